@@ -1,0 +1,22 @@
+# zelk_add_test(NAME test_x SOURCES a.cpp ... LIBS zelk_model ... [LABELS l ...] [TIMEOUT s])
+# One QtTest executable registered with CTest, headless and with its own settings folder.
+function(zelk_add_test)
+    cmake_parse_arguments(T "" "NAME;TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+    add_executable(${T_NAME} ${T_SOURCES})
+    target_link_libraries(${T_NAME} PRIVATE Qt5::Test ${T_LIBS})
+    target_compile_definitions(${T_NAME} PRIVATE ZELK_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+        ZELK_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data")
+    add_test(NAME ${T_NAME} COMMAND ${T_NAME})
+    set(config_home ${CMAKE_BINARY_DIR}/test-config/${T_NAME})
+    file(MAKE_DIRECTORY ${config_home})
+    set_tests_properties(${T_NAME} PROPERTIES
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;XDG_CONFIG_HOME=${config_home};ZELK_TEST_MODE=1")
+    if(T_LABELS)
+        set_tests_properties(${T_NAME} PROPERTIES LABELS "${T_LABELS}")
+    endif()
+    if(T_TIMEOUT)
+        set_tests_properties(${T_NAME} PROPERTIES TIMEOUT ${T_TIMEOUT})
+    else()
+        set_tests_properties(${T_NAME} PROPERTIES TIMEOUT 120)
+    endif()
+endfunction()

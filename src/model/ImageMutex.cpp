@@ -1,0 +1,3 @@
+#include "model/ImageMutex.h"
+
+std::mutex g_ImageMutex;

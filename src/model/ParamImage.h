@@ -1,0 +1,83 @@
+#pragma once
+
+#include "model/Records.h"
+
+#include <QtGlobal>
+
+#include <array>
+
+// The image instances: all static, alive for the whole run.
+extern GroupData g_CurGroup;
+extern GroupData g_SentGroup;
+extern GroupData g_DefGroup;
+extern GroupData g_BypassGroup;
+extern GroupData g_EQBypassGroup;
+extern GroupData g_UserGroup[kStoredGroups];
+extern SYSData g_SYSData;
+extern SYSData g_SentSYSData;
+
+// Shared selection, link, lock and status variables.
+extern int g_nCurRoute;
+extern int g_nCurEQNum;
+extern int g_nEQGainStep;
+extern int g_nLinkMode;
+extern int g_nLinkGroup[kOutputChannels + 1];   // element ch + 1 = group of channel ch
+extern int g_nDelayLinkGroup[kOutputChannels];
+extern int g_nDelayLinkType;                    // 3 = none
+extern int g_nSoloFlag[kOutputChannels];
+extern bool g_bLinkFunc[10];
+extern bool g_bEQMapShow[kOutputChannels];
+extern int g_nPGGroupID;
+extern bool g_bDataLocked;
+extern char g_szLockPwd[6];
+extern bool g_bKeyStatus;
+extern char g_szSaveName[16];
+extern int g_nLampData[36];
+extern int g_nLanguage;
+extern bool g_bConnected;
+extern bool g_bVersionOK;
+extern int g_nDelayUnit;
+extern int g_nTemperature;
+extern float g_fUIScale;
+extern int g_nMixSaved[kOutputChannels][30];
+extern int g_nSaveHiFreq;
+extern int g_nSaveLoFreq;
+
+// The outgoing frame template the frame builder copies its header from.
+constexpr int kSendFrameSize = 1016;
+extern quint8 g_szSendFrame[kSendFrameSize];
+
+enum LangCode { LANG_UNSET = 0, LANG_EN = 1, LANG_CN = 2, LANG_JP = 3 };
+
+enum LampIndex {
+    LAMP_MAIN_SOURCE = 0,
+    LAMP_MAIN_VOL_FIRST = 2,
+    LAMP_MAIN_ON = 14,
+    LAMP_TEMPERATURE = 17,
+    LAMP_LEVEL_FIRST = 18,
+    LAMP_ENTRIES = 36,
+};
+
+enum DelayUnit { DELAY_UNIT_MS = 4, DELAY_UNIT_CM = 5, DELAY_UNIT_INCH = 6 };
+
+// Default record tables, one entry per record byte.
+extern const std::array<int, sizeof(MusicData)> g_nDefMusicData;
+extern const std::array<int, sizeof(OutputData)> g_nDefOutputData;
+
+extern const quint8 g_nDefCHTypes[kOutputChannels];
+
+void InitParamMemory();
+void SetDefaultChannelTypes();
+void SetDefaultCrossover(int ch);
+void SetDefaultMixRoute(int ch);
+void SetDefaultMixHiLevel(int ch);
+void SetLockMarkers(bool locked);
+bool IsAnyChannelLocked();
+void ClearLinkGroups();
+bool IsSubwooferType(int ch);
+bool IsCurChannelBass();
+
+// Output link group of channel ch (0 none); the channels i != ch with the same
+// non-zero group follow ch's edits.
+int LinkGroupOf(int ch);
+bool IsLinkFollower(int follower, int ch);
