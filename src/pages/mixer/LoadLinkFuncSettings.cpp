@@ -1,0 +1,34 @@
+#include "pages/mixer/LoadLinkFuncSettings.h"
+
+#include "model/Model.h"
+
+
+namespace {
+constexpr int kFunctionsPerSide = 5;
+constexpr int kOutputEntryOffset = 5;
+
+void ApplyDigits(const QString &digits, int entryOffset)
+{
+    for (const QChar c : digits) {
+        const int d = c.isDigit() ? c.digitValue() : 0;
+        if (d >= 0 && d < kFunctionsPerSide)
+            g_bLinkFunc[entryOffset + d] = true;
+    }
+}
+}
+
+void LoadLinkFuncSettings()
+{
+    AppSettings settings(g_strKeySetLink);
+    const bool userSet = settings.value(g_strKeyBoolSetLink, false).toBool();
+    g_strInputLink = settings.value(g_strKeySetInputLink).toString();
+    g_strOutputLink = settings.value(g_strKeySetOutputLink).toString();
+    if (!userSet) {
+        if (g_strInputLink.isEmpty())
+            settings.setValue(g_strKeySetInputLink, g_strDefLink);
+        if (g_strOutputLink.isEmpty())
+            settings.setValue(g_strKeySetOutputLink, g_strDefLink);
+    }
+    ApplyDigits(userSet ? g_strInputLink : g_strDefLink, 0);
+    ApplyDigits(userSet ? g_strOutputLink : g_strDefLink, kOutputEntryOffset);
+}
