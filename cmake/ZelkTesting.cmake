@@ -20,3 +20,14 @@ function(zelk_add_test)
         set_tests_properties(${T_NAME} PROPERTIES TIMEOUT 120)
     endif()
 endfunction()
+
+# zelk_add_bench(NAME bench_x SOURCES ... LIBS ...): a benchmark that prints
+# its figures; `make bench` runs each one in turn, so they never compete for
+# the processor. Its exit code never fails a build.
+function(zelk_add_bench)
+    cmake_parse_arguments(B "" "NAME" "SOURCES;LIBS" ${ARGN})
+    add_executable(${B_NAME} ${B_SOURCES})
+    target_link_libraries(${B_NAME} PRIVATE ${B_LIBS})
+    target_compile_definitions(${B_NAME} PRIVATE ZELK_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+    set_property(TARGET ${B_NAME} PROPERTY RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/benchmarks)
+endfunction()

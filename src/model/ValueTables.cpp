@@ -63,6 +63,7 @@ bool isFlat(const GroupData &group, int index, int kind)
     return true;
 }
 
+constexpr long double kDigitNudge = 1e-6L;
 constexpr double kMetersToInches = 3.2808 * 12;
 
 double roundHalfUp(double x)
@@ -135,6 +136,9 @@ double RoundToDecimals(double x, int count)
     long double scaled = x;
     for (int i = 0; i < n; ++i)
         scaled *= 10;
+    // 1.2345 is stored as 1.23449999...; without the nudge its last digit
+    // would read 4 and the half would round down.
+    scaled += scaled >= 0 ? kDigitNudge : -kDigitNudge;
     const auto v = static_cast<std::int32_t>(scaled);
     const std::int32_t d = v - 10 * (v / 10);
     std::int64_t rounded = std::int64_t(v) - d + (d > 4 ? 10 : 0);

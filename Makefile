@@ -1,0 +1,43 @@
+# Front door: `make run`, `make test`, `make bench`, `make gallery`.
+BUILD_DIR   ?= build
+BENCH_DIR   ?= build-bench
+JOBS        ?= $(shell nproc)
+CMAKE_FLAGS ?=
+
+.PHONY: all deps configure build run test bench gallery translations clean
+
+all: build
+
+deps:
+	@scripts/install-deps
+
+configure: deps
+	@cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS) >/dev/null
+
+build: configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS)
+
+run: build
+	ZELK_DSP_DEVICE=simulator $(BUILD_DIR)/src/app/zelk-dsp
+
+test: build
+	@cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+	@if [ -x scripts/fuzz-presets ]; then scripts/fuzz-presets; fi
+
+bench: deps
+	@cmake -S . -B $(BENCH_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DZELK_BUILD_BENCH=ON -DZELK_BUILD_TESTS=OFF >/dev/null
+	@cmake --build $(BENCH_DIR) -j $(JOBS)
+	@for b in $(BENCH_DIR)/benchmarks/bench_*; do \
+	    [ -x "$$b" ] || continue; \
+	    echo "== $$(basename $$b)"; \
+	    QT_QPA_PLATFORM=offscreen "$$b" || echo "($$(basename $$b) exited with $$?)"; \
+	done
+
+gallery: build
+	@cmake --build $(BUILD_DIR) --target gallery
+
+translations: configure
+	@cmake --build $(BUILD_DIR) --target translations_update
+
+clean:
+	rm -rf $(BUILD_DIR) $(BENCH_DIR)
