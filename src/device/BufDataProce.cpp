@@ -1,0 +1,403 @@
+#include "device/BufDataProce.h"
+
+#include "model/DeviceGlobals.h"
+#include "model/ImageMutex.h"
+#include "model/ParamImage.h"
+#include "model/RequestFlags.h"
+
+#include <cstring>
+
+namespace {
+
+using namespace UsbFrame;
+
+constexpr int kSysItemsScanned[] = {SYS_SOURCE, SYS_OUTCTRL, SYS_CHTYPE_A, SYS_CHTYPE_B,
+                                    SYS_PG_SELECT, SYS_MIXER, SYS_SRC_PRESET};
+// System bytes the scan compares: everything before the device information.
+constexpr int kSysScanBytes = 56;
+
+// Music items with their own compare rule.
+constexpr int kMusicSettingsItem = 10;
+constexpr int kMusicDirtyItemsFirst = 11;   // 11 and 12 mark the group edited
+constexpr int kMusicByteItem = 13;
+
+// Output items after the bands, in the order the scan visits them.
+constexpr int kOutSettingsItem = 31;
+constexpr int kOutCrossoverItem = 32;
+constexpr int kOutMixItemA = 33;
+constexpr int kOutMixItemB = 34;
+constexpr int kOutSenseItem = 35;
+constexpr int kOutLockItem = 36;
+
+quint8 *bytesOf(GroupData &g) { return reinterpret_cast<quint8 *>(&g); }
+quint8 *bytesOf(SYSData &s) { return reinterpret_cast<quint8 *>(&s); }
+
+quint16 read16(const quint8 *p) { return quint16(p[0] | (p[1] << 8)); }
+
+int outputItemOffset(int ch, int item)
+{
+    return kGroupOutputOffset + kOutputRecordSize * ch + kItemSize * item;
+}
+
+int musicItemOffset(int item) { return kGroupMusicOffset + kItemSize * item; }
+
+bool itemDiffers(const quint8 *live, const quint8 *sent)
+{
+    return std::memcmp(live, sent, kItemSize) != 0;
+}
+
+// Copies the first differing byte of an 8-byte item; false when equal.
+bool copyFirstDifferingByte(const quint8 *live, quint8 *sent)
+{
+    for (int i = 0; i < kItemSize; ++i) {
+        if (live[i] != sent[i]) {
+            sent[i] = live[i];
+            return true;
+        }
+    }
+    return false;
+}
+
+GroupData *storedGroup(int group)
+{
+    if (group < 1 || group > kStoredGroups)
+        return nullptr;
+    return &g_UserGroup[group - 1];
+}
+
+// Copies len bytes at offset of a record region when they lie inside it.
+void copyBounded(quint8 *dst, const quint8 *src, int srcSize, int offset, int len)
+{
+    if (offset < 0 || len <= 0 || offset + len > srcSize)
+        return;
+    std::memcpy(dst, src + offset, std::size_t(len));
+}
+
+}   // namespace
+
+BufDataProce::BufDataProce(QObject *parent)
+    : QObject(parent)
+{
+}
+
+QByteArray BufDataProce::MakeUsbFrame(bool bLastChunk, int nChunkLen)
+{
+    // Upgrade chunks are built by the firmware upgrade; a normal frame passes false and 0.
+    Q_UNUSED(bLastChunk);
+    Q_UNUSED(nChunkLen);
+    const int len = read16(g_szSendFrame + kOffLen);
+    QByteArray frame(FrameSize(len), '\0');
+    auto *out = reinterpret_cast<quint8 *>(frame.data());
+    std::memcpy(out, g_szSendFrame, kHeaderSize);
+    if (out[kOffCmd] == CMD_WRITE && g_nUpdateMode == 0)
+        FillWritePayload(out + kHeaderSize, len);
+    quint8 sum = 0;
+    for (int i = kOffCmd; i < kHeaderSize + len; ++i)
+        sum ^= out[i];
+    out[ChecksumOffset(len)] = sum;
+    out[EndOffset(len)] = kEndByte;
+    return frame;
+}
+
+void BufDataProce::FillWritePayload(quint8 *payload, int len) const
+{
+    const int group = g_szSendFrame[kOffGroup];
+    const int block = g_szSendFrame[kOffBlock];
+    const int id = g_szSendFrame[kOffId];
+    const int item = g_szSendFrame[kOffItem];
+    const int groupSize = int(sizeof(GroupData));
+
+    if (block == BLOCK_OUTPUT || block == BLOCK_MUSIC) {
+        const bool output = block == BLOCK_OUTPUT;
+        if (output ? id >= kOutputChannels : id != 0)
+            return;
+        GroupData *source = group == PG_CURRENT ? &g_SentGroup : storedGroup(group);
+        if (!source)
+            return;
+        // Stored groups only travel whole, from the start of the record.
+        const int itemOffset = group == PG_CURRENT ? kItemSize * item : 0;
+        const int recordOffset = output ? kGroupOutputOffset + kOutputRecordSize * id
+                                        : kGroupMusicOffset + kMusicRecordSize * id;
+        copyBounded(payload, bytesOf(*source), groupSize, recordOffset + itemOffset, len);
+        return;
+    }
+    if (block != BLOCK_SYS)
+        return;
+    if (id == SYS_PG_NAME) {
+        GroupData *source = group == PG_CURRENT ? &g_CurGroup : storedGroup(group);
+        if (source && len >= kNameBytesSent)
+            std::memcpy(payload, source->szName, kNameBytesSent);
+        return;
+    }
+    const int offset = SysItemOffset(id);
+    if (offset >= 0 && id != SYS_DEVICE_INFO)
+        copyBounded(payload, bytesOf(g_SentSYSData), int(sizeof(SYSData)), offset, qMin(len, kItemSize));
+}
+
+void BufDataProce::CopyPacket(const QByteArray &frame, int length)
+{
+    length = qBound(0, length, qMin(int(frame.size()), kSendBufSize));
+    std::memcpy(m_szSendBuf, frame.constData(), std::size_t(length));
+    m_nSendLen = length;
+    m_nSendPos = 0;
+}
+
+bool BufDataProce::NextHidReport()
+{
+    if (m_nSendPos >= m_nSendLen)
+        return false;
+    std::memset(g_szOutReport, 0, sizeof(g_szOutReport));
+    const int count = qMin(kReportDataSize, m_nSendLen - m_nSendPos);
+    std::memcpy(g_szOutReport + 1, m_szSendBuf + m_nSendPos, std::size_t(count));
+    m_nSendPos += count;
+    return true;
+}
+
+void BufDataProce::ResetRecv()
+{
+    m_bRecvSync = false;
+    m_nSyncCount = 0;
+    m_nRecvLen = 0;
+    m_nFrameLen = 0;
+}
+
+bool BufDataProce::HuntSync(const quint8 *data, int n, int &pos)
+{
+    for (; pos < n; ++pos) {
+        const quint8 b = data[pos];
+        if (b == kSyncByte) {
+            ++m_nSyncCount;
+        } else if (b == kStartByte && m_nSyncCount == kSyncCount) {
+            m_bRecvSync = true;
+            m_nSyncCount = 0;
+            return true;
+        } else {
+            m_nSyncCount = 0;
+        }
+    }
+    return false;
+}
+
+BufDataProce::ParseResult BufDataProce::ParseRecvFrame(const quint8 *data, int n)
+{
+    int pos = 0;
+    if (!m_bRecvSync && !HuntSync(data, n, pos))
+        return NoFrame;
+    const int count = qMin(n - pos, kRecvFrameSize - m_nRecvLen);
+    std::memcpy(m_szRecvFrame + m_nRecvLen, data + pos, std::size_t(count));
+    m_nRecvLen += count;
+    if (m_nRecvLen < kHeadKnown)
+        return NoFrame;
+    m_nFrameLen = read16(m_szRecvFrame + kLenIndex) + kFrameLenExtra;
+    if (m_nFrameLen > kRecvFrameSize) {
+        // A length the buffer cannot hold is never a reply of this protocol.
+        ResetRecv();
+        return FrameInvalid;
+    }
+    if (m_nRecvLen < m_nFrameLen)
+        return NoFrame;
+    const ParseResult result = CheckRecvFrameValid();
+    ResetRecv();
+    return result;
+}
+
+BufDataProce::ParseResult BufDataProce::CheckRecvFrameValid()
+{
+    const int total = m_nFrameLen;
+    if (m_szRecvFrame[total - 1] != kEndByte)
+        return FrameInvalid;
+    quint8 sum = 0;
+    for (int i = 1; i <= total - 3; ++i)
+        sum ^= m_szRecvFrame[i];
+    if (sum != m_szRecvFrame[total - 2])
+        return FrameInvalid;
+    m_RecvHead.nReply = m_szRecvFrame[kOffCmd - kOffStart];
+    m_RecvHead.nGroup = m_szRecvFrame[kOffGroup - kOffStart];
+    m_RecvHead.nBlock = m_szRecvFrame[kOffBlock - kOffStart];
+    m_RecvHead.nID = m_szRecvFrame[kOffId - kOffStart];
+    m_RecvHead.nItem = m_szRecvFrame[kOffItem - kOffStart];
+    m_RecvHead.nLen = read16(m_szRecvFrame + kLenIndex);
+    return FrameValid;
+}
+
+int BufDataProce::CompareAndSendData()
+{
+    ScanRequests requests;
+    {
+        std::lock_guard<std::mutex> lock(g_ImageMutex);
+        ScanImage(requests);
+    }
+    EmitRequests(requests);
+    return 1;
+}
+
+void BufDataProce::ScanImage(ScanRequests &requests)
+{
+    if (ScanPending(requests) || ScanFlags(requests) || ScanSystem(requests)
+        || ScanMusic(requests) || ScanOutputBands(requests) || ScanOutputSettings(requests))
+        return;
+    requests.add(ScanRequest::SendSYSData, SYS_LAMP);
+}
+
+bool BufDataProce::ScanPending(ScanRequests &requests)
+{
+    if (!g_bTransferPending)
+        return false;
+    if (g_bReqDownPresetFile || g_bReqDownAllPreset) {
+        g_bTransferPending = false;
+        requests.add(ScanRequest::SendPresetFile);
+        return true;
+    }
+    if (g_bReqDownMCUPreset) {
+        g_bReqDownMCUPreset = false;
+        g_bTransferPending = false;
+        requests.add(ScanRequest::SetDownMCUPreset);
+    }
+    if (g_bReqUpMCUPreset) {
+        g_bReqUpMCUPreset = false;
+        g_bTransferPending = false;
+        requests.add(ScanRequest::SetUpMCUPreset);
+    }
+    requests.add(ScanRequest::SendSYSData, SYS_LAMP);
+    return true;
+}
+
+bool BufDataProce::ScanFlags(ScanRequests &requests)
+{
+    if (g_bReqAllUserProgrom) {
+        g_bReqAllUserProgrom = false;
+        requests.add(ScanRequest::GetAllUserProgrom);
+    } else if (g_bReqFactoryReset) {
+        g_bReqFactoryReset = false;
+        requests.add(ScanRequest::SendSYSData, SYS_FACTORY_RESET);
+    } else if (g_nDelPGGroup != 0) {
+        requests.add(ScanRequest::DelPGGroup, g_nDelPGGroup);
+        g_nDelPGGroup = 0;
+    } else if (g_bReqSendEffName) {
+        g_bReqSendEffName = false;
+        requests.add(ScanRequest::SendSYSData, SYS_PG_NAME);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+bool BufDataProce::ScanSystem(ScanRequests &requests)
+{
+    quint8 *live = bytesOf(g_SYSData);
+    quint8 *sent = bytesOf(g_SentSYSData);
+    if (std::memcmp(live, sent, kSysScanBytes) == 0)
+        return false;
+    for (int item : kSysItemsScanned) {
+        const int offset = SysItemOffset(item);
+        if (item == SYS_PG_SELECT) {
+            if (!copyFirstDifferingByte(live + offset, sent + offset))
+                continue;
+        } else {
+            if (!itemDiffers(live + offset, sent + offset))
+                continue;
+            std::memcpy(sent + offset, live + offset, kItemSize);
+        }
+        requests.add(ScanRequest::SendSYSData, item);
+        return true;
+    }
+    return false;
+}
+
+bool BufDataProce::ScanMusic(ScanRequests &requests)
+{
+    const quint8 *live = bytesOf(g_CurGroup);
+    quint8 *sent = bytesOf(g_SentGroup);
+    if (std::memcmp(live + kGroupMusicOffset, sent + kGroupMusicOffset, kMusicRecordSize) == 0)
+        return false;
+    for (int item = 0; item < kMusicItems; ++item) {
+        const int offset = musicItemOffset(item);
+        if (item == kMusicByteItem) {
+            if (!copyFirstDifferingByte(live + offset, sent + offset))
+                continue;
+        } else {
+            if (!itemDiffers(live + offset, sent + offset))
+                continue;
+            std::memcpy(sent + offset, live + offset, kItemSize);
+            if (item < kMusicSettingsItem || item >= kMusicDirtyItemsFirst)
+                g_bEffNameDirty = true;
+        }
+        requests.add(ScanRequest::SendMusicData, 0, item);
+        return true;
+    }
+    return false;
+}
+
+bool BufDataProce::ScanOutputBands(ScanRequests &requests)
+{
+    const quint8 *live = bytesOf(g_CurGroup);
+    quint8 *sent = bytesOf(g_SentGroup);
+    const int outputBytes = kOutputRecordSize * kOutputChannels;
+    if (std::memcmp(live + kGroupOutputOffset, sent + kGroupOutputOffset, std::size_t(outputBytes)) == 0)
+        return false;
+    for (int ch = 0; ch < kOutputChannels; ++ch) {
+        for (int band = 0; band < kOutputBands; ++band) {
+            const int offset = outputItemOffset(ch, band);
+            if (!itemDiffers(live + offset, sent + offset))
+                continue;
+            std::memcpy(sent + offset, live + offset, kItemSize);
+            g_bEffNameDirty = true;
+            requests.add(ScanRequest::SendOutputData, ch, band);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool BufDataProce::ScanOutputSettings(ScanRequests &requests)
+{
+    const quint8 *live = bytesOf(g_CurGroup);
+    quint8 *sent = bytesOf(g_SentGroup);
+    auto wholeItem = [&](int ch, int item, bool dirty) {
+        const int offset = outputItemOffset(ch, item);
+        if (!itemDiffers(live + offset, sent + offset))
+            return false;
+        std::memcpy(sent + offset, live + offset, kItemSize);
+        if (dirty)
+            g_bEffNameDirty = true;
+        requests.add(ScanRequest::SendOutputData, ch, item);
+        return true;
+    };
+    for (int ch = 0; ch < kOutputChannels; ++ch) {
+        if (wholeItem(ch, kOutSettingsItem, false) || wholeItem(ch, kOutCrossoverItem, true))
+            return true;
+        // The mix levels of the two items are visited in turn, byte by byte.
+        const int a = outputItemOffset(ch, kOutMixItemA);
+        const int b = outputItemOffset(ch, kOutMixItemB);
+        for (int i = 0; i < kItemSize; ++i) {
+            for (int offset : {a + i, b + i}) {
+                if (live[offset] == sent[offset])
+                    continue;
+                sent[offset] = live[offset];
+                g_bEffNameDirty = true;
+                requests.add(ScanRequest::SendOutputData, ch, offset < b ? kOutMixItemA : kOutMixItemB);
+                return true;
+            }
+        }
+        if (wholeItem(ch, kOutLockItem, false) || wholeItem(ch, kOutSenseItem, true))
+            return true;
+    }
+    return false;
+}
+
+void BufDataProce::EmitRequests(const ScanRequests &requests)
+{
+    for (int i = 0; i < requests.count; ++i) {
+        const ScanRequest &r = requests.items[i];
+        switch (r.kind) {
+        case ScanRequest::SendSYSData: emit sendSYSData(r.a); break;
+        case ScanRequest::DelPGGroup: emit delPGGroup(r.a); break;
+        case ScanRequest::SendMusicData: emit sendMusicData(r.a, r.b); break;
+        case ScanRequest::SendOutputData: emit sendOutputData(r.a, r.b); break;
+        case ScanRequest::SendPresetFile: emit sendPresetFile(); break;
+        case ScanRequest::GetAllUserProgrom: emit getAllUserProgrom(); break;
+        case ScanRequest::SetDownMCUPreset: emit setDownMCUPreset(); break;
+        case ScanRequest::SetUpMCUPreset: emit setUpMCUPreset(); break;
+        }
+    }
+}

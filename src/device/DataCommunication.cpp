@@ -1,0 +1,733 @@
+#include "device/DataCommunication.h"
+
+#include "device/SteadyDeviceClock.h"
+#include "model/Constants.h"
+#include "model/DeviceGlobals.h"
+#include "model/GbkText.h"
+#include "model/ImageMutex.h"
+#include "model/ParamImage.h"
+#include "model/RequestFlags.h"
+
+#include <QDebug>
+
+#include <cstring>
+#include <mutex>
+
+namespace {
+
+using namespace UsbFrame;
+
+using Lock = std::lock_guard<std::mutex>;
+
+constexpr int kCustomNameField = 14;
+constexpr int kVersionTextBytes = 11;
+constexpr int kLastChannel = kOutputChannels - 1;
+constexpr int kInitialSysReads[] = {SYS_SOURCE, SYS_OUTCTRL, SYS_CHTYPE_A, SYS_CHTYPE_B,
+                                    SYS_PG_SELECT, SYS_MIXER, SYS_SRC_PRESET, SYS_DEVICE_INFO};
+constexpr int kDownloadSysItems[] = {SYS_SOURCE, SYS_OUTCTRL, SYS_CHTYPE_A, SYS_CHTYPE_B,
+                                     SYS_PG_SELECT, SYS_MIXER, SYS_SRC_PRESET};
+constexpr int kMasterMuted = 0;
+constexpr int kMasterOn = 1;
+
+bool isStoredGroup(int g) { return g >= 1 && g <= kStoredGroups; }
+
+quint8 *outputRecord(GroupData &g, int ch) { return reinterpret_cast<quint8 *>(&g.output[ch]); }
+quint8 *musicRecord(GroupData &g) { return reinterpret_cast<quint8 *>(&g.music); }
+
+void clearQueue()
+{
+    g_lstPacket.clear();
+    g_lstPersent.clear();
+    g_lstHexStep.clear();
+}
+
+}   // namespace
+
+DataCommunication *DataCommunication::s_pCurrent = nullptr;
+
+DataCommunication::DataCommunication(QObject *parent)
+    : QThread(parent)
+    , m_pBufDataProce(new BufDataProce)
+    , m_pPort(g_pUsbPort)
+    , m_pClock(SteadyDeviceClock::instance())
+{
+    // Only one worker may talk to the device: the previous one is stopped
+    // and joined before this one can start.
+    if (s_pCurrent)
+        s_pCurrent->stopThread();
+    s_pCurrent = this;
+
+    // Queued even when the scan runs in this thread (tests call a cycle
+    // directly): the slots take the image lock, which the scan's caller may hold.
+    const auto queued = Qt::QueuedConnection;
+    BufDataProce *scan = m_pBufDataProce;
+    connect(scan, &BufDataProce::sendSYSData, this, &DataCommunication::SendSYSID, queued);
+    connect(scan, &BufDataProce::delPGGroup, this, &DataCommunication::DelPGGroupID, queued);
+    connect(scan, &BufDataProce::sendMusicData, this, &DataCommunication::SendMusicDataID, queued);
+    connect(scan, &BufDataProce::sendOutputData, this, &DataCommunication::SendOutDataID, queued);
+    connect(scan, &BufDataProce::sendPresetFile, this, &DataCommunication::DownPresetFile, queued);
+    connect(scan, &BufDataProce::getAllUserProgrom, this, &DataCommunication::GetAllUserProgroms, queued);
+    connect(scan, &BufDataProce::setDownMCUPreset, this, [this] { DownMCUPreset(true); }, queued);
+    connect(scan, &BufDataProce::setUpMCUPreset, this, &DataCommunication::UpMCUPreset, queued);
+}
+
+DataCommunication::~DataCommunication()
+{
+    requestInterruption();
+    quit();
+    if (m_pPort)
+        m_pPort->wake();
+    wait();
+    delete m_pBufDataProce;
+    if (s_pCurrent == this)
+        s_pCurrent = nullptr;
+}
+
+void DataCommunication::setPort(HidPort *port)
+{
+    m_pPort = port;
+}
+
+void DataCommunication::setClock(DeviceClock *clock)
+{
+    m_pClock = clock ? clock : SteadyDeviceClock::instance();
+}
+
+DataCommunication *DataCommunication::CurrentWorker()
+{
+    return s_pCurrent;
+}
+
+bool DataCommunication::ReadVersion()
+{
+    Lock lock(g_ImageMutex);
+    clearQueue();
+    g_bVersionOK = false;
+    ReadRequestData(BLOCK_SYS, SYS_VERSION, 0, PG_CURRENT, 0);
+    return true;
+}
+
+int DataCommunication::getProgressTotal() const
+{
+    Lock lock(g_ImageMutex);
+    return m_nPersent;
+}
+
+void DataCommunication::stopThread()
+{
+    {
+        Lock lock(g_ImageMutex);
+        clearQueue();
+    }
+    m_bPause = true;
+    requestInterruption();
+    if (m_pPort)
+        m_pPort->wake();
+    if (isRunning() && QThread::currentThread() != this)
+        wait();
+}
+
+void DataCommunication::run()
+{
+    while (!isInterruptionRequested()) {
+        if (!RunPass())
+            m_pClock->sleepMs(kIdleSleepMs);
+    }
+}
+
+bool DataCommunication::RunPass()
+{
+    bool connected = false;
+    {
+        Lock lock(g_ImageMutex);
+        connected = g_bConnected;
+    }
+    // Upgrade cycles belong to the firmware upgrade; a normal worker idles meanwhile.
+    if (!connected || m_bPause || m_bLinkLost || g_nUpdateMode != 0)
+        return false;
+    CommunicateNormal();
+    return true;
+}
+
+void DataCommunication::CommunicateNormal()
+{
+    m_tvCycleStart = m_pClock->nowUs();
+    if (SendUSBData())
+        ReadUSBData();
+    flushPending();
+    m_pClock->sleepMs(kCycleSleepMs);
+}
+
+bool DataCommunication::stopping() const
+{
+    return m_bPause || isInterruptionRequested();
+}
+
+bool DataCommunication::usbStillOpen() const
+{
+    return g_bUsbOpen && m_pPort && m_pPort->isOpen();
+}
+
+void DataCommunication::linkLost()
+{
+    m_bLinkLost = true;
+    defer(Pending::Closed);
+}
+
+bool DataCommunication::SendUSBData()
+{
+    if (!usbStillOpen())
+        return false;
+    ScanRequests requests;
+    bool haveFrame = false;
+    {
+        Lock lock(g_ImageMutex);
+        if (g_lstPacket.isEmpty()) {
+            m_pBufDataProce->ScanImage(requests);
+        } else {
+            const QByteArray &head = g_lstPacket.first();
+            m_pBufDataProce->CopyPacket(head, int(head.size()));
+            haveFrame = true;
+        }
+    }
+    if (!haveFrame) {
+        m_pBufDataProce->EmitRequests(requests);
+        return false;
+    }
+    return writeFrameReports();
+}
+
+bool DataCommunication::writeFrameReports()
+{
+    while (m_pBufDataProce->NextHidReport()) {
+        const qint64 start = m_pClock->nowUs();
+        HidPort::Result result = m_pPort->writeReport(g_szOutReport, kWriteLimitMs);
+        // A wake left over from an earlier stop is not meant for this worker.
+        if (result == HidPort::Result::Woken && !stopping())
+            result = m_pPort->writeReport(g_szOutReport, kWriteLimitMs);
+        if (result == HidPort::Result::Woken)
+            return false;
+        // A write that took longer than its limit counts as stalled even if it came back.
+        if (result != HidPort::Result::Ok || m_pClock->elapsedMsSince(start) > kWriteLimitMs
+            || !g_bUsbOpen) {
+            linkLost();
+            return false;
+        }
+    }
+    return true;
+}
+
+bool DataCommunication::readReportWithin(int limitMs, HidPort::Result &result)
+{
+    const qint64 start = m_pClock->nowUs();
+    for (;;) {
+        const qint64 remaining = limitMs - m_pClock->elapsedMsSince(start);
+        if (remaining <= 0) {
+            result = HidPort::Result::Timeout;
+            return false;
+        }
+        result = m_pPort->readReport(g_szInReport, int(remaining));
+        if (result == HidPort::Result::Ok || result == HidPort::Result::Error)
+            return result == HidPort::Result::Ok;
+        if (stopping()) {
+            result = HidPort::Result::Woken;
+            return false;
+        }
+    }
+}
+
+bool DataCommunication::ReadUSBData()
+{
+    if (!m_pPort || !m_pPort->isOpen())
+        return false;
+    std::memset(g_szInReport, 0, sizeof(g_szInReport));
+    for (;;) {
+        if (!g_bUsbOpen)
+            return false;
+        HidPort::Result result = HidPort::Result::Ok;
+        readReportWithin(kReadLimitMs, result);
+        if (!g_bUsbOpen)
+            return false;
+        switch (result) {
+        case HidPort::Result::Timeout:
+            m_pPort->drain();
+            m_pBufDataProce->ResetRecv();
+            std::memset(g_szInReport, 0, sizeof(g_szInReport));
+            linkLost();
+            return true;
+        case HidPort::Result::Woken:
+            return false;
+        case HidPort::Result::Error:
+            linkLost();
+            return false;
+        case HidPort::Result::Ok:
+            break;
+        }
+        const bool accepted = RecvReport();
+        const qint64 elapsedUs = m_pClock->nowUs() - m_tvCycleStart;
+        m_fElapsed = float(elapsedUs) / 1e6f;
+        if (accepted)
+            return true;
+        // Replies keep coming but none completes the request: a device that
+        // answers only with noise or 'R' must not hold the link forever.
+        if (elapsedUs > kCycleLimitUs) {
+            linkLost();
+            return false;
+        }
+    }
+}
+
+bool DataCommunication::RecvReport()
+{
+    std::memcpy(m_szRecvData, g_szInReport + 1, kReportDataSize);
+    std::memset(g_szInReport + 1, 0, kReportDataSize);
+    return ParseRecvFrame(kReportDataSize) != 0;
+}
+
+int DataCommunication::ParseRecvFrame(int n)
+{
+    if (m_pBufDataProce->ParseRecvFrame(m_szRecvData, n) != BufDataProce::FrameValid)
+        return 0;
+    Lock lock(g_ImageMutex);
+    return DispatchReply() ? 1 : 0;
+}
+
+bool DataCommunication::DispatchReply()
+{
+    const RecvHead &head = m_pBufDataProce->recvHead();
+    // A reply with no request waiting (the queue was just emptied) stores nothing.
+    if (g_lstPacket.isEmpty())
+        return head.nReply != REPLY_IGNORED;
+    const int code = g_lstPersent.isEmpty() ? 0 : g_lstPersent.first();
+    switch (head.nReply) {
+    case REPLY_ACK: {
+        const bool reset = HeadIsFactoryReset();
+        PopPackets();
+        if (code > 0)
+            defer(Pending::Persent, code);
+        if (reset) {
+            // The device now holds its factory state; show it.
+            ReadInit();
+            defer(Pending::ShowProcessBar);
+        }
+        return true;
+    }
+    case REPLY_DATA:
+        if (head.nBlock != BLOCK_SYS && head.nBlock != BLOCK_OUTPUT && head.nBlock != BLOCK_MUSIC)
+            return true;
+        // Data that does not answer the request at the head would land in the
+        // wrong record: the request stays and is sent again.
+        if (!DataReplyMatchesHead())
+            return true;
+        if (code > 0)
+            defer(Pending::Persent, code);
+        if (head.nBlock == BLOCK_SYS)
+            OnSYSData();
+        else if (head.nBlock == BLOCK_OUTPUT)
+            RecvOutCH();
+        else
+            OnMusicData();
+        PopPackets();
+        return true;
+    case REPLY_IGNORED:
+        return false;
+    default:
+        return true;
+    }
+}
+
+bool DataCommunication::DataReplyMatchesHead() const
+{
+    const RecvHead &head = m_pBufDataProce->recvHead();
+    const QByteArray &frame = g_lstPacket.first();
+    if (frame.size() < kHeaderSize)
+        return false;
+    const auto *f = reinterpret_cast<const quint8 *>(frame.constData());
+    return f[kOffGroup] == head.nGroup && f[kOffBlock] == head.nBlock && f[kOffId] == head.nID
+        && f[kOffItem] == head.nItem;
+}
+
+bool DataCommunication::HeadIsFactoryReset() const
+{
+    const QByteArray &frame = g_lstPacket.first();
+    if (frame.size() < kHeaderSize)
+        return false;
+    const auto *f = reinterpret_cast<const quint8 *>(frame.constData());
+    return f[kOffCmd] == CMD_WRITE && f[kOffBlock] == BLOCK_SYS && f[kOffId] == SYS_FACTORY_RESET;
+}
+
+bool DataCommunication::OnSYSData()
+{
+    const RecvHead &head = m_pBufDataProce->recvHead();
+    const quint8 *payload = m_pBufDataProce->recvPayload();
+    const int len = head.nLen;
+    switch (head.nID) {
+    case SYS_PG_NAME: {
+        GroupData *group = head.nGroup == PG_CURRENT ? &g_CurGroup
+                         : isStoredGroup(head.nGroup) ? &g_UserGroup[head.nGroup - 1] : nullptr;
+        if (!group)
+            break;
+        const int count = qMin(len, kNameBytesStored);
+        std::memcpy(group->szName, payload, std::size_t(count));
+        std::memset(group->szName + count, 0, std::size_t(kNameBytesSent - count));
+        break;
+    }
+    case SYS_LAMP: {
+        const int count = qMin(len, int(LAMP_ENTRIES));
+        for (int i = 0; i < count; ++i)
+            g_nLampData[i] = payload[i];
+        defer(Pending::LampOver);
+        break;
+    }
+    case SYS_VERSION:
+        CheckVersion();
+        break;
+    default: {
+        const int offset = SysItemOffset(head.nID);
+        if (offset < 0)
+            break;
+        const int field = head.nID == SYS_DEVICE_INFO ? kSysDeviceInfoSize : kItemSize;
+        const int count = qMin(len, field);
+        // The item read is now what the device holds: it is sent, but no other
+        // item's pending edit is marked sent with it.
+        std::memcpy(reinterpret_cast<quint8 *>(&g_SYSData) + offset, payload, std::size_t(count));
+        std::memcpy(reinterpret_cast<quint8 *>(&g_SentSYSData) + offset, payload, std::size_t(count));
+        break;
+    }
+    }
+    return true;
+}
+
+bool DataCommunication::RecvOutCH()
+{
+    const RecvHead &head = m_pBufDataProce->recvHead();
+    const int ch = head.nID;
+    const int group = head.nGroup;
+    if (ch >= kOutputChannels || group > kStoredGroups)
+        return true;
+    const int count = qMin(int(head.nLen), kOutputRecordSize);
+    const quint8 *payload = m_pBufDataProce->recvPayload();
+    if (head.nItem == DATAID_WHOLE && isStoredGroup(group)) {
+        std::memcpy(outputRecord(g_UserGroup[group - 1], ch), payload, std::size_t(count));
+        if (ch == kLastChannel && group == PG_LAST_STORED)
+            defer(Pending::AllDataOver);
+        return true;
+    }
+    std::memcpy(outputRecord(g_CurGroup, ch), payload, std::size_t(count));
+    std::memcpy(outputRecord(g_SentGroup, ch), outputRecord(g_CurGroup, ch), kOutputRecordSize);
+    if (ch == kLastChannel)
+        defer(Pending::DataOver);
+    return true;
+}
+
+bool DataCommunication::OnMusicData()
+{
+    const RecvHead &head = m_pBufDataProce->recvHead();
+    const int group = head.nGroup;
+    if (head.nID != 0 || group > kStoredGroups)
+        return true;
+    const int count = qMin(int(head.nLen), kMusicRecordSize);
+    const quint8 *payload = m_pBufDataProce->recvPayload();
+    if (head.nItem == DATAID_WHOLE && isStoredGroup(group)) {
+        std::memcpy(musicRecord(g_UserGroup[group - 1]), payload, std::size_t(count));
+        return true;
+    }
+    std::memcpy(musicRecord(g_CurGroup), payload, std::size_t(count));
+    std::memcpy(musicRecord(g_SentGroup), musicRecord(g_CurGroup), kMusicRecordSize);
+    return true;
+}
+
+void DataCommunication::CheckVersion()
+{
+    const RecvHead &head = m_pBufDataProce->recvHead();
+    const auto *payload = reinterpret_cast<const char *>(m_pBufDataProce->recvPayload());
+    const int limit = qMin(int(head.nLen), kVersionTextBytes);
+    const int length = int(qstrnlen(payload, uint(limit)));
+    const QString version = QString::fromLatin1(payload, length);
+    qDebug().noquote() << "#####" << version;
+    if (version.size() >= kVersionCompareChars
+        && version.left(kVersionCompareChars) == g_strMCUVersion.left(kVersionCompareChars)) {
+        g_strDeviceVersion = version;
+        g_bVersionOK = true;
+        ReadInit();
+        defer(Pending::ShowProcessBar);
+        return;
+    }
+    g_strDeviceVersion.clear();
+    m_bLinkLost = true;
+    defer(Pending::Closed);
+    defer(Pending::Mismatch);
+}
+
+bool DataCommunication::ReadInit()
+{
+    m_nPersent = 0;
+    for (int item : kInitialSysReads)
+        ReadRequestData(BLOCK_SYS, item, 0, PG_CURRENT, ++m_nPersent);
+    for (int group = PG_CURRENT; group <= kStoredGroups; ++group)
+        ReadRequestData(BLOCK_SYS, SYS_PG_NAME, 0, group, ++m_nPersent);
+    for (int ch = 0; ch < kOutputChannels; ++ch)
+        ReadRequestData(BLOCK_OUTPUT, ch, DATAID_WHOLE, PG_CURRENT, ++m_nPersent);
+    return true;
+}
+
+void DataCommunication::WriteRequestData(int nBlockType, int nID, int nDataID, int nPGID, bool bWhole,
+                                         int nPersent)
+{
+    int len = kLenItem;
+    if (nBlockType == BLOCK_OUTPUT && bWhole)
+        len = kLenOutputRecord;
+    else if (nBlockType == BLOCK_MUSIC && bWhole)
+        len = kLenMusicRecord;
+    else if (nBlockType == BLOCK_SYS && nID == SYS_PG_NAME)
+        len = kLenName;
+    g_szSendFrame[kOffCmd] = CMD_WRITE;
+    g_szSendFrame[kOffConst] = kHostConstant;
+    g_szSendFrame[kOffGroup] = quint8(nPGID);
+    g_szSendFrame[kOffBlock] = quint8(nBlockType);
+    g_szSendFrame[kOffId] = quint8(nID);
+    g_szSendFrame[kOffItem] = quint8(nDataID);
+    g_szSendFrame[kOffZero] = 0;
+    g_szSendFrame[kOffZero + 1] = 0;
+    g_szSendFrame[kOffLen] = quint8(len & 0xFF);
+    g_szSendFrame[kOffLen + 1] = quint8(len >> 8);
+    g_lstPacket.append(m_pBufDataProce->MakeUsbFrame(false, 0));
+    g_lstPersent.append(nPersent);
+}
+
+void DataCommunication::ReadRequestData(int nBlockType, int nID, int nDataID, int nPGID, int nPersent)
+{
+    g_szSendFrame[kOffCmd] = CMD_READ;
+    g_szSendFrame[kOffConst] = kHostConstant;
+    g_szSendFrame[kOffGroup] = quint8(nPGID);
+    g_szSendFrame[kOffBlock] = quint8(nBlockType);
+    g_szSendFrame[kOffId] = quint8(nID);
+    g_szSendFrame[kOffItem] = quint8(nDataID);
+    g_szSendFrame[kOffZero] = 0;
+    g_szSendFrame[kOffZero + 1] = 0;
+    g_szSendFrame[kOffLen] = kLenItem;
+    g_szSendFrame[kOffLen + 1] = 0;
+    g_lstPacket.append(m_pBufDataProce->MakeUsbFrame(false, 0));
+    g_lstPersent.append(nPersent);
+}
+
+void DataCommunication::PopPackets()
+{
+    if (!g_lstPacket.isEmpty())
+        g_lstPacket.removeFirst();
+    if (!g_lstPersent.isEmpty())
+        g_lstPersent.removeFirst();
+    if (!g_lstHexStep.isEmpty())
+        g_lstHexStep.removeFirst();
+}
+
+void DataCommunication::defer(Pending kind, int value)
+{
+    if (m_nPending < kMaxPending)
+        m_Pending[m_nPending++] = PendingSignal{kind, value};
+}
+
+void DataCommunication::flushPending()
+{
+    const int count = m_nPending;
+    m_nPending = 0;
+    for (int i = 0; i < count; ++i) {
+        const PendingSignal &p = m_Pending[i];
+        switch (p.kind) {
+        case Pending::Closed: emit USB_Closed(true); break;
+        case Pending::Mismatch: emit sig_mismatch(); break;
+        case Pending::ShowProcessBar: emit showProcessBar(); break;
+        case Pending::Persent: emit submitPersent(p.value); break;
+        case Pending::LampOver: emit reLampDataOver(); break;
+        case Pending::DataOver: emit reDataOver(); break;
+        case Pending::AllDataOver: emit readOutAllData(); break;
+        }
+    }
+}
+
+void DataCommunication::QueueMasterOutput(int value, int nPersent)
+{
+    g_SentSYSData.bMainOn = quint8(value);
+    WriteRequestData(BLOCK_SYS, SYS_OUTCTRL, 0, PG_CURRENT, false, nPersent);
+}
+
+void DataCommunication::SendMasterOutput(int value)
+{
+    if (m_bPause)
+        return;
+    Lock lock(g_ImageMutex);
+    QueueMasterOutput(value, 0);
+}
+
+bool DataCommunication::SetCustomEffNameLocked(bool bForce)
+{
+    if (!g_bEffNameDirty && !bForce)
+        return false;
+    g_bEffNameDirty = false;
+    g_SYSData.nCurPGGroup = 0;
+    QStringToBytes(g_CurGroup.szName, kCustomNameField, g_strCustomName);
+    g_bReqSendEffName = true;
+    return true;
+}
+
+void DataCommunication::SetCustomEffName(bool bForce)
+{
+    bool renamed = false;
+    {
+        Lock lock(g_ImageMutex);
+        renamed = SetCustomEffNameLocked(bForce);
+    }
+    if (renamed)
+        emit updateEffName();
+}
+
+void DataCommunication::SendSYSID(int mID)
+{
+    if (m_bPause)
+        return;
+    Lock lock(g_ImageMutex);
+    if (mID == SYS_LAMP)
+        ReadRequestData(BLOCK_SYS, SYS_LAMP, 0, PG_CURRENT, 0);
+    else
+        WriteRequestData(BLOCK_SYS, mID, 0, PG_CURRENT, false, 0);
+}
+
+void DataCommunication::SendOutDataID(int nChannelID, int nDataID)
+{
+    if (m_bPause)
+        return;
+    bool renamed = false;
+    {
+        Lock lock(g_ImageMutex);
+        WriteRequestData(BLOCK_OUTPUT, nChannelID, nDataID, PG_CURRENT, false, 0);
+        renamed = SetCustomEffNameLocked(false);
+    }
+    if (renamed)
+        emit updateEffName();
+}
+
+void DataCommunication::SendMusicDataID(int nChannelID, int nDataID)
+{
+    if (m_bPause)
+        return;
+    bool renamed = false;
+    {
+        Lock lock(g_ImageMutex);
+        WriteRequestData(BLOCK_MUSIC, nChannelID, nDataID, PG_CURRENT, false, 0);
+        renamed = SetCustomEffNameLocked(false);
+    }
+    if (renamed)
+        emit updateEffName();
+}
+
+void DataCommunication::DownPresetFile()
+{
+    if (m_bPause)
+        return;
+    {
+        Lock lock(g_ImageMutex);
+        m_nPersent = 0;
+        QueueMasterOutput(kMasterMuted, ++m_nPersent);
+        if (g_bReqDownPresetFile) {
+            g_bReqDownPresetFile = false;
+            for (int ch = 0; ch < kOutputChannels; ++ch)
+                WriteRequestData(BLOCK_OUTPUT, ch, 0, PG_CURRENT, true, ++m_nPersent);
+        }
+        if (g_bReqDownAllPreset) {
+            g_bReqDownAllPreset = false;
+            for (int item : kDownloadSysItems)
+                WriteRequestData(BLOCK_SYS, item, 0, PG_CURRENT, false, ++m_nPersent);
+            for (int ch = 0; ch < kOutputChannels; ++ch)
+                WriteRequestData(BLOCK_OUTPUT, ch, 0, PG_CURRENT, true, ++m_nPersent);
+            for (int group = 1; group <= kStoredGroups; ++group) {
+                WriteRequestData(BLOCK_SYS, SYS_PG_NAME, 0, group, false, ++m_nPersent);
+                for (int ch = 0; ch < kOutputChannels; ++ch)
+                    WriteRequestData(BLOCK_OUTPUT, ch, 0, group, true, ++m_nPersent);
+            }
+        }
+        QueueMasterOutput(kMasterOn, ++m_nPersent);
+    }
+    emit sendDownPresetFile(true);
+}
+
+void DataCommunication::GetAllUserProgroms()
+{
+    if (m_bPause)
+        return;
+    {
+        Lock lock(g_ImageMutex);
+        m_nPersent = 0;
+        for (int group = 1; group <= kStoredGroups; ++group)
+            for (int ch = 0; ch < kOutputChannels; ++ch)
+                ReadRequestData(BLOCK_OUTPUT, ch, DATAID_WHOLE, group, ++m_nPersent);
+    }
+    emit sendDownPresetFile(false);
+}
+
+void DataCommunication::DownMCUPreset(bool nFlag)
+{
+    if (m_bPause)
+        return;
+    {
+        Lock lock(g_ImageMutex);
+        const int group = g_nPGGroupID;
+        if (!isStoredGroup(group))
+            return;
+        m_nPersent = 0;
+        if (!nFlag)
+            QueueMasterOutput(kMasterMuted, ++m_nPersent);
+        WriteRequestData(BLOCK_SYS, SYS_PG_NAME, 0, group, false, ++m_nPersent);
+        if (nFlag)
+            WriteRequestData(BLOCK_SYS, SYS_PG_NAME, 0, PG_CURRENT, false, ++m_nPersent);
+        for (int ch = 0; ch < kOutputChannels; ++ch)
+            WriteRequestData(BLOCK_OUTPUT, ch, 0, group, true, ++m_nPersent);
+        if (!nFlag)
+            QueueMasterOutput(kMasterOn, ++m_nPersent);
+    }
+    emit showProcessBar();
+    emit updateEffName();
+}
+
+void DataCommunication::UpMCUPreset()
+{
+    if (m_bPause)
+        return;
+    {
+        Lock lock(g_ImageMutex);
+        const int group = g_nPGGroupID;
+        if (group < PG_CURRENT || group > kStoredGroups)
+            return;
+        m_nPersent = 0;
+        if (group != PG_CURRENT)
+            QueueMasterOutput(kMasterMuted, ++m_nPersent);
+        // Item byte 0, not the whole-record marker: the device answers with the
+        // stored group's records and they land in the current group.
+        for (int ch = 0; ch < kOutputChannels; ++ch)
+            ReadRequestData(BLOCK_OUTPUT, ch, 0, group, ++m_nPersent);
+        if (group != PG_CURRENT) {
+            WriteRequestData(BLOCK_SYS, SYS_PG_NAME, 0, PG_CURRENT, false, ++m_nPersent);
+            QueueMasterOutput(kMasterOn, ++m_nPersent);
+        }
+    }
+    emit showProcessBar();
+    emit updateEffName();
+}
+
+void DataCommunication::DelPGGroupID(int mPGID)
+{
+    if (m_bPause)
+        return;
+    bool renamed = false;
+    {
+        Lock lock(g_ImageMutex);
+        WriteRequestData(BLOCK_SYS, SYS_PG_NAME, 0, mPGID, false, 0);
+        WriteRequestData(BLOCK_SYS, SYS_PG_NAME, 0, PG_CURRENT, false, 0);
+        WriteRequestData(BLOCK_SYS, SYS_PG_SELECT, 0, PG_CURRENT, false, 0);
+        if (g_SYSData.nCurPGGroup == mPGID) {
+            g_bEffNameDirty = true;
+            renamed = SetCustomEffNameLocked(false);
+        }
+    }
+    if (renamed)
+        emit updateEffName();
+}

@@ -1,0 +1,141 @@
+#pragma once
+
+#include "device/BufDataProce.h"
+#include "platform/HidPort.h"
+
+#include <QString>
+#include <QThread>
+
+#include <atomic>
+
+class DeviceClock;
+
+// The protocol worker: a thread that owns the conversation with the open
+// device. Each cycle writes the head frame of the queue and reads its reply,
+// or runs the change scan when the queue is empty. The request slots run in
+// the GUI thread and only queue frames.
+class DataCommunication : public QThread
+{
+    Q_OBJECT
+public:
+    static constexpr int kWriteLimitMs = 1000;
+    static constexpr int kReadLimitMs = 5000;
+    static constexpr qint64 kCycleLimitUs = 5000000;
+    static constexpr int kCycleSleepMs = 5;
+    static constexpr int kIdleSleepMs = 1;
+
+    explicit DataCommunication(QObject *parent = nullptr);
+    ~DataCommunication() override;
+
+    // Test seams: the port and clock are not owned; set them before start().
+    void setPort(HidPort *port);
+    void setClock(DeviceClock *clock);
+
+    // The worker whose signals count; every other one is stopped or stopping.
+    static DataCommunication *CurrentWorker();
+
+    bool ReadVersion();
+    int getProgressTotal() const;
+    // Empties the queue, stops the loop, wakes a blocked read and joins the thread.
+    void stopThread();
+    bool isStopped() const { return m_bPause.load(); }
+
+    // One pass of the loop without the thread: a cycle when the link is up,
+    // otherwise nothing. Returns whether a cycle ran.
+    bool RunPass();
+    void CommunicateNormal();
+    bool SendUSBData();
+    bool ReadUSBData();
+    bool RecvReport();
+    int ParseRecvFrame(int n);
+
+    // Callers hold g_ImageMutex for these three.
+    void WriteRequestData(int nBlockType, int nID, int nDataID, int nPGID, bool bWhole, int nPersent);
+    void ReadRequestData(int nBlockType, int nID, int nDataID, int nPGID, int nPersent);
+    void PopPackets();
+    bool ReadInit();
+
+    // Queues the master on/mute item uncounted; used directly before a
+    // complete preset load. Takes the image lock itself.
+    void SendMasterOutput(int value);
+    // Takes the image lock itself.
+    void SetCustomEffName(bool bForce);
+
+signals:
+    void USB_Closed(bool m = true);
+    void versionMismatch();
+    void showProcessBar();
+    void submitPersent(int);
+    void readSysDataOver();
+    void readOutDataOver();
+    void readOutAllData();
+    void reLampDataOver();
+    void reDataOver();
+    void sendDownPresetFile(bool);
+    void showHexProcess(QString);
+    void ReOpenUSB();
+    void closeUpDateHex();
+    void updateEffName();
+    void sig_mismatch();
+
+public slots:
+    void SendSYSID(int mID);
+    void SendOutDataID(int nChannelID, int nDataID);
+    void SendMusicDataID(int nChannelID, int nDataID);
+    void DownPresetFile();
+    void GetAllUserProgroms();
+    void DownMCUPreset(bool nFlag = true);
+    void UpMCUPreset();
+    void DelPGGroupID(int mPGID);
+
+protected:
+    void run() override;
+
+private:
+    // Signals raised while the image lock is held wait here until it is released.
+    enum class Pending : quint8 {
+        Closed, Mismatch, ShowProcessBar, Persent, LampOver, DataOver, AllDataOver
+    };
+    struct PendingSignal
+    {
+        Pending kind;
+        int value;
+    };
+    static constexpr int kMaxPending = 8;
+
+    void defer(Pending kind, int value = 0);
+    void flushPending();
+    void linkLost();
+    bool usbStillOpen() const;
+    bool stopping() const;
+    bool readReportWithin(int limitMs, HidPort::Result &result);
+    bool writeFrameReports();
+
+    bool DispatchReply();
+    bool DataReplyMatchesHead() const;
+    bool OnSYSData();
+    bool RecvOutCH();
+    bool OnMusicData();
+    void CheckVersion();
+    bool HeadIsFactoryReset() const;
+
+    void QueueMasterOutput(int value, int nPersent);
+    bool SetCustomEffNameLocked(bool bForce);
+
+    BufDataProce *m_pBufDataProce = nullptr;
+    HidPort *m_pPort = nullptr;
+    DeviceClock *m_pClock = nullptr;
+
+    quint8 m_szRecvData[kReportDataSize] = {};
+    qint64 m_tvCycleStart = 0;
+    float m_fElapsed = 0.0f;
+    std::atomic<bool> m_bPause{false};
+    bool m_bLinkLost = false;
+    int m_nPersent = 0;
+    int m_nHexStep = 0;
+
+    PendingSignal m_Pending[kMaxPending] = {};
+    int m_nPending = 0;
+
+    static DataCommunication *s_pCurrent;
+};

@@ -1,0 +1,211 @@
+#include "device/HID_UsbTool.h"
+
+#include "device/DataCommunication.h"
+#include "model/Constants.h"
+#include "model/DeviceGlobals.h"
+#include "model/ImageMutex.h"
+#include "model/ParamImage.h"
+#include "platform/HidPort.h"
+
+#include <QDebug>
+#include <QSettings>
+
+#include <cstring>
+#include <mutex>
+
+namespace {
+
+// A worker that is still cycling uses the port from its own thread.
+bool workerUsesPort()
+{
+    DataCommunication *worker = DataCommunication::CurrentWorker();
+    return worker && worker->isRunning() && !worker->isStopped();
+}
+
+void clearReports()
+{
+    std::memset(g_szOutReport, 0, sizeof(g_szOutReport));
+    std::memset(g_szInReport, 0, sizeof(g_szInReport));
+}
+
+}   // namespace
+
+HID_UsbTool::HID_UsbTool(QObject *parent)
+    : QObject(parent)
+{
+}
+
+bool HID_UsbTool::IsMatchingDevice(const HidDeviceInfo &info)
+{
+    return info.vendorId == kVendorId && info.productId == kProductId
+        && info.releaseNumber == kReleaseNumber;
+}
+
+void HID_UsbTool::closePort()
+{
+    if (g_pUsbPort && g_pUsbPort->isOpen())
+        g_pUsbPort->close();
+    clearReports();
+}
+
+bool HID_UsbTool::EnumUSBDevices()
+{
+    g_lstUsbPath.clear();
+    // Never pull the port from under a worker that is transferring on it.
+    if (!workerUsesPort())
+        closePort();
+    if (g_pUsbPort) {
+        for (const HidDeviceInfo &info : g_pUsbPort->enumerate()) {
+            if (IsMatchingDevice(info) && !info.path.isEmpty())
+                g_lstUsbPath.append(info.path);
+        }
+    }
+    if (!g_lstUsbPath.isEmpty())
+        return true;
+    ResetUSBSettings();
+    if (!workerUsesPort())
+        g_bUsbOpen = false;
+    return false;
+}
+
+bool HID_UsbTool::CheckUSBPath(const QString &path)
+{
+    QSettings settings(g_strOrgName, g_strKeyUSB);
+    if (settings.status() != QSettings::NoError) {
+        settings.setValue(g_strKeyPath, path);
+        g_strClaimedPath = path;
+        return true;
+    }
+    return settings.value(g_strKeyPath).toString() != path;
+}
+
+bool HID_UsbTool::SelectUSBPath()
+{
+    if (!g_strUsbPath.isEmpty() && CheckUSBPath(g_strUsbPath))
+        return true;
+    if (!EnumUSBDevices())
+        return false;
+    for (const QString &path : qAsConst(g_lstUsbPath)) {
+        if (CheckUSBPath(path)) {
+            g_strUsbPath = path;
+            return true;
+        }
+    }
+    g_strUsbPath.clear();
+    return false;
+}
+
+bool HID_UsbTool::OpenUSB()
+{
+    if (!g_pUsbPort || g_strUsbPath.isEmpty())
+        return false;
+    if (g_pUsbPort->isOpen()) {
+        if (workerUsesPort())
+            return false;
+        g_pUsbPort->close();
+    }
+    if (!g_pUsbPort->open(g_strUsbPath))
+        return false;
+    // Replies of an earlier session must not be taken for answers to our requests.
+    g_pUsbPort->drain();
+    clearReports();
+    g_bUsbOpen = true;
+    SaveUSBPath();
+    return true;
+}
+
+void HID_UsbTool::SaveUSBPath()
+{
+    QSettings settings(g_strOrgName, g_strKeyUSB);
+    if (settings.status() != QSettings::NoError)
+        return;
+    settings.setValue(g_strKeyPath, g_strUsbPath);
+    g_strClaimedPath = g_strUsbPath;
+}
+
+void HID_UsbTool::RemoveUSBPath()
+{
+    QSettings settings(g_strOrgName, g_strKeyUSB);
+    const QString stored = settings.value(g_strKeyPath).toString();
+    // Another instance's claim is not ours to release.
+    if (!stored.isEmpty() && stored == g_strClaimedPath)
+        settings.remove(g_strKeyPath);
+    g_strClaimedPath.clear();
+}
+
+void HID_UsbTool::ResetUSBSettings()
+{
+    QSettings settings(g_strOrgName, g_strKeyUSB);
+    const QString stored = settings.value(g_strKeyPath).toString();
+    if (stored.isEmpty() || stored == g_strClaimedPath) {
+        settings.clear();
+        g_strClaimedPath.clear();
+    }
+    settings.setValue(g_strKeyName, g_strProduct);
+}
+
+bool HID_UsbTool::LinkUSB()
+{
+    if (SelectUSBPath()) {
+        if (OpenUSB() && g_nUsbIndex == 0)
+            return true;
+        if (ReOpenUSB())
+            return true;
+    }
+    for (const QString &path : QStringList(g_lstUsbPath)) {
+        if (!CheckUSBPath(path))
+            continue;
+        g_strUsbPath = path;
+        if (OpenUSB())
+            return true;
+    }
+    g_strUsbPath.clear();
+    return false;
+}
+
+bool HID_UsbTool::CloseUSB()
+{
+    // The port may only be closed once no worker thread is inside a transfer.
+    g_bUsbOpen = false;
+    if (DataCommunication *worker = DataCommunication::CurrentWorker())
+        worker->stopThread();
+    if (g_pUsbPort && g_pUsbPort->isOpen()) {
+        qDebug() << "CloseUSB";
+        closePort();
+    }
+    {
+        std::lock_guard<std::mutex> lock(g_ImageMutex);
+        g_bConnected = false;
+    }
+    RemoveUSBPath();
+    return true;
+}
+
+bool HID_UsbTool::ReOpenUSB()
+{
+    RemoveUSBPath();
+    closePort();
+    g_bUsbOpen = false;
+    EnumUSBDevices();
+    if (g_nUsbIndex < 0 || g_nUsbIndex >= g_lstUsbPath.size())
+        return false;
+    g_strUsbPath = g_lstUsbPath.at(g_nUsbIndex);
+    return OpenUSB();
+}
+
+void HID_UsbTool::RegisterUSBNotify()
+{
+    // Arrivals and removals reach the main dialog through the platform's
+    // DeviceMonitor, which it connects itself; nothing is registered per window.
+}
+
+bool HID_UsbTool::OpenUSBPath(const QString &path)
+{
+    if (!CheckUSBPath(path))
+        return false;
+    g_strUsbPath = path;
+    if (!OpenUSB())
+        return false;
+    std::memset(g_szInReport, 0, sizeof(g_szInReport));
+    return true;
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class HidPort;
+struct HidDeviceInfo;
+
+// Finds the device among the HID interfaces, claims it against other running
+// instances through the settings, and opens, closes and re-opens it. Its state
+// lives in the link globals (path, matching paths, index, open flag, port), so
+// every embedded instance sees the same device. GUI thread only.
+class HID_UsbTool : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr quint16 kVendorId = 0x0483;
+    static constexpr quint16 kProductId = 0x5750;
+    static constexpr quint16 kReleaseNumber = 0x0200;
+
+    explicit HID_UsbTool(QObject *parent = nullptr);
+
+    bool LinkUSB();
+    bool OpenUSB();
+    bool CloseUSB();
+    bool ReOpenUSB();
+    bool EnumUSBDevices();
+    bool SelectUSBPath();
+    bool CheckUSBPath(const QString &path);
+    void SaveUSBPath();
+    void RemoveUSBPath();
+    void ResetUSBSettings();
+    void RegisterUSBNotify();
+    bool OpenUSBPath(const QString &path);
+
+    static bool IsMatchingDevice(const HidDeviceInfo &info);
+
+private:
+    void closePort();
+};

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QtGlobal>
+
+#include <atomic>
+
+class HidPort;
+
+// The device link's shared state. The frame queue is guarded by
+// g_ImageMutex; the flags that both threads test between transfers are atomic.
+
+// Frame queue: three parallel lists, appended together, removed at the head.
+extern QList<QByteArray> g_lstPacket;
+extern QList<int> g_lstPersent;   // progress code per frame, 0 = not counted
+extern QList<int> g_lstHexStep;   // step code per upgrade frame
+
+// The device handle: one port object serves both directions of the open device.
+extern HidPort *g_pUsbPort;
+extern int g_nUsbIndex;                  // matching device to use when several are present
+extern std::atomic<bool> g_bUsbOpen;
+// The path this program wrote into the settings claim; empty when it holds none.
+extern QString g_strClaimedPath;
+
+// HID reports: report id 0 and 64 frame bytes.
+constexpr int g_nReportLen = 65;
+extern quint8 g_szOutReport[g_nReportLen];
+extern quint8 g_szInReport[g_nReportLen];
+
+// Firmware upgrade state that the worker and the main dialog share.
+extern std::atomic<int> g_nUpdateMode;
+extern bool g_bUpdateLink;
+extern std::atomic<int> g_nHexStep;
