@@ -1,0 +1,608 @@
+#include "presets/PresetDocument.h"
+
+#include "model/Model.h"
+#include "presets/PresetFileMask.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonValue>
+#include <QLocale>
+#include <QSaveFile>
+
+#include <cmath>
+#include <cstddef>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <mutex>
+
+namespace {
+
+constexpr int kNameBytes = int(sizeof(GroupData::szName));
+constexpr int kMusicBytes = int(sizeof(MusicData));
+constexpr int kOutputBytes = int(sizeof(OutputData));
+// The file carries the name and everything from the input record on; the
+// bytes in between never leave the program.
+constexpr std::size_t kCarriedTailOffset = offsetof(GroupData, music);
+constexpr std::size_t kCarriedTailSize = sizeof(GroupData) - kCarriedTailOffset;
+constexpr int kFileGroups = 1 + kStoredGroups;
+constexpr unsigned kByteMask = 0xFFu;
+
+const QString kUploadTimeFormat = QStringLiteral("yyyy.MM.dd hh:mm:ss.zzz ddd");
+
+const char kKeyClient[] = "client";
+const char kKeyData[] = "data";
+const char kKeyDataInfo[] = "data_info";
+const char kKeyFileType[] = "fileType";
+const char kKeyMaker[] = "kzv";
+const char kKeySystem[] = "system";
+const char kKeyGroupName[] = "group_name";
+const char kKeyMusic[] = "music";
+const char kKeyOutput[] = "output";
+const char kKeyMachineType[] = "data_machine_type";
+const char kKeyBrand[] = "company_brand";
+const char kFileTypeSingle[] = "single";
+const char kFileTypeComplete[] = "complete";
+
+struct CompanyMember
+{
+    const char *key;
+    QString CompanyInfo::*field;
+};
+
+const CompanyMember kCompanyMembers[] = {
+    {"company_brand", &CompanyInfo::strBrand},
+    {"company_briefing_en", &CompanyInfo::strBriefingEn},
+    {"company_briefing_zh", &CompanyInfo::strBriefingZh},
+    {"company_contacts", &CompanyInfo::strContacts},
+    {"company_name", &CompanyInfo::strName},
+    {"company_qq", &CompanyInfo::strQQ},
+    {"company_tel", &CompanyInfo::strTel},
+    {"company_web", &CompanyInfo::strWeb},
+    {"company_weixin", &CompanyInfo::strWeixin},
+};
+
+struct InfoTextMember
+{
+    const char *key;
+    QString DataInfo::*field;
+};
+
+struct InfoNumberMember
+{
+    const char *key;
+    qint32 DataInfo::*field;
+};
+
+const InfoTextMember kInfoTextMembers[] = {
+    {"data_android_version", &DataInfo::strAndroidVersion},
+    {"data_car_brand", &DataInfo::strCarBrand},
+    {"data_car_type", &DataInfo::strCarType},
+    {"data_eff_briefing", &DataInfo::strEffBriefing},
+    {"data_encryption_bool", &DataInfo::strEncryptionBool},
+    {"data_group_name", &DataInfo::strGroupName},
+    {"data_ios_version", &DataInfo::strIosVersion},
+    {"data_json_version", &DataInfo::strJsonVersion},
+    {"data_machine_type", &DataInfo::strMachineType},
+    {"data_mcu_version", &DataInfo::strMcuVersion},
+    {"data_pc_version", &DataInfo::strPcVersion},
+    {"data_upload_time", &DataInfo::strUploadTime},
+    {"data_user_info", &DataInfo::strUserInfo},
+    {"data_user_mailbox", &DataInfo::strUserMailbox},
+    {"data_user_name", &DataInfo::strUserName},
+    {"data_user_tel", &DataInfo::strUserTel},
+};
+
+const InfoNumberMember kInfoNumberMembers[] = {
+    {"data_encryption_byte", &DataInfo::nEncryptionByte},
+    {"data_group_num", &DataInfo::nGroupNum},
+    {"data_head_data", &DataInfo::nHeadData},
+};
+
+// The document's messages pick the English text for an English interface and
+// the Chinese one otherwise; the Chinese source also goes through the
+// catalogue so a Japanese interface gets its own text.
+struct PresetMsg
+{
+    const char *en;
+    const char *zh;
+};
+
+const PresetMsg kMsgMissingInfo = {"Missing sound effect information",
+                                   QT_TRANSLATE_NOOP("PresetDocument", "音效信息缺失")};
+const PresetMsg kMsgNotComplete = {"Not All Presets", QT_TRANSLATE_NOOP("PresetDocument", "非整机音效文件")};
+const PresetMsg kMsgNotSingle = {"Not PC Preset", QT_TRANSLATE_NOOP("PresetDocument", "非单机音效文件")};
+const PresetMsg kMsgOtherModel = {"Not a sound effect file for model %1",
+                                  QT_TRANSLATE_NOOP("PresetDocument", "非型号%1的音效文件")};
+const PresetMsg kMsgNoName = {"No sound effect name data", QT_TRANSLATE_NOOP("PresetDocument", "无音效名称数据")};
+const PresetMsg kMsgNoMusic = {"No input sound effect data", QT_TRANSLATE_NOOP("PresetDocument", "无输入音效数据")};
+const PresetMsg kMsgNoOutput = {"No output sound effect data",
+                                QT_TRANSLATE_NOOP("PresetDocument", "无输出音效数据")};
+const PresetMsg kMsgNoSystem = {"No valid system data available",
+                                QT_TRANSLATE_NOOP("PresetDocument", "无有效系统数据")};
+const PresetMsg kMsgNoGroups = {"No valid sound effect data available",
+                                QT_TRANSLATE_NOOP("PresetDocument", "无有效音效数据")};
+const PresetMsg kMsgGroupFailed = {"Failed to read preset for group %1",
+                                   QT_TRANSLATE_NOOP("PresetDocument", "第%1组预置音效数据读取失败")};
+
+QString MsgText(const PresetMsg &msg)
+{
+    if (g_nLanguage == LANG_EN)
+        return QString::fromLatin1(msg.en);
+    if (g_nLanguage == LANG_JP)
+        return QCoreApplication::translate("PresetDocument", msg.zh);
+    return QString::fromUtf8(msg.zh);
+}
+
+// Missing, non-numeric, fractional or out-of-range values read as 0; the
+// range test comes first because converting such a double to int is undefined.
+qint32 JsonToInt(const QJsonValue &value)
+{
+    if (!value.isDouble())
+        return 0;
+    const double d = value.toDouble();
+    if (!std::isfinite(d) || d != std::trunc(d))
+        return 0;
+    if (d < double(std::numeric_limits<qint32>::min()) || d > double(std::numeric_limits<qint32>::max()))
+        return 0;
+    return qint32(d);
+}
+
+unsigned char JsonToByte(const QJsonValue &value)
+{
+    return static_cast<unsigned char>(quint32(JsonToInt(value)) & kByteMask);
+}
+
+// Only the leading bytes an array holds are replaced; extra elements are ignored.
+int JsonToBytes(const QJsonArray &array, void *field, int fieldSize)
+{
+    auto *bytes = static_cast<unsigned char *>(field);
+    const int count = qMin(array.size(), fieldSize);
+    for (int i = 0; i < count; ++i)
+        bytes[i] = JsonToByte(array.at(i));
+    return count;
+}
+
+QJsonArray BytesToJson(const void *field, int size)
+{
+    const auto *bytes = static_cast<const unsigned char *>(field);
+    QJsonArray array;
+    for (int i = 0; i < size; ++i)
+        array.append(int(bytes[i]));
+    return array;
+}
+
+QJsonObject CompanyToJson(const CompanyInfo &info)
+{
+    QJsonObject object;
+    for (const CompanyMember &m : kCompanyMembers)
+        object.insert(QLatin1String(m.key), info.*m.field);
+    return object;
+}
+
+CompanyInfo JsonToCompany(const QJsonObject &object)
+{
+    CompanyInfo info;
+    for (const CompanyMember &m : kCompanyMembers)
+        info.*m.field = object.value(QLatin1String(m.key)).toString();
+    return info;
+}
+
+QJsonObject InfoToJson(const DataInfo &info, const QString &uploadTime)
+{
+    QJsonObject object;
+    for (const InfoTextMember &m : kInfoTextMembers)
+        object.insert(QLatin1String(m.key), info.*m.field);
+    for (const InfoNumberMember &m : kInfoNumberMembers)
+        object.insert(QLatin1String(m.key), info.*m.field);
+    object.insert(QStringLiteral("data_upload_time"), uploadTime);
+    return object;
+}
+
+DataInfo JsonToInfo(const QJsonObject &object)
+{
+    DataInfo info;
+    for (const InfoTextMember &m : kInfoTextMembers)
+        info.*m.field = object.value(QLatin1String(m.key)).toString();
+    for (const InfoNumberMember &m : kInfoNumberMembers)
+        info.*m.field = JsonToInt(object.value(QLatin1String(m.key)));
+    return info;
+}
+
+CompanyInfo DefaultMakerRecord()
+{
+    CompanyInfo info;
+    info.strBrand = QStringLiteral("KZV");
+    info.strBriefingEn = QStringLiteral("Fenwold builds digital sound processors for car audio.");
+    info.strBriefingZh = QStringLiteral("Fenwold 专注于汽车音响数字音频处理器。");
+    info.strContacts = QStringLiteral("Wang Lin");
+    info.strName = QStringLiteral("Fenwold");
+    info.strQQ = QStringLiteral("10000000");
+    info.strTel = QStringLiteral("+86-755-0000-0000");
+    info.strWeb = g_strCompanyWeb;
+    info.strWeixin = QStringLiteral("fenwold_service");
+    return info;
+}
+
+CompanyInfo DefaultClientRecord()
+{
+    const QString placeholderTel = QStringLiteral("000-00000000");
+    CompanyInfo info;
+    info.strBrand = g_strClientBrand;
+    info.strBriefingEn = g_strCompany;
+    info.strBriefingZh = g_strCompany;
+    info.strContacts = placeholderTel;
+    info.strName = g_strCompany;
+    info.strQQ = QStringLiteral("QQ");
+    info.strTel = placeholderTel;
+    info.strWeb = g_strCompanyWeb;
+    info.strWeixin = QStringLiteral("WEIXIN");
+    return info;
+}
+
+DataInfo DefaultInfoRecord()
+{
+    constexpr qint32 kDefaultHeadData = 94;
+    DataInfo info;
+    info.strEncryptionBool = QStringLiteral("0");
+    info.nEncryptionByte = 0;
+    info.strGroupName = QStringLiteral("Share");
+    info.nGroupNum = 0;
+    info.nHeadData = kDefaultHeadData;
+    info.strMachineType = g_strProduct;
+    info.strMcuVersion = g_strMCUVersion;
+    info.strPcVersion = g_strPCVersion;
+    info.strUserInfo = QStringLiteral("PC");
+    info.strUserName = QStringLiteral("QV");
+    info.strUserTel = QStringLiteral("000-00000000");
+    return info;
+}
+
+// The text of a valid document may be followed by a line feed and anything
+// else; only a text that fails as a whole is cut there.
+bool ParseRoot(const QByteArray &text, QJsonObject &root)
+{
+    QJsonParseError error;
+    QJsonDocument doc = QJsonDocument::fromJson(text, &error);
+    if (error.error != QJsonParseError::NoError) {
+        const int lineFeed = text.indexOf('\n');
+        if (lineFeed < 0)
+            return false;
+        doc = QJsonDocument::fromJson(text.left(lineFeed), &error);
+        if (error.error != QJsonParseError::NoError)
+            return false;
+    }
+    if (!doc.isObject())
+        return false;
+    root = doc.object();
+    return true;
+}
+
+void CopyCarriedBytes(GroupData &to, const GroupData &from)
+{
+    std::memcpy(to.szName, from.szName, sizeof(to.szName));
+    std::memcpy(reinterpret_cast<char *>(&to) + kCarriedTailOffset,
+                reinterpret_cast<const char *>(&from) + kCarriedTailOffset, kCarriedTailSize);
+}
+
+} // namespace
+
+bool operator==(const CompanyInfo &a, const CompanyInfo &b)
+{
+    for (const CompanyMember &m : kCompanyMembers) {
+        if (a.*m.field != b.*m.field)
+            return false;
+    }
+    return true;
+}
+
+bool operator==(const DataInfo &a, const DataInfo &b)
+{
+    for (const InfoTextMember &m : kInfoTextMembers) {
+        if (a.*m.field != b.*m.field)
+            return false;
+    }
+    for (const InfoNumberMember &m : kInfoNumberMembers) {
+        if (a.*m.field != b.*m.field)
+            return false;
+    }
+    return true;
+}
+
+// Copies of the images a file is read into before anything is committed.
+// Index 0 is the current group, k the stored group k.
+struct PresetDocument::Images
+{
+    GroupData groups[kFileGroups];
+    SYSData sys;
+    bool groupRead[kFileGroups] = {};
+    int sysBytesRead = 0;
+};
+
+struct PresetDocument::RecordSet
+{
+    CompanyInfo maker;
+    CompanyInfo client;
+    DataInfo info;
+};
+
+namespace {
+
+void SnapshotImages(GroupData (&groups)[kFileGroups], SYSData &sys)
+{
+    std::lock_guard<std::mutex> lock(g_ImageMutex);
+    groups[0] = g_CurGroup;
+    for (int k = 0; k < kStoredGroups; ++k)
+        groups[k + 1] = g_UserGroup[k];
+    sys = g_SYSData;
+}
+
+} // namespace
+
+PresetDocument::PresetDocument()
+    : m_Maker(DefaultMakerRecord()),
+      m_Client(DefaultClientRecord()),
+      m_Info(DefaultInfoRecord()),
+      m_nMaskBlockSize(kPresetMaskBlockSize)
+{
+}
+
+PresetDocument::~PresetDocument() = default;
+
+void PresetDocument::setMsgCallback(MsgCallback fn)
+{
+    m_fnMsg = std::move(fn);
+}
+
+void PresetDocument::setUploadTimeFn(UploadTimeFn fn)
+{
+    m_fnUploadTime = std::move(fn);
+}
+
+QString PresetDocument::CurrentUploadTime()
+{
+    return QLocale::system().toString(QDateTime::currentDateTime(), kUploadTimeFormat);
+}
+
+bool PresetDocument::SavePresetFile(const QString &path, bool single)
+{
+    const QByteArray bytes = BuildPresetBytes(single);
+    // QSaveFile writes beside the target and renames on commit, so a failed
+    // write leaves the previous file whole.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+QByteArray PresetDocument::BuildPresetBytes(bool single) const
+{
+    auto images = std::make_unique<Images>();
+    SnapshotImages(images->groups, images->sys);
+    QByteArray bytes = QJsonDocument(BuildRoot(*images, single)).toJson(QJsonDocument::Compact);
+    PresetFileMask(bytes, m_nMaskBlockSize);
+    return bytes;
+}
+
+QJsonObject PresetDocument::BuildRoot(const Images &images, bool single) const
+{
+    const QString uploadTime = m_fnUploadTime ? m_fnUploadTime() : CurrentUploadTime();
+    QJsonObject root;
+    root.insert(QLatin1String(kKeyMaker), CompanyToJson(m_Maker));
+    root.insert(QLatin1String(kKeyClient), CompanyToJson(m_Client));
+    root.insert(QLatin1String(kKeyDataInfo), InfoToJson(m_Info, uploadTime));
+    if (single) {
+        root.insert(QLatin1String(kKeyData), GroupToJson(images.groups[0]));
+        root.insert(QLatin1String(kKeyFileType), QLatin1String(kFileTypeSingle));
+    } else {
+        QJsonArray groups;
+        for (const GroupData &group : images.groups)
+            groups.append(GroupToJson(group));
+        root.insert(QLatin1String(kKeyData), groups);
+        root.insert(QLatin1String(kKeyFileType), QLatin1String(kFileTypeComplete));
+        root.insert(QLatin1String(kKeySystem), BytesToJson(&images.sys, kPresetSystemBytes));
+    }
+    return root;
+}
+
+QJsonObject PresetDocument::GroupToJson(const GroupData &group) const
+{
+    QJsonArray outputs;
+    for (const OutputData &output : group.output)
+        outputs.append(BytesToJson(&output, kOutputBytes));
+
+    QJsonObject music;
+    music.insert(QLatin1String(kKeyMusic), QJsonArray{BytesToJson(&group.music, kMusicBytes)});
+    QJsonObject output;
+    output.insert(QLatin1String(kKeyOutput), outputs);
+
+    QJsonObject object;
+    object.insert(QLatin1String(kKeyGroupName), BytesToJson(group.szName, kNameBytes));
+    object.insert(QLatin1String(kKeyMusic), music);
+    object.insert(QLatin1String(kKeyOutput), output);
+    return object;
+}
+
+bool PresetDocument::LoadPresetFile(const QString &path, bool single)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxFileSize) {
+        ShowNoValidData();
+        return false;
+    }
+    // Bounded even when the size reported up front was wrong (a growing file).
+    const QByteArray bytes = file.read(kMaxFileSize + 1);
+    if (bytes.size() > kMaxFileSize) {
+        ShowNoValidData();
+        return false;
+    }
+    return LoadPresetBytes(bytes, single);
+}
+
+bool PresetDocument::LoadPresetBytes(const QByteArray &fileBytes, bool single)
+{
+    if (fileBytes.size() > kMaxFileSize) {
+        ShowNoValidData();
+        return false;
+    }
+    QByteArray text = fileBytes;
+    PresetFileMask(text, m_nMaskBlockSize);
+    QJsonObject root;
+    if (!ParseRoot(text, root)) {
+        ShowNoValidData();
+        return false;
+    }
+
+    auto records = std::make_unique<RecordSet>();
+    if (!CheckPresetInfo(root, single, *records))
+        return false;
+
+    auto staging = std::make_unique<Images>();
+    SnapshotImages(staging->groups, staging->sys);
+    const bool ok = single ? ParseSingle(root, *staging) : ParseComplete(root, *staging);
+    if (!ok)
+        return false;
+
+    Commit(*staging, *records);
+    return true;
+}
+
+bool PresetDocument::CheckPresetInfo(const QJsonObject &root, bool single, RecordSet &records) const
+{
+    const QJsonObject info = root.value(QLatin1String(kKeyDataInfo)).toObject();
+    if (info.isEmpty()) {
+        ShowError(MsgText(kMsgMissingInfo));
+        return false;
+    }
+    const QJsonObject client = root.value(QLatin1String(kKeyClient)).toObject();
+    if (client.isEmpty()) {
+        ShowNoValidData();
+        return false;
+    }
+    const QString fileType = root.value(QLatin1String(kKeyFileType)).toString();
+    if (fileType != QLatin1String(single ? kFileTypeSingle : kFileTypeComplete)) {
+        ShowError(MsgText(single ? kMsgNotSingle : kMsgNotComplete));
+        return false;
+    }
+    if (info.value(QLatin1String(kKeyMachineType)).toString() != g_strProduct
+        || client.value(QLatin1String(kKeyBrand)).toString() != g_strClientBrand) {
+        ShowError(MsgText(kMsgOtherModel).arg(g_strProduct));
+        return false;
+    }
+    const QJsonObject maker = root.value(QLatin1String(kKeyMaker)).toObject();
+    if (maker.isEmpty()) {
+        ShowError(MsgText(kMsgMissingInfo));
+        return false;
+    }
+    records.maker = JsonToCompany(maker);
+    records.client = JsonToCompany(client);
+    records.info = JsonToInfo(info);
+    return true;
+}
+
+bool PresetDocument::JsonToGroup(const QJsonObject &object, GroupData &group, bool current) const
+{
+    const QJsonArray name = object.value(QLatin1String(kKeyGroupName)).toArray();
+    if (name.isEmpty()) {
+        if (current)
+            ShowError(MsgText(kMsgNoName));
+        return false;
+    }
+    const QJsonObject music = object.value(QLatin1String(kKeyMusic)).toObject();
+    if (music.isEmpty()) {
+        if (current)
+            ShowError(MsgText(kMsgNoMusic));
+        return false;
+    }
+    const QJsonObject output = object.value(QLatin1String(kKeyOutput)).toObject();
+    if (output.isEmpty()) {
+        if (current)
+            ShowError(MsgText(kMsgNoOutput));
+        return false;
+    }
+
+    JsonToBytes(name, group.szName, kNameBytes);
+    const QJsonArray musicRows = music.value(QLatin1String(kKeyMusic)).toArray();
+    if (!musicRows.isEmpty())
+        JsonToBytes(musicRows.at(0).toArray(), &group.music, kMusicBytes);
+    const QJsonArray outputRows = output.value(QLatin1String(kKeyOutput)).toArray();
+    const int channels = qMin(outputRows.size(), kOutputChannels);
+    for (int ch = 0; ch < channels; ++ch)
+        JsonToBytes(outputRows.at(ch).toArray(), &group.output[ch], kOutputBytes);
+    return true;
+}
+
+bool PresetDocument::ParseSingle(const QJsonObject &root, Images &staging) const
+{
+    if (!JsonToGroup(root.value(QLatin1String(kKeyData)).toObject(), staging.groups[0], true))
+        return false;
+    staging.groupRead[0] = true;
+    return true;
+}
+
+// One failing group rejects the whole file: a half-applied set of groups
+// would be downloaded to the device as if it were the file.
+bool PresetDocument::ParseComplete(const QJsonObject &root, Images &staging) const
+{
+    const QJsonArray system = root.value(QLatin1String(kKeySystem)).toArray();
+    if (system.isEmpty()) {
+        ShowError(MsgText(kMsgNoSystem));
+        return false;
+    }
+    staging.sysBytesRead = JsonToBytes(system, &staging.sys, kPresetSystemBytes);
+
+    const QJsonArray groups = root.value(QLatin1String(kKeyData)).toArray();
+    if (groups.isEmpty()) {
+        ShowError(MsgText(kMsgNoGroups));
+        return false;
+    }
+    const int count = qMin(groups.size(), kFileGroups);
+    for (int k = 0; k < count; ++k) {
+        if (!JsonToGroup(groups.at(k).toObject(), staging.groups[k], k == 0)) {
+            ShowError(MsgText(kMsgGroupFailed).arg(k));
+            return false;
+        }
+        staging.groupRead[k] = true;
+    }
+    return true;
+}
+
+void PresetDocument::Commit(const Images &staging, const RecordSet &records)
+{
+    std::lock_guard<std::mutex> lock(g_ImageMutex);
+    if (staging.sysBytesRead > 0) {
+        std::memcpy(&g_SYSData, &staging.sys, std::size_t(staging.sysBytesRead));
+        g_SentSYSData = g_SYSData;
+    }
+    if (staging.groupRead[0]) {
+        CopyCarriedBytes(g_CurGroup, staging.groups[0]);
+        // The load itself must not look like an edit to the change scan; the
+        // device gets the file only through the explicit download.
+        g_SentGroup = g_CurGroup;
+    }
+    for (int k = 1; k < kFileGroups; ++k) {
+        if (staging.groupRead[k])
+            CopyCarriedBytes(g_UserGroup[k - 1], staging.groups[k]);
+    }
+    m_Maker = records.maker;
+    m_Client = records.client;
+    m_Info = records.info;
+}
+
+void PresetDocument::ShowError(const QString &text) const
+{
+    if (m_fnMsg)
+        m_fnMsg(text, kMsgIconError, kMsgButtonsOk, kMsgAutoCloseMs);
+}
+
+void PresetDocument::ShowNoValidData() const
+{
+    ShowError(MsgText(kMsgNoGroups));
+}

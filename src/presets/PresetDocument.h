@@ -1,0 +1,114 @@
+#pragma once
+
+#include "model/Records.h"
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QString>
+
+#include <functional>
+
+// A company record of a preset file: written under "kzv" (the maker) and
+// under "client".
+struct CompanyInfo
+{
+    QString strBrand;
+    QString strBriefingEn;
+    QString strBriefingZh;
+    QString strContacts;
+    QString strName;
+    QString strQQ;
+    QString strTel;
+    QString strWeb;
+    QString strWeixin;
+};
+
+// The information record of a preset file ("data_info").
+struct DataInfo
+{
+    QString strAndroidVersion;
+    QString strCarBrand;
+    QString strCarType;
+    QString strEffBriefing;
+    QString strEncryptionBool;
+    qint32 nEncryptionByte = 0;
+    QString strGroupName;
+    qint32 nGroupNum = 0;
+    qint32 nHeadData = 0;
+    QString strIosVersion;
+    QString strJsonVersion;
+    QString strMachineType;
+    QString strMcuVersion;
+    QString strPcVersion;
+    QString strUploadTime;
+    QString strUserInfo;
+    QString strUserMailbox;
+    QString strUserName;
+    QString strUserTel;
+};
+
+bool operator==(const CompanyInfo &a, const CompanyInfo &b);
+bool operator==(const DataInfo &a, const DataInfo &b);
+
+// Reader and writer of single (".jssh") and complete (".jsah") preset files.
+// A load only touches the parameter image once the whole file has passed
+// every test, so a rejected file leaves the images, their last-sent copies
+// and the document's records exactly as they were.
+class PresetDocument
+{
+public:
+    // Same shape as ShowMsgBox (text, icon kind, button kind, auto-close ms).
+    using MsgCallback = std::function<int(const QString &, int, int, int)>;
+    // Text written as "data_upload_time"; replaceable so a test can pin it.
+    using UploadTimeFn = std::function<QString()>;
+
+    static constexpr qint64 kMaxFileSize = 16 * 1024 * 1024;
+    static constexpr int kMsgIconError = 3;
+    static constexpr int kMsgButtonsOk = 0;
+    static constexpr int kMsgAutoCloseMs = 2200;
+
+    PresetDocument();
+    ~PresetDocument();
+
+    PresetDocument(const PresetDocument &) = delete;
+    PresetDocument &operator=(const PresetDocument &) = delete;
+
+    void setMsgCallback(MsgCallback fn);
+    void setUploadTimeFn(UploadTimeFn fn);
+
+    bool SavePresetFile(const QString &path, bool single);
+    bool LoadPresetFile(const QString &path, bool single);
+
+    // The masked bytes a save writes, from the live images.
+    QByteArray BuildPresetBytes(bool single) const;
+    // A load from the file's bytes as stored (still masked).
+    bool LoadPresetBytes(const QByteArray &fileBytes, bool single);
+
+    const CompanyInfo &makerRecord() const { return m_Maker; }
+    const CompanyInfo &clientRecord() const { return m_Client; }
+    const DataInfo &infoRecord() const { return m_Info; }
+
+    static QString CurrentUploadTime();
+
+private:
+    struct Images;
+    struct RecordSet;
+
+    QJsonObject BuildRoot(const Images &images, bool single) const;
+    QJsonObject GroupToJson(const GroupData &group) const;
+    bool CheckPresetInfo(const QJsonObject &root, bool single, RecordSet &records) const;
+    bool JsonToGroup(const QJsonObject &object, GroupData &group, bool current) const;
+    bool ParseSingle(const QJsonObject &root, Images &staging) const;
+    bool ParseComplete(const QJsonObject &root, Images &staging) const;
+    void Commit(const Images &staging, const RecordSet &records);
+    void ShowError(const QString &text) const;
+    void ShowNoValidData() const;
+
+    CompanyInfo m_Maker;
+    CompanyInfo m_Client;
+    DataInfo m_Info;
+    int m_nMaskBlockSize;
+
+    MsgCallback m_fnMsg;
+    UploadTimeFn m_fnUploadTime;
+};

@@ -1,0 +1,193 @@
+#pragma once
+
+// Shared by the preset tests, the benchmark and the corpus tool: image
+// states that are easy to tell apart, snapshots to prove nothing changed, and
+// helpers to turn a writer-made document into crafted files.
+
+#include "model/Model.h"
+#include "presets/PresetDocument.h"
+#include "presets/PresetFileMask.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QString>
+#include <QStringList>
+
+#include <cstddef>
+#include <cstring>
+#include <mutex>
+
+namespace PresetTest {
+
+constexpr std::size_t kCarriedTailOffset = offsetof(GroupData, music);
+constexpr int kFileGroups = 1 + kStoredGroups;
+
+inline void FillPattern(void *data, std::size_t size, unsigned seed)
+{
+    auto *bytes = static_cast<unsigned char *>(data);
+    unsigned x = seed * 2654435761u + 1u;
+    for (std::size_t i = 0; i < size; ++i) {
+        x = x * 1103515245u + 12345u;
+        bytes[i] = static_cast<unsigned char>(x >> 16);
+    }
+}
+
+// Every image gets its own bytes, live and last-sent copies differ, so any
+// write a load makes shows up in a comparison.
+inline void SetImages(unsigned seed)
+{
+    std::lock_guard<std::mutex> lock(g_ImageMutex);
+    FillPattern(&g_CurGroup, sizeof(g_CurGroup), seed + 1);
+    FillPattern(&g_SentGroup, sizeof(g_SentGroup), seed + 2);
+    for (int k = 0; k < kStoredGroups; ++k)
+        FillPattern(&g_UserGroup[k], sizeof(GroupData), seed + 3 + unsigned(k));
+    FillPattern(&g_SYSData, sizeof(g_SYSData), seed + 10);
+    FillPattern(&g_SentSYSData, sizeof(g_SentSYSData), seed + 11);
+}
+
+struct ImageSnapshot
+{
+    GroupData cur;
+    GroupData sent;
+    GroupData user[kStoredGroups];
+    SYSData sys;
+    SYSData sentSys;
+
+    static ImageSnapshot Take()
+    {
+        std::lock_guard<std::mutex> lock(g_ImageMutex);
+        ImageSnapshot s;
+        s.cur = g_CurGroup;
+        s.sent = g_SentGroup;
+        for (int k = 0; k < kStoredGroups; ++k)
+            s.user[k] = g_UserGroup[k];
+        s.sys = g_SYSData;
+        s.sentSys = g_SentSYSData;
+        return s;
+    }
+
+    void Restore() const
+    {
+        std::lock_guard<std::mutex> lock(g_ImageMutex);
+        g_CurGroup = cur;
+        g_SentGroup = sent;
+        for (int k = 0; k < kStoredGroups; ++k)
+            g_UserGroup[k] = user[k];
+        g_SYSData = sys;
+        g_SentSYSData = sentSys;
+    }
+
+    // Empty when equal, else the name of the first image that differs.
+    QString FirstDifference(const ImageSnapshot &o) const
+    {
+        if (std::memcmp(&cur, &o.cur, sizeof(cur)) != 0)
+            return QStringLiteral("g_CurGroup");
+        if (std::memcmp(&sent, &o.sent, sizeof(sent)) != 0)
+            return QStringLiteral("g_SentGroup");
+        for (int k = 0; k < kStoredGroups; ++k) {
+            if (std::memcmp(&user[k], &o.user[k], sizeof(GroupData)) != 0)
+                return QStringLiteral("g_UserGroup[%1]").arg(k);
+        }
+        if (std::memcmp(&sys, &o.sys, sizeof(sys)) != 0)
+            return QStringLiteral("g_SYSData");
+        if (std::memcmp(&sentSys, &o.sentSys, sizeof(sentSys)) != 0)
+            return QStringLiteral("g_SentSYSData");
+        return QString();
+    }
+};
+
+inline QByteArray Unmask(QByteArray bytes)
+{
+    PresetFileMask(bytes);
+    return bytes;
+}
+
+inline QJsonObject ParseMasked(const QByteArray &fileBytes)
+{
+    return QJsonDocument::fromJson(Unmask(fileBytes)).object();
+}
+
+inline QByteArray MaskText(QByteArray text)
+{
+    PresetFileMask(text);
+    return text;
+}
+
+inline QByteArray MaskJson(const QJsonObject &root)
+{
+    return MaskText(QJsonDocument(root).toJson(QJsonDocument::Compact));
+}
+
+inline QByteArray MaskJson(const QJsonArray &root)
+{
+    return MaskText(QJsonDocument(root).toJson(QJsonDocument::Compact));
+}
+
+// A value of kind Undefined removes the member or element the path names.
+// Path elements name members of objects and indexes of arrays.
+inline QJsonValue EditPath(const QJsonValue &node, const QStringList &path, const QJsonValue &value)
+{
+    if (path.isEmpty())
+        return value;
+    const QString head = path.first();
+    const QStringList rest = path.mid(1);
+    if (node.isArray()) {
+        QJsonArray array = node.toArray();
+        const int index = head.toInt();
+        if (rest.isEmpty() && value.isUndefined())
+            array.removeAt(index);
+        else
+            array[index] = EditPath(array.at(index), rest, value);
+        return array;
+    }
+    QJsonObject object = node.toObject();
+    if (rest.isEmpty() && value.isUndefined())
+        object.remove(head);
+    else
+        object[head] = EditPath(object.value(head), rest, value);
+    return object;
+}
+
+inline QJsonObject Edited(const QJsonObject &root, const QString &path, const QJsonValue &value)
+{
+    return EditPath(root, path.split(QLatin1Char('/')), value).toObject();
+}
+
+const QJsonValue kRemove = QJsonValue(QJsonValue::Undefined);
+
+// The document a fresh PresetDocument writes from the images as they are.
+inline QJsonObject WriterRoot(bool single)
+{
+    PresetDocument doc;
+    return ParseMasked(doc.BuildPresetBytes(single));
+}
+
+} // namespace PresetTest
+
+namespace PresetTest {
+
+const QString kGoldenUploadTime = QStringLiteral("2026.01.02 03:04:05.006 Fri");
+
+// The image behind tests/data/presets/golden_single.jssh.
+inline void SetGoldenState()
+{
+    std::lock_guard<std::mutex> lock(g_ImageMutex);
+    std::memset(&g_CurGroup, 0, sizeof(g_CurGroup));
+    const unsigned char name[] = {'G', 'o', 'l', 'd', 'e', 'n', 0xBD, 0xF0};   // "Golden" + GBK of U+91D1
+    std::memcpy(g_CurGroup.szName, name, sizeof(name));
+    for (int b = 0; b < kMusicBands; ++b) {
+        g_CurGroup.music.eq[b].nFreq = std::uint16_t(100 * (b + 1));
+        g_CurGroup.music.eq[b].nGain = kGainCodeZeroDB;
+    }
+    for (int ch = 0; ch < kOutputChannels; ++ch) {
+        auto *bytes = reinterpret_cast<unsigned char *>(&g_CurGroup.output[ch]);
+        for (int i = 0; i < int(sizeof(OutputData)); ++i)
+            bytes[i] = static_cast<unsigned char>((i * 3 + ch) & 0xFF);
+    }
+    g_CurGroup.output[0].eq[0].nFreq = 1000;
+    g_CurGroup.output[0].eq[0].nGain = kGainCodeZeroDB;
+}
+
+} // namespace PresetTest

@@ -1,0 +1,752 @@
+#include "PresetTestUtil.h"
+
+#include "model/Model.h"
+#include "presets/PresetDocument.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <csignal>
+#include <memory>
+#include <sys/resource.h>
+
+using namespace PresetTest;
+
+namespace {
+
+const QString kMsgMissingInfo = QStringLiteral("Missing sound effect information");
+const QString kMsgNotAll = QStringLiteral("Not All Presets");
+const QString kMsgNotPc = QStringLiteral("Not PC Preset");
+const QString kMsgModel = QStringLiteral("Not a sound effect file for model Zelk DSP");
+const QString kMsgNoName = QStringLiteral("No sound effect name data");
+const QString kMsgNoMusic = QStringLiteral("No input sound effect data");
+const QString kMsgNoOutput = QStringLiteral("No output sound effect data");
+const QString kMsgNoSystem = QStringLiteral("No valid system data available");
+const QString kMsgNoData = QStringLiteral("No valid sound effect data available");
+QString GroupFailed(int k)
+{
+    return QStringLiteral("Failed to read preset for group %1").arg(k);
+}
+
+constexpr unsigned kStateA = 100;   // what files are written from
+constexpr unsigned kStateB = 200;   // what the images hold when a file is read
+
+QByteArray SnapshotBytes(const ImageSnapshot &s)
+{
+    return QByteArray(reinterpret_cast<const char *>(&s), int(sizeof(s)));
+}
+
+void CopyCarried(GroupData &to, const GroupData &from)
+{
+    std::memcpy(to.szName, from.szName, sizeof(to.szName));
+    std::memcpy(reinterpret_cast<char *>(&to) + kCarriedTailOffset,
+                reinterpret_cast<const char *>(&from) + kCarriedTailOffset, sizeof(GroupData) - kCarriedTailOffset);
+}
+
+// The images after an accepted file written from `a` was read over `b`.
+ImageSnapshot Accepted(const ImageSnapshot &b, const ImageSnapshot &a, bool single)
+{
+    ImageSnapshot e = b;
+    CopyCarried(e.cur, a.cur);
+    e.sent = e.cur;
+    if (!single) {
+        for (int k = 0; k < kStoredGroups; ++k)
+            CopyCarried(e.user[k], a.user[k]);
+        std::memcpy(&e.sys, &a.sys, kPresetSystemBytes);
+        e.sentSys = e.sys;
+    }
+    return e;
+}
+
+ImageSnapshot StateSnapshot(unsigned seed)
+{
+    SetImages(seed);
+    return ImageSnapshot::Take();
+}
+
+QJsonArray Numbers(std::initializer_list<int> values)
+{
+    QJsonArray a;
+    for (int v : values)
+        a.append(v);
+    return a;
+}
+
+QJsonArray Filled(int count, int value)
+{
+    QJsonArray a;
+    for (int i = 0; i < count; ++i)
+        a.append(value);
+    return a;
+}
+
+struct ShownMsg
+{
+    QString text;
+    int icon;
+    int buttons;
+    int ms;
+};
+
+} // namespace
+
+class TestPresetDocument : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+
+    void writerSingleDocument();
+    void writerCompleteDocument();
+    void writerStoresMultiByteFieldsLowByteFirst();
+    void twoWritesDifferOnlyInUploadTime();
+
+    void writeThenReadGivesImagesBack_data();
+    void writeThenReadGivesImagesBack();
+
+    void rejectsEachFailingTest_data();
+    void rejectsEachFailingTest();
+
+    void rejectsUnreadableFiles_data();
+    void rejectsUnreadableFiles();
+
+    void readsArraysWithinTheirBounds_data();
+    void readsArraysWithinTheirBounds();
+
+    void byteAndNumberValueRules_data();
+    void byteAndNumberValueRules();
+
+    void messagesFollowLanguage_data();
+    void messagesFollowLanguage();
+
+    void acceptedRecordsAreWrittenBack();
+
+    void failedSaveKeepsPreviousFile();
+    void saveIntoMissingFolderFails();
+
+    void goldenSingleFile();
+
+private:
+    std::unique_ptr<PresetDocument> NewDocument();
+    QString WriteFile(const QString &name, const QByteArray &bytes);
+    QStringList ShownTexts() const;
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<PresetDocument> m_doc;
+    QVector<ShownMsg> m_shown;
+};
+
+std::unique_ptr<PresetDocument> TestPresetDocument::NewDocument()
+{
+    auto doc = std::make_unique<PresetDocument>();
+    doc->setMsgCallback([this](const QString &text, int icon, int buttons, int ms) {
+        m_shown.append({text, icon, buttons, ms});
+        return 1;
+    });
+    return doc;
+}
+
+QString TestPresetDocument::WriteFile(const QString &name, const QByteArray &bytes)
+{
+    const QString path = m_dir.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+        qFatal("cannot write test file");
+    return path;
+}
+
+QStringList TestPresetDocument::ShownTexts() const
+{
+    QStringList texts;
+    for (const ShownMsg &m : m_shown)
+        texts << m.text;
+    return texts;
+}
+
+void TestPresetDocument::init()
+{
+    QVERIFY(m_dir.isValid());
+    g_nLanguage = LANG_EN;
+    m_shown.clear();
+    m_doc = NewDocument();
+}
+
+void TestPresetDocument::writerSingleDocument()
+{
+    SetImages(kStateA);
+    const ImageSnapshot a = ImageSnapshot::Take();
+    const QByteArray text = Unmask(m_doc->BuildPresetBytes(true));
+    QCOMPARE(SnapshotBytes(ImageSnapshot::Take()), SnapshotBytes(a));
+
+    // Compact, canonical and ordered by member name at every level.
+    QVERIFY(!text.contains('\n'));
+    const QJsonObject root = QJsonDocument::fromJson(text).object();
+    QCOMPARE(QJsonDocument(root).toJson(QJsonDocument::Compact), text);
+    QCOMPARE(root.keys(), QStringList({"client", "data", "data_info", "fileType", "kzv"}));
+    QVERIFY(text.startsWith("{\"client\":{\"company_brand\":"));
+    QVERIFY(text.indexOf("\"data\":") < text.indexOf("\"data_info\":"));
+    QVERIFY(text.indexOf("\"data_info\":") < text.indexOf("\"fileType\":\"single\""));
+    QVERIFY(text.indexOf("\"fileType\":") < text.indexOf("\"kzv\":"));
+    QVERIFY(QRegularExpression(QStringLiteral("\"group_name\":\\[(\\d{1,3},){15}\\d{1,3}\\]"))
+                .match(QString::fromUtf8(text)).hasMatch());
+
+    const QStringList companyKeys = {"company_brand", "company_briefing_en", "company_briefing_zh",
+                                     "company_contacts", "company_name", "company_qq",
+                                     "company_tel", "company_web", "company_weixin"};
+    for (const char *record : {"kzv", "client"}) {
+        const QJsonObject company = root.value(record).toObject();
+        QCOMPARE(company.keys(), companyKeys);
+        for (const QString &key : companyKeys)
+            QVERIFY2(company.value(key).isString(), qPrintable(key));
+        QCOMPARE(company.value("company_web").toString(), g_strCompanyWeb);
+    }
+    const QJsonObject maker = root.value("kzv").toObject();
+    QCOMPARE(maker.value("company_brand").toString(), QStringLiteral("KZV"));
+    QCOMPARE(maker.value("company_name").toString(), QStringLiteral("Fenwold"));
+    const QJsonObject client = root.value("client").toObject();
+    QCOMPARE(client.value("company_brand").toString(), g_strClientBrand);
+    QVERIFY(QRegularExpression(QStringLiteral("^\\d\\d$")).match(g_strClientBrand).hasMatch());
+    QCOMPARE(client.value("company_name").toString(), g_strCompany);
+    QCOMPARE(client.value("company_briefing_en").toString(), g_strCompany);
+    QCOMPARE(client.value("company_qq").toString(), QStringLiteral("QQ"));
+    QCOMPARE(client.value("company_weixin").toString(), QStringLiteral("WEIXIN"));
+
+    const QJsonObject info = root.value("data_info").toObject();
+    QCOMPARE(info.size(), 19);
+    const QStringList numberKeys = {"data_encryption_byte", "data_group_num", "data_head_data"};
+    for (auto it = info.begin(); it != info.end(); ++it)
+        QVERIFY2(numberKeys.contains(it.key()) ? it.value().isDouble() : it.value().isString(), qPrintable(it.key()));
+    QCOMPARE(info.value("data_machine_type").toString(), g_strProduct);
+    QCOMPARE(info.value("data_mcu_version").toString(), g_strMCUVersion);
+    QCOMPARE(info.value("data_pc_version").toString(), g_strPCVersion);
+    QCOMPARE(info.value("data_group_name").toString(), QStringLiteral("Share"));
+    QCOMPARE(info.value("data_encryption_bool").toString(), QStringLiteral("0"));
+    QCOMPARE(info.value("data_head_data").toInt(), 94);
+    QCOMPARE(info.value("data_user_info").toString(), QStringLiteral("PC"));
+    QCOMPARE(info.value("data_user_name").toString(), QStringLiteral("QV"));
+    QVERIFY(QRegularExpression(QStringLiteral("^\\d{4}\\.\\d\\d\\.\\d\\d \\d\\d:\\d\\d:\\d\\d\\.\\d{3} \\S+$"))
+                .match(info.value("data_upload_time").toString()).hasMatch());
+
+    const QJsonObject group = root.value("data").toObject();
+    QCOMPARE(group.keys(), QStringList({"group_name", "music", "output"}));
+    const QJsonArray name = group.value("group_name").toArray();
+    QCOMPARE(name.size(), 16);
+    for (int i = 0; i < 16; ++i)
+        QCOMPARE(name.at(i).toInt(-1), int(static_cast<unsigned char>(a.cur.szName[i])));
+    const QJsonObject music = group.value("music").toObject();
+    QCOMPARE(music.keys(), QStringList({"music"}));
+    QCOMPARE(music.value("music").toArray().size(), 1);
+    const QJsonArray musicRow = music.value("music").toArray().at(0).toArray();
+    QCOMPARE(musicRow.size(), int(sizeof(MusicData)));
+    const auto *musicBytes = reinterpret_cast<const unsigned char *>(&a.cur.music);
+    for (int i = 0; i < musicRow.size(); ++i)
+        QCOMPARE(musicRow.at(i).toInt(-1), int(musicBytes[i]));
+    const QJsonObject output = group.value("output").toObject();
+    QCOMPARE(output.keys(), QStringList({"output"}));
+    const QJsonArray channels = output.value("output").toArray();
+    QCOMPARE(channels.size(), kOutputChannels);
+    for (int ch = 0; ch < kOutputChannels; ++ch) {
+        const QJsonArray row = channels.at(ch).toArray();
+        QCOMPARE(row.size(), int(sizeof(OutputData)));
+        const auto *bytes = reinterpret_cast<const unsigned char *>(&a.cur.output[ch]);
+        for (int i = 0; i < row.size(); ++i)
+            QCOMPARE(row.at(i).toInt(-1), int(bytes[i]));
+    }
+}
+
+void TestPresetDocument::writerCompleteDocument()
+{
+    SetImages(kStateA);
+    const ImageSnapshot a = ImageSnapshot::Take();
+    const QByteArray text = Unmask(m_doc->BuildPresetBytes(false));
+    QCOMPARE(SnapshotBytes(ImageSnapshot::Take()), SnapshotBytes(a));
+
+    const QJsonObject root = QJsonDocument::fromJson(text).object();
+    QCOMPARE(QJsonDocument(root).toJson(QJsonDocument::Compact), text);
+    QCOMPARE(root.keys(), QStringList({"client", "data", "data_info", "fileType", "kzv", "system"}));
+    QCOMPARE(root.value("fileType").toString(), QStringLiteral("complete"));
+    QVERIFY(text.indexOf("\"kzv\":") < text.indexOf("\"system\":"));
+
+    const QJsonArray system = root.value("system").toArray();
+    QCOMPARE(system.size(), kPresetSystemBytes);
+    const auto *sys = reinterpret_cast<const unsigned char *>(&a.sys);
+    for (int i = 0; i < kPresetSystemBytes; ++i)
+        QCOMPARE(system.at(i).toInt(-1), int(sys[i]));
+
+    // Element 0 is the current group, then the stored groups in slot order;
+    // each group's name and one output byte tell them apart.
+    const QJsonArray groups = root.value("data").toArray();
+    QCOMPARE(groups.size(), kFileGroups);
+    for (int k = 0; k < kFileGroups; ++k) {
+        const GroupData &expected = k == 0 ? a.cur : a.user[k - 1];
+        const QJsonObject group = groups.at(k).toObject();
+        const QJsonArray name = group.value("group_name").toArray();
+        QCOMPARE(name.size(), 16);
+        for (int i = 0; i < 16; ++i)
+            QCOMPARE(name.at(i).toInt(-1), int(static_cast<unsigned char>(expected.szName[i])));
+        const QJsonArray lastChannel = group.value("output").toObject().value("output").toArray().at(11).toArray();
+        QCOMPARE(lastChannel.size(), int(sizeof(OutputData)));
+        QCOMPARE(lastChannel.at(295).toInt(-1), int(static_cast<unsigned char>(expected.output[11].szPwd[5])));
+    }
+}
+
+void TestPresetDocument::writerStoresMultiByteFieldsLowByteFirst()
+{
+    SetImages(kStateA);
+    g_CurGroup.output[0].eq[0].nFreq = 1000;
+    g_CurGroup.output[0].eq[0].nGain = kGainCodeZeroDB;
+    const QJsonObject root = ParseMasked(m_doc->BuildPresetBytes(true));
+    const QJsonArray row = root.value("data").toObject().value("output").toObject().value("output").toArray().at(0).toArray();
+    QCOMPARE(row.at(0).toInt(), 232);
+    QCOMPARE(row.at(1).toInt(), 3);
+    QCOMPARE(row.at(2).toInt(), 88);
+    QCOMPARE(row.at(3).toInt(), 2);
+}
+
+void TestPresetDocument::twoWritesDifferOnlyInUploadTime()
+{
+    SetImages(kStateA);
+    int calls = 0;
+    m_doc->setUploadTimeFn([&calls] { return QStringLiteral("time %1").arg(++calls); });
+    const QByteArray first = Unmask(m_doc->BuildPresetBytes(false));
+    const QByteArray second = Unmask(m_doc->BuildPresetBytes(false));
+    QVERIFY(first != second);
+    QCOMPARE(QByteArray(first).replace("time 1", "time 2"), second);
+}
+
+void TestPresetDocument::writeThenReadGivesImagesBack_data()
+{
+    QTest::addColumn<bool>("single");
+    QTest::newRow("single file") << true;
+    QTest::newRow("complete file") << false;
+}
+
+void TestPresetDocument::writeThenReadGivesImagesBack()
+{
+    QFETCH(bool, single);
+    const ImageSnapshot a = StateSnapshot(kStateA);
+    const QString path = m_dir.filePath(single ? "round.jssh" : "round.jsah");
+    QVERIFY(m_doc->SavePresetFile(path, single));
+    QCOMPARE(SnapshotBytes(ImageSnapshot::Take()), SnapshotBytes(a));
+
+    const ImageSnapshot b = StateSnapshot(kStateB);
+    QVERIFY(m_doc->LoadPresetFile(path, single));
+    QCOMPARE(ShownTexts(), QStringList());
+    QCOMPARE(SnapshotBytes(ImageSnapshot::Take()), SnapshotBytes(Accepted(b, a, single)));
+    QCOMPARE(std::memcmp(&g_CurGroup, &g_SentGroup, sizeof(GroupData)), 0);
+    if (!single)
+        QCOMPARE(std::memcmp(&g_SYSData, &g_SentSYSData, sizeof(SYSData)), 0);
+}
+
+void TestPresetDocument::rejectsEachFailingTest_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<bool>("single");
+    QTest::addColumn<QStringList>("messages");
+
+    SetImages(kStateA);
+    const QJsonObject one = WriterRoot(true);
+    const QJsonObject all = WriterRoot(false);
+    auto row = [](const char *name, const QJsonObject &root, bool single, const QStringList &messages) {
+        QTest::newRow(name) << MaskJson(root) << single << messages;
+    };
+
+    row("data_info missing", Edited(one, "data_info", kRemove), true, {kMsgMissingInfo});
+    row("data_info empty object", Edited(one, "data_info", QJsonObject()), true, {kMsgMissingInfo});
+    row("data_info is an array", Edited(one, "data_info", QJsonArray{1}), true, {kMsgMissingInfo});
+    row("client missing", Edited(one, "client", kRemove), true, {kMsgNoData});
+    row("client empty object", Edited(one, "client", QJsonObject()), true, {kMsgNoData});
+    row("single file asked as complete", one, false, {kMsgNotAll});
+    row("complete file asked as single", all, true, {kMsgNotPc});
+    row("fileType in other case", Edited(one, "fileType", "Single"), true, {kMsgNotPc});
+    row("fileType missing", Edited(one, "fileType", kRemove), true, {kMsgNotPc});
+    row("other product", Edited(one, "data_info/data_machine_type", "Zelk DSP2"), true, {kMsgModel});
+    row("product in other case", Edited(one, "data_info/data_machine_type", "zelk dsp"), true, {kMsgModel});
+    row("product missing", Edited(one, "data_info/data_machine_type", kRemove), true, {kMsgModel});
+    row("other client brand", Edited(one, "client/company_brand", "99"), true, {kMsgModel});
+    row("client brand as number", Edited(one, "client/company_brand", g_strClientBrand.toInt()), true, {kMsgModel});
+    row("kzv missing", Edited(one, "kzv", kRemove), true, {kMsgMissingInfo});
+    row("kzv empty object", Edited(one, "kzv", QJsonObject()), true, {kMsgMissingInfo});
+    row("single data is an array", Edited(one, "data", QJsonArray{1}), true, {kMsgNoName});
+    row("group_name missing", Edited(one, "data/group_name", kRemove), true, {kMsgNoName});
+    row("group_name empty", Edited(one, "data/group_name", QJsonArray()), true, {kMsgNoName});
+    row("music missing", Edited(one, "data/music", kRemove), true, {kMsgNoMusic});
+    row("music empty object", Edited(one, "data/music", QJsonObject()), true, {kMsgNoMusic});
+    row("output missing", Edited(one, "data/output", kRemove), true, {kMsgNoOutput});
+    row("output is an array", Edited(one, "data/output", QJsonArray{1}), true, {kMsgNoOutput});
+    row("system missing", Edited(all, "system", kRemove), false, {kMsgNoSystem});
+    row("system empty", Edited(all, "system", QJsonArray()), false, {kMsgNoSystem});
+    row("system is an object", Edited(all, "system", QJsonObject{{"a", 1}}), false, {kMsgNoSystem});
+    row("complete data missing", Edited(all, "data", kRemove), false, {kMsgNoData});
+    row("complete data empty", Edited(all, "data", QJsonArray()), false, {kMsgNoData});
+    row("complete data is an object", Edited(all, "data", one.value("data")), false, {kMsgNoData});
+    row("group 0 without music", Edited(all, "data/0/music", kRemove), false, {kMsgNoMusic, GroupFailed(0)});
+    row("group 0 without name", Edited(all, "data/0/group_name", kRemove), false, {kMsgNoName, GroupFailed(0)});
+    row("group 3 without name", Edited(all, "data/3/group_name", kRemove), false, {GroupFailed(3)});
+    row("group 6 without output", Edited(all, "data/6/output", QJsonObject()), false, {GroupFailed(6)});
+    row("group 2 not an object", Edited(all, "data/2", "x"), false, {GroupFailed(2)});
+}
+
+// Whatever test fails, the images, their last-sent copies and the records
+// are exactly as before, also when earlier parts of the file were good.
+void TestPresetDocument::rejectsEachFailingTest()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(bool, single);
+    QFETCH(QStringList, messages);
+
+    const QString path = WriteFile(single ? "crafted.jssh" : "crafted.jsah", file);
+    const ImageSnapshot before = StateSnapshot(kStateB);
+    const CompanyInfo maker = m_doc->makerRecord();
+    const CompanyInfo client = m_doc->clientRecord();
+    const DataInfo info = m_doc->infoRecord();
+
+    QVERIFY(!m_doc->LoadPresetFile(path, single));
+
+    QCOMPARE(ShownTexts(), messages);
+    for (const ShownMsg &m : qAsConst(m_shown)) {
+        QCOMPARE(m.icon, PresetDocument::kMsgIconError);
+        QCOMPARE(m.buttons, PresetDocument::kMsgButtonsOk);
+        QCOMPARE(m.ms, 2200);
+    }
+    QCOMPARE(ImageSnapshot::Take().FirstDifference(before), QString());
+    QVERIFY(m_doc->makerRecord() == maker);
+    QVERIFY(m_doc->clientRecord() == client);
+    QVERIFY(m_doc->infoRecord() == info);
+}
+
+void TestPresetDocument::rejectsUnreadableFiles_data()
+{
+    QTest::addColumn<QString>("kind");
+    for (const char *kind : {"missing file", "a directory", "empty file", "not JSON", "unmasked JSON",
+                             "truncated", "array at top", "number at top",
+                             "junk after document without line feed", "over 16 MiB"})
+        QTest::newRow(kind) << QString::fromLatin1(kind);
+}
+
+void TestPresetDocument::rejectsUnreadableFiles()
+{
+    QFETCH(QString, kind);
+    SetImages(kStateA);
+    const QJsonObject root = WriterRoot(true);
+    const QByteArray text = QJsonDocument(root).toJson(QJsonDocument::Compact);
+
+    QString path = m_dir.filePath("unreadable.jssh");
+    QFile::remove(path);
+    if (kind == "a directory")
+        path = m_dir.path();
+    else if (kind == "empty file")
+        WriteFile("unreadable.jssh", QByteArray());
+    else if (kind == "not JSON")
+        WriteFile("unreadable.jssh", MaskText("preset"));
+    else if (kind == "unmasked JSON")
+        WriteFile("unreadable.jssh", text);
+    else if (kind == "truncated")
+        WriteFile("unreadable.jssh", MaskText(text.left(text.size() / 2)));
+    else if (kind == "array at top")
+        WriteFile("unreadable.jssh", MaskJson(QJsonArray{root}));
+    else if (kind == "number at top")
+        WriteFile("unreadable.jssh", MaskText("5"));
+    else if (kind == "junk after document without line feed")
+        WriteFile("unreadable.jssh", MaskText(text + " x"));
+    else if (kind == "over 16 MiB") {
+        // Valid up to the line feed, so only the size refuses it.
+        WriteFile("unreadable.jssh", MaskText(text + "\n"));
+        QFile file(path);
+        QVERIFY(file.resize(PresetDocument::kMaxFileSize + 1));
+    }
+
+    const ImageSnapshot before = StateSnapshot(kStateB);
+    const DataInfo info = m_doc->infoRecord();
+    QVERIFY(!m_doc->LoadPresetFile(path, true));
+    QCOMPARE(ShownTexts(), QStringList({kMsgNoData}));
+    QCOMPARE(ImageSnapshot::Take().FirstDifference(before), QString());
+    QVERIFY(m_doc->infoRecord() == info);
+}
+
+void TestPresetDocument::readsArraysWithinTheirBounds_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<bool>("single");
+    QTest::addColumn<QByteArray>("expected");
+
+    const ImageSnapshot a = StateSnapshot(kStateA);
+    const QJsonObject one = WriterRoot(true);
+    const QJsonObject all = WriterRoot(false);
+    const ImageSnapshot b = StateSnapshot(kStateB);
+    const ImageSnapshot single = Accepted(b, a, true);
+    const ImageSnapshot complete = Accepted(b, a, false);
+    auto row = [](const char *name, const QByteArray &file, bool isSingle, const ImageSnapshot &expected) {
+        QTest::newRow(name) << file << isSingle << SnapshotBytes(expected);
+    };
+
+    row("valid single file", MaskJson(one), true, single);
+    row("valid complete file", MaskJson(all), false, complete);
+    row("document, line feed, junk", MaskText(QJsonDocument(one).toJson(QJsonDocument::Compact) + "\n}{junk"), true,
+        single);
+
+    QJsonArray twenty;
+    for (int i = 1; i <= 20; ++i)
+        twenty.append(i);
+    ImageSnapshot e = single;
+    for (int i = 0; i < 16; ++i)
+        e.cur.szName[i] = char(i + 1);
+    e.sent = e.cur;
+    row("group_name of 20 elements", MaskJson(Edited(one, "data/group_name", twenty)), true, e);
+
+    e = single;
+    std::memcpy(e.cur.szName, b.cur.szName, sizeof(e.cur.szName));
+    e.cur.szName[0] = 7;
+    e.cur.szName[1] = 8;
+    e.cur.szName[2] = 9;
+    e.sent = e.cur;
+    row("group_name of 3 elements", MaskJson(Edited(one, "data/group_name", Numbers({7, 8, 9}))), true, e);
+
+    QJsonArray thirteen = one.value("data").toObject().value("output").toObject().value("output").toArray();
+    thirteen.append(Filled(int(sizeof(OutputData)), 1));
+    row("output of 13 channels", MaskJson(Edited(one, "data/output/output", thirteen)), true, single);
+
+    QJsonArray five = thirteen;
+    while (five.size() > 5)
+        five.removeLast();
+    e = single;
+    for (int ch = 5; ch < kOutputChannels; ++ch)
+        e.cur.output[ch] = b.cur.output[ch];
+    e.sent = e.cur;
+    row("output of 5 channels", MaskJson(Edited(one, "data/output/output", five)), true, e);
+
+    e = single;
+    e.cur.output[4] = b.cur.output[4];
+    e.sent = e.cur;
+    row("channel 4 not an array", MaskJson(Edited(one, "data/output/output/4", "x")), true, e);
+
+    e = single;
+    std::memcpy(reinterpret_cast<char *>(&e.cur.output[2]) + 10, reinterpret_cast<const char *>(&b.cur.output[2]) + 10,
+                sizeof(OutputData) - 10);
+    e.sent = e.cur;
+    QJsonArray tenBytes = thirteen.at(2).toArray();
+    while (tenBytes.size() > 10)
+        tenBytes.removeLast();
+    row("channel 2 of 10 bytes", MaskJson(Edited(one, "data/output/output/2", tenBytes)), true, e);
+
+    e = single;
+    e.cur.music = b.cur.music;
+    e.sent = e.cur;
+    row("outer music array empty", MaskJson(Edited(one, "data/music/music", QJsonArray())), true, e);
+    row("music row not an array", MaskJson(Edited(one, "data/music/music", QJsonArray{"x"})), true, e);
+    row("inner music member missing", MaskJson(Edited(one, "data/music", QJsonObject{{"other", 1}})), true, e);
+
+    QJsonArray nine = all.value("data").toArray();
+    nine.append("not a group");
+    nine.append(QJsonObject());
+    row("complete data of 9 elements", MaskJson(Edited(all, "data", nine)), false, complete);
+
+    QJsonArray three = nine;
+    while (three.size() > 3)
+        three.removeLast();
+    e = complete;
+    for (int k = 3; k <= kStoredGroups; ++k)
+        e.user[k - 1] = b.user[k - 1];
+    row("complete data of 3 elements", MaskJson(Edited(all, "data", three)), false, e);
+
+    QJsonArray system = all.value("system").toArray();
+    system.append(1);
+    system.append(2);
+    row("system of 58 bytes", MaskJson(Edited(all, "system", system)), false, complete);
+    while (system.size() > 10)
+        system.removeLast();
+    e = complete;
+    std::memcpy(reinterpret_cast<char *>(&e.sys) + 10, reinterpret_cast<const char *>(&b.sys) + 10,
+                kPresetSystemBytes - 10);
+    e.sentSys = e.sys;
+    row("system of 10 bytes", MaskJson(Edited(all, "system", system)), false, e);
+}
+
+void TestPresetDocument::readsArraysWithinTheirBounds()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(bool, single);
+    QFETCH(QByteArray, expected);
+
+    const QString path = WriteFile(single ? "bounds.jssh" : "bounds.jsah", file);
+    SetImages(kStateB);
+    QVERIFY(m_doc->LoadPresetFile(path, single));
+    QCOMPARE(ShownTexts(), QStringList());
+    QCOMPARE(SnapshotBytes(ImageSnapshot::Take()), expected);
+}
+
+void TestPresetDocument::byteAndNumberValueRules_data()
+{
+    QTest::addColumn<QJsonValue>("value");
+    QTest::addColumn<int>("number");
+
+    QTest::newRow("0") << QJsonValue(0) << 0;
+    QTest::newRow("255") << QJsonValue(255) << 255;
+    QTest::newRow("256") << QJsonValue(256) << 256;
+    QTest::newRow("300") << QJsonValue(300) << 300;
+    QTest::newRow("-1") << QJsonValue(-1) << -1;
+    QTest::newRow("1000 as a double") << QJsonValue(1000.0) << 1000;
+    QTest::newRow("2.5") << QJsonValue(2.5) << 0;
+    QTest::newRow("text 7") << QJsonValue("7") << 0;
+    QTest::newRow("null") << QJsonValue() << 0;
+    QTest::newRow("true") << QJsonValue(true) << 0;
+    QTest::newRow("object") << QJsonValue(QJsonObject{{"a", 1}}) << 0;
+    QTest::newRow("int32 max") << QJsonValue(2147483647.0) << 2147483647;
+    QTest::newRow("int32 min") << QJsonValue(-2147483648.0) << int(-2147483647 - 1);
+    QTest::newRow("just past int32") << QJsonValue(2147483648.0) << 0;
+    QTest::newRow("1e300") << QJsonValue(1e300) << 0;
+}
+
+// A byte keeps the low 8 bits of the integer the element reads as; the three
+// number members of the information record read the same integer.
+void TestPresetDocument::byteAndNumberValueRules()
+{
+    QFETCH(QJsonValue, value);
+    QFETCH(int, number);
+
+    SetImages(kStateA);
+    QJsonObject root = WriterRoot(true);
+    root = Edited(root, "data/output/output/0/0", value);
+    root = Edited(root, "data/group_name/15", value);
+    root = Edited(root, "data_info/data_group_num", value);
+    const QString path = WriteFile("values.jssh", MaskJson(root));
+
+    SetImages(kStateB);
+    QVERIFY(m_doc->LoadPresetFile(path, true));
+    const int byte = int(quint32(number) & 0xFFu);
+    QCOMPARE(int(reinterpret_cast<const unsigned char *>(&g_CurGroup.output[0])[0]), byte);
+    QCOMPARE(int(static_cast<unsigned char>(g_CurGroup.szName[15])), byte);
+    QCOMPARE(m_doc->infoRecord().nGroupNum, number);
+}
+
+void TestPresetDocument::messagesFollowLanguage_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<bool>("askSingle");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("English, wrong kind") << int(LANG_EN) << QString() << false << kMsgNotAll;
+    QTest::newRow("Chinese, wrong kind complete") << int(LANG_CN) << QString() << false << QStringLiteral("非整机音效文件");
+    QTest::newRow("Chinese, other model") << int(LANG_CN) << QStringLiteral("model") << true << QStringLiteral("非型号Zelk DSP的音效文件");
+    QTest::newRow("Chinese, no client") << int(LANG_CN) << QStringLiteral("client") << true << QStringLiteral("无有效音效数据");
+    QTest::newRow("Chinese, no kzv") << int(LANG_CN) << QStringLiteral("kzv") << true << QStringLiteral("音效信息缺失");
+    QTest::newRow("unset language is Chinese") << int(LANG_UNSET) << QStringLiteral("music") << true << QStringLiteral("无输入音效数据");
+    QTest::newRow("Chinese, group 3 failed") << int(LANG_CN) << QStringLiteral("group3") << false
+                                             << QStringLiteral("第3组预置音效数据读取失败");
+    QTest::newRow("Japanese without catalogue") << int(LANG_JP) << QStringLiteral("output") << true << QStringLiteral("无输出音效数据");
+}
+
+void TestPresetDocument::messagesFollowLanguage()
+{
+    QFETCH(int, language);
+    QFETCH(QString, edit);
+    QFETCH(bool, askSingle);
+    QFETCH(QString, message);
+
+    SetImages(kStateA);
+    QJsonObject root = WriterRoot(edit != "group3");
+    if (edit == "group3")
+        root = Edited(root, "data/3/group_name", kRemove);
+    else if (edit == "model")
+        root = Edited(root, "data_info/data_machine_type", "Other");
+    else if (edit == "client" || edit == "kzv")
+        root = Edited(root, edit, kRemove);
+    else if (edit == "music" || edit == "output")
+        root = Edited(root, "data/" + edit, kRemove);
+    const QString path = WriteFile("lang.jssh", MaskJson(root));
+
+    g_nLanguage = language;
+    QVERIFY(!m_doc->LoadPresetFile(path, askSingle));
+    QCOMPARE(ShownTexts(), QStringList({message}));
+}
+
+void TestPresetDocument::acceptedRecordsAreWrittenBack()
+{
+    SetImages(kStateA);
+    QJsonObject root = WriterRoot(true);
+    root = Edited(root, "data_info/data_car_brand", "Brand X");
+    root = Edited(root, "data_info/data_user_name", kRemove);
+    root = Edited(root, "data_info/data_upload_time", "then");
+    root = Edited(root, "data_info/data_head_data", "12");
+    root = Edited(root, "kzv/company_name", "Other Maker");
+    root = Edited(root, "client/company_qq", "12345");
+    const QString path = WriteFile("records.jssh", MaskJson(root));
+    QVERIFY(m_doc->LoadPresetFile(path, true));
+
+    m_doc->setUploadTimeFn([] { return QStringLiteral("now"); });
+    const QJsonObject saved = ParseMasked(m_doc->BuildPresetBytes(false));
+    const QJsonObject info = saved.value("data_info").toObject();
+    QCOMPARE(info.value("data_car_brand").toString(), QStringLiteral("Brand X"));
+    QCOMPARE(info.value("data_user_name"), QJsonValue(QString()));
+    QCOMPARE(info.value("data_head_data"), QJsonValue(0));
+    QCOMPARE(info.value("data_upload_time").toString(), QStringLiteral("now"));
+    QCOMPARE(m_doc->infoRecord().strUploadTime, QStringLiteral("then"));
+    QCOMPARE(saved.value("kzv").toObject().value("company_name").toString(), QStringLiteral("Other Maker"));
+    QCOMPARE(saved.value("client").toObject().value("company_qq").toString(), QStringLiteral("12345"));
+}
+
+// A file size limit makes the write fail after the target was opened.
+void TestPresetDocument::failedSaveKeepsPreviousFile()
+{
+    SetImages(kStateA);
+    const QString folder = m_dir.filePath("keep");
+    QVERIFY(QDir().mkpath(folder));
+    const QString path = folder + "/keep.jsah";
+    QVERIFY(m_doc->SavePresetFile(path, true));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray previous = file.readAll();
+    file.close();
+
+    SetImages(kStateB);
+    rlimit saved {};
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit limited = saved;
+    limited.rlim_cur = 4096;
+    auto *oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    const bool ok = m_doc->SavePresetFile(path, false);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+
+    QVERIFY(!ok);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), previous);
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList({"keep.jsah"}));
+    QCOMPARE(ShownTexts(), QStringList());
+}
+
+void TestPresetDocument::saveIntoMissingFolderFails()
+{
+    const QString path = m_dir.filePath("no/such/folder/file.jssh");
+    QVERIFY(!m_doc->SavePresetFile(path, true));
+    QVERIFY(!QFile::exists(path));
+    QCOMPARE(ShownTexts(), QStringList());
+}
+
+void TestPresetDocument::goldenSingleFile()
+{
+    QFile golden(QStringLiteral(ZELK_TEST_DATA_DIR "/presets/golden_single.jssh"));
+    QVERIFY(golden.open(QIODevice::ReadOnly));
+    const QByteArray bytes = golden.readAll();
+
+    SetGoldenState();
+    const GroupData goldenGroup = g_CurGroup;
+    m_doc->setUploadTimeFn([] { return kGoldenUploadTime; });
+    QCOMPARE(m_doc->BuildPresetBytes(true), bytes);
+
+    SetImages(kStateB);
+    QVERIFY(m_doc->LoadPresetFile(golden.fileName(), true));
+    QCOMPARE(std::memcmp(g_CurGroup.szName, goldenGroup.szName, sizeof(goldenGroup.szName)), 0);
+    QCOMPARE(std::memcmp(&g_CurGroup.music, &goldenGroup.music, sizeof(MusicData)), 0);
+    QCOMPARE(std::memcmp(g_CurGroup.output, goldenGroup.output, sizeof(goldenGroup.output)), 0);
+    QCOMPARE(g_CurGroup.output[0].eq[0].nFreq, std::uint16_t(1000));
+}
+
+QTEST_GUILESS_MAIN(TestPresetDocument)
+#include "test_preset_document.moc"
