@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTranslator>
 #include <QtTest>
 
 #include <csignal>
@@ -82,6 +83,18 @@ QJsonArray Filled(int count, int value)
         a.append(value);
     return a;
 }
+
+// Marks every text it is asked for, so a test sees which texts went through
+// the catalogue.
+class MarkingTranslator : public QTranslator
+{
+public:
+    QString translate(const char *context, const char *source, const char *, int) const override
+    {
+        return QString::fromLatin1(context) + QStringLiteral(": ") + QString::fromUtf8(source);
+    }
+    bool isEmpty() const override { return false; }
+};
 
 struct ShownMsg
 {
@@ -629,16 +642,23 @@ void TestPresetDocument::messagesFollowLanguage_data()
     QTest::addColumn<QString>("edit");
     QTest::addColumn<bool>("askSingle");
     QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("catalogue");
 
-    QTest::newRow("English, wrong kind") << int(LANG_EN) << QString() << false << kMsgNotAll;
-    QTest::newRow("Chinese, wrong kind complete") << int(LANG_CN) << QString() << false << QStringLiteral("非整机音效文件");
-    QTest::newRow("Chinese, other model") << int(LANG_CN) << QStringLiteral("model") << true << QStringLiteral("非型号Zelk DSP的音效文件");
-    QTest::newRow("Chinese, no client") << int(LANG_CN) << QStringLiteral("client") << true << QStringLiteral("无有效音效数据");
-    QTest::newRow("Chinese, no kzv") << int(LANG_CN) << QStringLiteral("kzv") << true << QStringLiteral("音效信息缺失");
-    QTest::newRow("unset language is Chinese") << int(LANG_UNSET) << QStringLiteral("music") << true << QStringLiteral("无输入音效数据");
+    QTest::newRow("English, wrong kind") << int(LANG_EN) << QString() << false << kMsgNotAll << false;
+    QTest::newRow("Chinese, wrong kind complete") << int(LANG_CN) << QString() << false << QStringLiteral("非整机音效文件") << false;
+    QTest::newRow("Chinese, other model") << int(LANG_CN) << QStringLiteral("model") << true << QStringLiteral("非型号Zelk DSP的音效文件") << false;
+    QTest::newRow("Chinese, no client") << int(LANG_CN) << QStringLiteral("client") << true << QStringLiteral("无有效音效数据") << false;
+    QTest::newRow("Chinese, no kzv") << int(LANG_CN) << QStringLiteral("kzv") << true << QStringLiteral("音效信息缺失") << false;
+    QTest::newRow("unset language is Chinese") << int(LANG_UNSET) << QStringLiteral("music") << true << QStringLiteral("无输入音效数据") << false;
     QTest::newRow("Chinese, group 3 failed") << int(LANG_CN) << QStringLiteral("group3") << false
-                                             << QStringLiteral("第3组预置音效数据读取失败");
-    QTest::newRow("Japanese without catalogue") << int(LANG_JP) << QStringLiteral("output") << true << QStringLiteral("无输出音效数据");
+                                             << QStringLiteral("第3组预置音效数据读取失败") << false;
+    QTest::newRow("Japanese through the catalogue") << int(LANG_JP) << QStringLiteral("output") << true
+                                                    << QStringLiteral("PresetDocument: 无输出音效数据") << true;
+    QTest::newRow("English ignores the catalogue") << int(LANG_EN) << QStringLiteral("output") << true
+                                                   << kMsgNoOutput << true;
+    QTest::newRow("Chinese ignores the catalogue") << int(LANG_CN) << QStringLiteral("output") << true
+                                                   << QStringLiteral("无输出音效数据") << true;
+    QTest::newRow("Japanese without catalogue") << int(LANG_JP) << QStringLiteral("output") << true << QStringLiteral("无输出音效数据") << false;
 }
 
 void TestPresetDocument::messagesFollowLanguage()
@@ -647,7 +667,11 @@ void TestPresetDocument::messagesFollowLanguage()
     QFETCH(QString, edit);
     QFETCH(bool, askSingle);
     QFETCH(QString, message);
+    QFETCH(bool, catalogue);
 
+    MarkingTranslator translator;
+    if (catalogue)
+        QCoreApplication::installTranslator(&translator);
     SetImages(kStateA);
     QJsonObject root = WriterRoot(edit != "group3");
     if (edit == "group3")
