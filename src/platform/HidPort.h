@@ -15,7 +15,11 @@ struct HidDeviceInfo
 
 // The byte pipe to one HID device: 65-byte reports (report id first).
 // The protocol worker owns timing and meaning; a port only moves reports.
-// Every call but wake() is made by the thread that uses the port.
+//
+// Threads: the worker makes the transfer calls; wake() and close() may come
+// from any thread. close() makes calls in progress return Error and waits
+// for them (and for a write the device has not finished) before it lets the
+// device go, so a handle is never released under a call that still uses it.
 class HidPort
 {
 public:
@@ -25,18 +29,27 @@ public:
 
     virtual ~HidPort() = default;
 
+    // Every HID interface present, matching or not; the caller filters.
     virtual QList<HidDeviceInfo> enumerate() = 0;
     // Exclusive: a second open of the same path, from this or another
-    // process, fails while the first is open.
+    // process, fails while the first is open. Input that was waiting before
+    // the open is discarded.
     virtual bool open(const QString &path) = 0;
+    // True from a successful open() until close(), even after the device
+    // has gone away (its calls then return Error).
     virtual bool isOpen() const = 0;
     virtual void close() = 0;
 
+    // Returns within about timeoutMs in every case. Timeout means the device
+    // has not taken the report in time; the write may still finish later,
+    // and the next write first waits, within its own limit, for it.
     virtual Result writeReport(const quint8 *report, int timeoutMs) = 0;
-    // Fills kReportSize bytes with report id 0 first.
+    // Fills kReportSize bytes with report id 0 first. Timeout when no report
+    // arrived within timeoutMs; timeoutMs 0 only takes what is already there.
     virtual Result readReport(quint8 *report, int timeoutMs) = 0;
     // Discards input that arrived before the caller is ready for it.
     virtual void drain() = 0;
-    // Thread-safe: makes a blocked read or write return Woken soon.
+    // One-shot: the transfer call in progress, or else the next one, returns
+    // Woken soon. A stopping worker calls it and then tests its own stop flag.
     virtual void wake() = 0;
 };
