@@ -1,0 +1,145 @@
+#pragma once
+
+#include "platform/HidPort.h"
+#include "sim/SimFault.h"
+#include "sim/SimState.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+
+class SimClock;
+class SimPort;
+class SimRegistry;
+
+// One simulated DSP: it keeps its own state, carries out every write, answers
+// every read from that state and echoes group, block, id and item of each
+// request, reply by reply as the host expects, one report at a time with a
+// per-report latency. Faults can be armed for tests. The state outlives the
+// ports that open the device, so a close and re-open finds it unchanged.
+//
+// Thread-safe: the port calls come from a worker thread, the knobs and the
+// state accessors from a test or the GUI thread.
+class SimDevice
+{
+public:
+    static constexpr quint16 kVendorId = 0x0483;
+    static constexpr quint16 kProductId = 0x5750;
+    static constexpr quint16 kReleaseNumber = 0x0200;
+    static constexpr int kDefaultLatencyMs = 1;   // one USB full-speed interrupt frame
+
+    SimDevice(SimRegistry *registry, SimClock *clock, int index, const QString &path);
+
+    int index() const { return m_index; }
+    QString path() const { return m_path; }
+    HidDeviceInfo info() const;
+
+    SimState state() const;
+    void setState(const SimState &state);
+    void resetToFactory();
+
+    void setLatencyMs(int ms);
+    int latencyMs() const;
+    void setVersion(const QByteArray &version);
+    void setTemperature(int celsius);
+    void setIdentity(quint16 vendorId, quint16 productId, quint16 releaseNumber);
+
+    void armFault(const SimFault &fault);
+    void clearFaults();
+    QList<SimFault> armedFaults() const;   // those that have not fired yet
+
+    // Every complete host frame as it arrived, valid or not.
+    QList<QByteArray> hostFrames() const;
+    void clearHostFrames();
+    // Reports of a firmware connect burst seen.
+    int connectBurstReports() const;
+
+    bool isPlugged() const;
+    // Unplug: open ports fail from now on and the registry reports the
+    // removal. Plug: the device can be found and opened again.
+    void unplug();
+    void plug();
+    bool isOpenByPort() const;
+
+private:
+    friend class SimRegistry;
+    // A device the registry has replaced: gone, without an announcement.
+    void retire();
+    void resetTimeFloor();
+
+private:
+    friend class SimPort;
+    using Result = HidPort::Result;
+
+    struct PendingReport
+    {
+        QByteArray bytes;      // kReportSize bytes
+        qint64 availableUs;    // not readable before this time
+    };
+
+    struct FrameFaults
+    {
+        QList<SimFault> fired;
+        bool has(SimFault::Kind kind) const;
+        const SimFault *find(SimFault::Kind kind) const;
+    };
+
+    bool attach(const SimPort *port);
+    void detach(const SimPort *port);
+    void notifyWake();
+    Result portWrite(const SimPort *port, const quint8 *report, int timeoutMs, std::atomic<bool> &wake);
+    Result portRead(const SimPort *port, quint8 *report, int timeoutMs, std::atomic<bool> &wake);
+    void portDrain(const SimPort *port);
+
+    bool usable(const SimPort *port) const;
+    qint64 nowUs() const;
+    Result sleepUntil(std::unique_lock<std::mutex> &lock, qint64 untilUs, const SimPort *port,
+                      std::atomic<bool> &wake, const std::function<bool()> &ready);
+    Result stall(std::unique_lock<std::mutex> &lock, int ms, qint64 deadlineUs, const SimPort *port,
+                 std::atomic<bool> &wake);
+    bool headReadable(qint64 nowUs) const;
+
+    bool feedReport(const quint8 *data, QByteArray *completeFrame, bool *headerSeen);
+    void resetAssembly();
+    FrameFaults matchFaults(const QByteArray &header);
+    void unplugLocked();
+    void handleFrame(const QByteArray &frame, const FrameFaults &faults);
+    bool carryOutWrite(int group, int block, int id, int item, const QByteArray &payload);
+    bool answerRead(int group, int block, int id, int item, QByteArray *payload);
+    void queueReports(const QByteArray &bytes, qint64 availableUs);
+
+    SimRegistry *m_registry;
+    SimClock *m_clock;
+    const int m_index;
+    const QString m_path;
+
+    mutable std::mutex m_mutex;
+    std::condition_variable m_cv;
+    SimState m_state;
+    int m_latencyMs = kDefaultLatencyMs;
+    quint16 m_vendorId = kVendorId;
+    quint16 m_productId = kProductId;
+    quint16 m_releaseNumber = kReleaseNumber;
+    bool m_plugged = true;
+    const SimPort *m_port = nullptr;
+
+    QList<SimFault> m_faults;
+    QList<int> m_faultMatches;        // matching frames seen per armed fault
+    FrameFaults m_frameFaults;        // of the frame being received
+
+    QByteArray m_assembly;
+    bool m_inFrame = false;
+    int m_syncCount = 0;
+    int m_frameLength = 0;
+
+    std::deque<PendingReport> m_outbox;
+    QList<QByteArray> m_hostFrames;
+    int m_burstReports = 0;
+    qint64 m_virtualFloorUs = 0;
+};

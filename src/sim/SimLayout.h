@@ -1,0 +1,98 @@
+#pragma once
+
+// What the simulated device knows of its own memory and of the wire format.
+// The device keeps the same record layout as the host's parameter image,
+// because records travel byte for byte in both directions.
+namespace SimLayout {
+
+constexpr int kItemSize = 8;
+constexpr int kChannels = 12;
+constexpr int kStoredGroups = 6;
+
+constexpr int kGroupSize = 3960;
+constexpr int kNameSize = 16;
+constexpr int kNameWireBytes = 15;       // name bytes a name frame carries
+constexpr int kNamePayload = 16;
+constexpr int kMusicOffset = 296;
+constexpr int kMusicSize = 112;
+constexpr int kMusicItems = kMusicSize / kItemSize;
+constexpr int kOutputOffset = 408;
+constexpr int kOutputSize = 296;
+constexpr int kOutputItems = kOutputSize / kItemSize;
+
+constexpr int kSysSize = 104;
+constexpr int kSysMainOn = 14;
+constexpr int kSysSelectedGroup = 48;
+constexpr int kSysDeviceInfoOffset = 56;
+constexpr int kSysDeviceInfoSize = 48;
+constexpr int kSysSerialOffset = 64;
+
+constexpr int kStatusSize = 36;
+constexpr int kStatusTemperature = 17;
+constexpr int kStatusLevels = 18;
+constexpr int kMixInputs = 18;
+constexpr int kVersionPayload = 16;
+
+// Frame bytes.
+constexpr unsigned char kSync = 0x66;
+constexpr unsigned char kStart = 0xEE;
+constexpr unsigned char kEnd = 0xAA;
+constexpr unsigned char kConstant = 0x01;
+constexpr int kSyncLength = 3;
+constexpr int kHeaderSize = 14;          // sync, start, command .. LEN
+constexpr int kFrameOverhead = 16;       // header, checksum, end byte
+constexpr int kMaxHostPayload = 1000;    // the host's frame template holds no more
+
+constexpr int kOffCommand = 4;
+constexpr int kOffConstant = 5;
+constexpr int kOffGroup = 6;
+constexpr int kOffBlock = 7;
+constexpr int kOffId = 8;
+constexpr int kOffItem = 9;
+constexpr int kOffLen = 12;
+
+constexpr unsigned char kCmdWrite = 0xA1;
+constexpr unsigned char kCmdRead = 0xA2;
+constexpr unsigned char kReplyAck = 'Q';
+constexpr unsigned char kReplyData = 'S';
+constexpr unsigned char kReplyIgnored = 'R';
+constexpr unsigned char kReplyNak = 'N';
+constexpr unsigned char kItemWhole = 'w';
+
+constexpr unsigned char kBlockMusic = 3;
+constexpr unsigned char kBlockOutput = 4;
+constexpr unsigned char kBlockSys = 9;
+
+constexpr unsigned char kSysName = 0;
+constexpr unsigned char kSysStatus = 3;
+constexpr unsigned char kSysVersion = 4;
+constexpr unsigned char kSysDeviceInfo = 18;
+constexpr unsigned char kSysFactoryReset = 96;
+
+// The connect burst of a firmware upgrade: reports of 'C', 0x11 pairs.
+constexpr unsigned char kBurstByte0 = 'C';
+constexpr unsigned char kBurstByte1 = 0x11;
+
+// Byte offset in the system block of an 8-byte system item; -1 when the
+// item is not stored there.
+constexpr int sysItemOffset(int id)
+{
+    switch (id) {
+    case 2: return 0;
+    case 5: return 8;
+    case 6: return 16;
+    case 7: return 24;
+    case 8: return 32;
+    case 10: return 40;
+    case 52: return 48;
+    default: return -1;
+    }
+}
+
+constexpr bool isUpgradeStep(int id)
+{
+    return id == 0xFF || id == '1' || id == '2' || id == '3' || id == '6' || id == '7' || id == '8'
+        || id == '9' || id == ':' || id == ';' || id == '<';
+}
+
+} // namespace SimLayout

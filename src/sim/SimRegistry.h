@@ -1,0 +1,60 @@
+#pragma once
+
+#include "platform/HidPort.h"
+#include "sim/SimClock.h"
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+#include <mutex>
+#include <vector>
+
+class SimDevice;
+
+// The simulated devices of this process. They live as long as the process
+// (or until reset()), so a port that closes and re-opens a path finds the
+// same device with the state it left there. Arrivals and removals of the
+// simulated devices are announced here, from whichever thread caused them.
+class SimRegistry : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kDefaultDevices = 1;
+    static constexpr int kMaxDevices = 16;
+
+    static SimRegistry &instance();
+    // ZELK_DSP_SIM_DEVICES, or the default when unset or not a count.
+    static int devicesFromEnvironment();
+    static QString pathFor(int index);
+
+    // Fresh devices at factory state, real time, no faults. count 0 takes
+    // the environment's count. Ports still open on the old devices fail.
+    void reset(int count = 0);
+
+    int count() const;
+    SimDevice *device(int index) const;
+    std::shared_ptr<SimDevice> find(const QString &path) const;
+    // The devices that are plugged in, in index order.
+    QList<HidDeviceInfo> enumerate() const;
+
+    // Virtual time for every device: waits become calls of wait (which
+    // should advance the clock that now reads). Empty functions: real time.
+    void setTimeSource(SimClock::NowFn now, SimClock::WaitFn wait);
+    void setRealTime();
+
+signals:
+    void arrived(const QString &path);
+    void removed(const QString &path);
+
+private:
+    friend class SimDevice;
+    SimRegistry();
+    void announceArrived(const QString &path);
+    void announceRemoved(const QString &path);
+
+    mutable std::mutex m_mutex;
+    std::vector<std::shared_ptr<SimDevice>> m_devices;
+    SimClock m_clock;
+};
