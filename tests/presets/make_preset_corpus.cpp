@@ -81,6 +81,11 @@ int main(int argc, char **argv)
     ok &= WriteBytes(corpus + "/group3_no_name.jsah", MaskJson(Edited(complete, "data/3/group_name", kRemove)));
     ok &= WriteBytes(corpus + "/line_feed_tail.jssh",
                      MaskText(QJsonDocument(MinimalRoot(true)).toJson(QJsonDocument::Compact) + "\n{]"));
+    // Plain texts for the fuzzer's second reading (it masks them itself).
+    ok &= WriteBytes(corpus + "/minimal_single.json", QJsonDocument(MinimalRoot(true)).toJson(QJsonDocument::Compact));
+    ok &= WriteBytes(corpus + "/minimal_complete.json",
+                     QJsonDocument(MinimalRoot(false)).toJson(QJsonDocument::Compact));
+    ok &= WriteBytes(corpus + "/golden_single.json", Unmask(golden));
     QJsonObject odd = Edited(single, "data/output/output/0/0", 300);
     odd = Edited(odd, "data/output/output/0/1", -1);
     odd = Edited(odd, "data/output/output/0/2", 2.5);
