@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTextCodec>
 #include <QTranslator>
 #include <QtTest>
 
@@ -113,6 +114,7 @@ class TestPresetDocument : public QObject
 private slots:
     void init();
 
+    void documentKeepsLocaleCodec();
     void writerSingleDocument();
     void writerCompleteDocument();
     void writerStoresMultiByteFieldsLowByteFirst();
@@ -186,6 +188,15 @@ void TestPresetDocument::init()
     g_nLanguage = LANG_EN;
     m_shown.clear();
     m_doc = NewDocument();
+}
+
+// File names are encoded with the locale codec, so the document must never
+// switch it (names go through an explicit GBK codec instead).
+void TestPresetDocument::documentKeepsLocaleCodec()
+{
+    QTextCodec *before = QTextCodec::codecForLocale();
+    PresetDocument doc;
+    QCOMPARE(QTextCodec::codecForLocale(), before);
 }
 
 void TestPresetDocument::writerSingleDocument()
