@@ -73,11 +73,11 @@ bool HidapiPort::open(const QString &path)
         m_closing = false;
         m_closingFlag = false;
         m_wakePending = false;
-        m_writerExit = false;
-        m_writeQueued = false;
-        m_writeSeq = m_writeDoneSeq = 0;
+        m_writer = std::make_unique<ReportWriter>([this, dev](const quint8 *report, int length) {
+            std::lock_guard<std::timed_mutex> call(m_hidCall);
+            return hid_write(dev, report, size_t(length));
+        });
     }
-    m_writer = std::thread(&HidapiPort::writerLoop, this);
     drain();
     return true;
 }
@@ -95,18 +95,19 @@ void HidapiPort::close()
         return;
     m_closing = true;
     m_closingFlag = true;
-    m_writerExit = true;
-    m_cv.notify_all();
-    m_cv.wait(lock, [this] { return m_callsInProgress == 0; });
+    ReportWriter *writer = m_writer.get();
     lock.unlock();
     // A write the device never finished is the one wait left: hidraw gives
     // it up by itself after the USB stack's own time limit.
-    if (m_writer.joinable())
-        m_writer.join();
-    hid_close(m_dev);
+    writer->stop();
     lock.lock();
+    m_cv.wait(lock, [this] { return m_callsInProgress == 0; });
+    std::unique_ptr<ReportWriter> finished = std::move(m_writer);
+    hid_device *dev = m_dev;
     m_dev = nullptr;
     lock.unlock();
+    finished.reset();
+    hid_close(dev);
     m_lock.release();
 }
 
@@ -126,66 +127,19 @@ void HidapiPort::endCall(std::unique_lock<std::mutex> &lock)
         m_cv.notify_all();
 }
 
-HidPort::Result HidapiPort::waitForWriter(std::unique_lock<std::mutex> &lock, quint64 seq,
-                                          std::chrono::steady_clock::time_point deadline)
-{
-    for (;;) {
-        if (m_closing)
-            return Result::Error;
-        if (m_writeDoneSeq >= seq && !m_writeQueued)
-            return Result::Ok;
-        if (m_wakePending.exchange(false))
-            return Result::Woken;
-        if (m_cv.wait_until(lock, deadline) == std::cv_status::timeout
-            && !(m_writeDoneSeq >= seq && !m_writeQueued))
-            return Result::Timeout;
-    }
-}
-
 HidPort::Result HidapiPort::writeReport(const quint8 *report, int timeoutMs)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(qMax(0, timeoutMs));
-    std::unique_lock<std::mutex> lock(m_mutex);
-    if (!beginCall(lock))
-        return Result::Error;
-    // An earlier write that timed out may still be with the device.
-    Result result = waitForWriter(lock, m_writeSeq, deadline);
-    if (result == Result::Ok) {
-        std::memcpy(m_writeBuf, report, kReportSize);
-        m_writeQueued = true;
-        const quint64 seq = ++m_writeSeq;
-        m_cv.notify_all();
-        result = waitForWriter(lock, seq, deadline);
-        if (result == Result::Ok && m_writeResult < 0)
-            result = Result::Error;
+    ReportWriter *writer;
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        if (!beginCall(lock))
+            return Result::Error;
+        writer = m_writer.get();
     }
+    const Result result = writer->write(report, timeoutMs, m_wakePending);
+    std::unique_lock<std::mutex> lock(m_mutex);
     endCall(lock);
     return result;
-}
-
-void HidapiPort::writerLoop()
-{
-    std::unique_lock<std::mutex> lock(m_mutex);
-    for (;;) {
-        m_cv.wait(lock, [this] { return m_writeQueued || m_writerExit; });
-        if (m_writerExit)
-            break;
-        quint8 buf[kReportSize];
-        std::memcpy(buf, m_writeBuf, kReportSize);
-        const quint64 seq = m_writeSeq;
-        hid_device *dev = m_dev;
-        m_writeQueued = false;
-        lock.unlock();
-        int written;
-        {
-            std::lock_guard<std::timed_mutex> call(m_hidCall);
-            written = hid_write(dev, buf, kReportSize);
-        }
-        lock.lock();
-        m_writeResult = written;
-        m_writeDoneSeq = seq;
-        m_cv.notify_all();
-    }
 }
 
 HidPort::Result HidapiPort::readReport(quint8 *report, int timeoutMs)
@@ -258,5 +212,6 @@ void HidapiPort::wake()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_wakePending = true;
-    m_cv.notify_all();
+    if (m_writer)
+        m_writer->notify();
 }

@@ -2,11 +2,12 @@
 
 #include "platform/ExclusiveLock.h"
 #include "platform/HidPort.h"
+#include "platform/ReportWriter.h"
 
 #include <atomic>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
-#include <thread>
 
 struct hid_device_;
 
@@ -15,7 +16,7 @@ struct hid_device_;
 // hidapi cannot bound a write or wake a blocked call, and closing a handle
 // that another thread is using is a use-after-free. So: reads run in short
 // hid_read_timeout slices that look at the wake and close flags; writes run
-// on a writer thread of the port while the caller waits with its own limit;
+// on the port's ReportWriter while the caller waits with its own limit;
 // and the handle is closed only after every call on it has returned.
 class HidapiPort : public HidPort
 {
@@ -41,9 +42,6 @@ public:
 private:
     bool beginCall(std::unique_lock<std::mutex> &lock);
     void endCall(std::unique_lock<std::mutex> &lock);
-    Result waitForWriter(std::unique_lock<std::mutex> &lock, quint64 seq,
-                         std::chrono::steady_clock::time_point deadline);
-    void writerLoop();
 
     hid_device_ *m_dev = nullptr;
     ExclusiveLock m_lock;
@@ -59,11 +57,5 @@ private:
     // so no two calls on one handle may overlap.
     std::timed_mutex m_hidCall;
 
-    std::thread m_writer;
-    bool m_writerExit = false;
-    bool m_writeQueued = false;
-    quint64 m_writeSeq = 0;
-    quint64 m_writeDoneSeq = 0;
-    int m_writeResult = 0;
-    quint8 m_writeBuf[kReportSize] = {};
+    std::unique_ptr<ReportWriter> m_writer;
 };

@@ -2,13 +2,17 @@
 #include "platform/HidapiPort.h"
 #include "platform/HidReportFixup.h"
 #include "platform/PollDeviceMonitor.h"
+#include "platform/ReportWriter.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QtTest>
 
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
+#include <thread>
 
 class TestHidPlatform : public QObject
 {
@@ -23,7 +27,64 @@ private slots:
     void readFixup_data();
     void readFixup();
     void pollReportsChanges();
+    void writerPassesResult_data();
+    void writerPassesResult();
+    void writerBoundsAStuckWrite();
+    void writerWokenWhileStuck();
+    void writerStopWaitsForStuckWrite();
 };
+
+namespace {
+
+// A device write that hangs until the test lets it go.
+class StuckDevice
+{
+public:
+    int write(const quint8 *report, int length)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_started = true;
+        m_cv.notify_all();
+        m_cv.wait(lock, [this] { return m_released; });
+        m_written.append(QByteArray(reinterpret_cast<const char *>(report), length));
+        return length;
+    }
+    void release()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_released = true;
+        m_cv.notify_all();
+    }
+    void waitStarted()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_cv.wait(lock, [this] { return m_started; });
+    }
+    QList<QByteArray> written()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_written;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_cv;
+    bool m_released = false;
+    bool m_started = false;
+    QList<QByteArray> m_written;
+};
+
+QByteArray reportOf(quint8 fill)
+{
+    return QByteArray(HidPort::kReportSize, char(fill));
+}
+
+const quint8 *bytesOf(const QByteArray &report)
+{
+    return reinterpret_cast<const quint8 *>(report.constData());
+}
+
+} // namespace
 
 void TestHidPlatform::lockRefusesSecondHolder()
 {
@@ -152,6 +213,89 @@ void TestHidPlatform::pollReportsChanges()
     monitor.poll();
     QCOMPARE(arrived.count(), 2);
     QCOMPARE(removed.count(), 1);
+}
+
+void TestHidPlatform::writerPassesResult_data()
+{
+    QTest::addColumn<int>("returned");
+    QTest::addColumn<int>("expected");
+
+    QTest::newRow("whole report written") << 65 << int(HidPort::Result::Ok);
+    QTest::newRow("device error") << -1 << int(HidPort::Result::Error);
+}
+
+void TestHidPlatform::writerPassesResult()
+{
+    QFETCH(int, returned);
+    QFETCH(int, expected);
+    QByteArray seen;
+    ReportWriter writer([&](const quint8 *report, int length) {
+        seen = QByteArray(reinterpret_cast<const char *>(report), length);
+        return returned;
+    });
+    std::atomic<bool> wake{false};
+    const QByteArray report = reportOf(0x5A);
+    QCOMPARE(int(writer.write(bytesOf(report), 1000, wake)), expected);
+    QCOMPARE(seen, report);
+}
+
+void TestHidPlatform::writerBoundsAStuckWrite()
+{
+    StuckDevice device;
+    ReportWriter writer([&](const quint8 *report, int length) { return device.write(report, length); });
+    std::atomic<bool> wake{false};
+    QElapsedTimer timer;
+    timer.start();
+    QCOMPARE(writer.write(bytesOf(reportOf(1)), 40, wake), HidPort::Result::Timeout);
+    QVERIFY(timer.elapsed() >= 35);
+    QVERIFY(timer.elapsed() < 1000);
+    // The next write waits for the earlier one within its own limit.
+    QCOMPARE(writer.write(bytesOf(reportOf(2)), 20, wake), HidPort::Result::Timeout);
+    device.release();
+    QCOMPARE(writer.write(bytesOf(reportOf(3)), 1000, wake), HidPort::Result::Ok);
+    // The report given up on is not sent twice, and order is kept.
+    QCOMPARE(device.written(), (QList<QByteArray>{reportOf(1), reportOf(3)}));
+}
+
+void TestHidPlatform::writerWokenWhileStuck()
+{
+    StuckDevice device;
+    ReportWriter writer([&](const quint8 *report, int length) { return device.write(report, length); });
+    std::atomic<bool> wake{false};
+    std::thread waker([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        wake = true;
+        writer.notify();
+    });
+    QElapsedTimer timer;
+    timer.start();
+    QCOMPARE(writer.write(bytesOf(reportOf(1)), 5000, wake), HidPort::Result::Woken);
+    QVERIFY(timer.elapsed() < 2000);
+    waker.join();
+    QVERIFY(!wake);   // one-shot
+    device.release();
+}
+
+void TestHidPlatform::writerStopWaitsForStuckWrite()
+{
+    StuckDevice device;
+    ReportWriter writer([&](const quint8 *report, int length) { return device.write(report, length); });
+    std::atomic<bool> wake{false};
+    HidPort::Result waiting = HidPort::Result::Ok;
+    std::thread caller([&] { waiting = writer.write(bytesOf(reportOf(1)), 5000, wake); });
+    device.waitStarted();
+    std::thread releaser([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        device.release();
+    });
+    QElapsedTimer timer;
+    timer.start();
+    writer.stop();
+    caller.join();
+    releaser.join();
+    QVERIFY(timer.elapsed() >= 15);   // the stuck write had to return first
+    QCOMPARE(waiting, HidPort::Result::Error);   // the caller did not wait for it
+    QCOMPARE(writer.write(bytesOf(reportOf(2)), 100, wake), HidPort::Result::Error);
 }
 
 QTEST_GUILESS_MAIN(TestHidPlatform)
