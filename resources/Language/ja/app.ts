@@ -1,0 +1,86 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="ja" sourcelanguage="zh_CN">
+<context>
+    <name>Tovrin</name>
+    <message>
+        <source>文件</source>
+        <translation>ファイル</translation>
+    </message>
+    <message>
+        <source>选项</source>
+        <translation>オプション</translation>
+    </message>
+    <message>
+        <source> 重置</source>
+        <translation> リセット</translation>
+    </message>
+    <message>
+        <source>加密</source>
+        <translation>ロック</translation>
+    </message>
+    <message>
+        <source>延时</source>
+        <translation>ディレイ</translation>
+    </message>
+    <message>
+        <source>混音</source>
+        <translation>ミキサー</translation>
+    </message>
+    <message>
+        <source>动态响度</source>
+        <translation>ダイナミックラウドネス</translation>
+    </message>
+    <message>
+        <source>空间全景声</source>
+        <translation>立体音場</translation>
+    </message>
+    <message>
+        <source>数据已加密</source>
+        <translation>データはロックされています</translation>
+    </message>
+    <message>
+        <source>解密</source>
+        <translation>ロック解除</translation>
+    </message>
+    <message>
+        <source>数据已加密!</source>
+        <translation>データはロックされています！</translation>
+    </message>
+    <message>
+        <source>最大化</source>
+        <translation>最大化</translation>
+    </message>
+    <message>
+        <source>还原</source>
+        <translation>元に戻す</translation>
+    </message>
+    <message>
+        <source>未连接设备</source>
+        <translation>デバイスが接続されていません</translation>
+    </message>
+    <message>
+        <source>USB连接已断开</source>
+        <translation>USB接続が切断されました</translation>
+    </message>
+    <message>
+        <source>设备更换，软件即将重新检测</source>
+        <translation>デバイスが変更されました。ソフトウェアが再検出します</translation>
+    </message>
+    <message>
+        <source>自定义</source>
+        <translation>カスタム</translation>
+    </message>
+</context>
+<context>
+    <name>USBTempForm</name>
+    <message>
+        <source>Form</source>
+        <translation>フォーム</translation>
+    </message>
+    <message>
+        <source>温度</source>
+        <translation>温度</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,1027 @@
+#include "app/Tovrin.h"
+
+#include "app/LauncherLink.h"
+#include "app/SetLanguage.h"
+#include "app/USBTempForm.h"
+#include "device/DataCommunication.h"
+#include "model/DeviceGlobals.h"
+#include "model/Model.h"
+#include "pages/mixer/LoadLinkFuncSettings.h"
+#include "platform/DeviceMonitor.h"
+#include "platform/HidPort.h"
+#include "sim/PortFactory.h"
+#include "ui_Tovrin.h"
+#include "widgets/LoadDisplayDlg.h"
+#include "widgets/NumSpin.h"
+#include "widgets/PixmapSlider.h"
+#include "widgets/QMsgBox.h"
+#include "widgets/WidgetKit.h"
+#include "widgets/myPushButton.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDebug>
+#include <QDesktopWidget>
+#include <QDir>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPropertyAnimation>
+#include <QScreen>
+#include <QSettings>
+#include <QTabBar>
+#include <QTimer>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <mutex>
+
+bool g_bSmallScreen = false;
+
+namespace {
+constexpr int kCenterDelayMs = 50;
+constexpr int kOverlayFadeInMs = 300;
+constexpr int kCloseFadeMs = 1000;
+constexpr int kMismatchReportDelayMs = 1000;
+constexpr int kQuitDelayMs = 200;
+constexpr int kNoticeMs = 2000;
+constexpr int kUnlinkNoticeMs = 2200;
+constexpr int kWorkerJoinMs = 3000;
+constexpr int kWindowButtonSize = 20;
+constexpr int kNavTextLeftOffset = 12;
+constexpr int kTitleStripBottom = 40;
+constexpr int kBorder = 2;
+constexpr int kCornerBorder = 6;
+constexpr int kSnapTopY = 3;
+constexpr int kEffectDynamicBassBit = 0;
+constexpr int kEffect3DBit = 1;
+constexpr int kMasterVolumes = 6;
+const char *const kBackground = "#101010";
+
+
+int Scaled(int v)
+{
+    return static_cast<int>(v * g_fUIScale);
+}
+}
+
+Tovrin::Tovrin(QWidget *parent)
+    : QDialog(parent), m_pUi(new Ui::Tovrin)
+{
+    m_pUi->setupUi(this);
+    m_pPort = createHidPort();
+    g_pUsbPort = m_pPort.get();
+    g_bSmallScreen = IsSmallScreen(QApplication::primaryScreen()->availableGeometry().size());
+    m_usbTool.RemoveUSBPath();
+    LoadLinkSettings();
+    BuildCHTypeNames();
+
+    setWindowFlags(Qt::FramelessWindowHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+                   | Qt::WindowMaximizeButtonHint);
+    setWindowTitle(g_strProduct);
+    setMouseTracking(true);
+    m_pUi->label_model_name->setText(g_strProduct);
+    m_rcNormal = geometry();
+
+    g_pMainDlg = this;
+    m_usbTool.RegisterUSBNotify();
+    m_pDeviceMonitor = createDeviceMonitor(this);
+    if (m_pDeviceMonitor) {
+        connect(m_pDeviceMonitor, &DeviceMonitor::arrived, this, &Tovrin::OnDeviceArrived);
+        connect(m_pDeviceMonitor, &DeviceMonitor::removed, this, &Tovrin::OnDeviceRemoved);
+    }
+
+    m_pUi->QBtn_space3DDlg->hide();
+
+    connect(SetLanguage::instance(), &SetLanguage::LanguageChaned, this, &Tovrin::UpdateLanguage);
+    SetupImages();
+    m_pUi->mainTabWidget->tabBar()->hide();
+    BuildPages();
+
+    m_pLabelEncry = new QLabel(this);
+    m_pLabelEncry->setObjectName(QStringLiteral("LabelEncryDlg"));
+    m_pLabelEncry->setText(tr("数据已加密"));
+    m_pLabelEncry->setAlignment(Qt::AlignCenter);
+    m_pLabelEncry->raise();
+    m_pLabelEncry->hide();
+
+    m_pLoadDlg = new LoadDisplayDlg(nullptr);
+    m_pLoadDlg->hide();
+
+    m_pEditHoldTimer = new QTimer(this);
+    m_pEditHoldTimer->setSingleShot(true);
+    connect(m_pEditHoldTimer, &QTimer::timeout, this, &Tovrin::OnEditHoldTimeout);
+    m_editHoldClock.start();
+
+    ApplyUIScale();
+    UpdateNumSpinList();
+    UpdateAllPages(false);
+}
+
+Tovrin::~Tovrin()
+{
+    StopWorker();
+    m_usbTool.CloseUSB();
+    if (g_pUsbPort == m_pPort.get())
+        g_pUsbPort = nullptr;
+    if (g_pMainDlg == this)
+        g_pMainDlg = nullptr;
+    delete m_pAdvDlg;
+    delete m_pLoadDlg;
+    delete m_pUi;
+}
+
+bool Tovrin::IsSmallScreen(const QSize &available)
+{
+    return available.width() <= kLargeWidth || available.height() <= kLargeHeight;
+}
+
+QSize Tovrin::MainWindowSize(const QSize &available)
+{
+    return IsSmallScreen(available) ? QSize(kSmallWidth, kSmallHeight) : QSize(kLargeWidth, kLargeHeight);
+}
+
+DataCommunication *Tovrin::CurrentWorker() const
+{
+    return m_pDataCom.data();
+}
+
+void Tovrin::LoadLinkSettings()
+{
+    AppSettings fileSettings(g_strKeyPCFile);
+    g_strHexName = fileSettings.value(g_strKeyHexName).toString();
+    g_strHexPath = fileSettings.value(g_strKeyHexPath).toString();
+    if (g_strHexPath.isEmpty())
+        g_strHexPath = QDir::currentPath();
+    LoadLinkFuncSettings();
+}
+
+void Tovrin::BuildCHTypeNames()
+{
+    for (int i = 0; i < kSpeakerTypeCount; ++i)
+        g_strCHTypeName[i] = tr(g_szCHTypeSourceName[i]);
+}
+
+void Tovrin::SetupImages()
+{
+    const QString none;
+    m_pUi->QBtn_LinkUSB->setImages(g_strButtonPath + "USBLink_Normal", g_strButtonPath + "USBLink_Normal",
+                                   g_strButtonPath + "USBLink_Sel", none, none, none);
+
+    m_lstNavBtn = {m_pUi->QBtn_home_gui, m_pUi->QBtn_delay_gui, m_pUi->QBtn_mixer_gui};
+    for (int i = 0; i < m_lstNavBtn.size(); ++i) {
+        myPushButton *btn = m_lstNavBtn.at(i);
+        const QString n = QString::number(i + 1);
+        btn->setImages(g_strButtonPath + "Home_Btn_Normal" + n, g_strButtonPath + "Home_Btn_Focus" + n,
+                       g_strButtonPath + "Home_Btn_Sel" + n, none, none, none);
+        btn->setTextColors(QColor("#fff"), QColor("#fff"), QColor("#000"), QColor("#000"));
+        btn->setTextLeftOffset(kNavTextLeftOffset);
+        connect(btn, &QPushButton::clicked, this, &Tovrin::Slot_MainGui_switch);
+    }
+    m_pUi->QBtn_home_gui->setCheckedState(true, true);
+
+    m_pUi->QLOGO->setPixmap(LoadScaledPixmap(g_strPublicPath + "top_logo"));
+    m_pUi->btnMenu_Max->setImages(g_strPublicPath + "Main/Main_max_Normal", g_strPublicPath + "Main/Main_max_Focus",
+                                  g_strPublicPath + "Main/Main_max_Sel_Normal",
+                                  g_strPublicPath + "Main/Main_max_Sel_Focus", none, none);
+    for (myPushButton *sw : {m_pUi->QBtn_Dynamicbass, m_pUi->QBtn_space3d})
+        sw->setImages(g_strButtonPath + "switch_Off", g_strButtonPath + "switch_Off", g_strButtonPath + "switch_On",
+                      none, none, none);
+}
+
+void Tovrin::BuildPages()
+{
+    // Until the equaliser, delay and mixer pages exist, empty stand-ins keep
+    // the page indexes stable for navigation and the key routing.
+    m_pEQForm = new QWidget;
+    m_pEQForm->setObjectName(QStringLiteral("EQForm"));
+    m_pDelayForm = new QWidget;
+    m_pDelayForm->setObjectName(QStringLiteral("DelayForm"));
+    m_pMixerForm = new QWidget;
+    m_pMixerForm->setObjectName(QStringLiteral("MixerForm"));
+
+    QTabWidget *stack = m_pUi->mainTabWidget;
+    stack->insertTab(PAGE_EQ, m_pEQForm, QStringLiteral("1"));
+    stack->setCurrentIndex(PAGE_EQ);
+    stack->insertTab(PAGE_DELAY, m_pDelayForm, QStringLiteral("2"));
+    stack->insertTab(PAGE_MIXER, m_pMixerForm, QStringLiteral("3"));
+    for (QWidget *placeholder : {m_pUi->tab, m_pUi->tab_2}) {
+        stack->removeTab(stack->indexOf(placeholder));
+        delete placeholder;
+    }
+}
+
+void Tovrin::ApplyUIScale()
+{
+    if (!qFuzzyCompare(g_fUIScale, 1.0f)) {
+        for (QWidget *w : findChildren<QWidget *>())
+            w->setGeometry(Scaled(w->x()), Scaled(w->y()), Scaled(w->width()), Scaled(w->height()));
+    }
+    for (QWidget *btn : {static_cast<QWidget *>(m_pUi->btnMenu_Min), static_cast<QWidget *>(m_pUi->btnMenu_Max),
+                         static_cast<QWidget *>(m_pUi->btnMenu_Close)})
+        btn->setFixedSize(Scaled(kWindowButtonSize), Scaled(kWindowButtonSize));
+
+    const QSize base = g_bSmallScreen ? QSize(kSmallWidth, kSmallHeight) : QSize(kLargeWidth, kLargeHeight);
+    const QSize size(Scaled(base.width()), Scaled(base.height()));
+    setMinimumSize(size);
+    resize(size);
+    m_rcNormal = geometry();
+
+    QTimer::singleShot(kCenterDelayMs, this, [this] {
+        const QRect avail = QApplication::primaryScreen()->availableGeometry();
+        move(avail.width() / 2 - width() / 2, avail.height() / 2 - height() / 2);
+    });
+}
+
+void Tovrin::UpdateAllPages(bool keepLock)
+{
+    if (!keepLock) {
+        {
+            std::lock_guard<std::mutex> lock(g_ImageMutex);
+            g_bDataLocked = IsAnyChannelLocked();
+            std::copy(std::begin(g_CurGroup.output[0].szPwd), std::end(g_CurGroup.output[0].szPwd), g_szLockPwd);
+        }
+        UpdateEncryState();
+        UpdateNumSpinList();
+    }
+    if (m_pSourcePresetDlg) {
+        m_pSourcePresetDlg->deleteLater();
+        m_pSourcePresetDlg = nullptr;
+    }
+    m_pUi->QBtn_Dynamicbass->setCheckedState(EffectBit(kEffectDynamicBassBit), true);
+    m_pUi->QBtn_space3d->setCheckedState(EffectBit(kEffect3DBit), true);
+}
+
+void Tovrin::UpdateNumSpinList()
+{
+    m_lstNumSpin = m_pUi->widget_maingain->findChildren<NumSpin *>();
+    if (g_bDataLocked)
+        return;
+    QWidget *page = m_pUi->mainTabWidget->widget(m_nCurPage);
+    if (page)
+        m_lstNumSpin += page->findChildren<NumSpin *>();
+}
+
+void Tovrin::UpdateAdvDlg()
+{
+}
+
+void Tovrin::UpdateSpace3DState()
+{
+    m_pUi->QBtn_space3d->setCheckedState(EffectBit(kEffect3DBit), true);
+}
+
+void Tovrin::UpdateSourceState()
+{
+}
+
+void Tovrin::UpdateMainGain()
+{
+}
+
+void Tovrin::OpenAdvancedDlg()
+{
+}
+
+void Tovrin::UpdateEncryState()
+{
+    if (g_bDataLocked)
+        PlaceLockCover();
+    else
+        m_pLabelEncry->hide();
+    m_pUi->QBtn_Encry->setText(g_bDataLocked ? tr("解密") : tr("加密"));
+    m_pUi->QBtn_Encry->setChecked(g_bDataLocked);
+}
+
+void Tovrin::PlaceLockCover()
+{
+    const int top = Scaled(kTitleBandHeight);
+    m_pLabelEncry->setGeometry(0, top, width(), height() - top);
+    m_pLabelEncry->show();
+    m_pLabelEncry->raise();
+}
+
+bool Tovrin::EffectBit(int bit) const
+{
+    std::lock_guard<std::mutex> lock(g_ImageMutex);
+    return (g_SYSData.nEffectFlag >> bit) & 1;
+}
+
+void Tovrin::SetEffectBit(int bit, bool on)
+{
+    std::lock_guard<std::mutex> lock(g_ImageMutex);
+    if (on)
+        g_SYSData.nEffectFlag |= static_cast<quint8>(1u << bit);
+    else
+        g_SYSData.nEffectFlag &= static_cast<quint8>(~(1u << bit));
+}
+
+void Tovrin::UpdateLanguage()
+{
+    BuildCHTypeNames();
+    m_pLabelEncry->setText(tr("数据已加密"));
+    m_pUi->widget_USBTemp->UpdateLanguage();
+    m_pUi->retranslateUi(this);
+    m_pUi->QBtn_home_gui->setTexts(QStringLiteral("EQ"), QString());
+    m_pUi->QBtn_delay_gui->setTexts(tr("延时"), QString());
+    m_pUi->QBtn_mixer_gui->setTexts(tr("混音"), QString());
+    m_pUi->QBtn_Encry->setText(g_bDataLocked ? tr("解密") : tr("加密"));
+    if (g_bConnected)
+        SLOT_Show_CurEffName();
+    m_pUi->label_model_name->setText(g_strProduct);
+    setWindowTitle(g_strProduct);
+}
+
+void Tovrin::Slot_MainGui_switch()
+{
+    const QObject *from = sender();
+    for (int i = 0; i < m_lstNavBtn.size(); ++i) {
+        myPushButton *btn = m_lstNavBtn.at(i);
+        const bool hit = from && btn->objectName() == from->objectName();
+        btn->setCheckedState(hit, true);
+        if (hit) {
+            m_nCurPage = i;
+            m_pUi->mainTabWidget->setCurrentIndex(i);
+        }
+    }
+    UpdateNumSpinList();
+    UpdateEncryState();
+}
+
+void Tovrin::on_QBtn_Dynamicbass_clicked()
+{
+    const bool on = !m_pUi->QBtn_Dynamicbass->isCheckedState();
+    SetEffectBit(kEffectDynamicBassBit, on);
+    m_pUi->QBtn_Dynamicbass->setCheckedState(on, true);
+}
+
+void Tovrin::on_QBtn_space3DDlg_clicked()
+{
+}
+
+void Tovrin::on_QBtn_space3d_clicked()
+{
+    const bool on = !m_pUi->QBtn_space3d->isCheckedState();
+    SetEffectBit(kEffect3DBit, on);
+    m_pUi->QBtn_space3d->setCheckedState(on, true);
+}
+
+void Tovrin::on_QBtn_resettype_clicked()
+{
+    if (g_bDataLocked) {
+        ShowMsgBox(tr("数据已加密!"), MSG_WARN, MSG_BTN_OK, kUnlinkNoticeMs);
+        return;
+    }
+}
+
+void Tovrin::on_QBtn_Encry_clicked()
+{
+    // The lock dialog arrives with the data-lock work; until then the button
+    // only keeps showing the lock state it reflects.
+    UpdateEncryState();
+    UpdateNumSpinList();
+}
+
+void Tovrin::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    if (m_pLabelEncry && m_pLabelEncry->isVisible())
+        PlaceLockCover();
+}
+
+// ---- keyboard and wheel routing -------------------------------------------
+
+bool Tovrin::IsOwnWindowEvent(QObject *watched) const
+{
+    if (!watched->isWidgetType())
+        return false;
+    const QWidget *w = static_cast<QWidget *>(watched);
+    return w->window() == this;
+}
+
+bool Tovrin::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress:
+        return KeyFilter(watched, static_cast<QKeyEvent *>(event));
+    case QEvent::Wheel:
+        return WheelFilter(watched, static_cast<QWheelEvent *>(event));
+    default:
+        return false;
+    }
+}
+
+bool Tovrin::KeyFilter(QObject *watched, QKeyEvent *event)
+{
+    if (!IsOwnWindowEvent(watched))
+        return false;
+    const int key = event->key();
+    if (m_nCurPage == PAGE_EQ && key == Qt::Key_Tab && !g_bDataLocked)
+        return true;
+    if (SpinListKey(m_lstNumSpin, key))
+        return true;
+    if (SliderKey(key))
+        return true;
+    if (g_bKeyStatus && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape))
+        return true;
+    return false;
+}
+
+bool Tovrin::SpinListKey(const QList<NumSpin *> &spins, int key)
+{
+    const int n = spins.size();
+    for (int i = 0; i < n; ++i) {
+        NumSpin *spin = spins.at(i);
+        if (!spin->hasFocus())
+            continue;
+        switch (key) {
+        case Qt::Key_Tab:
+        case Qt::Key_Right:
+            spin->commitText();
+            spins.at((i + 1) % n)->setFocus(Qt::OtherFocusReason);
+            return true;
+        case Qt::Key_Left:
+            spin->commitText();
+            spins.at((i + n - 1) % n)->setFocus(Qt::OtherFocusReason);
+            return true;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            spin->commitText();
+            spin->selectAll();
+            return true;
+        case Qt::Key_Up:
+            spin->stepUpValue();
+            return true;
+        case Qt::Key_Down:
+            spin->stepDownValue();
+            return true;
+        default:
+            return false;
+        }
+    }
+    return false;
+}
+
+bool Tovrin::SliderKey(int key)
+{
+    if (key != Qt::Key_Up && key != Qt::Key_Down)
+        return false;
+    for (PixmapSlider *slider : findChildren<PixmapSlider *>()) {
+        if (!slider->hasFocus())
+            continue;
+        if (key == Qt::Key_Up)
+            slider->stepUp();
+        else
+            slider->stepDown();
+        return true;
+    }
+    return false;
+}
+
+bool Tovrin::SliderWheel(int delta)
+{
+    for (PixmapSlider *slider : findChildren<PixmapSlider *>()) {
+        if (!slider->hasFocus())
+            continue;
+        if (delta > 0)
+            slider->stepUp();
+        else
+            slider->stepDown();
+        return true;
+    }
+    return false;
+}
+
+bool Tovrin::WheelFilter(QObject *watched, QWheelEvent *event)
+{
+    if (!IsOwnWindowEvent(watched))
+        return false;
+    const int delta = event->angleDelta().y();
+    if (delta == 0)
+        return false;
+    for (NumSpin *spin : qAsConst(m_lstNumSpin)) {
+        if (!spin->hasFocus())
+            continue;
+        if (delta > 0)
+            spin->stepUpValue();
+        else
+            spin->stepDownValue();
+        return true;
+    }
+    return SliderWheel(delta);
+}
+
+// ---- frameless window -----------------------------------------------------
+
+bool Tovrin::HitResizeZone(const QPoint &global)
+{
+    const QPoint tl = mapToGlobal(QPoint(0, 0));
+    const QPoint br = mapToGlobal(QPoint(width() - 1, height() - 1));
+    const int corner = Scaled(kCornerBorder);
+    const int border = Scaled(kBorder);
+    const int x = global.x();
+    const int y = global.y();
+    Qt::CursorShape shape = Qt::ArrowCursor;
+    if (x >= br.x() - corner && x <= br.x() && y >= br.y() - corner && y <= br.y()) {
+        m_nResizeZone = ZONE_BOTTOM_RIGHT;
+        shape = Qt::SizeFDiagCursor;
+    } else if (x >= tl.x() && x <= tl.x() + border) {
+        m_nResizeZone = ZONE_LEFT;
+        shape = Qt::SizeHorCursor;
+    } else if (x >= br.x() - border && x <= br.x()) {
+        m_nResizeZone = ZONE_RIGHT;
+        shape = Qt::SizeHorCursor;
+    } else if (y >= tl.y() && y <= tl.y() + border) {
+        m_nResizeZone = ZONE_TOP;
+        shape = Qt::SizeVerCursor;
+    } else if (y >= br.y() - border && y <= br.y()) {
+        m_nResizeZone = ZONE_BOTTOM;
+        shape = Qt::SizeVerCursor;
+    } else {
+        m_nResizeZone = ZONE_NONE;
+    }
+    setCursor(shape);
+    return m_nResizeZone != ZONE_NONE;
+}
+
+void Tovrin::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton) {
+        QDialog::mousePressEvent(event);
+        return;
+    }
+    const int border = Scaled(kBorder);
+    const QPoint local = event->pos();
+    if (local.y() > border && local.y() < Scaled(kTitleStripBottom) && local.x() > border
+        && local.x() < width() - border) {
+        m_nSnapCount = 0;
+        m_bDragging = true;
+        m_ptWindow = pos();
+        m_ptPress = event->globalPos();
+        const int availWidth = QApplication::primaryScreen()->availableGeometry().width();
+        m_nRestoreOffset = availWidth > 0 ? static_cast<int>(minimumWidth() * (double(event->globalX()) / availWidth))
+                                          : 0;
+        event->accept();
+    }
+    if (!m_bMaximized && HitResizeZone(event->globalPos()))
+        m_bResizing = true;
+    QDialog::mousePressEvent(event);
+}
+
+void Tovrin::mouseMoveEvent(QMouseEvent *event)
+{
+    const QPoint g = event->globalPos();
+    if (!m_bMaximized) {
+        if (m_bResizing && m_nResizeZone != ZONE_NONE) {
+            QRect r(mapToGlobal(QPoint(0, 0)), mapToGlobal(QPoint(width() - 1, height() - 1)));
+            switch (m_nResizeZone) {
+            case ZONE_TOP:
+                if (r.bottom() - g.y() > minimumHeight())
+                    r.setTop(g.y());
+                break;
+            case ZONE_BOTTOM:
+                r.setBottom(g.y() - 1);
+                break;
+            case ZONE_LEFT:
+                if (r.right() - g.x() > minimumWidth())
+                    r.setLeft(g.x());
+                break;
+            case ZONE_RIGHT:
+                r.setRight(g.x() - 1);
+                break;
+            case ZONE_BOTTOM_RIGHT:
+                r.setRight(g.x() - 1);
+                r.setBottom(g.y() - 1);
+                break;
+            default:
+                break;
+            }
+            setGeometry(r);
+        } else if (!m_bResizing) {
+            HitResizeZone(g);
+        }
+    }
+    if (m_bDragging && m_nSnapCount == 0) {
+        if (event->buttons() != Qt::NoButton && m_bMaximized) {
+            resize(minimumSize());
+            const QPoint restored(m_ptPress.x() - m_nRestoreOffset, m_ptPress.y() - kBorder);
+            move(restored);
+            m_bMaximized = false;
+            m_ptWindow = restored;
+            m_pUi->btnMenu_Max->setCheckedState(false, true);
+        } else {
+            move(g - m_ptPress + m_ptWindow);
+        }
+    }
+    if (m_bDragging && g.y() <= kSnapTopY && m_nSnapCount == 0) {
+        on_btnMenu_Max_clicked();
+        m_nSnapCount = 1;
+    }
+}
+
+void Tovrin::mouseReleaseEvent(QMouseEvent *)
+{
+    m_bDragging = false;
+    m_bResizing = false;
+    if (m_nResizeZone != ZONE_NONE) {
+        releaseMouse();
+        setCursor(Qt::ArrowCursor);
+    }
+}
+
+void Tovrin::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    const int y = event->pos().y();
+    if (y > Scaled(kBorder) && y < Scaled(kTitleStripBottom))
+        on_btnMenu_Max_clicked();
+}
+
+void Tovrin::on_btnMenu_Max_clicked()
+{
+    if (m_bMaximized) {
+        setGeometry(m_rcNormal);
+        m_pUi->btnMenu_Max->setToolTip(tr("最大化"));
+    } else {
+        m_rcNormal = geometry();
+        setGeometry(QApplication::primaryScreen()->availableGeometry());
+        m_pUi->btnMenu_Max->setToolTip(tr("还原"));
+    }
+    m_bMaximized = !m_bMaximized;
+    m_pUi->btnMenu_Max->setCheckedState(m_bMaximized, true);
+}
+
+void Tovrin::on_btnMenu_Min_clicked()
+{
+    showMinimized();
+}
+
+void Tovrin::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    const QColor bg(kBackground);
+    painter.setPen(bg);
+    painter.setBrush(bg);
+    painter.drawRect(rect());
+}
+
+void Tovrin::showEvent(QShowEvent *)
+{
+    setAttribute(Qt::WA_Mapped);
+}
+
+void Tovrin::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void Tovrin::reject()
+{
+}
+
+void Tovrin::closeEvent(QCloseEvent *event)
+{
+    if (m_bCloseDone) {
+        event->accept();
+        return;
+    }
+    event->ignore();
+    on_btnMenu_Close_clicked();
+}
+
+// ---- device link ----------------------------------------------------------
+
+void Tovrin::SLOT_AutoConnectUSB()
+{
+    TryConnectUSB(true);
+}
+
+void Tovrin::SLOT_LinkUSB_Func(bool mFlag)
+{
+    if (mFlag)
+        TryConnectUSB(false);
+    else
+        SLOT_USB_UnLink(true);
+}
+
+void Tovrin::on_QBtn_LinkUSB_clicked()
+{
+    SLOT_LinkUSB_Func(!m_pUi->QBtn_LinkUSB->isCheckedState());
+}
+
+void Tovrin::TryConnectUSB(bool quiet)
+{
+    if (g_bConnected || m_bClosing)
+        return;
+    if (m_usbTool.LinkUSB())
+        ConnectUSB();
+    else if (!quiet)
+        ShowMsgBox(tr("未连接设备"), MSG_INFO, MSG_BTN_NONE, kNoticeMs);
+}
+
+void Tovrin::ConnectUSB()
+{
+    StopWorker();
+    g_bConnected = true;
+    m_pUi->QBtn_LinkUSB->setCheckedState(true, true);
+    m_bMismatchHandled = false;
+
+    DataCommunication *worker = new DataCommunication;
+    m_pDataCom = worker;
+    connect(worker, &QThread::finished, worker, &QObject::deleteLater);
+    connect(worker, SIGNAL(USB_Closed(bool)), this, SLOT(SLOT_USB_UnLink(bool)));
+    connect(worker, SIGNAL(reDataOver()), this, SLOT(SLOT_ReDataOver()));
+    connect(worker, SIGNAL(sig_mismatch()), this, SLOT(Slot_Version_Mismatch()));
+    connect(worker, SIGNAL(reLampDataOver()), this, SLOT(SLOT_ReLampDataOver()));
+    connect(worker, SIGNAL(updateEffName()), this, SLOT(SLOT_Show_CurEffName()));
+    connect(worker, SIGNAL(showProcessBar()), this, SLOT(SLOT_showProcessBar()), Qt::QueuedConnection);
+    connect(worker, SIGNAL(submitPersent(int)), m_pLoadDlg, SLOT(setPersent(int)), Qt::QueuedConnection);
+    connect(worker, SIGNAL(sendDownPresetFile(bool)), this, SLOT(SLOT_PresetFile_Func(bool)), Qt::QueuedConnection);
+
+    if (worker->ReadVersion())
+        m_pLoadDlg->setMaxRange(worker->getProgressTotal());
+    worker->start();
+}
+
+void Tovrin::StopWorker()
+{
+    DataCommunication *worker = m_pDataCom.data();
+    if (!worker || !worker->isRunning())
+        return;
+    worker->stopThread();
+    if (!worker->wait(kWorkerJoinMs))
+        qWarning() << "protocol worker did not stop in time";
+}
+
+bool Tovrin::IsStaleWorkerSignal() const
+{
+    QObject *from = sender();
+    if (!from || !qobject_cast<DataCommunication *>(from))
+        return false;
+    return from != m_pDataCom.data();
+}
+
+void Tovrin::SLOT_USB_UnLink()
+{
+    SLOT_USB_UnLink(true);
+}
+
+void Tovrin::SLOT_USB_UnLink(bool mShowDlg)
+{
+    if (IsStaleWorkerSignal())
+        return;
+    if (g_bConnected) {
+        const bool versionOK = g_bVersionOK;
+        m_pUi->QBtn_LinkUSB->setCheckedState(false, true);
+        m_pUi->widget_USBTemp->setTemperature(0, false);
+        StopWorker();
+
+        if (!versionOK) {
+            if (g_nUsbIndex + 1 < g_lstUsbPath.size()) {
+                ++g_nUsbIndex;
+                g_bConnected = false;
+                TryConnectUSB(true);
+                update();
+                return;
+            }
+            g_nUsbIndex = 0;
+        }
+        m_usbTool.CloseUSB();
+        g_bConnected = false;
+        m_pLoadDlg->hide();
+        if (mShowDlg) {
+            if (versionOK) {
+                ShowUnlinkNotice();
+            } else {
+                // A version mismatch arrives right behind the link's end; its
+                // own handling decides which single notice to show.
+                m_bUnlinkNoticePending = true;
+                QMetaObject::invokeMethod(this, "ShowDeferredUnlinkNotice", Qt::QueuedConnection);
+            }
+        }
+        update();
+    }
+    if (mShowDlg && m_pUpgradeProcessDlg)
+        m_pUpgradeProcessDlg->close();
+}
+
+void Tovrin::ShowUnlinkNotice()
+{
+    ShowMsgBox(tr("USB连接已断开"), MSG_USB_CLOSED, MSG_BTN_NONE, kUnlinkNoticeMs);
+}
+
+void Tovrin::ShowDeferredUnlinkNotice()
+{
+    if (!m_bUnlinkNoticePending)
+        return;
+    m_bUnlinkNoticePending = false;
+    ShowUnlinkNotice();
+}
+
+void Tovrin::Slot_Version_Mismatch()
+{
+    Slot_Version_Mismatch(LauncherLink::MR_RECHECK);
+}
+
+void Tovrin::Slot_Version_Mismatch(int mtype)
+{
+    if (IsStaleWorkerSignal() || m_bMismatchHandled)
+        return;
+    // The retry has moved on to the next device: that link decides.
+    if (g_bConnected)
+        return;
+    m_bMismatchHandled = true;
+    m_bUnlinkNoticePending = false;
+    if (!g_strLauncherTitle.isEmpty()) {
+        ShowMsgBox(tr("设备更换，软件即将重新检测"), MSG_INFO, MSG_BTN_NONE, kUnlinkNoticeMs);
+        QTimer::singleShot(ScaledMs(kMismatchReportDelayMs), this, [this, mtype] { SLOT_CloseWindows(mtype); });
+        return;
+    }
+    ShowUnlinkNotice();
+}
+
+void Tovrin::SLOT_ReLampDataOver()
+{
+    if (IsStaleWorkerSignal() || g_bEditHold)
+        return;
+    bool sourceChanged = false;
+    bool gainChanged = false;
+    int temperature = 0;
+    {
+        std::lock_guard<std::mutex> lock(g_ImageMutex);
+        if (g_nLampData[LAMP_MAIN_SOURCE] != g_SYSData.nMainSource) {
+            g_SYSData.nMainSource = static_cast<quint8>(g_nLampData[LAMP_MAIN_SOURCE]);
+            // The device already has this source: nothing to send back for it.
+            g_SentSYSData.nMainSource = g_SYSData.nMainSource;
+            sourceChanged = true;
+        }
+        temperature = g_nLampData[LAMP_TEMPERATURE];
+        bool differs = g_nLampData[LAMP_MAIN_ON] != g_SYSData.bMainOn;
+        for (int i = 0; i < kMasterVolumes; ++i)
+            differs = differs || g_nLampData[LAMP_MAIN_VOL_FIRST + i] != g_SYSData.nMainVol[i];
+        if (differs) {
+            for (int i = 0; i < kMasterVolumes; ++i)
+                g_SYSData.nMainVol[i] = static_cast<quint8>(g_nLampData[LAMP_MAIN_VOL_FIRST + i]);
+            g_SYSData.bMainOn = static_cast<quint8>(g_nLampData[LAMP_MAIN_ON]);
+            gainChanged = true;
+        }
+    }
+    if (sourceChanged)
+        UpdateMainGain();
+    if (temperature != m_pUi->widget_USBTemp->temperature())
+        m_pUi->widget_USBTemp->setTemperature(temperature, false);
+    if (gainChanged)
+        UpdateMainGain();
+}
+
+void Tovrin::SLOT_ReDataOver()
+{
+    if (IsStaleWorkerSignal())
+        return;
+    {
+        std::lock_guard<std::mutex> lock(g_ImageMutex);
+        ClearLinkGroups();
+    }
+    UpdateAllPages(false);
+    SLOT_Show_CurEffName();
+}
+
+void Tovrin::SLOT_Show_CurEffName()
+{
+    if (IsStaleWorkerSignal())
+        return;
+    QByteArray raw;
+    {
+        std::lock_guard<std::mutex> lock(g_ImageMutex);
+        const int slot = g_SYSData.nCurPGGroup;
+        const GroupData &group = (slot >= 1 && slot <= kStoredGroups) ? g_UserGroup[slot - 1] : g_CurGroup;
+        raw = QByteArray(group.szName, sizeof(group.szName));
+    }
+    const QString name = BytesToQString(raw.constData(), raw.size());
+    m_strCurEffName = (name.isEmpty() || name == g_strCustomName) ? tr("自定义") : name;
+}
+
+void Tovrin::SLOT_showProcessBar()
+{
+    if (IsStaleWorkerSignal())
+        return;
+    if (m_pDataCom)
+        m_pLoadDlg->setMaxRange(m_pDataCom->getProgressTotal());
+    m_pLoadDlg->setShowRect(geometry());
+    auto *fade = new QPropertyAnimation(m_pLoadDlg, "windowOpacity", m_pLoadDlg);
+    fade->setDuration(ScaledMs(kOverlayFadeInMs));
+    fade->setStartValue(0.0);
+    fade->setEndValue(1.0);
+    fade->start(QAbstractAnimation::DeleteWhenStopped);
+    m_pLoadDlg->exec();
+}
+
+void Tovrin::SLOT_PresetFile_Func(bool mFlag)
+{
+    if (IsStaleWorkerSignal())
+        return;
+    SLOT_showProcessBar();
+    if (mFlag)
+        UpdateAllPages(false);
+}
+
+bool Tovrin::IsMatchingPath(const QString &path)
+{
+    if (!g_pUsbPort)
+        return false;
+    const QList<HidDeviceInfo> present = g_pUsbPort->enumerate();
+    return std::any_of(present.begin(), present.end(), [&path](const HidDeviceInfo &info) {
+        return info.path == path && HID_UsbTool::IsMatchingDevice(info);
+    });
+}
+
+void Tovrin::OnDeviceArrived(const QString &path)
+{
+    if (g_bConnected || g_bUpdateLink || m_bClosing || !IsMatchingPath(path))
+        return;
+    g_nUsbIndex = 0;
+    g_strUsbPath = path;
+    TryConnectUSB(false);
+}
+
+void Tovrin::OnDeviceRemoved(const QString &path)
+{
+    if (path != g_strUsbPath || !g_bUsbOpen || !g_bConnected)
+        return;
+    qDebug() << "device out!!!";
+    g_nUsbIndex = 0;
+    SLOT_USB_UnLink(true);
+    g_strUsbPath.clear();
+}
+
+// ---- edit holds -----------------------------------------------------------
+
+void Tovrin::SetEditHold(int ms)
+{
+    const qint64 now = m_editHoldClock.elapsed();
+    const qint64 until = now + ScaledMs(ms);
+    // A shorter hold asked for during a longer one must not end it early.
+    if (g_bEditHold && m_nEditHoldUntil >= until)
+        return;
+    g_bEditHold = true;
+    m_nEditHoldUntil = until;
+    m_pEditHoldTimer->start(static_cast<int>(until - now));
+}
+
+void Tovrin::OnEditHoldTimeout()
+{
+    const qint64 left = m_nEditHoldUntil - m_editHoldClock.elapsed();
+    if (left > 0) {
+        m_pEditHoldTimer->start(static_cast<int>(left));
+        return;
+    }
+    g_bEditHold = false;
+}
+
+// ---- closing and the launcher ---------------------------------------------
+
+void Tovrin::on_btnMenu_Close_clicked()
+{
+    if (m_bClosing)
+        return;
+    m_bClosing = true;
+    auto *fade = new QPropertyAnimation(this, "windowOpacity", this);
+    fade->setDuration(ScaledMs(kCloseFadeMs));
+    fade->setStartValue(1.0);
+    fade->setEndValue(0.0);
+    connect(fade, &QPropertyAnimation::finished, this, [this] { SLOT_CloseWindows(); });
+    fade->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void Tovrin::SLOT_CloseWindows()
+{
+    SLOT_CloseWindows(LauncherLink::MR_CLOSE);
+}
+
+void Tovrin::SLOT_CloseWindows(int mtype)
+{
+    if (m_bCloseDone)
+        return;
+    m_bClosing = true;
+    m_bCloseDone = true;
+    m_usbTool.RemoveUSBPath();
+    SendCopyDataToMainInterface(mtype);
+    StopWorker();
+    if (mtype <= LauncherLink::MR_SERIAL)
+        QCoreApplication::exit(0);
+    else
+        QTimer::singleShot(ScaledMs(kQuitDelayMs), qApp, [] { QCoreApplication::exit(0); });
+}
+
+void Tovrin::SendCopyDataToMainInterface(int type)
+{
+    if (g_strLauncherTitle.isEmpty())
+        return;
+    const QString text = LauncherLink::MessageText(type, g_strLauncherMsg, GetDeviceSN());
+    if (LauncherLink::Send(g_strLauncherTitle, text.toUtf8()))
+        qDebug().noquote() << text << "\n窗口句柄:" << g_strLauncherTitle;
+}

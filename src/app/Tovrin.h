@@ -1,0 +1,190 @@
+#pragma once
+
+#include "device/HID_UsbTool.h"
+
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QList>
+#include <QPointer>
+#include <QRect>
+#include <QSize>
+
+#include <memory>
+
+namespace Ui {
+class Tovrin;
+}
+
+class DataCommunication;
+class DeviceMonitor;
+class HidPort;
+class myPushButton;
+class LoadDisplayDlg;
+class NumSpin;
+class QLabel;
+class QTimer;
+
+// The program's main window: frameless, with the title band, the navigation
+// row and the stack of the three pages. It owns the device link and routes
+// keyboard and wheel input to the numeric editors.
+class Tovrin : public QDialog
+{
+    Q_OBJECT
+
+public:
+    enum ResizeZone {
+        ZONE_TOP = 0,
+        ZONE_BOTTOM = 1,
+        ZONE_LEFT = 2,
+        ZONE_RIGHT = 3,
+        ZONE_BOTTOM_RIGHT = 6,
+        ZONE_NONE = 8,
+    };
+    enum PageIndex { PAGE_EQ = 0, PAGE_DELAY = 1, PAGE_MIXER = 2, PAGE_COUNT = 3 };
+
+    static constexpr int kLargeWidth = 1366;
+    static constexpr int kLargeHeight = 820;
+    static constexpr int kSmallWidth = 1280;
+    static constexpr int kSmallHeight = 690;
+    static constexpr int kTitleBandHeight = 70;
+
+    explicit Tovrin(QWidget *parent = nullptr);
+    ~Tovrin() override;
+
+    // A screen whose available area is at most 1366 wide or 820 high is small.
+    static bool IsSmallScreen(const QSize &available);
+    static QSize MainWindowSize(const QSize &available);
+
+    Q_INVOKABLE void UpdateAllPages(bool keepLock);
+    Q_INVOKABLE void UpdateNumSpinList();
+    Q_INVOKABLE void UpdateAdvDlg();
+    Q_INVOKABLE void UpdateSpace3DState();
+    Q_INVOKABLE void UpdateSourceState();
+    Q_INVOKABLE void UpdateMainGain();
+    Q_INVOKABLE void OpenAdvancedDlg();
+    Q_INVOKABLE void SetEditHold(int ms);
+
+    DataCommunication *CurrentWorker() const;
+    int CurrentPage() const { return m_nCurPage; }
+    QString CurEffName() const { return m_strCurEffName; }
+    const QList<NumSpin *> &NumSpinList() const { return m_lstNumSpin; }
+    LoadDisplayDlg *LoadOverlay() const { return m_pLoadDlg; }
+    bool IsClosing() const { return m_bClosing; }
+
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+public slots:
+    void SLOT_Show_CurEffName();
+    void SLOT_USB_UnLink(bool mShowDlg);
+    void SLOT_USB_UnLink();
+    void UpdateLanguage();
+
+    void OnDeviceArrived(const QString &path);
+    void OnDeviceRemoved(const QString &path);
+
+private slots:
+    void SLOT_AutoConnectUSB();
+    void SLOT_LinkUSB_Func(bool mFlag);
+    void SLOT_PresetFile_Func(bool mFlag);
+    void SLOT_showProcessBar();
+    void SLOT_ReDataOver();
+    void SLOT_ReLampDataOver();
+    void Slot_Version_Mismatch(int mtype);
+    void Slot_Version_Mismatch();
+    void on_btnMenu_Min_clicked();
+    void on_btnMenu_Close_clicked();
+    void SLOT_CloseWindows(int mtype);
+    void SLOT_CloseWindows();
+    void on_btnMenu_Max_clicked();
+    void on_QBtn_Encry_clicked();
+    void Slot_MainGui_switch();
+    void on_QBtn_LinkUSB_clicked();
+    void on_QBtn_resettype_clicked();
+    void on_QBtn_Dynamicbass_clicked();
+    void on_QBtn_space3DDlg_clicked();
+    void on_QBtn_space3d_clicked();
+    void ShowDeferredUnlinkNotice();
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+public:
+    // Escape and the window manager must not end the dialog behind the
+    // close sequence's back.
+    void reject() override;
+
+private:
+    void LoadLinkSettings();
+    void BuildCHTypeNames();
+    void SetupImages();
+    void BuildPages();
+    void ApplyUIScale();
+    void UpdateEncryState();
+    void PlaceLockCover();
+    void SetEffectBit(int bit, bool on);
+    bool EffectBit(int bit) const;
+
+    bool KeyFilter(QObject *watched, QKeyEvent *event);
+    bool WheelFilter(QObject *watched, QWheelEvent *event);
+    bool SpinListKey(const QList<NumSpin *> &spins, int key);
+    bool SliderKey(int key);
+    bool SliderWheel(int delta);
+    bool IsOwnWindowEvent(QObject *watched) const;
+
+    bool HitResizeZone(const QPoint &global);
+
+    void TryConnectUSB(bool quiet);
+    void ConnectUSB();
+    void StopWorker();
+    bool IsStaleWorkerSignal() const;
+    static bool IsMatchingPath(const QString &path);
+    void SendCopyDataToMainInterface(int type);
+    void ShowUnlinkNotice();
+    void OnEditHoldTimeout();
+
+    QWidget *m_pMixerForm = nullptr;
+    QWidget *m_pEQForm = nullptr;
+    QWidget *m_pDelayForm = nullptr;
+    QPointer<DataCommunication> m_pDataCom;
+    Ui::Tovrin *m_pUi;
+    std::unique_ptr<HidPort> m_pPort;
+    HID_UsbTool m_usbTool;
+    QPointer<QDialog> m_pSourcePresetDlg;
+    LoadDisplayDlg *m_pLoadDlg = nullptr;
+    QPointer<QDialog> m_pUpgradeProcessDlg;
+    QWidget *m_pSensitivityDlg = nullptr;
+    QPointer<QDialog> m_pEncryPwdDlg;
+    QDialog *m_pAdvDlg = nullptr;
+    QDialog *m_pSetLinkDlg = nullptr;
+    QLabel *m_pLabelEncry = nullptr;
+    QList<myPushButton *> m_lstNavBtn;
+    QList<NumSpin *> m_lstNumSpin;
+    QPoint m_ptPress;
+    QPoint m_ptWindow;
+    QRect m_rcNormal;
+    bool m_bDragging = false;
+    bool m_bResizing = false;
+    bool m_bMaximized = false;
+    int m_nRestoreOffset = 0;
+    int m_nSnapCount = 0;
+    int m_nCurPage = PAGE_EQ;
+    int m_nResizeZone = ZONE_NONE;
+
+    DeviceMonitor *m_pDeviceMonitor = nullptr;
+    QTimer *m_pEditHoldTimer = nullptr;
+    QElapsedTimer m_editHoldClock;
+    qint64 m_nEditHoldUntil = 0;
+    QString m_strCurEffName;
+    bool m_bClosing = false;
+    bool m_bCloseDone = false;
+    bool m_bUnlinkNoticePending = false;
+    bool m_bMismatchHandled = false;
+};

@@ -1,0 +1,69 @@
+#include "app/USBTempForm.h"
+
+#include "model/Model.h"
+#include "ui_USBTempForm.h"
+#include "widgets/NumSpin.h"
+#include "widgets/TempLightPack.h"
+#include "widgets/WidgetKit.h"
+
+#include <QTimer>
+
+namespace {
+const char *const kStyleCool = "color:#09ff5b;";
+const char *const kStyleHot = "color:#f00;";
+constexpr int kLampWidth = 135;
+constexpr int kLampHeight = 18;
+
+int Scaled(int v)
+{
+    return static_cast<int>(v * g_fUIScale);
+}
+}
+
+USBTempForm::USBTempForm(QWidget *parent)
+    : QWidget(parent), m_pUi(new Ui::USBTempForm), m_pHoldTimer(new QTimer(this))
+{
+    m_pUi->setupUi(this);
+    m_pUi->spinBox_temp->setNumType(NUM_TEMPERATURE, false);
+    m_pUi->spinBox_temp->setValueRange(kTempMin, kTempMax);
+    m_pUi->spinBox_temp->setAlignment(Qt::AlignCenter);
+    m_pUi->widget_temp_lamp->setRange(kTempMin, kTempMax);
+
+    m_pHoldTimer->setSingleShot(true);
+    connect(m_pHoldTimer, &QTimer::timeout, this, [this] { m_bHold = false; });
+    ApplyScale();
+}
+
+USBTempForm::~USBTempForm()
+{
+    delete m_pUi;
+}
+
+void USBTempForm::ApplyScale()
+{
+    resize(Scaled(width()), Scaled(height()));
+    for (QWidget *w : findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+        w->setGeometry(Scaled(w->x()), Scaled(w->y()), Scaled(w->width()), Scaled(w->height()));
+    m_pUi->widget_temp_lamp->resize(Scaled(kLampWidth), Scaled(kLampHeight));
+}
+
+void USBTempForm::setTemperature(int value, bool force)
+{
+    if (m_bHold && !force)
+        return;
+    m_bHold = true;
+    m_pHoldTimer->start(ScaledMs(kHoldMs));
+    m_pUi->spinBox_temp->setStyleSheet(QLatin1String(value < kHotFrom ? kStyleCool : kStyleHot));
+    m_pUi->spinBox_temp->setValueChecked(value);
+    m_pUi->widget_temp_lamp->setValue(value);
+}
+
+int USBTempForm::temperature() const
+{
+    return m_pUi->spinBox_temp->value();
+}
+
+void USBTempForm::UpdateLanguage()
+{
+    m_pUi->retranslateUi(this);
+}

@@ -1,0 +1,331 @@
+#include "app/ThemeLoader.h"
+#include "app/Tovrin.h"
+#include "model/Model.h"
+#include "widgets/NumSpin.h"
+#include "widgets/WidgetKit.h"
+#include "widgets/myPushButton.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <QtTest>
+
+#include <memory>
+
+// The main dialog without a device: window size, frameless moves, pages and
+// the application-wide keyboard and wheel routing.
+class TestTovrinWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void windowSizeRule_data();
+    void windowSizeRule();
+    void pressZones_data();
+    void pressZones();
+    void pageButtonsSwitchTheStack();
+    void keysStepAndMoveTheFocusedEditor_data();
+    void keysStepAndMoveTheFocusedEditor();
+    void tabIsSwallowedOnTheEqualiserPage();
+    void wheelStepsTheFocusedEditorWhereverThePointerIs();
+    void wheelWithoutVerticalDeltaStepsNothing();
+    void otherWindowsKeepTheirOwnKeys();
+    void escapeNeverClosesTheMainWindow();
+    void lockLimitsTheKeyboardToTheMasterVolume();
+    void dynamicBassAnd3DSwitchWriteTheirBits();
+
+private:
+    QList<NumSpin *> AddSpins(QWidget *page, int count);
+    void SendMouse(QEvent::Type type, const QPoint &local, Qt::MouseButtons buttons);
+
+    std::unique_ptr<Tovrin> m_pDlg;
+};
+
+void TestTovrinWindow::initTestCase()
+{
+    g_fTimeScale = 0.01;
+}
+
+void TestTovrinWindow::init()
+{
+    InitParamMemory();
+    m_pDlg.reset(new Tovrin);
+    qApp->installEventFilter(m_pDlg.get());
+    m_pDlg->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_pDlg.get()));
+}
+
+void TestTovrinWindow::cleanup()
+{
+    qApp->removeEventFilter(m_pDlg.get());
+    m_pDlg.reset();
+}
+
+QList<NumSpin *> TestTovrinWindow::AddSpins(QWidget *page, int count)
+{
+    auto *layout = new QVBoxLayout(page);
+    QList<NumSpin *> spins;
+    for (int i = 0; i < count; ++i) {
+        auto *spin = new NumSpin(page);
+        spin->setNumType(11, false);
+        spin->setValueRange(0, 100);
+        spin->setValueChecked(50);
+        layout->addWidget(spin);
+        spins << spin;
+    }
+    return spins;
+}
+
+void TestTovrinWindow::SendMouse(QEvent::Type type, const QPoint &local, Qt::MouseButtons buttons)
+{
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, local, m_pDlg->mapToGlobal(local), button, buttons, Qt::NoModifier);
+    QApplication::sendEvent(m_pDlg.get(), &event);
+}
+
+void TestTovrinWindow::windowSizeRule_data()
+{
+    QTest::addColumn<QSize>("available");
+    QTest::addColumn<QSize>("window");
+    const QSize small(1280, 690);
+    const QSize large(1366, 820);
+    QTest::newRow("1366 x 728 laptop") << QSize(1366, 728) << small;
+    QTest::newRow("1920 x 1040 desktop") << QSize(1920, 1040) << large;
+    QTest::newRow("width exactly 1366 counts as small") << QSize(1366, 1040) << small;
+    QTest::newRow("height exactly 820 counts as small") << QSize(1920, 820) << small;
+    QTest::newRow("just above both") << QSize(1367, 821) << large;
+    QTest::newRow("1280 x 1024") << QSize(1280, 1024) << small;
+}
+
+void TestTovrinWindow::windowSizeRule()
+{
+    QFETCH(QSize, available);
+    QFETCH(QSize, window);
+    QCOMPARE(Tovrin::MainWindowSize(available), window);
+    QCOMPARE(Tovrin::IsSmallScreen(available), window.width() == Tovrin::kSmallWidth);
+}
+
+void TestTovrinWindow::pressZones_data()
+{
+    QTest::addColumn<int>("pressY");
+    QTest::addColumn<bool>("moves");
+    QTest::addColumn<bool>("resizesTop");
+    QTest::newRow("y 1: inside the top border resizes") << 1 << false << true;
+    QTest::newRow("y 20: title strip drags") << 20 << true << false;
+    QTest::newRow("y 45: below the strip does neither") << 45 << false << false;
+}
+
+void TestTovrinWindow::pressZones()
+{
+    QFETCH(int, pressY);
+    QFETCH(bool, moves);
+    QFETCH(bool, resizesTop);
+    m_pDlg->move(100, 100);
+    const QRect before = m_pDlg->geometry();
+    const QPoint press(600, pressY);
+    // Upward, so the top border can grow the window: shrinking it would stop
+    // at the minimum size.
+    const QPoint delta(-30, -10);
+    SendMouse(QEvent::MouseButtonPress, press, Qt::LeftButton);
+    SendMouse(QEvent::MouseMove, press + delta, Qt::LeftButton);
+    SendMouse(QEvent::MouseButtonRelease, press + delta, Qt::NoButton);
+    const QRect after = m_pDlg->geometry();
+    if (moves) {
+        QCOMPARE(after.topLeft(), before.topLeft() + delta);
+        QCOMPARE(after.size(), before.size());
+    } else if (resizesTop) {
+        QCOMPARE(after.bottom(), before.bottom());
+        // The top edge follows the pointer itself, which sat one pixel inside.
+        QCOMPARE(after.top(), before.top() + press.y() + delta.y());
+    } else {
+        QCOMPARE(after, before);
+    }
+}
+
+void TestTovrinWindow::pageButtonsSwitchTheStack()
+{
+    auto *stack = m_pDlg->findChild<QTabWidget *>(QStringLiteral("mainTabWidget"));
+    QVERIFY(stack);
+    QCOMPARE(stack->count(), int(Tovrin::PAGE_COUNT));
+    const QStringList names = {QStringLiteral("QBtn_home_gui"), QStringLiteral("QBtn_delay_gui"),
+                               QStringLiteral("QBtn_mixer_gui")};
+    for (int page : {2, 1, 0}) {
+        auto *btn = m_pDlg->findChild<myPushButton *>(names.at(page));
+        QTest::mouseClick(btn, Qt::LeftButton);
+        QCOMPARE(m_pDlg->CurrentPage(), page);
+        QCOMPARE(stack->currentIndex(), page);
+        for (int i = 0; i < names.size(); ++i)
+            QCOMPARE(m_pDlg->findChild<myPushButton *>(names.at(i))->isCheckedState(), i == page);
+    }
+}
+
+void TestTovrinWindow::keysStepAndMoveTheFocusedEditor_data()
+{
+    QTest::addColumn<int>("focused");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("focusAfter");
+    QTest::addColumn<int>("valueAfter");
+    QTest::newRow("Up steps up") << 1 << int(Qt::Key_Up) << 1 << 51;
+    QTest::newRow("Down steps down") << 1 << int(Qt::Key_Down) << 1 << 49;
+    QTest::newRow("Tab moves on") << 0 << int(Qt::Key_Tab) << 1 << 50;
+    QTest::newRow("Right after the last wraps") << 2 << int(Qt::Key_Right) << 0 << 50;
+    QTest::newRow("Left from the first wraps") << 0 << int(Qt::Key_Left) << 2 << 50;
+    QTest::newRow("Return commits in place") << 1 << int(Qt::Key_Return) << 1 << 50;
+}
+
+void TestTovrinWindow::keysStepAndMoveTheFocusedEditor()
+{
+    QFETCH(int, focused);
+    QFETCH(int, key);
+    QFETCH(int, focusAfter);
+    QFETCH(int, valueAfter);
+    QWidget *delayPage = m_pDlg->findChild<QTabWidget *>(QStringLiteral("mainTabWidget"))->widget(Tovrin::PAGE_DELAY);
+    const QList<NumSpin *> spins = AddSpins(delayPage, 3);
+    QTest::mouseClick(m_pDlg->findChild<myPushButton *>(QStringLiteral("QBtn_delay_gui")), Qt::LeftButton);
+    for (NumSpin *spin : spins)
+        QVERIFY(m_pDlg->NumSpinList().contains(spin));
+
+    m_pDlg->activateWindow();
+    spins.at(focused)->setFocus();
+    QTRY_VERIFY(spins.at(focused)->hasFocus());
+    QSignalSpy changed(spins.at(focused), SIGNAL(spinValue_Changed(int)));
+    QTest::keyClick(spins.at(focused), Qt::Key(key));
+    QTRY_VERIFY(spins.at(focusAfter)->hasFocus());
+    QCOMPARE(spins.at(focused)->value(), valueAfter);
+    // A focus move commits once more as the editor loses focus.
+    QVERIFY(!changed.isEmpty());
+}
+
+void TestTovrinWindow::tabIsSwallowedOnTheEqualiserPage()
+{
+    QWidget *eqPage = m_pDlg->findChild<QTabWidget *>(QStringLiteral("mainTabWidget"))->widget(Tovrin::PAGE_EQ);
+    auto *edit = new QLineEdit(eqPage);
+    auto *next = new QLineEdit(eqPage);
+    edit->show();
+    next->show();
+    m_pDlg->activateWindow();
+    edit->setFocus();
+    QTRY_VERIFY(edit->hasFocus());
+    QTest::keyClick(edit, Qt::Key_Tab);
+    QVERIFY(edit->hasFocus());
+}
+
+void TestTovrinWindow::wheelStepsTheFocusedEditorWhereverThePointerIs()
+{
+    QWidget *mixerPage = m_pDlg->findChild<QTabWidget *>(QStringLiteral("mainTabWidget"))->widget(Tovrin::PAGE_MIXER);
+    const QList<NumSpin *> spins = AddSpins(mixerPage, 2);
+    QTest::mouseClick(m_pDlg->findChild<myPushButton *>(QStringLiteral("QBtn_mixer_gui")), Qt::LeftButton);
+    m_pDlg->activateWindow();
+    spins.at(0)->setFocus();
+    QTRY_VERIFY(spins.at(0)->hasFocus());
+
+    // The wheel turns over another widget: the focused editor steps.
+    QWidget *elsewhere = spins.at(1);
+    QWheelEvent wheel(QPointF(5, 5), elsewhere->mapToGlobal(QPoint(5, 5)), QPoint(), QPoint(0, 120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(elsewhere, &wheel);
+    QCOMPARE(spins.at(0)->value(), 51);
+    QCOMPARE(spins.at(1)->value(), 50);
+}
+
+void TestTovrinWindow::wheelWithoutVerticalDeltaStepsNothing()
+{
+    QWidget *mixerPage = m_pDlg->findChild<QTabWidget *>(QStringLiteral("mainTabWidget"))->widget(Tovrin::PAGE_MIXER);
+    const QList<NumSpin *> spins = AddSpins(mixerPage, 1);
+    QTest::mouseClick(m_pDlg->findChild<myPushButton *>(QStringLiteral("QBtn_mixer_gui")), Qt::LeftButton);
+    m_pDlg->activateWindow();
+    spins.at(0)->setFocus();
+    QTRY_VERIFY(spins.at(0)->hasFocus());
+    QWheelEvent sideways(QPointF(5, 5), spins.at(0)->mapToGlobal(QPoint(5, 5)), QPoint(), QPoint(120, 0),
+                         Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QVERIFY(!m_pDlg->eventFilter(spins.at(0), &sideways));
+    QCOMPARE(spins.at(0)->value(), 50);
+}
+
+void TestTovrinWindow::otherWindowsKeepTheirOwnKeys()
+{
+    QDialog other;
+    auto *layout = new QVBoxLayout(&other);
+    auto *first = new QLineEdit(&other);
+    auto *second = new QLineEdit(&other);
+    layout->addWidget(first);
+    layout->addWidget(second);
+    other.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&other));
+    other.activateWindow();
+    first->setFocus();
+    QTRY_VERIFY(first->hasFocus());
+
+    QTest::keyClick(first, Qt::Key_Tab);
+    QTRY_VERIFY(second->hasFocus());
+
+    QSignalSpy finished(&other, &QDialog::finished);
+    QSignalSpy returned(second, &QLineEdit::returnPressed);
+    QTest::keyClick(second, Qt::Key_Return);
+    QCOMPARE(returned.count(), 1);
+    QTest::keyClick(second, Qt::Key_Escape);
+    QCOMPARE(finished.count(), 1);
+}
+
+void TestTovrinWindow::escapeNeverClosesTheMainWindow()
+{
+    m_pDlg->activateWindow();
+    QTest::keyClick(m_pDlg.get(), Qt::Key_Escape);
+    m_pDlg->reject();
+    QCoreApplication::processEvents();
+    QVERIFY(m_pDlg->isVisible());
+    QVERIFY(!m_pDlg->IsClosing());
+}
+
+void TestTovrinWindow::lockLimitsTheKeyboardToTheMasterVolume()
+{
+    QWidget *delayPage = m_pDlg->findChild<QTabWidget *>(QStringLiteral("mainTabWidget"))->widget(Tovrin::PAGE_DELAY);
+    const QList<NumSpin *> spins = AddSpins(delayPage, 2);
+    QTest::mouseClick(m_pDlg->findChild<myPushButton *>(QStringLiteral("QBtn_delay_gui")), Qt::LeftButton);
+    QCOMPARE(m_pDlg->NumSpinList().size(), 2);
+
+    SetLockMarkers(true);
+    m_pDlg->UpdateAllPages(false);
+    QVERIFY(g_bDataLocked);
+    QVERIFY(m_pDlg->NumSpinList().isEmpty());
+    QCOMPARE(m_pDlg->findChild<QPushButton *>(QStringLiteral("QBtn_Encry"))->text(), QStringLiteral("解密"));
+    auto *cover = m_pDlg->findChild<QWidget *>(QStringLiteral("LabelEncryDlg"));
+    QVERIFY(cover->isVisible());
+    QCOMPARE(cover->geometry(), QRect(0, Tovrin::kTitleBandHeight, m_pDlg->width(),
+                                      m_pDlg->height() - Tovrin::kTitleBandHeight));
+
+    SetLockMarkers(false);
+    m_pDlg->UpdateAllPages(false);
+    QVERIFY(!cover->isVisible());
+    QCOMPARE(m_pDlg->NumSpinList().size(), 2);
+}
+
+void TestTovrinWindow::dynamicBassAnd3DSwitchWriteTheirBits()
+{
+    g_SYSData.nEffectFlag = 0x80;
+    QTest::mouseClick(m_pDlg->findChild<myPushButton *>(QStringLiteral("QBtn_Dynamicbass")), Qt::LeftButton);
+    QCOMPARE(int(g_SYSData.nEffectFlag), 0x81);
+    QTest::mouseClick(m_pDlg->findChild<myPushButton *>(QStringLiteral("QBtn_space3d")), Qt::LeftButton);
+    QCOMPARE(int(g_SYSData.nEffectFlag), 0x83);
+    QTest::mouseClick(m_pDlg->findChild<myPushButton *>(QStringLiteral("QBtn_Dynamicbass")), Qt::LeftButton);
+    QCOMPARE(int(g_SYSData.nEffectFlag), 0x82);
+    QVERIFY(m_pDlg->findChild<myPushButton *>(QStringLiteral("QBtn_space3d"))->isCheckedState());
+}
+
+int main(int argc, char **argv)
+{
+    qputenv("ZELK_DSP_DEVICE", "simulator");
+    qputenv("ZELK_DSP_SIM_DEVICES", "0");
+    QApplication app(argc, argv);
+    LoadThemeStyle(g_nThemeID);
+    TestTovrinWindow test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_tovrin_window.moc"
