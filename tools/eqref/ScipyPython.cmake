@@ -1,9 +1,10 @@
 # Finds a Python interpreter that can import scipy.signal, preferring the
 # distribution's own /usr/bin/python3 (a python3 earlier on PATH may be a
 # separate installation without scipy). Sets ZELK_SCIPY_PYTHON (cached; empty
-# when none is found) so a user can point it elsewhere.
+# when none is found, and then probed again at the next configure) so a user
+# can point it elsewhere.
 function(zelk_find_scipy_python)
-    if(DEFINED CACHE{ZELK_SCIPY_PYTHON})
+    if(ZELK_SCIPY_PYTHON)
         return()
     endif()
     set(candidates /usr/bin/python3)
@@ -31,5 +32,5 @@ function(zelk_find_scipy_python)
     else()
         message(STATUS "No Python with scipy found: the filter reference check and its benchmark part are left out")
     endif()
-    set(ZELK_SCIPY_PYTHON "${found}" CACHE FILEPATH "Python interpreter that can import scipy.signal")
+    set(ZELK_SCIPY_PYTHON "${found}" CACHE FILEPATH "Python interpreter that can import scipy.signal" FORCE)
 endfunction()
