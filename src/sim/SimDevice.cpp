@@ -191,6 +191,14 @@ void SimDevice::clearHostFrames()
     m_burstReports = 0;
 }
 
+void SimDevice::setFrameLogLimit(int frames)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_frameLogLimit = qMax(0, frames);
+    while (m_hostFrames.size() > m_frameLogLimit)
+        m_hostFrames.removeFirst();
+}
+
 int SimDevice::connectBurstReports() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -500,6 +508,8 @@ SimDevice::FrameFaults SimDevice::matchFaults(const QByteArray &header)
 void SimDevice::handleFrame(const QByteArray &frame, const FrameFaults &faults)
 {
     m_hostFrames.append(frame);
+    if (m_hostFrames.size() > m_frameLogLimit)
+        m_hostFrames.removeFirst();
     const int len = frame.size() - kFrameOverhead;
     const quint8 command = byteAt(frame, kOffCommand);
     const quint8 group = byteAt(frame, kOffGroup);

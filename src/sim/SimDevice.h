@@ -33,6 +33,9 @@ public:
     static constexpr quint16 kProductId = 0x5750;
     static constexpr quint16 kReleaseNumber = 0x0200;
     static constexpr int kDefaultLatencyMs = 1;   // one USB full-speed interrupt frame
+    // The frame log keeps this many of the latest frames, so that a long
+    // session of the program against the simulator does not grow without end.
+    static constexpr int kDefaultFrameLogLimit = 100000;
 
     SimDevice(SimRegistry *registry, SimClock *clock, int index, const QString &path);
 
@@ -54,9 +57,11 @@ public:
     void clearFaults();
     QList<SimFault> armedFaults() const;   // those that have not fired yet
 
-    // Every complete host frame as it arrived, valid or not.
+    // Every complete host frame as it arrived, valid or not (the latest
+    // frame-log-limit of them).
     QList<QByteArray> hostFrames() const;
     void clearHostFrames();
+    void setFrameLogLimit(int frames);
     // Reports of a firmware connect burst seen.
     int connectBurstReports() const;
 
@@ -140,6 +145,7 @@ private:
 
     std::deque<PendingReport> m_outbox;
     QList<QByteArray> m_hostFrames;
+    int m_frameLogLimit = kDefaultFrameLogLimit;
     int m_burstReports = 0;
     qint64 m_virtualFloorUs = 0;
 };

@@ -216,6 +216,7 @@ private slots:
     void severalDevicesKeepSeparateState();
     void stateSurvivesReopen();
     void openIsExclusive();
+    void frameLogKeepsLatest();
     void faultFiresOnNthMatchingFrame_data();
     void faultFiresOnNthMatchingFrame();
     void stallUntilWokenEndsOnWake();
@@ -572,6 +573,20 @@ void TestSimDevice::openIsExclusive()
     QVERIFY(first.open(SimRegistry::pathFor(0)));
     quint8 report[HidPort::kReportSize];
     QCOMPARE(first.readReport(report, 0), Result::Timeout);
+}
+
+void TestSimDevice::frameLogKeepsLatest()
+{
+    dev()->setFrameLogLimit(2);
+    SimPort port;
+    QVERIFY(port.open(SimRegistry::pathFor(0)));
+    HostSide host(port);
+    for (quint8 id : {2, 5, 6})
+        QCOMPARE(char(host.request(readFrame(0, 9, id)).code), 'S');
+    const QList<QByteArray> frames = dev()->hostFrames();
+    QCOMPARE(frames.size(), 2);
+    QCOMPARE(frames.at(0), readFrame(0, 9, 5));
+    QCOMPARE(frames.at(1), readFrame(0, 9, 6));
 }
 
 void TestSimDevice::faultFiresOnNthMatchingFrame_data()
