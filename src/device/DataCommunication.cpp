@@ -137,6 +137,8 @@ void DataCommunication::run()
 
 bool DataCommunication::RunPass()
 {
+    if (!m_pPort)
+        m_pPort = g_pUsbPort;
     bool connected = false;
     {
         Lock lock(g_ImageMutex);

@@ -6,14 +6,27 @@
 #include "model/ImageMutex.h"
 #include "model/ParamImage.h"
 #include "platform/HidPort.h"
+#include "sim/PortFactory.h"
 
 #include <QDebug>
 #include <QSettings>
 
 #include <cstring>
+#include <memory>
 #include <mutex>
 
 namespace {
+
+// The program's one port, real or simulated as the environment chose.
+HidPort *port()
+{
+    static std::unique_ptr<HidPort> owned;
+    if (!g_pUsbPort) {
+        owned = createHidPort();
+        g_pUsbPort = owned.get();
+    }
+    return g_pUsbPort;
+}
 
 // A worker that is still cycling uses the port from its own thread.
 bool workerUsesPort()
@@ -43,8 +56,8 @@ bool HID_UsbTool::IsMatchingDevice(const HidDeviceInfo &info)
 
 void HID_UsbTool::closePort()
 {
-    if (g_pUsbPort && g_pUsbPort->isOpen())
-        g_pUsbPort->close();
+    if (port()->isOpen())
+        port()->close();
     clearReports();
 }
 
@@ -54,8 +67,8 @@ bool HID_UsbTool::EnumUSBDevices()
     // Never pull the port from under a worker that is transferring on it.
     if (!workerUsesPort())
         closePort();
-    if (g_pUsbPort) {
-        for (const HidDeviceInfo &info : g_pUsbPort->enumerate()) {
+    {
+        for (const HidDeviceInfo &info : port()->enumerate()) {
             if (IsMatchingDevice(info) && !info.path.isEmpty())
                 g_lstUsbPath.append(info.path);
         }
@@ -97,17 +110,17 @@ bool HID_UsbTool::SelectUSBPath()
 
 bool HID_UsbTool::OpenUSB()
 {
-    if (!g_pUsbPort || g_strUsbPath.isEmpty())
+    if (g_strUsbPath.isEmpty())
         return false;
-    if (g_pUsbPort->isOpen()) {
+    if (port()->isOpen()) {
         if (workerUsesPort())
             return false;
-        g_pUsbPort->close();
+        port()->close();
     }
-    if (!g_pUsbPort->open(g_strUsbPath))
+    if (!port()->open(g_strUsbPath))
         return false;
     // Replies of an earlier session must not be taken for answers to our requests.
-    g_pUsbPort->drain();
+    port()->drain();
     clearReports();
     g_bUsbOpen = true;
     SaveUSBPath();
@@ -169,7 +182,7 @@ bool HID_UsbTool::CloseUSB()
     g_bUsbOpen = false;
     if (DataCommunication *worker = DataCommunication::CurrentWorker())
         worker->stopThread();
-    if (g_pUsbPort && g_pUsbPort->isOpen()) {
+    if (port()->isOpen()) {
         qDebug() << "CloseUSB";
         closePort();
     }
