@@ -34,6 +34,7 @@ public:
     void reset(int count = 0);
 
     int count() const;
+    // Valid until the next reset().
     SimDevice *device(int index) const;
     std::shared_ptr<SimDevice> find(const QString &path) const;
     // The devices that are plugged in, in index order.
