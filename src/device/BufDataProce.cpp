@@ -233,8 +233,13 @@ int BufDataProce::CompareAndSendData()
 
 void BufDataProce::ScanImage(ScanRequests &requests)
 {
-    if (ScanPending(requests) || ScanFlags(requests) || ScanSystem(requests)
-        || ScanMusic(requests) || ScanOutputBands(requests) || ScanOutputSettings(requests))
+    if (ScanPending(requests) || ScanFlags(requests) || ScanSystem(requests) || ScanMusic(requests))
+        return;
+    const int outputBytes = kOutputRecordSize * kOutputChannels;
+    const bool outputsDiffer = std::memcmp(reinterpret_cast<const quint8 *>(&g_CurGroup) + kGroupOutputOffset,
+                                           reinterpret_cast<const quint8 *>(&g_SentGroup) + kGroupOutputOffset,
+                                           std::size_t(outputBytes)) != 0;
+    if (outputsDiffer && (ScanOutputBands(requests) || ScanOutputSettings(requests)))
         return;
     requests.add(ScanRequest::SendSYSData, SYS_LAMP);
 }
@@ -332,9 +337,6 @@ bool BufDataProce::ScanOutputBands(ScanRequests &requests)
 {
     const quint8 *live = bytesOf(g_CurGroup);
     quint8 *sent = bytesOf(g_SentGroup);
-    const int outputBytes = kOutputRecordSize * kOutputChannels;
-    if (std::memcmp(live + kGroupOutputOffset, sent + kGroupOutputOffset, std::size_t(outputBytes)) == 0)
-        return false;
     for (int ch = 0; ch < kOutputChannels; ++ch) {
         for (int band = 0; band < kOutputBands; ++band) {
             const int offset = outputItemOffset(ch, band);

@@ -10,6 +10,10 @@
 
 #include <QDebug>
 
+#ifdef Q_OS_LINUX
+#include <sys/prctl.h>
+#endif
+
 #include <cstring>
 #include <mutex>
 
@@ -129,6 +133,11 @@ void DataCommunication::stopThread()
 
 void DataCommunication::run()
 {
+#ifdef Q_OS_LINUX
+    // The cycle is paced by short sleeps; the default 50 us of timer slack
+    // on each of them would stretch every transfer by a few percent.
+    prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
+#endif
     while (!isInterruptionRequested()) {
         if (!RunPass())
             m_pClock->sleepMs(kIdleSleepMs);

@@ -1,0 +1,209 @@
+// Speed of the device link against the simulated device at 1 ms per report,
+// each figure beside the floor the protocol's own timing allows: every send
+// cycle costs its OUT and IN reports plus the 5 ms sleep, every scan-only
+// cycle the 5 ms sleep. Prints a table; never fails.
+#include "device/BufDataProce.h"
+#include "device/DataCommunication.h"
+#include "device/HID_UsbTool.h"
+#include "model/DeviceGlobals.h"
+#include "model/ImageMutex.h"
+#include "model/ParamImage.h"
+#include "model/RequestFlags.h"
+#include "sim/SimDevice.h"
+#include "sim/SimPort.h"
+#include "sim/SimRegistry.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <atomic>
+#include <cstdio>
+#include <ctime>
+#include <functional>
+#include <mutex>
+
+namespace {
+
+constexpr int kLatencyMs = SimDevice::kDefaultLatencyMs;
+constexpr int kSleepMs = DataCommunication::kCycleSleepMs;
+constexpr int kIdleSeconds = 3;
+constexpr int kScanRepeats = 2000000;
+
+int reportsFor(int len)
+{
+    const int frame = len + 16;
+    return (frame + 63) / 64;
+}
+
+// One send cycle: its OUT reports, its IN reports.
+double sendCycleMs(int outLen, int inLen)
+{
+    return (reportsFor(outLen) + reportsFor(inLen)) * kLatencyMs;
+}
+
+double connectFloorMs()
+{
+    double ms = sendCycleMs(8, 16);                        // version
+    for (int id : {2, 5, 6, 7, 52, 8, 10})
+        ms += sendCycleMs(8, 8), (void)id;                 // system items
+    ms += sendCycleMs(8, 48);                              // device information
+    for (int g = 0; g <= 6; ++g)
+        ms += sendCycleMs(8, 16), (void)g;                 // names
+    for (int ch = 0; ch < 12; ++ch)
+        ms += sendCycleMs(8, 296), (void)ch;               // output records
+    const int cycles = 1 + 8 + 7 + 12;
+    return ms + (cycles - 1) * kSleepMs;
+}
+
+double downloadFloorMs()
+{
+    double ms = kSleepMs;                                  // the scan cycle that finds the request
+    ms += 2 * sendCycleMs(8, 8);                           // the mute bracket
+    ms += 7 * sendCycleMs(8, 8);                           // system items
+    ms += 12 * sendCycleMs(296, 8);                        // current group
+    ms += 6 * (sendCycleMs(16, 8) + 12 * sendCycleMs(296, 8));
+    return ms + (99 - 1) * kSleepMs;
+}
+
+double pollFloorMs()
+{
+    return kSleepMs + sendCycleMs(8, 36) + kSleepMs;       // scan cycle + status cycle
+}
+
+qint64 threadCpuNs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return qint64(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+}
+
+bool waitFor(const std::function<bool()> &done, int timeoutMs)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < timeoutMs) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::usleep(200);
+    }
+    return done();
+}
+
+void row(const char *name, double measured, const char *unit, double floor)
+{
+    std::printf("%-44s %10.2f %-6s %10.2f %-6s %6.2f\n", name, measured, unit, floor, unit,
+                floor > 0 ? measured / floor : 0.0);
+}
+
+}   // namespace
+
+int main(int argc, char **argv)
+{
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());   // the claim must not touch the user's settings
+    QCoreApplication app(argc, argv);
+    InitParamMemory();
+    ClearRequestFlags();
+
+    SimRegistry::instance().reset(1);
+    SimPort port;
+    g_pUsbPort = &port;
+    HID_UsbTool tool;
+    if (!tool.LinkUSB()) {
+        std::printf("bench_device: the simulated device did not open\n");
+        return 0;
+    }
+
+    auto *worker = new DataCommunication;
+    std::atomic<qint64> connectEndNs{0};
+    std::atomic<int> lastCode{0};
+    std::atomic<qint64> downloadEndNs{0};
+    std::atomic<int> polls{0};
+    std::atomic<qint64> cpuFirst{0}, cpuLast{0};
+    std::atomic<bool> countPolls{false};
+    QElapsedTimer clock;
+    clock.start();
+    QObject::connect(worker, &DataCommunication::reDataOver, worker,
+                     [&] { connectEndNs = clock.nsecsElapsed(); }, Qt::DirectConnection);
+    QObject::connect(worker, &DataCommunication::submitPersent, worker, [&](int code) {
+        lastCode = code;
+        if (code == 99)
+            downloadEndNs = clock.nsecsElapsed();
+    }, Qt::DirectConnection);
+    QObject::connect(worker, &DataCommunication::reLampDataOver, worker, [&] {
+        if (!countPolls)
+            return;
+        const qint64 cpu = threadCpuNs();
+        if (polls.fetch_add(1) == 0)
+            cpuFirst = cpu;
+        cpuLast = cpu;
+    }, Qt::DirectConnection);
+
+    worker->ReadVersion();
+    {
+        std::lock_guard<std::mutex> lock(g_ImageMutex);
+        g_bConnected = true;
+    }
+    const qint64 connectStartNs = clock.nsecsElapsed();
+    worker->start();
+    waitFor([&] { return connectEndNs.load() != 0; }, 10000);
+    const double connectMs = (connectEndNs - connectStartNs) / 1e6;
+
+    // Idle polling.
+    waitFor([] { return false; }, 200);
+    polls = 0;
+    countPolls = true;
+    QElapsedTimer idle;
+    idle.start();
+    waitFor([] { return false; }, kIdleSeconds * 1000);
+    countPolls = false;
+    const double idleSeconds = idle.nsecsElapsed() / 1e9;
+    const int pollCount = polls.load();
+    const double pollsPerSecond = pollCount / idleSeconds;
+    const double cpuShare = pollCount > 1 ? double(cpuLast - cpuFirst) / (idleSeconds * 1e9) * 100.0 : 0.0;
+
+    // Complete preset download.
+    qint64 downloadStartNs = 0;
+    {
+        std::lock_guard<std::mutex> lock(g_ImageMutex);
+        g_SentGroup = g_CurGroup;
+        g_SentSYSData = g_SYSData;
+        g_bTransferPending = true;
+        g_bReqDownAllPreset = true;
+        downloadStartNs = clock.nsecsElapsed();
+    }
+    waitFor([&] { return downloadEndNs.load() != 0; }, 20000);
+    const double downloadMs = downloadEndNs ? (downloadEndNs - downloadStartNs) / 1e6 : 0.0;
+
+    worker->stopThread();
+    delete worker;
+    tool.CloseUSB();
+
+    // One change scan over an unchanged image.
+    BufDataProce scan;
+    {
+        std::lock_guard<std::mutex> lock(g_ImageMutex);
+        g_SentGroup = g_CurGroup;
+        g_SentSYSData = g_SYSData;
+        ClearRequestFlags();
+        QElapsedTimer t;
+        t.start();
+        for (int i = 0; i < kScanRepeats; ++i) {
+            ScanRequests requests;
+            scan.ScanImage(requests);
+        }
+        const double ns = double(t.nsecsElapsed()) / kScanRepeats;
+        std::printf("%-44s %10s %-6s %10s %-6s %6s\n", "figure", "measured", "", "floor", "", "ratio");
+        row("(a) connect, version read to last reply", connectMs, "ms", connectFloorMs());
+        row("(b) complete preset download, 99 frames", downloadMs, "ms", downloadFloorMs());
+        row("(c) idle status polls (ceiling)", pollsPerSecond, "1/s", 1000.0 / pollFloorMs());
+        std::printf("%-44s %10.2f %-6s %10s %-6s\n", "(d) worker CPU while idle polling", cpuShare, "%",
+                    "< 2", "%");
+        std::printf("%-44s %10.3f %-6s %10s %-6s\n", "(e) change scan, unchanged image", ns / 1000.0, "us",
+                    "< 2", "us");
+    }
+    if (lastCode != 99)
+        std::printf("note: the download ended at progress code %d\n", lastCode.load());
+    return 0;
+}
