@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QColor>
+#include <QWidget>
+
+class QTimer;
+
+// Marker of one equaliser band (or crossover handle) on the response graph.
+class Circlewidget : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit Circlewidget(QWidget *parent = nullptr);
+
+    void setColor(const QColor &colour);
+    void setTextColor(const QColor &colour);
+    void setNumText(const QString &text);
+    void setAnimation(bool on);
+    void setCursorMode(int mode);
+
+    int haloRadius() const { return m_nHaloRadius; }
+    int haloOpacitySteps() const { return m_nHaloOpacity; }
+    int bandNumber() const { return m_nBandNumber; }
+    bool isAnimating() const;
+    // The fill colour the next paint uses.
+    QColor fillColor() const;
+
+    bool m_bFixedFreq = false;
+
+signals:
+    void clicked();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private slots:
+    void nextAnimationFrame();
+
+private:
+    bool isAllPassBand() const;
+
+    int m_nHaloRadius;
+    int m_nHaloOpacity = 7;
+    QString m_strText;
+    int m_nBandNumber = 1;
+    QColor m_clrMarker{"#22e5d2"};
+    QColor m_clrText{"#000"};
+    QColor m_clrAllPass{"#37f123"};
+    QTimer *m_pAnimTimer;
+};

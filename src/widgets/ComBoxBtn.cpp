@@ -1,0 +1,101 @@
+#include "widgets/ComBoxBtn.h"
+
+#include "widgets/ComboBoxDelegate.h"
+#include "widgets/PopupLineEdit.h"
+#include "widgets/WidgetKit.h"
+
+#include <QPainter>
+
+namespace {
+constexpr int kMaxVisibleItems = 20;
+// The text area with an offset leaves room for the frame line at the bottom.
+constexpr int kOffsetHeightInset = 2;
+} // namespace
+
+ComBoxBtn::ComBoxBtn(QWidget *parent)
+    : QComboBox(parent)
+    , m_pLineEdit(new PopupLineEdit(this))
+{
+    setCursor(Qt::PointingHandCursor);
+    m_pLineEdit->setReadOnly(true);
+    m_pLineEdit->setAlignment(Qt::AlignCenter);
+    setLineEdit(m_pLineEdit);
+    setTextColor(QStringLiteral("#fff"));
+    connect(m_pLineEdit, &PopupLineEdit::clicked, this, [this] { emit signalclicked(); });
+    connect(m_pLineEdit, &PopupLineEdit::clicked, this, &ComBoxBtn::popupTop);
+    setItemDelegate(new ComboBoxDelegate(this));
+    setMaxVisibleItems(kMaxVisibleItems);
+}
+
+void ComBoxBtn::setBackImages(const QString &normal, const QString &hover)
+{
+    m_pixNormal = QPixmap(normal);
+    if (!m_pixNormal.isNull())
+        m_pixNormal = ScaledToSize(m_pixNormal, ScaledSize(m_pixNormal.size()));
+    m_pixHover = QPixmap(hover);
+    if (!m_pixHover.isNull())
+        m_pixHover = ScaledToSize(m_pixHover, ScaledSize(m_pixHover.size()));
+    m_pLineEdit->setFixedSize(qMax(0, m_pixNormal.width() - m_nTextOffset), m_pixNormal.height());
+    setFixedSize(m_pixNormal.size());
+    setStyleSheet(QStringLiteral("QComboBox{background:transparent;padding:0;margin:0px;text-align:center;}"
+                                 "QComboBox::down-arrow{background:transparent;}"));
+}
+
+void ComBoxBtn::setTextOffset(int offset)
+{
+    m_nTextOffset = offset;
+    m_pLineEdit->setFixedSize(qMax(0, m_pixNormal.width() - offset), qMax(0, m_pixNormal.height() - kOffsetHeightInset));
+}
+
+void ComBoxBtn::setTextColor(const QString &colour)
+{
+    m_pLineEdit->setStyleSheet(QStringLiteral("background:transparent;text-align:center;padding:0;color:") + colour);
+}
+
+void ComBoxBtn::setStrikeColor(bool strike, const QString &colour)
+{
+    m_pLineEdit->m_bStrike = strike;
+    setTextColor(colour);
+}
+
+void ComBoxBtn::setBorderRadius(int radius)
+{
+    m_pLineEdit->setStyleSheet(QStringLiteral("border-radius:%1px;background:transparent;text-align:center;"
+                                              "padding:0;padding-right:-3px;").arg(radius));
+}
+
+void ComBoxBtn::setLineEditObjectName(const QString &name)
+{
+    m_pLineEdit->setObjectName(name);
+}
+
+void ComBoxBtn::popupTop()
+{
+    if (count() > 1)
+        showPopup();
+}
+
+void ComBoxBtn::enterEvent(QEvent *event)
+{
+    QComboBox::enterEvent(event);
+    if (isEnabled()) {
+        m_bHover = true;
+        update();
+    }
+}
+
+void ComBoxBtn::leaveEvent(QEvent *event)
+{
+    QComboBox::leaveEvent(event);
+    m_bHover = false;
+    update();
+}
+
+void ComBoxBtn::paintEvent(QPaintEvent *event)
+{
+    QComboBox::paintEvent(event);
+    if (m_pixNormal.isNull())
+        return;
+    QPainter painter(this);
+    painter.drawPixmap(0, 0, m_bHover && !m_pixHover.isNull() ? m_pixHover : m_pixNormal);
+}

@@ -1,0 +1,6 @@
+#include "widgets/MyMenuItem.h"
+
+MyMenuItem::MyMenuItem(QWidget *parent)
+    : QWidget(parent)
+{
+}

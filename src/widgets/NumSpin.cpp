@@ -1,0 +1,403 @@
+#include "widgets/NumSpin.h"
+
+#include "model/Model.h"
+#include "widgets/MsgPresenter.h"
+#include "widgets/NumLabel.h"
+#include "widgets/WidgetKit.h"
+
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QRegExpValidator>
+#include <QTimer>
+#include <QWheelEvent>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+constexpr int kSelectAllDelayMs = 20;
+constexpr double kFullDelayMs = 20.0;
+constexpr double kMetersToInches = 3.2808 * 12;
+constexpr double kCentimetresPerMeter = 100.0;
+constexpr int kLinearFreqLimit = 50;  // crossover steps of 1 Hz up to here, grid steps above
+constexpr int kSlopeDbPerStep = 6;
+constexpr int kDecimalsQ = 3;
+constexpr int kDecimalsDelay = 3;
+constexpr int kDecimalsDistance = 1;
+constexpr int kDecimalsGain = 1;
+constexpr int kSignificant = 6;
+
+int truncToInt(double x)
+{
+    if (std::isnan(x))
+        return 0;
+    if (x >= double(std::numeric_limits<int>::max()))
+        return std::numeric_limits<int>::max();
+    if (x <= double(std::numeric_limits<int>::min()))
+        return std::numeric_limits<int>::min();
+    return int(x);
+}
+
+QString general(double x)
+{
+    return QString::number(x, 'g', kSignificant);
+}
+
+QString fixed(double x, int decimals)
+{
+    return QString::number(x, 'f', decimals);
+}
+
+bool hasOffRule(int type)
+{
+    switch (type) {
+    case NUM_GAIN: case NUM_GAIN_DB: case NUM_LEVEL_DB: case NUM_PERCENT_DOWN: case NUM_LEVEL_DBU:
+    case NUM_LEVEL: case NUM_SCALED: case NUM_SLOPE: case NUM_GAIN_DB_ALT:
+        return true;
+    default:
+        return false;
+    }
+}
+} // namespace
+
+NumSpin::NumSpin(QWidget *parent)
+    : QSpinBox(parent)
+    , m_pValidator(new QRegExpValidator(QRegExp(QStringLiteral("-?[0-9]{0,9}\\.?[0-9]{0,9}"),
+                                                Qt::CaseSensitive, QRegExp::RegExp), this))
+{
+    setAlignment(Qt::AlignCenter);
+    setButtonSymbols(QAbstractSpinBox::NoButtons);
+    setFocusPolicy(Qt::ClickFocus);
+}
+
+void NumSpin::setNumType(int type, bool refresh)
+{
+    m_nNumType = type;
+    if (refresh)
+        setValue(value());
+}
+
+void NumSpin::setValueRange(int min, int max)
+{
+    m_nCheckMin = min;
+    m_nCheckMax = max;
+    setRange(min, max);
+}
+
+void NumSpin::setDoubleStep(double step)
+{
+    m_dDoubleStep = step;
+    setSingleStep(int(step));
+}
+
+void NumSpin::setDisplayOffset(double offset)
+{
+    m_nDisplayOffset = int(offset);
+}
+
+void NumSpin::setLinkLabel(NumLabel *label, bool linked)
+{
+    m_pLinkLabel = label;
+    m_bLabelLinked = linked;
+}
+
+double NumSpin::scale() const
+{
+    // A zero scale would divide by zero; no page sets one.
+    return m_dDoubleStep != 0 ? m_dDoubleStep : 1.0;
+}
+
+QString NumSpin::fieldName(int type)
+{
+    switch (type) {
+    case NUM_Q: return tr("Q值");
+    case NUM_INT: return tr("EQ频率");
+    case NUM_GAIN: return tr("EQ增益");
+    case NUM_GAIN_DB: return tr("通道音量");
+    case NUM_DELAY_MS: case NUM_DELAY_CM: case NUM_DELAY_INCH: return tr("延时");
+    case NUM_XOVER_FREQ: return tr("高低通频率");
+    case NUM_LEVEL_DB: return tr("主音量");
+    case NUM_MIX: return tr("混音");
+    case NUM_ANGLE: return tr("低音相位");
+    default: return QString();
+    }
+}
+
+bool NumSpin::isDisplayOnly() const
+{
+    // A device reading must never offer a factory reset: such fields clamp silently.
+    return m_nNumType == NUM_TEMPERATURE || isReadOnly();
+}
+
+void NumSpin::setValueChecked(int value)
+{
+    m_nStoredValue = value;
+    if (value >= m_nCheckMin && value <= m_nCheckMax) {
+        QSpinBox::setValue(value);
+        return;
+    }
+    if (!isDisplayOnly()) {
+        MsgRequest request;
+        request.kind = MsgRequest::DataErrorQuestion;
+        request.text = tr("检测到数据错误！");
+        request.informativeText = fieldName(m_nNumType) + tr("Pos数据错误：") + QString::number(value);
+        request.icon = 1;
+        request.buttonTexts = QStringList{tr("忽略"), tr("恢复出厂")};
+        const int answer = CurrentMsgPresenter()->present(request);
+        if (answer == DATA_ERROR_FACTORY_RESET && g_bConnected) {
+            std::lock_guard<std::mutex> lock(g_ImageMutex);
+            g_bReqFactoryReset = true;
+        }
+    }
+    QSpinBox::setValue(m_nStoredValue);
+}
+
+QString NumSpin::distanceText(int value) const
+{
+    const double ms = value == m_nCheckMax ? kFullDelayMs : value * g_dDelayStep;
+    const double meters = ms * (SpeedOfSound() / 1000.0);
+    if (m_nNumType == NUM_DELAY_CM)
+        return fixed(RoundToDecimals(meters * kCentimetresPerMeter, 3), kDecimalsDistance) + QStringLiteral(" cm");
+    return fixed(RoundToDecimals(meters * kMetersToInches, 3), kDecimalsDistance) + QStringLiteral(" inch");
+}
+
+QString NumSpin::textFromValue(int v) const
+{
+    const double s = scale();
+    const int o = m_nDisplayOffset;
+    switch (m_nNumType) {
+    case NUM_Q:
+        return fixed(BWIndexToQ(v), kDecimalsQ);
+    case NUM_INT: case NUM_MIX: case NUM_SECONDS: case NUM_SECONDS_ALT:
+        return QString::number(v);
+    case NUM_GAIN:
+        return fixed((v - o) / s, kDecimalsGain);
+    case NUM_GAIN_DB: case NUM_GAIN_DB_ALT:
+        return fixed((v - o) / s, kDecimalsGain) + QStringLiteral("dB");
+    case NUM_DELAY_MS: {
+        const double ms = v == m_nCheckMax ? kFullDelayMs : v * g_dDelayStep;
+        return fixed(RoundToDecimals(ms, kDecimalsDelay), kDecimalsDelay) + QStringLiteral(" ms");
+    }
+    case NUM_DELAY_CM: case NUM_DELAY_INCH:
+        return distanceText(v);
+    case NUM_XOVER_FREQ: case NUM_FREQ:
+        return QString::number(v) + QStringLiteral("Hz");
+    case NUM_LEVEL_DB:
+        return general((v - o) / s) + QStringLiteral("dB");
+    case NUM_PERCENT_DOWN:
+        return general(o - v) + QStringLiteral("%");
+    case NUM_INT_DB:
+        return QString::number(v - o) + QStringLiteral("dB");
+    case NUM_ANGLE:
+        return QString::number(2 * (v - o)) + QStringLiteral("\u00B0");
+    case NUM_LEVEL_DBU:
+        return general(v * s - o) + QStringLiteral("dBu");
+    case NUM_LEVEL:
+        return general(v * s - o);
+    case NUM_SCALED:
+        return general(v / s);
+    case NUM_TEMPERATURE:
+        return QString::number(v) + QStringLiteral("\u00B0C");
+    case NUM_SLOPE:
+        if (v == kSlopeOff)
+            return tr("关闭");
+        return QStringLiteral("-") + general(kSlopeDbPerStep * v + kSlopeDbPerStep) + QStringLiteral("dB/Oct");
+    default:
+        return QStringLiteral("null");
+    }
+}
+
+bool NumSpin::isOffText(const QString &text) const
+{
+    return text == tr("关闭");
+}
+
+int NumSpin::delayMsToValue(double ms) const
+{
+    if (ms >= kFullDelayMs)
+        return m_nCheckMax;
+    return truncToInt(ms / g_dDelayStep + 0.5);
+}
+
+int NumSpin::distanceToValue(double x) const
+{
+    const double c = SpeedOfSound();
+    const double metersPerUnit = m_nNumType == NUM_DELAY_CM ? 1.0 / kCentimetresPerMeter : 1.0 / kMetersToInches;
+    const double meters = x * metersPerUnit;
+    const double fullMeters = c / 1000.0 * kFullDelayMs;
+    double ms = 0;
+    if (meters > fullMeters)
+        ms = kFullDelayMs;
+    else if (meters >= 0)
+        ms = meters * 1000.0 / c;
+    return delayMsToValue(ms);
+}
+
+int NumSpin::textToValue(const QString &text) const
+{
+    if (hasOffRule(m_nNumType) && isOffText(text))
+        return minimum();
+    const double x = TextToDouble(text);
+    const double s = scale();
+    const int o = m_nDisplayOffset;
+    switch (m_nNumType) {
+    case NUM_Q:
+        return QValueToBWIndex(x);
+    case NUM_INT: case NUM_XOVER_FREQ: case NUM_MIX: case NUM_SECONDS: case NUM_SECONDS_ALT:
+    case NUM_TEMPERATURE: case NUM_FREQ:
+        return truncToInt(x);
+    case NUM_GAIN: case NUM_GAIN_DB: case NUM_LEVEL_DB: case NUM_GAIN_DB_ALT:
+        return truncToInt(x * s + o + 0.5);
+    case NUM_DELAY_MS:
+        return x < 0 ? 0 : delayMsToValue(x);
+    case NUM_DELAY_CM: case NUM_DELAY_INCH:
+        return distanceToValue(x);
+    case NUM_PERCENT_DOWN:
+        return truncToInt(o - x);
+    case NUM_INT_DB: {
+        QString digits = text;
+        digits.remove(QLatin1Char('d')).remove(QLatin1Char('B'));
+        bool ok = false;
+        const int n = digits.toInt(&ok, 10);
+        return (ok ? n : 0) + o;
+    }
+    case NUM_ANGLE:
+        return truncToInt(x) / 2 + o;
+    case NUM_LEVEL_DBU: case NUM_LEVEL:
+        return truncToInt((x + o) / s);
+    case NUM_SCALED:
+        return truncToInt(x * s);
+    case NUM_SLOPE:
+        return truncToInt(std::abs(x) / kSlopeDbPerStep - 1);
+    default:
+        return 0;
+    }
+}
+
+int NumSpin::valueFromText(const QString &text) const
+{
+    if (!specialValueText().isEmpty() && text == specialValueText())
+        return minimum();
+    QString clean = text;
+    if (!prefix().isEmpty() && clean.startsWith(prefix()))
+        clean.remove(0, prefix().size());
+    if (!suffix().isEmpty() && clean.endsWith(suffix()))
+        clean.chop(suffix().size());
+    return textToValue(clean);
+}
+
+QValidator::State NumSpin::validate(QString &input, int &pos) const
+{
+    if (!specialValueText().isEmpty() && input == specialValueText())
+        return QValidator::Acceptable;
+    return m_pValidator->validate(input, pos);
+}
+
+int NumSpin::stepFreqGrid()
+{
+    const int i = FindFreqIndex(m_nStoredValue);
+    const int last = kFreqPoints - 1;
+    int next = 0;
+    if (m_bStepUp) {
+        next = int(g_dFreqTable[i == last ? last : i + 1]);
+        next = qMin(next, m_nCheckMax);
+    } else {
+        next = int(g_dFreqTable[i == 0 ? 0 : i - 1]);
+        next = qMax(next, m_nCheckMin);
+    }
+    m_nStoredValue = next;
+    return next;
+}
+
+int NumSpin::steppedValue(int v, bool up)
+{
+    m_bStepUp = up;
+    m_nStoredValue = v;
+    switch (m_nNumType) {
+    case NUM_GAIN: {
+        const int g = g_nEQGainStep > 0 ? g_nEQGainStep : 1;
+        return up ? g * ((v + g) / g) : g * ((v - g) / g);
+    }
+    case NUM_XOVER_FREQ:
+        if (v <= kLinearFreqLimit)
+            return up ? v + 1 : v - 1;
+        return stepFreqGrid();
+    case NUM_PERCENT_DOWN:
+        return up ? v - 1 : v + 1;
+    case NUM_SCALED:
+        return up ? truncToInt(v + m_dDoubleStep) : truncToInt(v - m_dDoubleStep);
+    default:
+        return up ? v + 1 : v - 1;
+    }
+}
+
+void NumSpin::stepUpValue()
+{
+    QSpinBox::setValue(steppedValue(value(), true));
+    emit spinValue_Changed(value(), m_nRoute);
+}
+
+void NumSpin::stepDownValue()
+{
+    QSpinBox::setValue(steppedValue(value(), false));
+    emit spinValue_Changed(value(), m_nRoute);
+}
+
+void NumSpin::stepBy(int steps)
+{
+    if (steps == 0)
+        return;
+    const bool up = steps > 0;
+    for (int i = 0; i < qAbs(steps); ++i)
+        QSpinBox::setValue(steppedValue(value(), up));
+    emit spinValue_Changed(value(), m_nRoute);
+}
+
+QAbstractSpinBox::StepEnabled NumSpin::stepEnabled() const
+{
+    // Both directions always: a step at a range end still reports, and type 9 steps
+    // against the value's direction.
+    return StepUpEnabled | StepDownEnabled;
+}
+
+void NumSpin::commitText()
+{
+    QSpinBox::setValue(valueFromText(lineEdit()->text()));
+    emit spinValue_Changed(value(), m_nRoute);
+}
+
+void NumSpin::wheelEvent(QWheelEvent *event)
+{
+    // An unfocused field lets the page under the mouse scroll.
+    if (!hasFocus()) {
+        event->ignore();
+        return;
+    }
+    QSpinBox::wheelEvent(event);
+}
+
+void NumSpin::focusInEvent(QFocusEvent *event)
+{
+    if (hasFocus()) {
+        if (m_bLabelLinked && m_pLinkLabel)
+            m_pLinkLabel->showFocusColor();
+        QTimer::singleShot(ScaledMs(kSelectAllDelayMs), this, [this] {
+            if (hasFocus())
+                selectAll();
+        });
+        emit spinClicked(m_nRoute);
+    }
+    QSpinBox::focusInEvent(event);
+}
+
+void NumSpin::focusOutEvent(QFocusEvent *event)
+{
+    if (!hasFocus()) {
+        commitText();
+        if (m_bLabelLinked && m_pLinkLabel)
+            m_pLinkLabel->showNormalColor();
+        emit spinFocusOut();
+    }
+    clearFocus();
+    QSpinBox::focusOutEvent(event);
+}

@@ -1,0 +1,51 @@
+#include "widgets/WidgetKit.h"
+
+#include "model/Model.h"
+
+#include <QFileInfo>
+
+double g_fTimeScale = 1.0;
+
+int ScaledMs(int ms)
+{
+    if (ms <= 0)
+        return 0;
+    return qMax(1, int(ms * g_fTimeScale));
+}
+
+int ScaledLength(int length)
+{
+    return int(length * g_fUIScale);
+}
+
+QSize ScaledSize(const QSize &size)
+{
+    return QSize(ScaledLength(size.width()), ScaledLength(size.height()));
+}
+
+QPixmap ScaledToSize(const QPixmap &pixmap, const QSize &size)
+{
+    if (pixmap.isNull())
+        return pixmap;
+    return pixmap.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+}
+
+QPixmap LoadScaledPixmap(const QString &name)
+{
+    if (name.isEmpty())
+        return QPixmap();
+    const QPixmap pixmap(name);
+    return ScaledToSize(pixmap, ScaledSize(pixmap.size()));
+}
+
+bool IsFileExist(const QString &path)
+{
+    const QFileInfo info(path);
+    return !path.isEmpty() && info.exists() && info.isFile();
+}
+
+bool IsDirExist(const QString &path)
+{
+    const QFileInfo info(path);
+    return !path.isEmpty() && info.exists() && info.isDir();
+}

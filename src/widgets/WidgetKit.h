@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QPixmap>
+#include <QSize>
+#include <QString>
+
+// Multiplier for every timer and fade of the widget kit. 1.0 in the program; tests
+// lower it so that auto-closing boxes, click delays and fades run in milliseconds.
+extern double g_fTimeScale;
+
+// A kit time in milliseconds at the current time scale (never 0 for a non-zero time).
+int ScaledMs(int ms);
+
+// A length at the UI scale, truncated toward zero (picture and fixed sizes).
+int ScaledLength(int length);
+QSize ScaledSize(const QSize &size);
+
+QPixmap LoadScaledPixmap(const QString &name);
+// A picture scaled to fit the size, aspect ratio kept, smooth.
+QPixmap ScaledToSize(const QPixmap &pixmap, const QSize &size);
+
+bool IsFileExist(const QString &path);
+bool IsDirExist(const QString &path);

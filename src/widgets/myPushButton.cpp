@@ -1,0 +1,284 @@
+#include "widgets/myPushButton.h"
+
+#include "model/Model.h"
+#include "widgets/WidgetKit.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmapCache>
+#include <QStyleOptionFocusRect>
+#include <QTimer>
+
+namespace {
+constexpr int kTransparentDelayMs = 100;
+constexpr int kBoldWeight = 75;
+constexpr int kNormalWeight = 50;
+constexpr qreal kDisabledOpacity = 0.5;
+const char *const kTransparentSheet = "QPushButton{background:transparent;}";
+
+// Buttons keep their own scaled copies; the shared cache would only hold stale ones.
+constexpr int kPixmapCacheKb = 1;
+
+QPixmap loadScaledTo(const QString &path, const QSize &size)
+{
+    return ScaledToSize(QPixmap(path), size);
+}
+} // namespace
+
+myPushButton::myPushButton(QWidget *parent)
+    : QPushButton(parent)
+{
+    setCursor(Qt::PointingHandCursor);
+    setFlat(true);
+    // Runs after the form that created the button has set it up.
+    QTimer::singleShot(ScaledMs(kTransparentDelayMs), this, [this] {
+        if (!m_bFrame)
+            setStyleSheet(QString::fromLatin1(kTransparentSheet));
+    });
+    QPixmapCache::setCacheLimit(kPixmapCacheKb);
+}
+
+void myPushButton::setImages(const QString &normal, const QString &hover, const QString &checked,
+                             const QString &checkedHover, const QString &disabled,
+                             const QString &disabledChecked)
+{
+    m_pixNormal = QPixmap(normal);
+    if (!m_pixNormal.isNull())
+        m_pixNormal = ScaledToSize(m_pixNormal, ScaledSize(m_pixNormal.size()));
+    const QSize size = m_pixNormal.size();
+    m_pixHover = loadScaledTo(hover, size);
+    m_pixChecked = loadScaledTo(checked, size);
+    m_pixDisabled = loadScaledTo(disabled, size);
+    m_pixDisabledChecked = loadScaledTo(disabledChecked, size);
+    m_pixCheckedHover = checkedHover.isEmpty() ? m_pixChecked : loadScaledTo(checkedHover, size);
+    if (m_pixDisabledChecked.isNull() && !m_pixDisabled.isNull())
+        m_pixDisabledChecked = m_pixDisabled;
+    resize(size);
+    setMinimumSize(size);
+    setMaximumSize(size);
+}
+
+void myPushButton::setTexts(const QString &text, const QString &checkedText)
+{
+    m_strText = text;
+    m_strCheckedText = checkedText.isEmpty() ? text : checkedText;
+}
+
+void myPushButton::setTextColors(const QColor &normal, const QColor &hover, const QColor &checked,
+                                 const QColor &checkedHover)
+{
+    m_clrNormal = normal;
+    m_clrHover = hover;
+    m_clrChecked = checked;
+    m_clrCheckedHover = checkedHover.isValid() ? checkedHover : hover;
+}
+
+void myPushButton::setFontPixelSize(int size)
+{
+    m_nFontPixelSize = size;
+}
+
+void myPushButton::setTextAlignLeft()
+{
+    m_bAlignLeft = true;
+}
+
+void myPushButton::setTextTopOffset(int offset)
+{
+    m_nTextTop = offset;
+}
+
+void myPushButton::setTextLeftOffset(int offset)
+{
+    m_nTextLeft = offset;
+}
+
+void myPushButton::setTextRightOffset(int offset)
+{
+    m_nTextRight = offset;
+}
+
+void myPushButton::setTextBottom(int bottom)
+{
+    m_nTextBottom = bottom;
+}
+
+void myPushButton::setFixedSizeScaled(int w, int h)
+{
+    m_nFixedWidth = ScaledLength(w);
+    m_nFixedHeight = ScaledLength(h);
+    const QSize size(m_nFixedWidth, m_nFixedHeight);
+    resize(size);
+    setMinimumSize(size);
+    setMaximumSize(size);
+    m_nPicX = 0;
+    update();
+}
+
+void myPushButton::setCheckedState(bool checked, bool notify)
+{
+    if (m_bCheckedState != checked) {
+        m_bCheckedState = checked;
+        update();
+    }
+    if (isCheckable())
+        setChecked(checked);
+    if (notify)
+        emit mouseEntered();
+}
+
+bool myPushButton::isCheckedState() const
+{
+    return m_bCheckedState;
+}
+
+void myPushButton::setFrameVisible(bool visible)
+{
+    m_bFrame = visible;
+    if (!visible)
+        setStyleSheet(QString::fromLatin1(kTransparentSheet));
+}
+
+void myPushButton::setPlainMode(bool plain)
+{
+    m_bPlainMode = plain;
+    if (plain) {
+        setCursor(Qt::ArrowCursor);
+        setEnabled(false);
+        setStyleSheet(QStringLiteral("background:transparent;border:none;"));
+    } else {
+        setCursor(Qt::PointingHandCursor);
+        setEnabled(true);
+    }
+    update();
+}
+
+bool myPushButton::isPlainMode() const
+{
+    return m_bPlainMode;
+}
+
+void myPushButton::setEnterSignalOnlyWhenEnabled(bool only)
+{
+    m_bEnterOnlyEnabled = only;
+}
+
+void myPushButton::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && m_pFocusWidget)
+        m_pFocusWidget->setFocus(Qt::OtherFocusReason);
+    QPushButton::mousePressEvent(event);
+}
+
+void myPushButton::mouseReleaseEvent(QMouseEvent *event)
+{
+    QPushButton::mouseReleaseEvent(event);
+    if (event->button() == Qt::RightButton)
+        emit rightButtonClicked(mapToGlobal(event->localPos().toPoint()));
+}
+
+void myPushButton::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    QWidget::mouseDoubleClickEvent(event);
+    if (event->button() == Qt::LeftButton)
+        emit doubleClicked();
+}
+
+void myPushButton::enterEvent(QEvent *event)
+{
+    QPushButton::enterEvent(event);
+    if (isEnabled()) {
+        m_bHover = true;
+        update();
+    }
+    if (!(m_bEnterOnlyEnabled && !isEnabled()))
+        emit mouseEntered();
+}
+
+void myPushButton::leaveEvent(QEvent *event)
+{
+    QPushButton::leaveEvent(event);
+    m_bHover = false;
+    update();
+    emit mouseLeaved();
+}
+
+QRect myPushButton::computeTextRect() const
+{
+    const int x1 = qRound(m_nTextLeft * g_fUIScale);
+    const int y1 = qRound(2 * m_nTextTop * g_fUIScale);
+    const int w = width() - qRound(m_nTextRight * g_fUIScale);
+    const int bottom = m_nTextBottom != 0 ? qRound(m_nTextBottom * g_fUIScale) : height();
+    return QRect(QPoint(x1, y1), QPoint(x1 + w - 1, bottom));
+}
+
+void myPushButton::placePicture()
+{
+    if (m_pixNormal.isNull()) {
+        m_nPicX = (width() - m_pixDisabled.width()) >> 1;
+        m_nPicY = (height() - m_pixDisabled.height()) >> 1;
+        return;
+    }
+    // A fixed-width button keeps its picture at the left edge.
+    if (m_nFixedWidth == 0)
+        m_nPicX = (width() - m_pixNormal.width()) >> 1;
+    const int h = m_nFixedHeight != 0 ? m_nFixedHeight : height();
+    m_nPicY = (h - m_pixNormal.height()) >> 1;
+}
+
+void myPushButton::drawStatePicture(QPainter &painter)
+{
+    const QPixmap *pix = &m_pixNormal;
+    const QString *text = &m_strText;
+    QColor colour = m_clrNormal;
+    if (m_bCheckedState) {
+        pix = m_bHover ? &m_pixCheckedHover : &m_pixChecked;
+        text = &m_strCheckedText;
+        colour = m_bHover ? m_clrCheckedHover : m_clrChecked;
+    } else if (m_bHover) {
+        pix = &m_pixHover;
+        colour = m_clrHover;
+    }
+    if (!pix->isNull())
+        painter.drawPixmap(m_nPicX, m_nPicY, *pix);
+    if (text->isEmpty())
+        return;
+    painter.setPen(colour);
+    const int flags = m_bAlignLeft ? int(Qt::AlignLeft | Qt::AlignVCenter) : int(Qt::AlignCenter);
+    painter.drawText(m_rcText, flags, *text);
+}
+
+void myPushButton::paintEvent(QPaintEvent *event)
+{
+    QPushButton::paintEvent(event);
+    if (m_bPlainMode)
+        return;
+    QPainter painter(this);
+    m_rcText = computeTextRect();
+    if (m_pixNormal.isNull() && m_pixDisabled.isNull()) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(palette().window());
+        painter.drawRect(m_rcText);
+        return;
+    }
+    if (m_bFrame) {
+        QStyleOptionFocusRect option;
+        option.initFrom(this);
+        option.backgroundColor = palette().color(QPalette::Window);
+        style()->drawPrimitive(QStyle::PE_FrameDefaultButton, &option, &painter, this);
+    }
+    placePicture();
+    if (!m_pixDisabled.isNull() && !isEnabled())
+        painter.drawPixmap(m_nPicX, m_nPicY, m_bCheckedState ? m_pixDisabledChecked : m_pixDisabled);
+    QFont font;
+    font.setPixelSize(qRound(m_nFontPixelSize * g_fUIScale));
+    font.setWeight(m_bBold ? kBoldWeight : kNormalWeight);
+    painter.setFont(font);
+    if (m_strText.isEmpty()) {
+        m_strText = text();
+        m_strCheckedText = text();
+    }
+    if (!isEnabled())
+        painter.setOpacity(kDisabledOpacity);
+    drawStatePicture(painter);
+}

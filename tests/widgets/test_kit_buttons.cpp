@@ -1,0 +1,310 @@
+#include "KitTestSupport.h"
+
+#include "widgets/CustomButton.h"
+#include "widgets/MuteButton.h"
+#include "widgets/myPushButton.h"
+
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+const QColor kNormal(Qt::darkGray);
+const QColor kHover(Qt::yellow);
+const QColor kChecked(Qt::blue);
+const QColor kDisabled(Qt::darkRed);
+}
+
+class TestKitButtons : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void missingNormalPictureGivesEmptyButton();
+    void pictureByState_data();
+    void pictureByState();
+    void fixedSizeKeepsPictureAtLeftEdge();
+    void colourAndTextFallbacks();
+    void checkedStateNotifiesEvenWhenUnchanged();
+    void rightReleaseReportsScreenPosition();
+    void pressHandsFocusToFocusWidget();
+    void muteButtonLooks_data();
+    void muteButtonLooks();
+    void muteButtonClickIsDelayedAndDoubleClickReplacesIt();
+    void customButtonRepeatsWhileHeld();
+    void customButtonQuickClickGivesOneSignal();
+    void fileAndDirTests();
+
+private:
+    QString picture(const QString &name, const QSize &size, const QColor &colour);
+    QColor centreColour(QWidget &widget);
+    QTemporaryDir m_dir;
+};
+
+void TestKitButtons::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+}
+
+void TestKitButtons::init()
+{
+    InitKitTest();
+}
+
+QString TestKitButtons::picture(const QString &name, const QSize &size, const QColor &colour)
+{
+    const QString path = m_dir.filePath(name + QStringLiteral(".png"));
+    QImage image(size, QImage::Format_ARGB32);
+    image.fill(colour);
+    image.save(path);
+    return path;
+}
+
+QColor TestKitButtons::centreColour(QWidget &widget)
+{
+    QImage image(widget.size(), QImage::Format_ARGB32);
+    image.fill(Qt::black);
+    widget.render(&image);
+    return image.pixelColor(widget.width() / 2, 2);
+}
+
+void TestKitButtons::missingNormalPictureGivesEmptyButton()
+{
+    myPushButton button;
+    button.setImages(m_dir.filePath(QStringLiteral("missing")), QString(), QString(), QString(), QString(), QString());
+    QCOMPARE(button.size(), QSize(0, 0));
+}
+
+void TestKitButtons::pictureByState_data()
+{
+    QTest::addColumn<bool>("checked");
+    QTest::addColumn<bool>("hover");
+    QTest::addColumn<bool>("enabled");
+    QTest::addColumn<QColor>("colour");
+    QTest::newRow("normal") << false << false << true << kNormal;
+    QTest::newRow("hover") << false << true << true << kHover;
+    QTest::newRow("checked") << true << false << true << kChecked;
+    QTest::newRow("checked hover falls back to checked") << true << true << true << kChecked;
+    QTest::newRow("disabled never hovers") << false << true << false << QColor(0x80, 0x40, 0x40);
+}
+
+void TestKitButtons::pictureByState()
+{
+    QFETCH(bool, checked);
+    QFETCH(bool, hover);
+    QFETCH(bool, enabled);
+    QFETCH(QColor, colour);
+    myPushButton button;
+    const QSize size(40, 20);
+    button.setImages(picture(QStringLiteral("n"), size, kNormal), picture(QStringLiteral("h"), size, kHover),
+                     picture(QStringLiteral("c"), size, kChecked), QString(),
+                     picture(QStringLiteral("d"), size, kDisabled), QString());
+    QCOMPARE(button.size(), size);
+    button.setEnabled(enabled);
+    button.setCheckedState(checked, false);
+    if (hover) {
+        QEvent enter(QEvent::Enter);
+        QApplication::sendEvent(&button, &enter);
+    }
+    // A disabled button shows its disabled picture with the normal one at half opacity over it.
+    QCOMPARE(centreColour(button), colour);
+}
+
+void TestKitButtons::fixedSizeKeepsPictureAtLeftEdge()
+{
+    myPushButton button;
+    button.setImages(picture(QStringLiteral("small"), QSize(20, 10), kNormal), QString(), QString(), QString(),
+                     QString(), QString());
+    button.setFixedSizeScaled(50, 18);
+    QCOMPARE(button.size(), QSize(50, 18));
+    QImage image(button.size(), QImage::Format_ARGB32);
+    image.fill(Qt::black);
+    button.render(&image);
+    QCOMPARE(image.pixelColor(1, 9), kNormal);
+    QVERIFY(image.pixelColor(30, 9) != kNormal);
+    QVERIFY(image.pixelColor(1, 3) != kNormal);
+}
+
+void TestKitButtons::colourAndTextFallbacks()
+{
+    myPushButton button;
+    button.setTextColors(Qt::white, Qt::red, Qt::black, QColor());
+    button.setTexts(QStringLiteral("A"), QString());
+    // Drawn state by state: the checked look with an empty checked text shows the normal text.
+    const QSize size(40, 20);
+    button.setImages(picture(QStringLiteral("plain"), size, kNormal), QString(), QString(), QString(), QString(),
+                     QString());
+    button.setCheckedState(true, false);
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(&button, &enter);
+    QImage image(size, QImage::Format_ARGB32);
+    image.fill(Qt::black);
+    button.render(&image);
+    bool hoverText = false;
+    for (int x = 0; x < size.width() && !hoverText; ++x)
+        for (int y = 0; y < size.height() && !hoverText; ++y)
+            hoverText = image.pixelColor(x, y).red() > 200 && image.pixelColor(x, y).green() < 80;
+    QVERIFY2(hoverText, "checked-hover text falls back to the hover colour");
+}
+
+void TestKitButtons::checkedStateNotifiesEvenWhenUnchanged()
+{
+    myPushButton button;
+    button.setCheckable(true);
+    QSignalSpy entered(&button, &myPushButton::mouseEntered);
+    button.setCheckedState(true, true);
+    QVERIFY(button.isCheckedState());
+    QVERIFY(button.isChecked());
+    button.setCheckedState(true, true);
+    QCOMPARE(entered.count(), 2);
+    button.setCheckedState(false, false);
+    QCOMPARE(entered.count(), 2);
+    QVERIFY(!button.isChecked());
+}
+
+void TestKitButtons::rightReleaseReportsScreenPosition()
+{
+    QWidget window;
+    auto *button = new myPushButton(&window);
+    button->setGeometry(10, 10, 40, 20);
+    window.show();
+    QSignalSpy right(button, &myPushButton::rightButtonClicked);
+    QSignalSpy clicked(button, &QPushButton::clicked);
+    QTest::mouseClick(button, Qt::RightButton, Qt::NoModifier, QPoint(5, 6));
+    QCOMPARE(right.count(), 1);
+    QCOMPARE(right.at(0).at(0).toPoint(), button->mapToGlobal(QPoint(5, 6)));
+    QCOMPARE(clicked.count(), 0);
+}
+
+void TestKitButtons::pressHandsFocusToFocusWidget()
+{
+    QWidget window;
+    auto *button = new myPushButton(&window);
+    auto *target = new QWidget(&window);
+    target->setFocusPolicy(Qt::StrongFocus);
+    button->setGeometry(0, 0, 40, 20);
+    button->m_pFocusWidget = target;
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QSignalSpy clicked(button, &QPushButton::clicked);
+    QTest::mouseClick(button, Qt::LeftButton);
+    QTRY_VERIFY(target->hasFocus());
+    QCOMPARE(clicked.count(), 1);
+}
+
+void TestKitButtons::muteButtonLooks_data()
+{
+    QTest::addColumn<bool>("selected");
+    QTest::addColumn<bool>("muted");
+    QTest::addColumn<bool>("hover");
+    QTest::addColumn<QString>("picture");
+    QTest::newRow("normal") << false << false << false << "normal";
+    QTest::newRow("hover") << false << false << true << "hover";
+    QTest::newRow("selected wins over hover") << true << false << true << "selected";
+    QTest::newRow("muted") << false << true << false << "mutedNormal";
+    QTest::newRow("muted hover") << false << true << true << "mutedHover";
+    QTest::newRow("muted selected") << true << true << false << "mutedSelected";
+}
+
+void TestKitButtons::muteButtonLooks()
+{
+    QFETCH(bool, selected);
+    QFETCH(bool, muted);
+    QFETCH(bool, hover);
+    QFETCH(QString, picture);
+    const QMap<QString, QColor> colours{{"normal", Qt::darkGray},    {"hover", Qt::yellow},
+                                        {"selected", Qt::blue},      {"mutedNormal", Qt::darkRed},
+                                        {"mutedHover", Qt::magenta}, {"mutedSelected", Qt::cyan}};
+    const QSize size(32, 39);
+    const auto path = [&](const char *name) { return this->picture(QLatin1String(name), size, colours[name]); };
+    MuteButton button;
+    button.setImages(path("normal"), path("hover"), path("selected"), path("mutedNormal"), path("mutedHover"),
+                     path("mutedSelected"));
+    QCOMPARE(button.size(), size);
+    QCOMPARE(button.m_nRoute, -1);
+    button.setCheckedState(selected);
+    button.setMuteState(muted);
+    QCOMPARE(button.isSelectedLook(), selected);
+    QCOMPARE(button.isMutedLook(), muted);
+    if (hover) {
+        QEvent enter(QEvent::Enter);
+        QApplication::sendEvent(&button, &enter);
+    }
+    QCOMPARE(centreColour(button), colours[picture]);
+}
+
+void TestKitButtons::muteButtonClickIsDelayedAndDoubleClickReplacesIt()
+{
+    MuteButton button;
+    button.resize(30, 30);
+    QSignalSpy clicked(&button, &MuteButton::mouseClicked);
+    QSignalSpy doubled(&button, &MuteButton::doubleClicked);
+    QSignalSpy plain(&button, &QPushButton::clicked);
+    QTest::mouseClick(&button, Qt::LeftButton);
+    QCOMPARE(clicked.count(), 0);
+    QTRY_COMPARE(clicked.count(), 1);
+    QCOMPARE(plain.count(), 0);
+
+    QTest::mouseClick(&button, Qt::LeftButton);
+    QTest::mouseDClick(&button, Qt::LeftButton);
+    QCOMPARE(doubled.count(), 1);
+    QTest::qWait(ScaledMs(200) * 4);
+    QCOMPARE(clicked.count(), 1);
+
+    QSignalSpy entered(&button, &MuteButton::mouseEntered);
+    button.setMuteState(true, true);
+    button.setCheckedState(true, true);
+    QCOMPARE(entered.count(), 2);
+}
+
+void TestKitButtons::customButtonRepeatsWhileHeld()
+{
+    // At the test time scale the first signal comes after 1 ms and then one every 2 ms.
+    g_fTimeScale = 0.01;
+    CustomButton button;
+    button.resize(30, 30);
+    QSignalSpy clicked(&button, &CustomButton::mouseClicked);
+    QTest::mousePress(&button, Qt::LeftButton);
+    QTRY_VERIFY(clicked.count() >= 4);
+    QTest::mouseRelease(&button, Qt::LeftButton);
+    const int afterRelease = clicked.count();
+    QTest::qWait(20);
+    QVERIFY(clicked.count() <= afterRelease + 1);
+}
+
+void TestKitButtons::customButtonQuickClickGivesOneSignal()
+{
+    g_fTimeScale = 0.1;
+    CustomButton button;
+    button.resize(30, 30);
+    QSignalSpy clicked(&button, &CustomButton::mouseClicked);
+    QSignalSpy right(&button, &CustomButton::rightButtonClicked);
+    QElapsedTimer clock;
+    clock.start();
+    QTest::mouseClick(&button, Qt::LeftButton);
+    QTRY_COMPARE(clicked.count(), 1);
+    QVERIFY(clock.elapsed() >= ScaledMs(100) - 1);
+    QTest::qWait(ScaledMs(200) * 2);
+    QCOMPARE(clicked.count(), 1);
+    QTest::mouseClick(&button, Qt::RightButton);
+    QCOMPARE(right.count(), 1);
+}
+
+void TestKitButtons::fileAndDirTests()
+{
+    const QString file = picture(QStringLiteral("exists"), QSize(2, 2), Qt::red);
+    QVERIFY(IsFileExist(file));
+    QVERIFY(!IsFileExist(m_dir.path()));
+    QVERIFY(!IsFileExist(m_dir.filePath(QStringLiteral("nothing"))));
+    QVERIFY(!IsFileExist(QString()));
+    QVERIFY(IsDirExist(m_dir.path()));
+    QVERIFY(!IsDirExist(file));
+    QVERIFY(!IsDirExist(QString()));
+    QVERIFY(LoadScaledPixmap(QString()).isNull());
+    QCOMPARE(LoadScaledPixmap(file).size(), QSize(2, 2));
+}
+
+QTEST_MAIN(TestKitButtons)
+#include "test_kit_buttons.moc"

@@ -1,0 +1,494 @@
+#include "KitTestSupport.h"
+
+#include "widgets/MsgPresenter.h"
+#include "widgets/NumSpin.h"
+
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace {
+struct SpinSetup {
+    int type;
+    int min;
+    int max;
+    double step;
+    int offset;
+};
+
+void configure(NumSpin &spin, const SpinSetup &s)
+{
+    spin.setNumType(s.type, false);
+    spin.setValueRange(s.min, s.max);
+    spin.setDoubleStep(s.step);
+    spin.setDisplayOffset(s.offset);
+}
+} // namespace
+Q_DECLARE_METATYPE(SpinSetup)
+
+class TestNumSpin : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void textFromValue_data();
+    void textFromValue();
+    void textToValue_data();
+    void textToValue();
+    void steps_data();
+    void steps();
+    void keysAndWheelStepWhenFocused();
+    void wheelWithoutFocusIsLeftToTheParent();
+    void typingReplacesTextAndFocusOutCommits();
+    void commitClampsToRange();
+    void specialValueTextIsTheMinimum();
+    void validatorAcceptsBareNumbersOnly_data();
+    void validatorAcceptsBareNumbersOnly();
+    void loadInRangeIsSilent();
+    void loadOutOfRangeAsks_data();
+    void loadOutOfRangeAsks();
+    void displayOnlyFieldClampsSilently();
+    void gainCodeToDB();
+};
+
+void TestNumSpin::initTestCase()
+{
+    qRegisterMetaType<SpinSetup>();
+}
+
+void TestNumSpin::init()
+{
+    InitKitTest();
+    g_nTemperature = 75;
+    g_nEQGainStep = 1;
+    g_bConnected = false;
+    g_bReqFactoryReset = false;
+}
+
+// Expected texts are what Qt's own number formatting gives for the shown quantity.
+void TestNumSpin::textFromValue_data()
+{
+    QTest::addColumn<SpinSetup>("setup");
+    QTest::addColumn<int>("value");
+    QTest::addColumn<QString>("text");
+
+    const SpinSetup q{0, 0, 295, 1, 0};
+    QTest::newRow("Q min") << q << 0 << "28.852";
+    QTest::newRow("Q max") << q << 295 << "0.404";
+    QTest::newRow("Q middle") << q << 60 << "2.201";
+    const SpinSetup freq{1, 20, 20000, 1, 0};
+    QTest::newRow("int min") << freq << 20 << "20";
+    QTest::newRow("int max") << freq << 20000 << "20000";
+    QTest::newRow("int middle") << freq << 1000 << "1000";
+    const SpinSetup gain{2, 480, 720, 10, 600};
+    QTest::newRow("gain min") << gain << 480 << "-12.0";
+    QTest::newRow("gain max") << gain << 720 << "12.0";
+    QTest::newRow("gain middle") << gain << 615 << "1.5";
+    QTest::newRow("gain code 600") << gain << 600 << "0.0";
+    QTest::newRow("gain tie") << SpinSetup{2, 480, 720, 4, 600} << 601 << "0.3";
+    const SpinSetup chGain{3, 0, 600, 10, 600};
+    QTest::newRow("dB min") << chGain << 0 << "-60.0dB";
+    QTest::newRow("dB max") << chGain << 600 << "0.0dB";
+    QTest::newRow("dB middle") << chGain << 355 << "-24.5dB";
+    QTest::newRow("dB alt type") << SpinSetup{32, 0, 600, 10, 600} << 355 << "-24.5dB";
+    const SpinSetup ms{4, 0, 1920, 1, 0};
+    QTest::newRow("ms min") << ms << 0 << "0.000 ms";
+    QTest::newRow("ms max is 20") << ms << 1920 << "20.000 ms";
+    QTest::newRow("ms middle") << ms << 96 << "1.000 ms";
+    QTest::newRow("ms tie rounds up") << ms << 6 << "0.063 ms";
+    QTest::newRow("ms below tie") << ms << 3 << "0.031 ms";
+    const SpinSetup cm{5, 0, 1920, 1, 0};
+    QTest::newRow("cm min") << cm << 0 << "0.0 cm";
+    QTest::newRow("cm max") << cm << 1920 << "692.0 cm";
+    QTest::newRow("cm middle") << cm << 96 << "34.6 cm";
+    const SpinSetup inch{6, 0, 1920, 1, 0};
+    QTest::newRow("inch min") << inch << 0 << "0.0 inch";
+    QTest::newRow("inch max at 346 m/s") << inch << 1920 << "272.4 inch";
+    QTest::newRow("inch below max") << inch << 1919 << "272.3 inch";
+    QTest::newRow("inch middle") << inch << 96 << "13.6 inch";
+    const SpinSetup xover{7, 20, 20000, 1, 0};
+    QTest::newRow("xover min") << xover << 20 << "20Hz";
+    QTest::newRow("xover max") << xover << 20000 << "20000Hz";
+    const SpinSetup master{8, 0, 66, 1, 60};
+    QTest::newRow("level min") << master << 0 << "-60dB";
+    QTest::newRow("level max") << master << 66 << "6dB";
+    QTest::newRow("level zero") << master << 60 << "0dB";
+    QTest::newRow("level half step") << SpinSetup{8, 0, 66, 2, 60} << 61 << "0.5dB";
+    const SpinSetup percent{9, 0, 100, 1, 100};
+    QTest::newRow("percent min") << percent << 0 << "100%";
+    QTest::newRow("percent max") << percent << 100 << "0%";
+    QTest::newRow("percent middle") << percent << 30 << "70%";
+    const SpinSetup intDb{10, 0, 20, 1, 10};
+    QTest::newRow("int dB min") << intDb << 0 << "-10dB";
+    QTest::newRow("int dB max") << intDb << 20 << "10dB";
+    QTest::newRow("mix") << SpinSetup{11, 0, 100, 1, 0} << 100 << "100";
+    QTest::newRow("seconds") << SpinSetup{12, 0, 255, 1, 0} << 255 << "255";
+    const SpinSetup angle{13, 20, 200, 1, 20};
+    QTest::newRow("angle min") << angle << 20 << QString::fromUtf8("0\u00B0");
+    QTest::newRow("angle max") << angle << 200 << QString::fromUtf8("360\u00B0");
+    QTest::newRow("angle middle") << angle << 65 << QString::fromUtf8("90\u00B0");
+    const SpinSetup dbu{14, 0, 80, 1, 120};
+    QTest::newRow("dBu min") << dbu << 0 << "-120dBu";
+    QTest::newRow("dBu max") << dbu << 80 << "-40dBu";
+    const SpinSetup level{15, 0, 120, 1, 120};
+    QTest::newRow("level no unit min") << level << 0 << "-120";
+    QTest::newRow("level no unit max") << level << 120 << "0";
+    QTest::newRow("seconds alt") << SpinSetup{16, 2, 30, 1, 1} << 30 << "30";
+    const SpinSetup scaled{17, 0, 600, 40, 0};
+    QTest::newRow("scaled min") << scaled << 0 << "0";
+    QTest::newRow("scaled max") << scaled << 600 << "15";
+    QTest::newRow("scaled half") << scaled << 20 << "0.5";
+    const SpinSetup temp{18, 0, 150, 1, 0};
+    QTest::newRow("temperature min") << temp << 0 << QString::fromUtf8("0\u00B0C");
+    QTest::newRow("temperature max") << temp << 150 << QString::fromUtf8("150\u00B0C");
+    const SpinSetup slope{19, 0, 8, 1, 0};
+    QTest::newRow("slope min") << slope << 0 << "-6dB/Oct";
+    QTest::newRow("slope 7") << slope << 7 << "-48dB/Oct";
+    QTest::newRow("slope off") << slope << 8 << QString::fromUtf8("关闭");
+    QTest::newRow("frequency") << SpinSetup{30, 20, 20000, 1, 0} << 440 << "440Hz";
+    QTest::newRow("type 20 has no meaning") << SpinSetup{20, 0, 10, 1, 0} << 5 << "null";
+    QTest::newRow("type 31 has no meaning") << SpinSetup{31, 0, 10, 1, 0} << 5 << "null";
+    QTest::newRow("type 33 has no meaning") << SpinSetup{33, 0, 10, 1, 0} << 5 << "null";
+}
+
+void TestNumSpin::textFromValue()
+{
+    QFETCH(SpinSetup, setup);
+    QFETCH(int, value);
+    QFETCH(QString, text);
+    NumSpin spin;
+    configure(spin, setup);
+    QCOMPARE(spin.textFromValue(value), text);
+    spin.setValueChecked(value);
+    QCOMPARE(spin.text(), text);
+}
+
+void TestNumSpin::textToValue_data()
+{
+    QTest::addColumn<SpinSetup>("setup");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("value");
+
+    const SpinSetup q{0, 0, 295, 1, 0};
+    QTest::newRow("Q above table") << q << "100" << 0;
+    QTest::newRow("Q below table") << q << "0.1" << 295;
+    QTest::newRow("Q exact entry") << q << "2.201" << 60;
+    const SpinSetup gain{2, 480, 720, 10, 600};
+    QTest::newRow("gain positive") << gain << "1.5" << 615;
+    QTest::newRow("gain negative") << gain << "-12" << 480;
+    QTest::newRow("gain no digits") << gain << "abc" << 600;
+    QTest::newRow("gain off text") << gain << QString::fromUtf8("关闭") << 480;
+    QTest::newRow("dB with unit") << SpinSetup{3, 0, 600, 10, 600} << "-24.5dB" << 355;
+    const SpinSetup ms{4, 0, 1920, 1, 0};
+    QTest::newRow("ms past 20") << ms << "25" << 1920;
+    QTest::newRow("ms exactly 20") << ms << "20" << 1920;
+    QTest::newRow("ms negative") << ms << "-1" << 0;
+    QTest::newRow("ms half") << ms << "0.5" << 48;
+    QTest::newRow("ms with unit") << ms << "1.000 ms" << 96;
+    const SpinSetup cm{5, 0, 1920, 1, 0};
+    QTest::newRow("cm full distance") << cm << "692" << 1920;
+    QTest::newRow("cm past full") << cm << "1000" << 1920;
+    QTest::newRow("cm one ms") << cm << "34.6" << 96;
+    QTest::newRow("cm negative") << cm << "-5" << 0;
+    const SpinSetup inch{6, 0, 1920, 1, 0};
+    QTest::newRow("inch one ms") << inch << "13.6" << 96;
+    QTest::newRow("inch past full") << inch << "300" << 1920;
+    QTest::newRow("inch negative") << inch << "-1" << 0;
+    QTest::newRow("xover") << SpinSetup{7, 20, 20000, 1, 0} << "1000Hz" << 1000;
+    QTest::newRow("level dB") << SpinSetup{8, 0, 66, 1, 60} << "-6" << 54;
+    const SpinSetup percent{9, 0, 100, 1, 100};
+    QTest::newRow("percent") << percent << "70" << 30;
+    QTest::newRow("percent off text") << percent << QString::fromUtf8("关闭") << 0;
+    const SpinSetup intDb{10, 0, 20, 1, 10};
+    QTest::newRow("int dB") << intDb << "5dB" << 15;
+    QTest::newRow("int dB not a number") << intDb << "x" << 10;
+    const SpinSetup angle{13, 20, 200, 1, 20};
+    QTest::newRow("angle even") << angle << "90" << 65;
+    QTest::newRow("angle odd") << angle << "91" << 65;
+    QTest::newRow("dBu") << SpinSetup{14, 0, 80, 1, 120} << "-100" << 20;
+    QTest::newRow("scaled") << SpinSetup{17, 0, 600, 40, 0} << "0.5" << 20;
+    const SpinSetup slope{19, 0, 8, 1, 0};
+    QTest::newRow("slope") << slope << "-12dB/Oct" << 1;
+    QTest::newRow("slope off text") << slope << QString::fromUtf8("关闭") << 0;
+    QTest::newRow("no meaning") << SpinSetup{25, 0, 10, 1, 0} << "5" << 0;
+}
+
+void TestNumSpin::textToValue()
+{
+    QFETCH(SpinSetup, setup);
+    QFETCH(QString, text);
+    QFETCH(int, value);
+    NumSpin spin;
+    configure(spin, setup);
+    QCOMPARE(spin.textToValue(text), value);
+}
+
+void TestNumSpin::steps_data()
+{
+    QTest::addColumn<SpinSetup>("setup");
+    QTest::addColumn<int>("gainStep");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<bool>("up");
+    QTest::addColumn<int>("result");
+
+    const SpinSetup xover{7, 20, 20000, 1, 0};
+    QTest::newRow("xover 50 up") << xover << 1 << 50 << true << 51;
+    QTest::newRow("xover 51 up") << xover << 1 << 51 << true << 52;
+    QTest::newRow("xover 52 up") << xover << 1 << 52 << true << 54;
+    QTest::newRow("xover 50 down") << xover << 1 << 50 << false << 49;
+    QTest::newRow("xover 51 down") << xover << 1 << 51 << false << 49;
+    QTest::newRow("xover max up stays") << xover << 1 << 20000 << true << 20000;
+    QTest::newRow("xover min down stays") << xover << 1 << 20 << false << 20;
+    const SpinSetup gain{2, 480, 720, 10, 600};
+    QTest::newRow("gain step 1 up") << gain << 1 << 600 << true << 601;
+    QTest::newRow("gain step 5 up") << gain << 5 << 600 << true << 605;
+    QTest::newRow("gain step 5 up off grid") << gain << 5 << 603 << true << 605;
+    QTest::newRow("gain step 5 down") << gain << 5 << 600 << false << 595;
+    QTest::newRow("gain max up clamps") << gain << 5 << 720 << true << 720;
+    QTest::newRow("percent up lowers") << SpinSetup{9, 0, 100, 1, 100} << 1 << 30 << true << 29;
+    QTest::newRow("percent down raises") << SpinSetup{9, 0, 100, 1, 100} << 1 << 0 << false << 1;
+    QTest::newRow("scaled up") << SpinSetup{17, 0, 600, 40, 0} << 1 << 0 << true << 40;
+    QTest::newRow("scaled down") << SpinSetup{17, 0, 600, 40, 0} << 1 << 80 << false << 40;
+    QTest::newRow("delay up") << SpinSetup{4, 0, 1920, 1, 0} << 1 << 96 << true << 97;
+    QTest::newRow("int max up stays") << SpinSetup{1, 20, 20000, 1, 0} << 1 << 20000 << true << 20000;
+}
+
+void TestNumSpin::steps()
+{
+    QFETCH(SpinSetup, setup);
+    QFETCH(int, gainStep);
+    QFETCH(int, start);
+    QFETCH(bool, up);
+    QFETCH(int, result);
+    g_nEQGainStep = gainStep;
+    NumSpin spin;
+    configure(spin, setup);
+    spin.setValueChecked(start);
+    QSignalSpy changed(&spin, SIGNAL(spinValue_Changed(int)));
+    if (up)
+        spin.stepUpValue();
+    else
+        spin.stepDownValue();
+    QCOMPARE(spin.value(), result);
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(changed.at(0).at(0).toInt(), result);
+}
+
+void TestNumSpin::keysAndWheelStepWhenFocused()
+{
+    QWidget window;
+    auto *spin = new NumSpin(&window);
+    configure(*spin, SpinSetup{9, 0, 100, 1, 100});
+    spin->setValueChecked(30);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    spin->setFocus();
+    QTRY_VERIFY(spin->hasFocus());
+    QSignalSpy changed(spin, SIGNAL(spinValue_Changed(int)));
+
+    QTest::keyClick(spin, Qt::Key_Up);
+    QCOMPARE(spin->value(), 29);
+    QTest::keyClick(spin, Qt::Key_Down);
+    QTest::keyClick(spin, Qt::Key_Down);
+    QCOMPARE(spin->value(), 31);
+    QCOMPARE(changed.count(), 3);
+
+    QWheelEvent wheel(QPointF(5, 5), spin->mapToGlobal(QPoint(5, 5)), QPoint(), QPoint(0, 120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(spin, &wheel);
+    QCOMPARE(spin->value(), 30);
+    QCOMPARE(changed.count(), 4);
+    QCOMPARE(changed.last().at(0).toInt(), 30);
+
+    // Down at the range end still reports, although the value cannot move.
+    spin->setValueChecked(100);
+    QTest::keyClick(spin, Qt::Key_Down);
+    QCOMPARE(spin->value(), 100);
+    QCOMPARE(changed.count(), 5);
+}
+
+void TestNumSpin::wheelWithoutFocusIsLeftToTheParent()
+{
+    NumSpin spin;
+    configure(spin, SpinSetup{1, 0, 100, 1, 0});
+    spin.setValueChecked(50);
+    QSignalSpy changed(&spin, SIGNAL(spinValue_Changed(int)));
+    QWheelEvent wheel(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    wheel.setAccepted(true);
+    QApplication::sendEvent(&spin, &wheel);
+    QVERIFY(!wheel.isAccepted());
+    QCOMPARE(spin.value(), 50);
+    QCOMPARE(changed.count(), 0);
+}
+
+void TestNumSpin::typingReplacesTextAndFocusOutCommits()
+{
+    QWidget window;
+    auto *spin = new NumSpin(&window);
+    auto *other = new QLineEdit(&window);
+    other->move(0, 40);
+    configure(*spin, SpinSetup{2, 480, 720, 10, 600});
+    spin->setValueChecked(600);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QSignalSpy clicked(spin, SIGNAL(spinClicked()));
+    QSignalSpy changed(spin, SIGNAL(spinValue_Changed(int)));
+    QSignalSpy focusOut(spin, SIGNAL(spinFocusOut()));
+
+    spin->setFocus(Qt::MouseFocusReason);
+    QTRY_VERIFY(spin->hasFocus());
+    QCOMPARE(clicked.count(), 1);
+    // The delayed select-all makes typing replace the whole text.
+    QTRY_COMPARE(spin->findChild<QLineEdit *>()->selectedText(), QStringLiteral("0.0"));
+    QTest::keyClicks(spin, QStringLiteral("-3.5"));
+    QCOMPARE(spin->text(), QStringLiteral("-3.5"));
+
+    other->setFocus(Qt::MouseFocusReason);
+    QTRY_VERIFY(!spin->hasFocus());
+    QCOMPARE(spin->value(), 565);
+    QCOMPARE(spin->text(), QStringLiteral("-3.5"));
+    QVERIFY(changed.count() >= 1);
+    QCOMPARE(changed.last().at(0).toInt(), 565);
+    QCOMPARE(focusOut.count(), 1);
+}
+
+void TestNumSpin::commitClampsToRange()
+{
+    NumSpin spin;
+    configure(spin, SpinSetup{2, 480, 720, 10, 600});
+    spin.setValueChecked(600);
+    QSignalSpy changed(&spin, SIGNAL(spinValue_Changed(int)));
+    spin.findChild<QLineEdit *>()->setText(QStringLiteral("30"));
+    spin.commitText();
+    QCOMPARE(spin.value(), 720);
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(changed.at(0).at(0).toInt(), 720);
+    // A commit of an unchanged text still reports.
+    spin.commitText();
+    QCOMPARE(changed.count(), 2);
+}
+
+void TestNumSpin::specialValueTextIsTheMinimum()
+{
+    NumSpin spin;
+    configure(spin, SpinSetup{3, 0, 600, 10, 600});
+    spin.setSpecialValueText(QString::fromUtf8("关闭"));
+    spin.setValueChecked(0);
+    QCOMPARE(spin.text(), QString::fromUtf8("关闭"));
+    QCOMPARE(spin.valueFromText(QString::fromUtf8("关闭")), 0);
+    int pos = 0;
+    QString text = QString::fromUtf8("关闭");
+    QCOMPARE(spin.validate(text, pos), QValidator::Acceptable);
+
+    spin.setValueChecked(300);
+    spin.findChild<QLineEdit *>()->setText(QString::fromUtf8("关闭"));
+    spin.commitText();
+    QCOMPARE(spin.value(), 0);
+
+    // A suffix set by a page is not part of the number.
+    NumSpin seconds;
+    configure(seconds, SpinSetup{12, 0, 255, 1, 0});
+    seconds.setSuffix(QStringLiteral("s"));
+    seconds.setValueChecked(30);
+    QCOMPARE(seconds.text(), QStringLiteral("30s"));
+    QCOMPARE(seconds.valueFromText(QStringLiteral("45s")), 45);
+}
+
+void TestNumSpin::validatorAcceptsBareNumbersOnly_data()
+{
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<int>("state");
+    QTest::newRow("integer") << "12" << int(QValidator::Acceptable);
+    QTest::newRow("negative decimal") << "-3.5" << int(QValidator::Acceptable);
+    QTest::newRow("any char is no decimal point") << "1x5" << int(QValidator::Invalid);
+    QTest::newRow("with unit") << "12dB" << int(QValidator::Invalid);
+    QTest::newRow("two points") << "1.2.3" << int(QValidator::Invalid);
+}
+
+void TestNumSpin::validatorAcceptsBareNumbersOnly()
+{
+    QFETCH(QString, input);
+    QFETCH(int, state);
+    NumSpin spin;
+    int pos = 0;
+    QCOMPARE(int(spin.validate(input, pos)), state);
+}
+
+void TestNumSpin::loadInRangeIsSilent()
+{
+    ScriptedMsgPresenter presenter;
+    NumSpin spin;
+    configure(spin, SpinSetup{2, 480, 720, 10, 600});
+    QSignalSpy changed(&spin, SIGNAL(spinValue_Changed(int)));
+    spin.setValueChecked(615);
+    QCOMPARE(spin.value(), 615);
+    QCOMPARE(changed.count(), 0);
+    QVERIFY(presenter.requests().isEmpty());
+}
+
+void TestNumSpin::loadOutOfRangeAsks_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("connected");
+    QTest::addColumn<bool>("resetRequested");
+    QTest::newRow("ignore") << int(DATA_ERROR_IGNORE) << true << false;
+    QTest::newRow("factory reset while connected") << int(DATA_ERROR_FACTORY_RESET) << true << true;
+    QTest::newRow("factory reset while disconnected") << int(DATA_ERROR_FACTORY_RESET) << false << false;
+}
+
+void TestNumSpin::loadOutOfRangeAsks()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, connected);
+    QFETCH(bool, resetRequested);
+    g_bConnected = connected;
+    ScriptedMsgPresenter presenter;
+    presenter.queueAnswer(answer);
+    NumSpin spin;
+    configure(spin, SpinSetup{2, 480, 720, 10, 600});
+    QSignalSpy changed(&spin, SIGNAL(spinValue_Changed(int)));
+    spin.setValueChecked(800);
+
+    QCOMPARE(presenter.requests().size(), 1);
+    const MsgRequest &box = presenter.requests().first();
+    QCOMPARE(box.kind, MsgRequest::DataErrorQuestion);
+    QCOMPARE(box.text, QString::fromUtf8("检测到数据错误！"));
+    QCOMPARE(box.informativeText, QString::fromUtf8("EQ增益Pos数据错误：800"));
+    QCOMPARE(box.buttonTexts, (QStringList{QString::fromUtf8("忽略"), QString::fromUtf8("恢复出厂")}));
+    QCOMPARE(spin.text(), QStringLiteral("12.0"));
+    QCOMPARE(g_bReqFactoryReset, resetRequested);
+    QCOMPARE(changed.count(), 0);
+
+    // Every out-of-range load asks again.
+    spin.setValueChecked(100);
+    QCOMPARE(presenter.requests().size(), 2);
+    QCOMPARE(spin.value(), 480);
+}
+
+void TestNumSpin::displayOnlyFieldClampsSilently()
+{
+    ScriptedMsgPresenter presenter;
+    NumSpin temperature;
+    configure(temperature, SpinSetup{18, 0, 150, 1, 0});
+    temperature.setEnabled(false);
+    temperature.setValueChecked(200);
+    QCOMPARE(temperature.value(), 150);
+    NumSpin readOnly;
+    configure(readOnly, SpinSetup{1, 0, 100, 1, 0});
+    readOnly.setReadOnly(true);
+    readOnly.setValueChecked(-5);
+    QCOMPARE(readOnly.value(), 0);
+    QVERIFY(presenter.requests().isEmpty());
+}
+
+void TestNumSpin::gainCodeToDB()
+{
+    QCOMPARE(GainCodeToDB(480), -12.0);
+    QCOMPARE(GainCodeToDB(600), 0.0);
+    QCOMPARE(GainCodeToDB(720), 12.0);
+}
+
+QTEST_MAIN(TestNumSpin)
+#include "test_numspin.moc"

@@ -1,0 +1,212 @@
+#include "KitTestSupport.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <QImage>
+#include <QRegularExpression>
+#include <QSet>
+#include <QtTest>
+
+namespace {
+const QString kThemeRoot = QStringLiteral(":/Theme/Default/");
+const QString kGalleryFolder = QStringLiteral("Gallery/");
+const QStringList kSuffixes{QStringLiteral(".png"), QStringLiteral(".bmp"), QStringLiteral(".jpg"),
+                            QStringLiteral(".ico")};
+
+struct TableRow {
+    int line;
+    QString path;
+    QSize size;
+};
+
+QList<TableRow> readTable()
+{
+    QList<TableRow> rows;
+    QFile file(QStringLiteral(ZELK_SOURCE_DIR "/resources/Theme/pictures.csv"));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return rows;
+    int line = 0;
+    while (!file.atEnd()) {
+        const QString text = QString::fromUtf8(file.readLine()).trimmed();
+        ++line;
+        if (text.isEmpty() || text.startsWith(QLatin1Char('#')) || text.startsWith(QLatin1String("path,")))
+            continue;
+        const QStringList cols = text.split(QLatin1Char(','));
+        rows.append({line, cols.value(0).trimmed(),
+                     QSize(cols.value(1).trimmed().toInt(), cols.value(2).trimmed().toInt())});
+    }
+    return rows;
+}
+
+// Every picture file of the bundle, relative to the theme folder and without its suffix.
+QSet<QString> bundledPictures()
+{
+    QSet<QString> names;
+    QDirIterator it(kThemeRoot, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QString rel = it.next().mid(kThemeRoot.size());
+        for (const QString &suffix : kSuffixes) {
+            if (rel.endsWith(suffix)) {
+                rel.chop(suffix.size());
+                names.insert(rel);
+            }
+        }
+    }
+    return names;
+}
+
+// Theme folder of each path global the code prefixes to picture names.
+const QMap<QString, QString> &pathGlobals()
+{
+    static const QMap<QString, QString> globals{
+        {QStringLiteral("g_strThemePath"), QString()},
+        {QStringLiteral("g_strPublicPath"), QStringLiteral("Public/")},
+        {QStringLiteral("g_strOutputPath"), QStringLiteral("Output/")},
+        {QStringLiteral("g_strButtonPath"), QStringLiteral("Button/")},
+        {QStringLiteral("g_strInputMusicPath"), QStringLiteral("InputMusic/")},
+    };
+    return globals;
+}
+
+struct NameUse {
+    QString name;   // relative to the theme folder
+    bool isPrefix;  // the code appends more to it (a number, a file name)
+    QString where;
+};
+
+QList<NameUse> namesInSource(const QString &file, const QString &text)
+{
+    QList<NameUse> uses;
+    const QString literal = QString::fromLatin1("(?:QStringLiteral\\(|QLatin1String\\(|QString\\()?\\s*\"([^\"%]*)\"\\s*\\)?\\s*(\\+)?");
+    const QRegularExpression joined(QString::fromLatin1("\\b(g_str\\w+Path)\\s*\\+\\s*") + literal);
+    auto it = joined.globalMatch(text);
+    while (it.hasNext()) {
+        const auto m = it.next();
+        if (!pathGlobals().contains(m.captured(1)))
+            continue;
+        const QString rel = pathGlobals().value(m.captured(1)) + m.captured(2);
+        // A folder joined to a path global defines a theme path; it names no picture.
+        if (rel.isEmpty() || rel.endsWith(QLatin1Char('/')))
+            continue;
+        uses.append({rel, !m.captured(3).isEmpty(), file});
+    }
+    const QRegularExpression absolute(QString::fromLatin1(":/Theme/Default/([A-Za-z0-9_/]+)"));
+    it = absolute.globalMatch(text);
+    while (it.hasNext()) {
+        const QString rel = it.next().captured(1);
+        if (rel != QLatin1String("MainStyle") && rel != QLatin1String("ThumbPic"))
+            uses.append({rel, false, file});
+    }
+    return uses;
+}
+
+bool isBundled(const NameUse &use, const QSet<QString> &bundle)
+{
+    if (!use.isPrefix)
+        return bundle.contains(use.name);
+    for (const QString &name : bundle) {
+        if (name.startsWith(use.name))
+            return true;
+    }
+    return false;
+}
+
+QStringList missingNames(const QStringList &roots, const QStringList &filters)
+{
+    const QSet<QString> bundle = bundledPictures();
+    QStringList missing;
+    for (const QString &root : roots) {
+        QDirIterator it(root, filters, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            QFile file(path);
+            if (!file.open(QIODevice::ReadOnly))
+                continue;
+            const QString text = QString::fromUtf8(file.readAll());
+            for (const NameUse &use : namesInSource(path.mid(int(sizeof(ZELK_SOURCE_DIR))), text)) {
+                if (!isBundled(use, bundle))
+                    missing.append(use.name + QStringLiteral(" (") + use.where + QLatin1Char(')'));
+            }
+        }
+    }
+    missing.removeDuplicates();
+    return missing;
+}
+} // namespace
+
+class TestThemePictures : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void tableRowsAreBundledAtTheirSize();
+    void tableHasNoDuplicates();
+    void galleryPicturesStayOutOfTheProgram();
+    void namesLoadWithoutSuffix();
+    void kitNamesExist();
+    void everyNamedPictureExists();
+};
+
+void TestThemePictures::init()
+{
+    InitKitTest();
+}
+
+void TestThemePictures::tableRowsAreBundledAtTheirSize()
+{
+    const QList<TableRow> rows = readTable();
+    QVERIFY(rows.size() > 10);
+    for (const TableRow &row : rows) {
+        if (row.path.startsWith(kGalleryFolder))
+            continue;
+        const QImage image(kThemeRoot + row.path);
+        QVERIFY2(!image.isNull(), qPrintable(row.path));
+        QCOMPARE(image.size(), row.size);
+    }
+}
+
+void TestThemePictures::tableHasNoDuplicates()
+{
+    QSet<QString> seen;
+    for (const TableRow &row : readTable()) {
+        QVERIFY2(!seen.contains(row.path), qPrintable(QStringLiteral("pictures.csv:%1 repeats %2").arg(row.line).arg(row.path)));
+        seen.insert(row.path);
+    }
+}
+
+void TestThemePictures::galleryPicturesStayOutOfTheProgram()
+{
+    for (const QString &name : bundledPictures())
+        QVERIFY2(!name.startsWith(kGalleryFolder), qPrintable(name));
+}
+
+void TestThemePictures::namesLoadWithoutSuffix()
+{
+    // The code names pictures without suffix; the image reader finds the file.
+    QVERIFY(!QPixmap(g_strThemePath + QStringLiteral("MsgBox/Info_ico")).isNull());
+    QVERIFY(!QPixmap(g_strThemePath + QStringLiteral("Processbar/progress_front")).isNull());
+}
+
+void TestThemePictures::kitNamesExist()
+{
+    const QStringList missing = missingNames({QStringLiteral(ZELK_SOURCE_DIR "/src/widgets")},
+                                             {QStringLiteral("*.cpp"), QStringLiteral("*.h")});
+    QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QStringLiteral(", "))));
+    // The kit's table of message-box pictures is not joined to a path global in place.
+    for (const char *name : {"MsgBox/Info_ico", "MsgBox/Error_ico", "MsgBox/Warn_ico", "MsgBox/Upgrade_fail",
+                             "MsgBox/Upgrade_success", "MsgBox/CloseUSB"})
+        QVERIFY2(bundledPictures().contains(QLatin1String(name)), name);
+}
+
+void TestThemePictures::everyNamedPictureExists()
+{
+    const QStringList missing = missingNames(
+        {QStringLiteral(ZELK_SOURCE_DIR "/src"), QStringLiteral(ZELK_SOURCE_DIR "/resources/Theme")},
+        {QStringLiteral("*.cpp"), QStringLiteral("*.h"), QStringLiteral("*.qss")});
+    QVERIFY2(missing.isEmpty(),
+             qPrintable(QStringLiteral("add a row to resources/Theme/pictures.csv for: ")
+                        + missing.join(QStringLiteral(", "))));
+}
+
+QTEST_MAIN(TestThemePictures)
+#include "test_theme_pictures.moc"

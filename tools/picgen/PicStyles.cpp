@@ -1,0 +1,492 @@
+#include "PicStyles.h"
+
+#include "Palette.h"
+
+#include <QConicalGradient>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRadialGradient>
+
+#include <cmath>
+#include <functional>
+
+namespace {
+
+using StyleFn = std::function<void(QPainter &, const QRectF &, const PicOptions &)>;
+
+QColor optionColor(const PicOptions &o, const QString &key, const QColor &fallback)
+{
+    const QColor c(o.value(key));
+    return c.isValid() ? c : fallback;
+}
+
+bool optionFlag(const PicOptions &o, const QString &key)
+{
+    return o.value(key) == QLatin1String("1");
+}
+
+QString optionState(const PicOptions &o)
+{
+    return o.value(QStringLiteral("state"), QStringLiteral("normal"));
+}
+
+QPen roundPen(const QColor &c, qreal width)
+{
+    return QPen(c, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+}
+
+// ---- message box and status icons -------------------------------------------------
+
+void drawDisc(QPainter &p, const QRectF &r, const QColor &c)
+{
+    QRadialGradient g(r.center() - QPointF(r.width() * 0.15, r.height() * 0.2), r.width() * 0.7);
+    g.setColorAt(0.0, c.lighter(135));
+    g.setColorAt(1.0, c.darker(125));
+    p.setPen(QPen(c.darker(160), 1.5));
+    p.setBrush(g);
+    p.drawEllipse(r);
+}
+
+void glyphInfo(QPainter &p, const QRectF &r)
+{
+    const qreal u = r.width() / 10.0;
+    p.setPen(Qt::NoPen);
+    p.setBrush(Palette::kText);
+    p.drawEllipse(QPointF(r.center().x(), r.top() + 2.7 * u), 0.75 * u, 0.75 * u);
+    p.drawRoundedRect(QRectF(r.center().x() - 0.7 * u, r.top() + 4.2 * u, 1.4 * u, 4.0 * u),
+                      0.5 * u, 0.5 * u);
+}
+
+void glyphCross(QPainter &p, const QRectF &r, qreal inset)
+{
+    const QRectF c = r.adjusted(inset, inset, -inset, -inset);
+    p.setPen(roundPen(Palette::kText, r.width() * 0.11));
+    p.drawLine(c.topLeft(), c.bottomRight());
+    p.drawLine(c.topRight(), c.bottomLeft());
+}
+
+void glyphCheck(QPainter &p, const QRectF &r)
+{
+    const qreal u = r.width() / 10.0;
+    QPainterPath path;
+    path.moveTo(r.left() + 2.6 * u, r.top() + 5.2 * u);
+    path.lineTo(r.left() + 4.4 * u, r.top() + 7.0 * u);
+    path.lineTo(r.left() + 7.6 * u, r.top() + 3.4 * u);
+    p.setPen(roundPen(Palette::kText, 1.1 * u));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(path);
+}
+
+void glyphChip(QPainter &p, const QRectF &r)
+{
+    // A firmware chip: body with pins, the common picture of an upgrade.
+    const qreal u = r.width() / 10.0;
+    const QRectF body(r.left() + 3.0 * u, r.top() + 3.0 * u, 4.0 * u, 4.0 * u);
+    p.setPen(roundPen(Palette::kText, 0.45 * u));
+    for (int i = 0; i < 3; ++i) {
+        const qreal t = body.left() + (0.9 + 1.1 * i) * u;
+        p.drawLine(QPointF(t, body.top() - 0.9 * u), QPointF(t, body.top()));
+        p.drawLine(QPointF(t, body.bottom()), QPointF(t, body.bottom() + 0.9 * u));
+        const qreal s = body.top() + (0.9 + 1.1 * i) * u;
+        p.drawLine(QPointF(body.left() - 0.9 * u, s), QPointF(body.left(), s));
+        p.drawLine(QPointF(body.right(), s), QPointF(body.right() + 0.9 * u, s));
+    }
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(body, 0.5 * u, 0.5 * u);
+}
+
+void drawBadge(QPainter &p, const QRectF &r, const QColor &c, bool check)
+{
+    const qreal u = r.width() / 10.0;
+    const QRectF badge(r.right() - 4.2 * u, r.bottom() - 4.2 * u, 4.0 * u, 4.0 * u);
+    p.setPen(QPen(Palette::kPanelDark, 0.4 * u));
+    p.setBrush(c);
+    p.drawEllipse(badge);
+    if (check)
+        glyphCheck(p, badge);
+    else
+        glyphCross(p, badge, badge.width() * 0.3);
+}
+
+void glyphUsb(QPainter &p, const QRectF &r)
+{
+    // The USB trident, struck through: the link is gone.
+    const qreal u = r.width() / 10.0;
+    const qreal cx = r.center().x();
+    p.setPen(roundPen(Palette::kText, 0.55 * u));
+    p.setBrush(Palette::kText);
+    p.drawLine(QPointF(cx, r.top() + 2.2 * u), QPointF(cx, r.top() + 7.6 * u));
+    QPolygonF tip;
+    tip << QPointF(cx, r.top() + 1.6 * u) << QPointF(cx - 0.7 * u, r.top() + 2.7 * u)
+        << QPointF(cx + 0.7 * u, r.top() + 2.7 * u);
+    p.drawPolygon(tip);
+    p.drawEllipse(QPointF(cx, r.top() + 7.9 * u), 0.75 * u, 0.75 * u);
+    p.setBrush(Qt::NoBrush);
+    QPainterPath left;
+    left.moveTo(cx, r.top() + 6.0 * u);
+    left.lineTo(cx - 2.0 * u, r.top() + 4.8 * u);
+    left.lineTo(cx - 2.0 * u, r.top() + 3.8 * u);
+    p.drawPath(left);
+    QPainterPath right;
+    right.moveTo(cx, r.top() + 5.2 * u);
+    right.lineTo(cx + 2.0 * u, r.top() + 4.0 * u);
+    right.lineTo(cx + 2.0 * u, r.top() + 3.2 * u);
+    p.drawPath(right);
+    p.setBrush(Palette::kText);
+    p.drawEllipse(QPointF(cx - 2.0 * u, r.top() + 3.5 * u), 0.5 * u, 0.5 * u);
+    p.drawRect(QRectF(cx + 1.55 * u, r.top() + 2.35 * u, 0.9 * u, 0.9 * u));
+    p.setPen(roundPen(Palette::kError, 0.8 * u));
+    p.drawLine(QPointF(r.left() + 2.2 * u, r.top() + 2.2 * u),
+               QPointF(r.right() - 2.2 * u, r.bottom() - 2.2 * u));
+}
+
+void drawWarnTriangle(QPainter &p, const QRectF &r)
+{
+    const qreal u = r.width() / 10.0;
+    QPainterPath tri;
+    tri.moveTo(r.center().x(), r.top() + 0.8 * u);
+    tri.lineTo(r.right() - 0.5 * u, r.bottom() - 1.2 * u);
+    tri.lineTo(r.left() + 0.5 * u, r.bottom() - 1.2 * u);
+    tri.closeSubpath();
+    QLinearGradient g(r.topLeft(), r.bottomLeft());
+    g.setColorAt(0.0, Palette::kHoverLight);
+    g.setColorAt(1.0, Palette::kWarn.darker(115));
+    p.setPen(roundPen(Palette::kWarn.darker(150), 0.6 * u));
+    p.setBrush(g);
+    p.drawPath(tri);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Palette::kPanelDark);
+    p.drawRoundedRect(QRectF(r.center().x() - 0.6 * u, r.top() + 3.4 * u, 1.2 * u, 3.2 * u),
+                      0.5 * u, 0.5 * u);
+    p.drawEllipse(QPointF(r.center().x(), r.top() + 7.5 * u), 0.7 * u, 0.7 * u);
+}
+
+void styleIcon(QPainter &p, const QRectF &full, const PicOptions &o)
+{
+    const qreal side = qMin(full.width(), full.height()) - 2.0;
+    const QRectF r(full.center().x() - side / 2, full.center().y() - side / 2, side, side);
+    const QString glyph = o.value(QStringLiteral("glyph"));
+    if (glyph == QLatin1String("warn")) {
+        drawWarnTriangle(p, r);
+        return;
+    }
+    if (glyph == QLatin1String("error")) {
+        drawDisc(p, r, Palette::kError);
+        glyphCross(p, r, side * 0.32);
+    } else if (glyph == QLatin1String("fail")) {
+        drawDisc(p, r, Palette::kEdge);
+        glyphChip(p, r);
+        drawBadge(p, r, Palette::kError, false);
+    } else if (glyph == QLatin1String("success")) {
+        drawDisc(p, r, Palette::kEdge);
+        glyphChip(p, r);
+        drawBadge(p, r, Palette::kSuccess, true);
+    } else if (glyph == QLatin1String("usb")) {
+        drawDisc(p, r, optionColor(o, QStringLiteral("color"), Palette::kEdge));
+        glyphUsb(p, r);
+    } else {
+        drawDisc(p, r, optionColor(o, QStringLiteral("color"), Palette::kInfo));
+        glyphInfo(p, r);
+    }
+}
+
+// ---- buttons, tiles and switches ----------------------------------------------------
+
+struct TileLook {
+    QColor top, bottom, edge;
+};
+
+TileLook tileLook(const PicOptions &o)
+{
+    const QString state = optionState(o);
+    const bool hover = optionFlag(o, QStringLiteral("hover"));
+    const QColor accent = optionColor(o, QStringLiteral("accent"), Palette::kHover);
+    if (state == QLatin1String("checked"))
+        return {accent.lighter(hover ? 125 : 112), accent.darker(hover ? 105 : 115),
+                hover ? Palette::kText : accent.darker(140)};
+    if (state == QLatin1String("pressed"))
+        return {Palette::kAccent.darker(130), Palette::kAccent.darker(105), Palette::kAccent};
+    if (state == QLatin1String("disabled"))
+        return {QColor("#3a3f44"), QColor("#2c3034"), QColor("#4a5055")};
+    if (state == QLatin1String("hover"))
+        return {Palette::kEdgeLight, Palette::kEdge, Palette::kHover};
+    return {Palette::kEdge, Palette::kPanel, Palette::kEdgeLight};
+}
+
+void styleButton(QPainter &p, const QRectF &full, const PicOptions &o)
+{
+    const TileLook look = tileLook(o);
+    const qreal radius = o.value(QStringLiteral("radius"), QStringLiteral("5")).toDouble();
+    const QRectF r = full.adjusted(0.5, 0.5, -0.5, -0.5);
+    QLinearGradient g(r.topLeft(), r.bottomLeft());
+    g.setColorAt(0.0, look.top);
+    g.setColorAt(1.0, look.bottom);
+    p.setPen(QPen(look.edge, 1.0));
+    p.setBrush(g);
+    p.drawRoundedRect(r, radius, radius);
+    // A faint top highlight gives the tile some depth on the dark background.
+    p.setPen(QPen(QColor(255, 255, 255, 40), 1.0));
+    p.drawLine(QPointF(r.left() + radius, r.top() + 1.5), QPointF(r.right() - radius, r.top() + 1.5));
+}
+
+void styleTile(QPainter &p, const QRectF &full, const PicOptions &o)
+{
+    const qreal radius = o.value(QStringLiteral("radius"), QStringLiteral("4")).toDouble();
+    p.setPen(QPen(Palette::kEdge, 1.0));
+    p.setBrush(optionColor(o, QStringLiteral("color"), Palette::kPanel));
+    p.drawRoundedRect(full.adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+}
+
+void styleSwitch(QPainter &p, const QRectF &full, const PicOptions &o)
+{
+    const bool on = optionFlag(o, QStringLiteral("on"));
+    const QRectF r = full.adjusted(1, 1, -1, -1);
+    const qreal radius = r.height() / 2;
+    p.setPen(QPen(on ? Palette::kAccentLight : Palette::kEdge, 1.0));
+    p.setBrush(on ? Palette::kAccent : Palette::kPanelDark);
+    p.drawRoundedRect(r, radius, radius);
+    const qreal knob = r.height() - 4;
+    const qreal x = on ? r.right() - knob - 2 : r.left() + 2;
+    QRadialGradient g(QPointF(x + knob * 0.4, r.top() + knob * 0.4), knob);
+    g.setColorAt(0.0, Qt::white);
+    g.setColorAt(1.0, QColor("#b8c2cc"));
+    p.setPen(Qt::NoPen);
+    p.setBrush(g);
+    p.drawEllipse(QRectF(x, r.top() + 2, knob, knob));
+}
+
+void styleCombo(QPainter &p, const QRectF &full, const PicOptions &o)
+{
+    const bool hover = optionState(o) == QLatin1String("hover");
+    const QRectF r = full.adjusted(0.5, 0.5, -0.5, -0.5);
+    QLinearGradient g(r.topLeft(), r.bottomLeft());
+    g.setColorAt(0.0, hover ? Palette::kEdge : Palette::kPanelLight);
+    g.setColorAt(1.0, Palette::kPanelDark);
+    p.setPen(QPen(hover ? Palette::kHover : Palette::kEdge, 1.0));
+    p.setBrush(g);
+    p.drawRoundedRect(r, 3, 3);
+    // The arrow sits in the strip the text area leaves free at the right edge.
+    const qreal ax = r.right() - 7.5;
+    const qreal ay = r.center().y();
+    QPolygonF arrow;
+    arrow << QPointF(ax - 3.5, ay - 1.8) << QPointF(ax + 3.5, ay - 1.8) << QPointF(ax, ay + 2.2);
+    p.setPen(Qt::NoPen);
+    p.setBrush(hover ? Palette::kHoverLight : Palette::kMuted);
+    p.drawPolygon(arrow);
+}
+
+// ---- slider parts ---------------------------------------------------------------------
+
+void styleGroove(QPainter &p, const QRectF &full, const PicOptions &o)
+{
+    const bool vertical = full.height() >= full.width();
+    const bool fill = optionFlag(o, QStringLiteral("fill"));
+    const qreal track = 6.0;
+    QRectF t;
+    if (vertical)
+        t = QRectF(full.center().x() - track / 2, full.top() + 3, track, full.height() - 6);
+    else
+        t = QRectF(full.left() + 3, full.center().y() - track / 2, full.width() - 6, track);
+    constexpr int kTicks = 11;
+    p.setPen(QPen(fill ? Palette::kAccent.darker(130) : Palette::kEdge, 1.0));
+    for (int i = 0; i < kTicks; ++i) {
+        const qreal f = i / qreal(kTicks - 1);
+        if (vertical) {
+            const qreal y = t.top() + 4 + f * (t.height() - 8);
+            p.drawLine(QPointF(full.left() + 3, y), QPointF(t.left() - 3, y));
+            p.drawLine(QPointF(t.right() + 3, y), QPointF(full.right() - 3, y));
+        } else {
+            const qreal x = t.left() + 4 + f * (t.width() - 8);
+            p.drawLine(QPointF(x, full.top() + 2), QPointF(x, t.top() - 3));
+            p.drawLine(QPointF(x, t.bottom() + 3), QPointF(x, full.bottom() - 2));
+        }
+    }
+    QLinearGradient g(vertical ? t.topLeft() : t.topLeft(), vertical ? t.topRight() : t.bottomLeft());
+    if (fill) {
+        g.setColorAt(0.0, Palette::kAccentLight);
+        g.setColorAt(1.0, Palette::kAccent.darker(120));
+    } else {
+        g.setColorAt(0.0, Palette::kPanelDark);
+        g.setColorAt(1.0, Palette::kPanelLight);
+    }
+    p.setPen(QPen(Palette::kPanelDark, 1.0));
+    p.setBrush(g);
+    p.drawRoundedRect(t, track / 2, track / 2);
+}
+
+void styleThumb(QPainter &p, const QRectF &full, const PicOptions &o)
+{
+    const bool pressed = optionState(o) == QLatin1String("pressed");
+    const bool wide = full.width() >= full.height();
+    const QRectF r = full.adjusted(0.5, 0.5, -0.5, -0.5);
+    QLinearGradient g(r.topLeft(), wide ? r.bottomLeft() : r.topRight());
+    g.setColorAt(0.0, QColor("#e4e9ee"));
+    g.setColorAt(0.5, QColor("#9aa6b1"));
+    g.setColorAt(1.0, QColor("#5f6b75"));
+    p.setPen(QPen(Palette::kPanelDark, 1.0));
+    p.setBrush(g);
+    p.drawRoundedRect(r, 2.5, 2.5);
+    p.setPen(QPen(pressed ? Palette::kHover : Palette::kAccent, 2.0));
+    if (wide)
+        p.drawLine(QPointF(r.left() + 3, r.center().y()), QPointF(r.right() - 3, r.center().y()));
+    else
+        p.drawLine(QPointF(r.center().x(), r.top() + 3), QPointF(r.center().x(), r.bottom() - 3));
+}
+
+// ---- loading ring -------------------------------------------------------------------
+
+void styleRing(QPainter &p, const QRectF &full, const PicOptions &o)
+{
+    const bool fill = optionFlag(o, QStringLiteral("fill"));
+    const qreal side = qMin(full.width(), full.height());
+    const QPointF c = full.center();
+    const qreal outer = side / 2 - 2;
+    const qreal width = side * 0.075;
+    QPainterPath ring;
+    ring.addEllipse(c, outer, outer);
+    ring.addEllipse(c, outer - width, outer - width);
+    ring.setFillRule(Qt::OddEvenFill);
+    if (fill) {
+        QConicalGradient g(c, 90);
+        g.setColorAt(0.0, Palette::kCyan);
+        g.setColorAt(0.5, Palette::kAccent);
+        g.setColorAt(1.0, Palette::kCyan);
+        p.setPen(Qt::NoPen);
+        p.setBrush(g);
+        p.drawPath(ring);
+        return;
+    }
+    p.setPen(QPen(Palette::kEdge, 1.0));
+    p.setBrush(QColor(23, 29, 36, 220));
+    p.drawPath(ring);
+    // Tick marks inside the ring, every 10 degrees, for a gauge look behind the sweep.
+    constexpr int kTicks = 36;
+    p.setPen(QPen(Palette::kEdge, 1.5));
+    for (int i = 0; i < kTicks; ++i) {
+        const qreal a = i * 2 * M_PI / kTicks;
+        const qreal r1 = outer - width - 6;
+        const qreal r2 = r1 - (i % 3 == 0 ? 8 : 4);
+        p.drawLine(c + QPointF(std::cos(a) * r1, std::sin(a) * r1),
+                   c + QPointF(std::cos(a) * r2, std::sin(a) * r2));
+    }
+}
+
+// ---- speaker position button --------------------------------------------------------
+
+void styleSpeaker(QPainter &p, const QRectF &full, const PicOptions &o)
+{
+    const QString state = optionState(o);
+    const bool muted = optionFlag(o, QStringLiteral("muted"));
+    QColor body = Palette::kMuted;
+    if (state == QLatin1String("hover"))
+        body = Palette::kHoverLight;
+    else if (state == QLatin1String("checked"))
+        body = Palette::kAccent;
+    const QRectF r = full.adjusted(1, 1, -1, -1);
+    p.setPen(QPen(body.darker(150), 1.0));
+    p.setBrush(Palette::kPanelDark);
+    p.drawRoundedRect(r, 4, 4);
+    const QPointF c = r.center();
+    const qreal cone = qMin(r.width(), r.height()) * 0.38;
+    QRadialGradient g(c, cone);
+    g.setColorAt(0.0, body.lighter(130));
+    g.setColorAt(0.6, body.darker(140));
+    g.setColorAt(1.0, body);
+    p.setPen(QPen(body, 1.5));
+    p.setBrush(g);
+    p.drawEllipse(c, cone, cone);
+    p.setBrush(Palette::kPanelDark);
+    p.drawEllipse(c, cone * 0.3, cone * 0.3);
+    if (muted) {
+        p.setPen(roundPen(Palette::kError, 2.5));
+        p.drawLine(r.topLeft() + QPointF(4, 4), r.bottomRight() - QPointF(4, 4));
+    }
+}
+
+// ---- main window caption buttons and logo ----------------------------------------------
+
+void styleWindowButton(QPainter &p, const QRectF &full, const PicOptions &o)
+{
+    const bool hover = optionState(o) == QLatin1String("hover");
+    const QString glyph = o.value(QStringLiteral("glyph"));
+    const QRectF r = full.adjusted(1, 1, -1, -1);
+    if (hover) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(glyph == QLatin1String("close") ? Palette::kError : Palette::kEdge);
+        p.drawRoundedRect(r, 3, 3);
+    }
+    const QColor ink = hover ? Palette::kText : Palette::kMuted.lighter(120);
+    const qreal inset = r.width() * 0.28;
+    const QRectF g = r.adjusted(inset, inset, -inset, -inset);
+    p.setPen(roundPen(ink, 1.6));
+    p.setBrush(Qt::NoBrush);
+    if (glyph == QLatin1String("min")) {
+        p.drawLine(QPointF(g.left(), g.bottom()), QPointF(g.right(), g.bottom()));
+    } else if (glyph == QLatin1String("max")) {
+        p.drawRect(g);
+    } else if (glyph == QLatin1String("restore")) {
+        const qreal d = g.width() * 0.3;
+        p.drawRect(QRectF(g.left(), g.top() + d, g.width() - d, g.height() - d));
+        p.drawPolyline(QPolygonF() << QPointF(g.left() + d, g.top() + d) << QPointF(g.left() + d, g.top())
+                                   << QPointF(g.right(), g.top()) << QPointF(g.right(), g.bottom() - d)
+                                   << QPointF(g.right() - d, g.bottom() - d));
+    } else {
+        p.drawLine(g.topLeft(), g.bottomRight());
+        p.drawLine(g.topRight(), g.bottomLeft());
+    }
+}
+
+void styleLogo(QPainter &p, const QRectF &full, const PicOptions &)
+{
+    const QRectF r = full.adjusted(1, 1, -1, -1);
+    QLinearGradient g(r.topLeft(), r.bottomRight());
+    g.setColorAt(0.0, Palette::kAccent);
+    g.setColorAt(1.0, Palette::kCyan.darker(130));
+    p.setPen(Qt::NoPen);
+    p.setBrush(g);
+    p.drawRoundedRect(r, r.height() * 0.25, r.height() * 0.25);
+    // Bars of an equaliser: what the program edits.
+    constexpr int kBars = 5;
+    const qreal heights[kBars] = {0.35, 0.7, 0.5, 0.85, 0.45};
+    const qreal slot = r.width() / (kBars + 1);
+    p.setBrush(Palette::kText);
+    for (int i = 0; i < kBars; ++i) {
+        const qreal h = r.height() * 0.7 * heights[i];
+        const qreal x = r.left() + slot * (i + 0.75);
+        p.drawRoundedRect(QRectF(x, r.bottom() - r.height() * 0.15 - h, slot * 0.5, h), 1, 1);
+    }
+}
+
+const QMap<QString, StyleFn> &styles()
+{
+    static const QMap<QString, StyleFn> table{
+        {QStringLiteral("icon"), styleIcon},     {QStringLiteral("button"), styleButton},
+        {QStringLiteral("tile"), styleTile},     {QStringLiteral("switch"), styleSwitch},
+        {QStringLiteral("combo"), styleCombo},   {QStringLiteral("groove"), styleGroove},
+        {QStringLiteral("thumb"), styleThumb},   {QStringLiteral("ring"), styleRing},
+        {QStringLiteral("speaker"), styleSpeaker}, {QStringLiteral("window"), styleWindowButton},
+        {QStringLiteral("logo"), styleLogo},
+    };
+    return table;
+}
+
+} // namespace
+
+QImage DrawPicture(const QString &style, int width, int height, const PicOptions &options)
+{
+    const auto fn = styles().value(style);
+    if (!fn || width <= 0 || height <= 0)
+        return {};
+    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    fn(p, QRectF(0, 0, width, height), options);
+    return image;
+}
+
+QStringList PictureStyles()
+{
+    return styles().keys();
+}
