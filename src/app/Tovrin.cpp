@@ -122,6 +122,9 @@ Tovrin::Tovrin(QWidget *parent)
 Tovrin::~Tovrin()
 {
     StopWorker();
+    // The worker still refers to the port this dialog owns; it must not
+    // outlive it waiting for a deferred delete.
+    delete m_pDataCom.data();
     m_usbTool.CloseUSB();
     if (g_pUsbPort == m_pPort.get())
         g_pUsbPort = nullptr;
@@ -1012,9 +1015,16 @@ void Tovrin::SLOT_CloseWindows(int mtype)
     SendCopyDataToMainInterface(mtype);
     StopWorker();
     if (mtype <= LauncherLink::MR_SERIAL)
-        QCoreApplication::exit(0);
+        s_quit();
     else
-        QTimer::singleShot(ScaledMs(kQuitDelayMs), qApp, [] { QCoreApplication::exit(0); });
+        QTimer::singleShot(ScaledMs(kQuitDelayMs), qApp, [] { s_quit(); });
+}
+
+std::function<void()> Tovrin::s_quit = [] { QCoreApplication::exit(0); };
+
+void Tovrin::SetQuitFunction(std::function<void()> quit)
+{
+    s_quit = quit ? std::move(quit) : [] { QCoreApplication::exit(0); };
 }
 
 void Tovrin::SendCopyDataToMainInterface(int type)

@@ -9,6 +9,7 @@
 #include <QRect>
 #include <QSize>
 
+#include <functional>
 #include <memory>
 
 namespace Ui {
@@ -72,6 +73,10 @@ public:
     bool IsClosing() const { return m_bClosing; }
 
     bool eventFilter(QObject *watched, QEvent *event) override;
+
+    // How the close sequence ends the program; tests observe it instead of
+    // leaving every later event loop of the process quit at once.
+    static void SetQuitFunction(std::function<void()> quit);
 
 public slots:
     void SLOT_Show_CurEffName();
@@ -149,6 +154,8 @@ private:
     void SendCopyDataToMainInterface(int type);
     void ShowUnlinkNotice();
     void OnEditHoldTimeout();
+
+    static std::function<void()> s_quit;
 
     QWidget *m_pMixerForm = nullptr;
     QWidget *m_pEQForm = nullptr;

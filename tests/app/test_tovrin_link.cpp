@@ -1,0 +1,450 @@
+#include "app/ThemeLoader.h"
+#include "app/Tovrin.h"
+#include "app/USBTempForm.h"
+#include "device/DataCommunication.h"
+#include "device/UsbFrame.h"
+#include "model/DeviceGlobals.h"
+#include "model/Model.h"
+#include "sim/SimDevice.h"
+#include "sim/SimFault.h"
+#include "sim/SimRegistry.h"
+#include "widgets/LoadDisplayDlg.h"
+#include "widgets/MsgPresenter.h"
+#include "widgets/QMsgBox.h"
+#include "widgets/WidgetKit.h"
+#include "widgets/myPushButton.h"
+
+#include <QApplication>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QPushButton>
+#include <QtTest>
+
+#include <cstring>
+#include <memory>
+
+using namespace UsbFrame;
+
+namespace {
+constexpr int kLinkTimeoutMs = 10000;
+constexpr int kInitialReads = 27;
+const int kSysReadOrder[] = {2, 5, 6, 7, 52, 8, 10, 18};
+constexpr int kSysVersionItem = 4;
+constexpr int kSysNameItem = 0;
+constexpr int kSimTemperature = 47;
+const QByteArray kBadVersion("MPQZ-XX1.00");
+
+SimRegistry &Sim()
+{
+    return SimRegistry::instance();
+}
+
+struct FrameKey
+{
+    int cmd, group, block, id;
+};
+
+FrameKey KeyOf(const QByteArray &frame)
+{
+    return {quint8(frame.at(kOffCmd)), quint8(frame.at(kOffGroup)), quint8(frame.at(kOffBlock)),
+            quint8(frame.at(kOffId))};
+}
+
+QByteArray CurrentGroupBytes()
+{
+    std::lock_guard<std::mutex> lock(g_ImageMutex);
+    return QByteArray(reinterpret_cast<const char *>(&g_CurGroup), sizeof(g_CurGroup));
+}
+
+QStringList BoxTexts(const ScriptedMsgPresenter &boxes)
+{
+    QStringList texts;
+    for (const MsgRequest &r : boxes.requests())
+        texts << r.text;
+    return texts;
+}
+
+// Receives launcher messages, one connection per message.
+class LauncherStub : public QObject
+{
+public:
+    explicit LauncherStub(const QString &name)
+    {
+        QLocalServer::removeServer(name);
+        m_server.listen(name);
+        connect(&m_server, &QLocalServer::newConnection, this, [this] {
+            QLocalSocket *peer = m_server.nextPendingConnection();
+            auto *bytes = new QByteArray;
+            connect(peer, &QLocalSocket::readyRead, this, [peer, bytes] { *bytes += peer->readAll(); });
+            connect(peer, &QLocalSocket::disconnected, this, [this, peer, bytes] {
+                *bytes += peer->readAll();
+                messages << *bytes;
+                delete bytes;
+                peer->deleteLater();
+            });
+        });
+    }
+    bool listening() const { return m_server.isListening(); }
+    QList<QByteArray> messages;
+
+private:
+    QLocalServer m_server;
+};
+}
+
+// The main dialog's device link against simulated devices.
+class TestTovrinLink : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void startupConnectReadsTheDevice();
+    void versionFailureTriesTheNextDevice_data();
+    void versionFailureTriesTheNextDevice();
+    void mismatchWithLauncherReportsAndQuits();
+    void unplugDuringBulkTransferShowsOneNotice();
+    void arrivalConnectsOnlyWithoutALink();
+    void statusAdoption_data();
+    void statusAdoption();
+    void editHoldIgnoresStatusUntilTheLatestDeadline();
+    void closeSequence_data();
+    void closeSequence();
+
+private:
+    void MakeDialog(int devices);
+    void Connect();
+    bool WaitLinked();
+    void Invoke(const char *slot);
+
+    std::unique_ptr<Tovrin> m_pDlg;
+    std::unique_ptr<ScriptedMsgPresenter> m_pBoxes;
+    int m_nQuits = 0;
+};
+
+void TestTovrinLink::initTestCase()
+{
+    g_fTimeScale = 0.05;
+    Tovrin::SetQuitFunction([this] { ++m_nQuits; });
+}
+
+void TestTovrinLink::init()
+{
+    InitParamMemory();
+    ClearRequestFlags();
+    g_strLauncherTitle.clear();
+    g_strLauncherMsg.clear();
+    AppSettings(g_strKeyUSB).clear();
+    m_pBoxes.reset(new ScriptedMsgPresenter);
+    m_nQuits = 0;
+}
+
+void TestTovrinLink::cleanup()
+{
+    if (m_pDlg)
+        qApp->removeEventFilter(m_pDlg.get());
+    m_pDlg.reset();
+    m_pBoxes.reset();
+    g_strUsbPath.clear();
+    g_nUsbIndex = 0;
+}
+
+void TestTovrinLink::MakeDialog(int devices)
+{
+    Sim().reset(devices);
+    for (int i = 0; i < devices; ++i)
+        Sim().device(i)->setTemperature(kSimTemperature);
+    m_pDlg.reset(new Tovrin);
+    qApp->installEventFilter(m_pDlg.get());
+    m_pDlg->show();
+}
+
+void TestTovrinLink::Invoke(const char *slot)
+{
+    QVERIFY(QMetaObject::invokeMethod(m_pDlg.get(), slot));
+}
+
+void TestTovrinLink::Connect()
+{
+    Invoke("SLOT_AutoConnectUSB");
+}
+
+bool TestTovrinLink::WaitLinked()
+{
+    USBTempForm *temp = m_pDlg->findChild<USBTempForm *>(QStringLiteral("widget_USBTemp"));
+    return QTest::qWaitFor([&] { return g_bConnected && g_bVersionOK && temp->temperature() == kSimTemperature
+                                        && !m_pDlg->LoadOverlay()->isVisible(); },
+                           kLinkTimeoutMs);
+}
+
+void TestTovrinLink::startupConnectReadsTheDevice()
+{
+    MakeDialog(1);
+    SimDevice *dev = Sim().device(0);
+    SimState state = dev->state();
+    const int channelGainOffset = kGroupOutputOffset + 5 * kOutputRecordSize + offsetof(OutputData, nGain);
+    state.current[channelGainOffset] = char(0x55);
+    dev->setState(state);
+
+    bool overlayShown = false;
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, this, [&] { overlayShown |= m_pDlg->LoadOverlay()->isVisible(); });
+    watch.start(1);
+    Connect();
+    QVERIFY(WaitLinked());
+    QVERIFY(overlayShown);
+    QVERIFY(!g_bEditHold);
+    QVERIFY(m_pBoxes->requests().isEmpty());
+    QCOMPARE(quint8(CurrentGroupBytes().at(channelGainOffset)), quint8(0x55));
+
+    // The version read, then the initial read in its fixed order.
+    const QList<QByteArray> frames = dev->hostFrames();
+    QVERIFY(frames.size() > kInitialReads);
+    QList<FrameKey> expected;
+    expected.append({CMD_READ, PG_CURRENT, BLOCK_SYS, kSysVersionItem});
+    for (int item : kSysReadOrder)
+        expected.append({CMD_READ, PG_CURRENT, BLOCK_SYS, item});
+    for (int group = 0; group <= kStoredGroups; ++group)
+        expected.append({CMD_READ, group, BLOCK_SYS, kSysNameItem});
+    for (int ch = 0; ch < kOutputChannels; ++ch)
+        expected.append({CMD_READ, PG_CURRENT, BLOCK_OUTPUT, ch});
+    for (int i = 0; i < expected.size(); ++i) {
+        const FrameKey got = KeyOf(frames.at(i));
+        QVERIFY2(got.cmd == expected[i].cmd && got.group == expected[i].group && got.block == expected[i].block
+                     && got.id == expected[i].id,
+                 qPrintable(QStringLiteral("frame %1").arg(i)));
+    }
+    QVERIFY(m_pDlg->findChild<myPushButton *>(QStringLiteral("QBtn_LinkUSB"))->isCheckedState());
+}
+
+void TestTovrinLink::versionFailureTriesTheNextDevice_data()
+{
+    QTest::addColumn<int>("devices");
+    QTest::addColumn<QList<int>>("failing");
+    QTest::addColumn<int>("linkedTo");
+    QTest::newRow("three, the first fails: the second links") << 3 << QList<int>{0} << 1;
+    QTest::newRow("three, two fail: the third links") << 3 << QList<int>{0, 1} << 2;
+    QTest::newRow("two, both fail: closed with one notice") << 2 << QList<int>{0, 1} << -1;
+    QTest::newRow("one fails: closed at once with one notice") << 1 << QList<int>{0} << -1;
+}
+
+void TestTovrinLink::versionFailureTriesTheNextDevice()
+{
+    QFETCH(int, devices);
+    QFETCH(QList<int>, failing);
+    QFETCH(int, linkedTo);
+    MakeDialog(devices);
+    for (int i : failing)
+        Sim().device(i)->setVersion(kBadVersion);
+    Connect();
+    if (linkedTo >= 0) {
+        QVERIFY(WaitLinked());
+        QCOMPARE(g_strUsbPath, Sim().device(linkedTo)->path());
+        QVERIFY(Sim().device(linkedTo)->isOpenByPort());
+        QVERIFY(m_pBoxes->requests().isEmpty());
+        return;
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(m_pBoxes->requests().size(), 1, kLinkTimeoutMs);
+    QTest::qWait(ScaledMs(3000));
+    QCOMPARE(BoxTexts(*m_pBoxes), QStringList{QStringLiteral("USB连接已断开")});
+    QCOMPARE(m_pBoxes->requests().first().icon, int(MSG_USB_CLOSED));
+    QVERIFY(!g_bConnected);
+    QVERIFY(!m_pDlg->IsClosing());
+    QCOMPARE(m_nQuits, 0);
+    for (int i = 0; i < devices; ++i)
+        QVERIFY(!Sim().device(i)->isOpenByPort());
+}
+
+void TestTovrinLink::mismatchWithLauncherReportsAndQuits()
+{
+    const QString name = QStringLiteral("zelk-test-link-%1").arg(QCoreApplication::applicationPid());
+    LauncherStub launcher(name);
+    QVERIFY(launcher.listening());
+    g_strLauncherTitle = name;
+    g_strLauncherMsg = QStringLiteral("P7");
+    MakeDialog(1);
+    Sim().device(0)->setVersion(kBadVersion);
+    Connect();
+    QTRY_VERIFY_WITH_TIMEOUT(m_pDlg->IsClosing(), kLinkTimeoutMs);
+    QTRY_COMPARE(launcher.messages.size(), 1);
+    QCOMPARE(launcher.messages.first(), QByteArray("P7__MR__new_model_recheck_sn"));
+    QCOMPARE(BoxTexts(*m_pBoxes), QStringList{QStringLiteral("设备更换，软件即将重新检测")});
+    QCOMPARE(m_pBoxes->requests().first().ms, 2200);
+    QTRY_COMPARE(m_nQuits, 1);
+}
+
+void TestTovrinLink::unplugDuringBulkTransferShowsOneNotice()
+{
+    MakeDialog(1);
+    Connect();
+    QVERIFY(WaitLinked());
+    SimDevice *dev = Sim().device(0);
+    dev->armFault(SimFault::make(SimFault::Kind::Unplug, CMD_WRITE, BLOCK_OUTPUT, SimFault::kAny, 5));
+    const QByteArray before = CurrentGroupBytes();
+    {
+        std::lock_guard<std::mutex> lock(g_ImageMutex);
+        g_bReqDownPresetFile = true;
+        g_bTransferPending = true;
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!g_bConnected, kLinkTimeoutMs);
+    QTRY_VERIFY(!m_pDlg->LoadOverlay()->isVisible());
+    QTest::qWait(ScaledMs(3000));
+    QCOMPARE(BoxTexts(*m_pBoxes), QStringList{QStringLiteral("USB连接已断开")});
+    QCOMPARE(CurrentGroupBytes(), before);
+    QVERIFY(!dev->isOpenByPort());
+}
+
+void TestTovrinLink::arrivalConnectsOnlyWithoutALink()
+{
+    MakeDialog(2);
+    Connect();
+    QVERIFY(WaitLinked());
+    const QString first = g_strUsbPath;
+    SimDevice *other = Sim().device(1);
+    QCOMPARE(first, Sim().device(0)->path());
+
+    // Another device of the kind comes and goes while linked: nothing happens.
+    other->unplug();
+    other->plug();
+    QTest::qWait(ScaledMs(2000));
+    QCOMPARE(g_strUsbPath, first);
+    QVERIFY(!other->isOpenByPort());
+    QVERIFY(m_pBoxes->requests().isEmpty());
+
+    Sim().device(0)->unplug();
+    QTRY_VERIFY_WITH_TIMEOUT(!g_bConnected, kLinkTimeoutMs);
+    QTRY_COMPARE(m_pBoxes->requests().size(), 1);
+
+    // A device of another kind arrives: no attempt, no notice.
+    other->unplug();
+    other->setIdentity(0x046d, 0xc077, 0x0100);
+    other->plug();
+    QTest::qWait(ScaledMs(2000));
+    QVERIFY(!g_bConnected);
+    QCOMPARE(m_pBoxes->requests().size(), 1);
+
+    Sim().device(0)->plug();
+    QVERIFY(WaitLinked());
+    QCOMPARE(g_strUsbPath, first);
+    QCOMPARE(m_pBoxes->requests().size(), 1);
+}
+
+void TestTovrinLink::statusAdoption_data()
+{
+    QTest::addColumn<bool>("newSource");
+    QTest::addColumn<bool>("newVolume");
+    QTest::newRow("temperature only leaves the image alone") << false << false;
+    QTest::newRow("new main source goes into both system blocks") << true << false;
+    QTest::newRow("new master volume goes into the live block only") << false << true;
+}
+
+void TestTovrinLink::statusAdoption()
+{
+    QFETCH(bool, newSource);
+    QFETCH(bool, newVolume);
+    MakeDialog(0);
+    g_SYSData.nMainSource = 1;
+    g_SYSData.nMainVol[1] = 30;
+    g_SentSYSData = g_SYSData;
+    const SYSData live = g_SYSData;
+    for (int i = 0; i < LAMP_ENTRIES; ++i)
+        g_nLampData[i] = 0;
+    g_nLampData[LAMP_MAIN_SOURCE] = newSource ? 3 : 1;
+    for (int i = 0; i < 6; ++i)
+        g_nLampData[LAMP_MAIN_VOL_FIRST + i] = g_SYSData.nMainVol[i];
+    if (newVolume)
+        g_nLampData[LAMP_MAIN_VOL_FIRST + 1] = 44;
+    g_nLampData[LAMP_MAIN_ON] = g_SYSData.bMainOn;
+    g_nLampData[LAMP_TEMPERATURE] = 66;
+
+    Invoke("SLOT_ReLampDataOver");
+    QCOMPARE(m_pDlg->findChild<USBTempForm *>(QStringLiteral("widget_USBTemp"))->temperature(), 66);
+    QCOMPARE(int(g_SYSData.nMainSource), newSource ? 3 : 1);
+    QCOMPARE(int(g_SentSYSData.nMainSource), newSource ? 3 : 1);
+    QCOMPARE(int(g_SYSData.nMainVol[1]), newVolume ? 44 : 30);
+    QCOMPARE(int(g_SentSYSData.nMainVol[1]), 30);
+    if (!newSource && !newVolume)
+        QVERIFY(std::memcmp(&live, &g_SYSData, sizeof(live)) == 0);
+}
+
+void TestTovrinLink::editHoldIgnoresStatusUntilTheLatestDeadline()
+{
+    MakeDialog(0);
+    const int before = g_SYSData.nMainSource;
+    const int reported = before + 3;
+    g_nLampData[LAMP_MAIN_SOURCE] = reported;
+    m_pDlg->SetEditHold(3000);
+    m_pDlg->SetEditHold(800);
+    Invoke("SLOT_ReLampDataOver");
+    QCOMPARE(int(g_SYSData.nMainSource), before);
+    // Well past the short hold, still inside the long one.
+    QTest::qWait(ScaledMs(1600));
+    QVERIFY(g_bEditHold);
+    Invoke("SLOT_ReLampDataOver");
+    QCOMPARE(int(g_SYSData.nMainSource), before);
+    QTRY_VERIFY_WITH_TIMEOUT(!g_bEditHold, ScaledMs(3000) * 4);
+    Invoke("SLOT_ReLampDataOver");
+    QCOMPARE(int(g_SYSData.nMainSource), reported);
+}
+
+void TestTovrinLink::closeSequence_data()
+{
+    QTest::addColumn<bool>("launched");
+    QTest::addColumn<bool>("byWindowManager");
+    QTest::newRow("close button, launched") << true << false;
+    QTest::newRow("window manager close, launched") << true << true;
+    QTest::newRow("close button, no launcher") << false << false;
+}
+
+void TestTovrinLink::closeSequence()
+{
+    QFETCH(bool, launched);
+    QFETCH(bool, byWindowManager);
+    const QString name = QStringLiteral("zelk-test-close-%1").arg(QCoreApplication::applicationPid());
+    LauncherStub launcher(name);
+    if (launched) {
+        g_strLauncherTitle = name;
+        g_strLauncherMsg = QStringLiteral("前缀");
+    }
+    MakeDialog(1);
+    Connect();
+    QVERIFY(WaitLinked());
+    QVERIFY(!AppSettings(g_strKeyUSB).value(g_strKeyPath).toString().isEmpty());
+    QPointer<DataCommunication> worker = m_pDlg->CurrentWorker();
+    QVERIFY(worker);
+
+    auto *closeBtn = m_pDlg->findChild<QPushButton *>(QStringLiteral("btnMenu_Close"));
+    if (byWindowManager)
+        m_pDlg->close();
+    else
+        QTest::mouseClick(closeBtn, Qt::LeftButton);
+    // A second request while the fade runs changes nothing.
+    QTest::mouseClick(closeBtn, Qt::LeftButton);
+    m_pDlg->close();
+
+    QTRY_VERIFY(!worker || worker->isFinished());
+    QVERIFY(AppSettings(g_strKeyUSB).value(g_strKeyPath).toString().isEmpty());
+    QTRY_COMPARE(m_nQuits, 1);
+    QTest::qWait(ScaledMs(1000));
+    QCOMPARE(m_nQuits, 1);
+    if (launched) {
+        QTRY_COMPARE(launcher.messages.size(), 1);
+        QCOMPARE(launcher.messages.first(), QStringLiteral("前缀__MR__close").toUtf8());
+    } else {
+        QVERIFY(launcher.messages.isEmpty());
+    }
+}
+
+int main(int argc, char **argv)
+{
+    qputenv("ZELK_DSP_DEVICE", "simulator");
+    QApplication app(argc, argv);
+    LoadThemeStyle(g_nThemeID);
+    TestTovrinLink test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_tovrin_link.moc"
