@@ -663,8 +663,10 @@ void TestPresetDocument::messagesFollowLanguage_data()
     QTest::newRow("unset language is Chinese") << int(LANG_UNSET) << QStringLiteral("music") << true << QStringLiteral("无输入音效数据") << false;
     QTest::newRow("Chinese, group 3 failed") << int(LANG_CN) << QStringLiteral("group3") << false
                                              << QStringLiteral("第3组预置音效数据读取失败") << false;
-    QTest::newRow("Japanese through the catalogue") << int(LANG_JP) << QStringLiteral("output") << true
-                                                    << QStringLiteral("PresetDocument: 无输出音效数据") << true;
+    QTest::newRow("Japanese shows Chinese despite the catalogue") << int(LANG_JP) << QStringLiteral("output") << true
+                                                                  << QStringLiteral("无输出音效数据") << true;
+    QTest::newRow("Japanese, no client") << int(LANG_JP) << QStringLiteral("client") << true
+                                         << QStringLiteral("无有效音效数据") << true;
     QTest::newRow("English ignores the catalogue") << int(LANG_EN) << QStringLiteral("output") << true
                                                    << kMsgNoOutput << true;
     QTest::newRow("Chinese ignores the catalogue") << int(LANG_CN) << QStringLiteral("output") << true
