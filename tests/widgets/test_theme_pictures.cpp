@@ -94,7 +94,9 @@ QList<NameUse> namesInSource(const QString &file, const QString &text)
     it = absolute.globalMatch(text);
     while (it.hasNext()) {
         const QString rel = it.next().captured(1);
-        if (rel != QLatin1String("MainStyle") && rel != QLatin1String("ThumbPic"))
+        // The style sheet and the theme thumbnail are no pictures of the bundle; a folder
+        // names none either.
+        if (rel != QLatin1String("MainStyle") && rel != QLatin1String("ThumbPic") && !rel.endsWith(QLatin1Char('/')))
             uses.append({rel, false, file});
     }
     return uses;
