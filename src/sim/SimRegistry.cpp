@@ -5,6 +5,9 @@
 namespace {
 const char kDevicesVariable[] = "ZELK_DSP_SIM_DEVICES";
 const char kPathPrefix[] = "simulator:";
+// The firmware version every fresh device reports; lets a child-process test
+// meet a device of another model.
+const char kVersionVariable[] = "ZELK_DSP_SIM_VERSION";
 }
 
 SimRegistry::SimRegistry()
@@ -38,8 +41,12 @@ void SimRegistry::reset(int count)
         count = devicesFromEnvironment();
     count = qMin(count, kMaxDevices);
     std::vector<std::shared_ptr<SimDevice>> fresh;
-    for (int i = 0; i < count; ++i)
+    const QByteArray version = qgetenv(kVersionVariable);
+    for (int i = 0; i < count; ++i) {
         fresh.push_back(std::make_shared<SimDevice>(this, &m_clock, i, pathFor(i)));
+        if (!version.isEmpty())
+            fresh.back()->setVersion(version);
+    }
     std::vector<std::shared_ptr<SimDevice>> old;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
