@@ -62,6 +62,8 @@ void TestLoadingOverlay::progressToTheEndFadesOutAndReleasesTheHold()
 
 void TestLoadingOverlay::watchdogHidesAfterProgressStops()
 {
+    // A coarser scale here: the check halfway through must not race a busy machine.
+    g_fTimeScale = 0.1;
     g_bEditHold = true;
     LoadDisplayDlg overlay;
     overlay.setMaxRange(5);

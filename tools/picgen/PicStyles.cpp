@@ -357,8 +357,8 @@ void styleRing(QPainter &p, const QRectF &full, const PicOptions &o)
         p.drawPath(ring);
         return;
     }
-    p.setPen(QPen(Palette::kEdge, 1.0));
-    p.setBrush(QColor(23, 29, 36, 220));
+    p.setPen(QPen(Palette::kEdgeLight, 1.0));
+    p.setBrush(Palette::kPanel);
     p.drawPath(ring);
     // Tick marks inside the ring, every 10 degrees, for a gauge look behind the sweep.
     constexpr int kTicks = 36;
