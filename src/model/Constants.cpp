@@ -42,6 +42,7 @@ QString g_strHexPath;
 QString g_strUsbPath;
 QStringList g_lstUsbPath;
 QStringList g_lstUpdateUsbPath;
+int g_nUpdateUsbIndex = 0;
 QString g_strLauncherTitle;
 QString g_strLauncherMsg;
 

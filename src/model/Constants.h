@@ -46,6 +46,7 @@ extern QString g_strHexPath;
 extern QString g_strUsbPath;
 extern QStringList g_lstUsbPath;
 extern QStringList g_lstUpdateUsbPath;
+extern int g_nUpdateUsbIndex;   // entry of g_lstUpdateUsbPath the firmware dialog chose
 extern QString g_strLauncherTitle;
 extern QString g_strLauncherMsg;
 

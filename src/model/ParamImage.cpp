@@ -39,8 +39,8 @@ int g_nDelayUnit = DELAY_UNIT_MS;
 int g_nTemperature = 75;
 float g_fUIScale = 1.0f;
 int g_nMixSaved[kOutputChannels][30] = {};
-int g_nSaveHiFreq = 0;
-int g_nSaveLoFreq = 0;
+int g_nSaveHiFreq[kSavedCornerSlots] = {};
+int g_nSaveLoFreq[kSavedCornerSlots] = {};
 quint8 g_szSendFrame[kSendFrameSize] = {};
 
 const quint8 g_nDefCHTypes[kOutputChannels] = {1, 7, 2, 8, 3, 9, 13, 16, 14, 17, 22, 23};

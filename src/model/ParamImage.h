@@ -40,8 +40,10 @@ extern int g_nDelayUnit;
 extern int g_nTemperature;
 extern float g_fUIScale;
 extern int g_nMixSaved[kOutputChannels][30];
-extern int g_nSaveHiFreq;
-extern int g_nSaveLoFreq;
+// Last high-pass and low-pass corner each channel had while its filter was on.
+constexpr int kSavedCornerSlots = 16;
+extern int g_nSaveHiFreq[kSavedCornerSlots];
+extern int g_nSaveLoFreq[kSavedCornerSlots];
 
 // The outgoing frame template the frame builder copies its header from.
 constexpr int kSendFrameSize = 1016;

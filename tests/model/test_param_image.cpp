@@ -3,6 +3,7 @@
 #include <QtTest>
 
 #include <cstring>
+#include <type_traits>
 
 // The reset defaults and the record helpers: the device and the preset files
 // rely on every byte of these records.
@@ -34,6 +35,7 @@ private slots:
     void anyChannelLocked();
     void linkFollowers();
     void bassChannels();
+    void savedCornersPerChannel();
 };
 
 void TestParamImage::resetCopiesAreIdentical()
@@ -56,13 +58,19 @@ void TestParamImage::resetLeavesSentSystemZero()
 
 void TestParamImage::systemDefaults()
 {
-    const auto *b = reinterpret_cast<const quint8 *>(&g_SYSData);
-    const QList<QPair<int, int>> expected = {
-        {0, 1}, {1, 0xFF}, {2, 60}, {7, 60}, {8, 60}, {9, 0}, {10, 0}, {11, 55}, {13, 100},
-        {14, 1}, {15, 0}, {31, 0}, {33, 2}, {35, 0}, {36, 0xFF}, {37, 0}, {39, 0}, {47, 1}, {48, 0},
+    // Every byte of the system part that preset files and the device carry.
+    static const int expected[56] = {
+        1, 0xFF, 60, 60, 60, 60, 60, 60,        // source, aux source, six master volumes
+        60, 0, 0, 55, 0, 100, 1, 0,             // output control
+        1, 7, 2, 8, 3, 9, 13, 16,               // speaker types of channels 0..7
+        14, 17, 22, 23, 0, 0, 0, 0,             // channels 8..11, reserved, dynamic bass
+        0, 2, 0, 0, 0xFF, 0, 0, 0,              // mixer item
+        0, 0, 0, 0, 0, 0, 0, 1,                 // source presets, boot source
+        0, 0, 0, 0, 0, 0, 0, 0,                 // stored-group selection
     };
-    for (const auto &pair : expected)
-        QVERIFY2(b[pair.first] == pair.second, qPrintable(QStringLiteral("byte %1").arg(pair.first)));
+    const auto *b = reinterpret_cast<const quint8 *>(&g_SYSData);
+    for (int i = 0; i < 56; ++i)
+        QVERIFY2(b[i] == expected[i], qPrintable(QStringLiteral("byte %1 is %2").arg(i).arg(b[i])));
     const quint8 types[12] = {1, 7, 2, 8, 3, 9, 13, 16, 14, 17, 22, 23};
     QCOMPARE(std::memcmp(g_SYSData.nCHType, types, 12), 0);
     for (int i = 56; i < 104; ++i)
@@ -79,6 +87,7 @@ void TestParamImage::outputDefaults()
             QCOMPARE(int(out.eq[i].nFreq), freqs[i]);
             QCOMPARE(int(out.eq[i].nGain), 600);
             QCOMPARE(int(out.eq[i].nBW), 60);
+            QCOMPARE(int(out.eq[i].nReserved), 0);
             QCOMPARE(int(out.eq[i].nType), 0);
         }
         QCOMPARE(int(out.bOn), 1);
@@ -88,8 +97,11 @@ void TestParamImage::outputDefaults()
         QCOMPARE(int(out.nEQMode), 0);
         QCOMPARE(int(out.nFlag), 0);
         QCOMPARE(int(out.nBassPhase), 20);
+        QCOMPARE(int(out.reserved1), 0);
         QCOMPARE(int(out.reserved2), 20);
+        QCOMPARE(int(out.reserved3), 0);
         QCOMPARE(int(out.nSensitivity), 0);
+        QCOMPARE(int(out.reserved4), 0);
         QCOMPARE(int(out.nLockFlag), 0x20);
         QCOMPARE(int(out.b3DOn), 0x20);
         QCOMPARE(QByteArray(out.szPwd, 6), QByteArray("     \0", 6));
@@ -119,8 +131,15 @@ void TestParamImage::musicDefaults()
     const auto *b = reinterpret_cast<const quint8 *>(&m);
     QCOMPARE(int(b[80]), 1);
     QCOMPARE(int(b[82] | b[83] << 8), 400);
+    for (int i : {81, 84, 85, 86, 87})
+        QCOMPARE(int(b[i]), 0);
     QCOMPARE(int(m.hlp.nHiFreq), 20);
     QCOMPARE(int(m.hlp.nLoFreq), 20000);
+    // The input crossover is Linkwitz-Riley at the first slope, unlike the outputs.
+    QCOMPARE(int(m.hlp.nHiType), 0);
+    QCOMPARE(int(m.hlp.nHiOct), 0);
+    QCOMPARE(int(m.hlp.nLoType), 0);
+    QCOMPARE(int(m.hlp.nLoOct), 0);
     QCOMPARE(QByteArray(reinterpret_cast<const char *>(b + 104), 8), QByteArray("       \0", 8));
     QCOMPARE(QByteArray(reinterpret_cast<const char *>(b + 96), 8), QByteArray(8, '\0'));
 }
@@ -324,6 +343,20 @@ void TestParamImage::bassChannels()
     QVERIFY(IsCurChannelBass());
     g_nCurRoute = 0;
     QVERIFY(!IsCurChannelBass());
+}
+
+void TestParamImage::savedCornersPerChannel()
+{
+    // The crossover forms park one corner per channel; a single shared value
+    // would hand one channel's corner to another.
+    QCOMPARE(int(std::extent<decltype(g_nSaveHiFreq)>::value), 16);
+    QCOMPARE(int(std::extent<decltype(g_nSaveLoFreq)>::value), 16);
+    g_nSaveHiFreq[3] = 120;
+    g_nSaveLoFreq[11] = 8000;
+    QCOMPARE(g_nSaveHiFreq[2], 0);
+    QCOMPARE(g_nSaveLoFreq[10], 0);
+    g_nSaveHiFreq[3] = 0;
+    g_nSaveLoFreq[11] = 0;
 }
 
 QTEST_GUILESS_MAIN(TestParamImage)

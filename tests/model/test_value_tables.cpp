@@ -226,6 +226,8 @@ void TestValueTables::delayToUnit_data()
     QTest::newRow("20 ms exactly") << 1920 << 4 << 20.0;
     QTest::newRow("one step ms") << 1 << 4 << 0.010;
     QTest::newRow("48 steps") << 48 << 4 << 0.5;
+    QTest::newRow("6 steps: 0.0625 rounds half up") << 6 << 4 << 0.063;
+    QTest::newRow("18 steps: 0.1875 rounds half up") << 18 << 4 << 0.188;
     QTest::newRow("20 ms in cm at 346 m/s") << 1920 << 5 << 692.0;
     QTest::newRow("20 ms in inch at 346 m/s") << 1920 << 6 << 272.0;
     QTest::newRow("zero inch") << 0 << 6 << 0.0;
