@@ -90,14 +90,21 @@ QList<NameUse> namesInSource(const QString &file, const QString &text)
             continue;
         uses.append({rel, !m.captured(3).isEmpty(), file});
     }
-    const QRegularExpression absolute(QString::fromLatin1(":/Theme/Default/([A-Za-z0-9_/]+)"));
+    const QRegularExpression absolute(QString::fromLatin1(":/Theme/Default/([A-Za-z0-9_/.\\-]+)"));
     it = absolute.globalMatch(text);
     while (it.hasNext()) {
-        const QString rel = it.next().captured(1);
-        // The style sheet and the theme thumbnail are no pictures of the bundle; a folder
-        // names none either.
-        if (rel != QLatin1String("MainStyle") && rel != QLatin1String("ThumbPic") && !rel.endsWith(QLatin1Char('/')))
-            uses.append({rel, false, file});
+        QString rel = it.next().captured(1);
+        // A folder, the style sheet, the factory preset or the theme thumbnail names no
+        // picture of the bundle.
+        if (rel.endsWith(QLatin1Char('/')) || rel == QLatin1String("ThumbPic"))
+            continue;
+        const int dot = rel.lastIndexOf(QLatin1Char('.'));
+        if (dot >= 0) {
+            if (!kSuffixes.contains(rel.mid(dot)))
+                continue;
+            rel.truncate(dot);
+        }
+        uses.append({rel, false, file});
     }
     return uses;
 }
