@@ -18,7 +18,7 @@ bool validChannel(int ch)
 }
 } // namespace
 
-void CopyOutputChannel(int from, int to, bool withSwitches)
+void CopyOutputChannel(int from, int to, bool keepSwitches)
 {
     if (!validChannel(from) || !validChannel(to) || from == to)
         return;
@@ -28,7 +28,7 @@ void CopyOutputChannel(int from, int to, bool withSwitches)
     dst.nGain = src.nGain;
     dst.nEQMode = src.nEQMode;
     dst.hlp = src.hlp;
-    if (withSwitches) {
+    if (!keepSwitches) {
         dst.bOn = src.bOn;
         dst.nPhase = src.nPhase;
         dst.nFlag = src.nFlag;

@@ -5,7 +5,8 @@
 #include <QString>
 
 // Channel copy and clipboard of the copy/paste actions.
-void CopyOutputChannel(int from, int to, bool withSwitches);
+// Mute, phase and the flag byte travel too unless keepSwitches is set.
+void CopyOutputChannel(int from, int to, bool keepSwitches);
 void CopyInputRecord(MusicData &to, const MusicData &from);
 void CopyOutputToClipboard(int ch);
 void PasteOutputFromClipboard(int ch);
