@@ -81,7 +81,7 @@ DataCommunication::~DataCommunication()
     quit();
     if (m_pPort)
         m_pPort->wake();
-    wait();
+    joinThread();
     delete m_pBufDataProce;
     if (s_pCurrent == this)
         s_pCurrent = nullptr;
@@ -127,8 +127,16 @@ void DataCommunication::stopThread()
     requestInterruption();
     if (m_pPort)
         m_pPort->wake();
-    if (isRunning() && QThread::currentThread() != this)
-        wait();
+    if (QThread::currentThread() != this)
+        joinThread();
+}
+
+void DataCommunication::joinThread()
+{
+    wait();
+    // QThread::wait synchronises inside Qt, where a race detector cannot see
+    // it; this acquire pairs with the release at the end of run().
+    (void)m_bRunEnded.load(std::memory_order_acquire);
 }
 
 void DataCommunication::run()
@@ -142,6 +150,7 @@ void DataCommunication::run()
         if (!RunPass())
             m_pClock->sleepMs(kIdleSleepMs);
     }
+    m_bRunEnded.store(true, std::memory_order_release);
 }
 
 bool DataCommunication::RunPass()

@@ -108,6 +108,7 @@ private:
     void linkLost();
     bool usbStillOpen() const;
     bool stopping() const;
+    void joinThread();
     bool readReportWithin(int limitMs, HidPort::Result &result);
     bool writeFrameReports();
 
@@ -130,6 +131,7 @@ private:
     qint64 m_tvCycleStart = 0;
     float m_fElapsed = 0.0f;
     std::atomic<bool> m_bPause{false};
+    std::atomic<bool> m_bRunEnded{false};
     bool m_bLinkLost = false;
     int m_nPersent = 0;
     int m_nHexStep = 0;

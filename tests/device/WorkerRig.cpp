@@ -69,8 +69,11 @@ bool WorkerRig::connect()
     if (!link())
         return false;
     bool over = false;
-    QObject::connect(m_worker.get(), &DataCommunication::reDataOver, [&over] { over = true; });
-    return passUntil([&over] { return over; });
+    const QMetaObject::Connection c =
+        QObject::connect(m_worker.get(), &DataCommunication::reDataOver, [&over] { over = true; });
+    const bool done = passUntil([&over] { return over; });
+    QObject::disconnect(c);
+    return done;
 }
 
 bool WorkerRig::pass()

@@ -115,6 +115,7 @@ private slots:
     void stoppedWorkerQueuesNothing();
     void newWorkerStopsTheOldOne();
     void threadRunsAndStops();
+    void editsWhileTheThreadRunsAllArrive();
 };
 
 void TestWorker::connectReadsVersionThenState()
@@ -671,16 +672,19 @@ void TestWorker::newWorkerStopsTheOldOne()
 
 void TestWorker::threadRunsAndStops()
 {
-    // The real loop in its own thread, in real time.
+    // The real loop in its own thread, in real time. The counters live in
+    // this thread: the worker's signals reach them queued, as in the program.
     WorkerRig rig(1, false);
     QVERIFY(rig.link());
     DataCommunication *w = rig.worker();
-    QSignalSpy over(w, &DataCommunication::reDataOver);
-    QSignalSpy lamp(w, &DataCommunication::reLampDataOver);
-    QSignalSpy closed(w, SIGNAL(USB_Closed(bool)));
+    QObject receiver;
+    int over = 0, lamp = 0, closed = 0;
+    QObject::connect(w, &DataCommunication::reDataOver, &receiver, [&] { ++over; });
+    QObject::connect(w, &DataCommunication::reLampDataOver, &receiver, [&] { ++lamp; });
+    QObject::connect(w, &DataCommunication::USB_Closed, &receiver, [&] { ++closed; });
     w->start();
-    QVERIFY(over.wait(5000));
-    QTRY_VERIFY_WITH_TIMEOUT(lamp.count() >= 3, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(over, 1, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(lamp >= 3, 5000);
     {
         Lock lock(g_ImageMutex);
         g_CurGroup.output[4].eq[0].nGain = 610;
@@ -691,7 +695,39 @@ void TestWorker::threadRunsAndStops()
     w->stopThread();
     QVERIFY(w->isFinished());
     QVERIFY(t.elapsed() < 1000);
-    QCOMPARE(closed.count(), 0);
+    QCoreApplication::processEvents();
+    QCOMPARE(closed, 0);
+}
+
+void TestWorker::editsWhileTheThreadRunsAllArrive()
+{
+    // The GUI thread edits while the worker scans, sends and stores replies.
+    WorkerRig rig(1, false);
+    QVERIFY(rig.link());
+    DataCommunication *w = rig.worker();
+    QObject receiver;
+    int over = 0;
+    QObject::connect(w, &DataCommunication::reDataOver, &receiver, [&] { ++over; });
+    w->start();
+    QTRY_COMPARE_WITH_TIMEOUT(over, 1, 5000);
+    for (int i = 0; i < 40; ++i) {
+        {
+            Lock lock(g_ImageMutex);
+            g_CurGroup.output[i % 12].eq[i % 31].nGain = quint16(560 + i);
+            g_SYSData.nMainVol[i % 6] = quint8(i);
+        }
+        QTest::qWait(2);
+    }
+    auto deviceMatches = [&] {
+        const SimState dev = rig.device()->state();
+        Lock lock(g_ImageMutex);
+        for (int ch = 0; ch < 12; ++ch)
+            if (dev.outputRecord(0, ch) != outputOf(g_CurGroup, ch))
+                return false;
+        return dev.sys.mid(0, 8) == bytesOf(&g_SYSData, 8);
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(deviceMatches(), 10000);
+    w->stopThread();
 }
 
 QTEST_GUILESS_MAIN(TestWorker)
