@@ -40,6 +40,15 @@ void QCustomProgressbar::ResetPersent()
     update();
 }
 
+void QCustomProgressbar::loadPictures(const QSize &target)
+{
+    if (target == m_picSize && !m_pixBack.isNull())
+        return;
+    m_picSize = target;
+    m_pixBack = ScaledToSize(QPixmap(g_strThemePath + QStringLiteral("Processbar/progress_back")), target);
+    m_pixFront = ScaledToSize(QPixmap(g_strThemePath + QStringLiteral("Processbar/progress_front")), target);
+}
+
 int QCustomProgressbar::sweepAngle() const
 {
     return m_nMax == 0 ? 0 : m_nValue * kFullCircle / m_nMax;
@@ -55,13 +64,11 @@ void QCustomProgressbar::paintEvent(QPaintEvent *)
     const int side = qMin(width(), height());
     const QRect outer(0, 0, side, side);
     const QRectF inner(kTextInset * s, kTextInset * s, side - 2 * kTextInset * s, side - 2 * kTextInset * s);
-    const QSize target(ScaledLength(width()), ScaledLength(height()));
-    const QPixmap back = ScaledToSize(QPixmap(g_strThemePath + QStringLiteral("Processbar/progress_back")), target);
-    if (!back.isNull())
-        painter.drawPixmap(outer, back, QRect(0, 0, side, side));
-    const QPixmap front = ScaledToSize(QPixmap(g_strThemePath + QStringLiteral("Processbar/progress_front")), target);
-    if (!front.isNull() && m_nAngle != 0) {
-        painter.setBrush(QBrush(front));
+    loadPictures(QSize(ScaledLength(width()), ScaledLength(height())));
+    if (!m_pixBack.isNull())
+        painter.drawPixmap(outer, m_pixBack, QRect(0, 0, side, side));
+    if (!m_pixFront.isNull() && m_nAngle != 0) {
+        painter.setBrush(QBrush(m_pixFront));
         painter.drawPie(outer, (kTwelveOClock - m_nAngle) * kQtAngleUnit, m_nAngle * kQtAngleUnit);
     }
     QFont font(QStringLiteral("Microsoft YaHei"));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPixmap>
 #include <QWidget>
 
 // Circular progress: a picture ring swept clockwise from twelve o'clock over a
@@ -27,7 +28,13 @@ private slots:
     void ResetPersent();
 
 private:
+    void loadPictures(const QSize &target);
+
     int m_nAngle = 0;
     int m_nValue = 0;
     int m_nMax = 100;
+    // Scaled once per widget size, not on every paint.
+    QSize m_picSize;
+    QPixmap m_pixBack;
+    QPixmap m_pixFront;
 };
