@@ -87,6 +87,15 @@ QStringList withoutStatusReads(const QStringList &frames)
     return out;
 }
 
+QList<QByteArray> withoutStatus(const QList<QByteArray> &frames)
+{
+    QList<QByteArray> out;
+    for (const QByteArray &f : frames)
+        if (WorkerRig::describe(f) != QLatin1String("R(9,3,0,0)"))
+            out << f;
+    return out;
+}
+
 quint8 payloadByte(const QByteArray &frame, int i) { return quint8(frame[UsbFrame::kHeaderSize + i]); }
 
 }   // namespace
@@ -139,6 +148,10 @@ void TestWorker::connectReadsVersionThenState()
     // Nothing is written before the device's state has been read: the
     // last-sent system block is still zero until then.
     QCOMPARE(rig.describedSinceMark(), initialReads());
+    const QList<QByteArray> sent = rig.framesSinceMark();
+    const QString golden = QStringLiteral("host_frames.txt");
+    QCOMPARE(ToHex(sent.first()), ToHex(Golden(golden, QStringLiteral("version read"))));
+    QCOMPARE(ToHex(sent.last()), ToHex(Golden(golden, QStringLiteral("whole read, channel 11, group 0"))));
     QCOMPARE(intsOf(persent), codes(1, 27));
     QCOMPARE(bar.count(), 1);
     QCOMPARE(w->getProgressTotal(), 27);
@@ -226,6 +239,7 @@ void TestWorker::statusPolls()
         polls << QStringLiteral("R(9,3,0,0)");
     QCOMPARE(rig.describedSinceMark(), polls);
     QCOMPARE(lamp.count(), 5);
+    QCOMPARE(ToHex(rig.framesSinceMark().first()), ToHex(Golden(QStringLiteral("host_frames.txt"), QStringLiteral("status read"))));
     const QByteArray status = rig.device()->state().statusPayload();
     for (int i = 0; i < int(LAMP_ENTRIES) && i < status.size(); ++i)
         QCOMPARE(g_nLampData[i], int(quint8(status[i])));
@@ -333,6 +347,8 @@ void TestWorker::editsRenameTheGroup()
              (QStringList{QStringLiteral("W(4,2,4,0)"), QStringLiteral("W(9,0,0,0)"), QStringLiteral("W(9,52,0,0)")}));
     QCOMPARE(named.count(), 1);
     QCOMPARE(nameOf(g_CurGroup), wireName("Custom"));
+    const QList<QByteArray> sent = withoutStatus(rig.framesSinceMark());
+    QCOMPARE(ToHex(sent.at(1)), ToHex(Golden(QStringLiteral("host_frames.txt"), QStringLiteral("name write, group 0"))));
     const SimState dev = rig.device()->state();
     QCOMPARE(dev.groupName(0), wireName("Custom"));
     QCOMPARE(int(dev.sys[SimLayout::kSysSelectedGroup]), 0);
