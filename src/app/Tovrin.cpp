@@ -8,6 +8,7 @@
 #include "model/Model.h"
 #include "pages/mixer/LoadLinkFuncSettings.h"
 #include "platform/DeviceMonitor.h"
+#include "presets/PresetDocument.h"
 #include "platform/HidPort.h"
 #include "sim/PortFactory.h"
 #include "ui_Tovrin.h"
@@ -30,6 +31,8 @@
 #include <QPropertyAnimation>
 #include <QScreen>
 #include <QSettings>
+#include <QStandardPaths>
+#include <QFile>
 #include <QTabBar>
 #include <QTimer>
 #include <QWheelEvent>
@@ -57,6 +60,7 @@ constexpr int kSnapTopY = 3;
 constexpr int kEffectDynamicBassBit = 0;
 constexpr int kEffect3DBit = 1;
 constexpr int kMasterVolumes = 6;
+constexpr int kFactoryLoadHoldMs = 800;
 const char *const kBackground = "#101010";
 
 
@@ -788,39 +792,49 @@ void Tovrin::SLOT_USB_UnLink(bool mShowDlg)
 {
     if (IsStaleWorkerSignal())
         return;
-    if (g_bConnected) {
-        const bool versionOK = g_bVersionOK;
-        m_pUi->QBtn_LinkUSB->setCheckedState(false, true);
-        m_pUi->widget_USBTemp->setTemperature(0, false);
-        StopWorker();
-
-        if (!versionOK) {
-            if (g_nUsbIndex + 1 < g_lstUsbPath.size()) {
-                ++g_nUsbIndex;
-                g_bConnected = false;
-                TryConnectUSB(true);
-                update();
-                return;
-            }
-            g_nUsbIndex = 0;
-        }
-        m_usbTool.CloseUSB();
-        g_bConnected = false;
-        m_pLoadDlg->hide();
-        if (mShowDlg) {
-            if (versionOK) {
-                ShowUnlinkNotice();
-            } else {
-                // A version mismatch arrives right behind the link's end; its
-                // own handling decides which single notice to show.
-                m_bUnlinkNoticePending = true;
-                QMetaObject::invokeMethod(this, "ShowDeferredUnlinkNotice", Qt::QueuedConnection);
-            }
-        }
-        update();
-    }
+    if (g_bConnected)
+        TakeLinkDown(mShowDlg);
     if (mShowDlg && m_pUpgradeProcessDlg)
         m_pUpgradeProcessDlg->close();
+}
+
+void Tovrin::TakeLinkDown(bool showNotice)
+{
+    const bool versionOK = g_bVersionOK;
+    m_pUi->QBtn_LinkUSB->setCheckedState(false, true);
+    m_pUi->widget_USBTemp->setTemperature(0, false);
+    StopWorker();
+
+    bool failureShown = false;
+    if (g_nUpdateMode) {
+        g_nUpdateMode = 0;
+        g_bUpdateLink = false;
+        ShowMsgBox(tr("固件更新失败"), MSG_UPGRADE_FAIL, MSG_BTN_OK, 0);
+        failureShown = true;
+    } else if (!versionOK) {
+        if (g_nUsbIndex + 1 < g_lstUsbPath.size()) {
+            ++g_nUsbIndex;
+            g_bConnected = false;
+            TryConnectUSB(true);
+            update();
+            return;
+        }
+        g_nUsbIndex = 0;
+    }
+    m_usbTool.CloseUSB();
+    g_bConnected = false;
+    m_pLoadDlg->hide();
+    if (showNotice && !failureShown) {
+        if (versionOK) {
+            ShowUnlinkNotice();
+        } else {
+            // A version mismatch arrives right behind the link's end; its
+            // own handling decides which single notice to show.
+            m_bUnlinkNoticePending = true;
+            QMetaObject::invokeMethod(this, "ShowDeferredUnlinkNotice", Qt::QueuedConnection);
+        }
+    }
+    update();
 }
 
 void Tovrin::ShowUnlinkNotice()
@@ -896,10 +910,7 @@ void Tovrin::SLOT_ReDataOver()
 {
     if (IsStaleWorkerSignal())
         return;
-    {
-        std::lock_guard<std::mutex> lock(g_ImageMutex);
-        ClearLinkGroups();
-    }
+    ClearLinkState();
     UpdateAllPages(false);
     SLOT_Show_CurEffName();
 }
@@ -921,7 +932,9 @@ void Tovrin::SLOT_Show_CurEffName()
 
 void Tovrin::SLOT_showProcessBar()
 {
-    if (IsStaleWorkerSignal())
+    // A transfer announced by a link that has ended since would only leave
+    // the shade up until its watchdog.
+    if (IsStaleWorkerSignal() || !g_bConnected)
         return;
     if (m_pDataCom)
         m_pLoadDlg->setMaxRange(m_pDataCom->getProgressTotal());
@@ -970,6 +983,60 @@ void Tovrin::OnDeviceRemoved(const QString &path)
     g_nUsbIndex = 0;
     SLOT_USB_UnLink(true);
     g_strUsbPath.clear();
+}
+
+// ---- factory defaults -----------------------------------------------------
+
+QString Tovrin::FactoryDefaultPresetPath()
+{
+    const QString path = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
+                         + QStringLiteral("/Zelk_FactoryDefaultData") + g_strAllExt;
+    if (IsFileExist(path))
+        return path;
+    if (QFile::copy(QStringLiteral(":/Theme/Default/Zelk-factory.jsah"), path))
+        return path;
+    return QString();
+}
+
+void Tovrin::SLOT_LoadDefaultFactory_Data()
+{
+    if (!g_bConnected) {
+        ShowMsgBox(tr("未连接设备"), MSG_INFO, MSG_BTN_NONE, kUnlinkNoticeMs);
+        return;
+    }
+    QString path = FactoryDefaultPresetPath();
+    if (path.isEmpty())
+        path = FactoryDefaultPresetPath();
+    if (!IsFileExist(path))
+        return;
+    ClearLinkState();
+    {
+        std::lock_guard<std::mutex> lock(g_ImageMutex);
+        g_bTransferPending = true;
+    }
+    SetEditHold(kFactoryLoadHoldMs);
+    PresetDocument document;
+    document.setMsgCallback(ShowMsgBox);
+    if (!document.LoadPresetFile(path, false)) {
+        std::lock_guard<std::mutex> lock(g_ImageMutex);
+        g_bTransferPending = false;
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> lock(g_ImageMutex);
+        g_bReqDownAllPreset = true;
+    }
+    SetEditHold(kFactoryLoadHoldMs);
+    if (m_pDataCom)
+        m_pDataCom->SetCustomEffName(true);
+    SLOT_Show_CurEffName();
+    UpdateAllPages(false);
+}
+
+void Tovrin::ClearLinkState()
+{
+    std::lock_guard<std::mutex> lock(g_ImageMutex);
+    ClearLinkGroups();
 }
 
 // ---- edit holds -----------------------------------------------------------

@@ -82,6 +82,7 @@ public slots:
     void SLOT_Show_CurEffName();
     void SLOT_USB_UnLink(bool mShowDlg);
     void SLOT_USB_UnLink();
+    void SLOT_LoadDefaultFactory_Data();
     void UpdateLanguage();
 
     void OnDeviceArrived(const QString &path);
@@ -149,6 +150,9 @@ private:
     void TryConnectUSB(bool quiet);
     void ConnectUSB();
     void StopWorker();
+    void TakeLinkDown(bool showNotice);
+    void ClearLinkState();
+    static QString FactoryDefaultPresetPath();
     bool IsStaleWorkerSignal() const;
     static bool IsMatchingPath(const QString &path);
     void SendCopyDataToMainInterface(int type);

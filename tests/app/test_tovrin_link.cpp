@@ -113,6 +113,8 @@ private slots:
     void editHoldIgnoresStatusUntilTheLatestDeadline();
     void closeSequence_data();
     void closeSequence();
+    void noDevice_data();
+    void noDevice();
 
 private:
     void MakeDialog(int devices);
@@ -436,6 +438,32 @@ void TestTovrinLink::closeSequence()
     } else {
         QVERIFY(launcher.messages.isEmpty());
     }
+}
+
+void TestTovrinLink::noDevice_data()
+{
+    QTest::addColumn<QByteArray>("slot");
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<int>("ms");
+    QTest::newRow("start-up attempt is quiet") << QByteArray("SLOT_AutoConnectUSB") << QStringList() << 0;
+    QTest::newRow("connect button says so") << QByteArray("on_QBtn_LinkUSB_clicked")
+                                            << QStringList{QStringLiteral("未连接设备")} << 2000;
+    QTest::newRow("factory defaults need a link") << QByteArray("SLOT_LoadDefaultFactory_Data")
+                                                  << QStringList{QStringLiteral("未连接设备")} << 2200;
+}
+
+void TestTovrinLink::noDevice()
+{
+    QFETCH(QByteArray, slot);
+    QFETCH(QStringList, texts);
+    QFETCH(int, ms);
+    MakeDialog(1);
+    Sim().device(0)->unplug();
+    Invoke(slot.constData());
+    QCOMPARE(BoxTexts(*m_pBoxes), texts);
+    if (!texts.isEmpty())
+        QCOMPARE(m_pBoxes->requests().first().ms, ms);
+    QVERIFY(!g_bConnected);
 }
 
 int main(int argc, char **argv)

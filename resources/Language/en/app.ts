@@ -71,6 +71,10 @@
         <source>自定义</source>
         <translation>Custom</translation>
     </message>
+    <message>
+        <source>固件更新失败</source>
+        <translation>Firmware update failed</translation>
+    </message>
 </context>
 <context>
     <name>USBTempForm</name>

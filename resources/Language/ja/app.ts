@@ -71,6 +71,10 @@
         <source>自定义</source>
         <translation>カスタム</translation>
     </message>
+    <message>
+        <source>固件更新失败</source>
+        <translation>ファームウェアの更新に失敗しました</translation>
+    </message>
 </context>
 <context>
     <name>USBTempForm</name>
