@@ -8,8 +8,8 @@
 #include "model/Model.h"
 #include "pages/mixer/LoadLinkFuncSettings.h"
 #include "platform/DeviceMonitor.h"
-#include "presets/PresetDocument.h"
 #include "platform/HidPort.h"
+#include "presets/PresetDocument.h"
 #include "sim/PortFactory.h"
 #include "ui_Tovrin.h"
 #include "widgets/LoadDisplayDlg.h"
@@ -22,17 +22,15 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDebug>
-#include <QDesktopWidget>
 #include <QDir>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPropertyAnimation>
 #include <QScreen>
-#include <QSettings>
 #include <QStandardPaths>
-#include <QFile>
 #include <QTabBar>
 #include <QTimer>
 #include <QWheelEvent>
@@ -62,7 +60,6 @@ constexpr int kEffect3DBit = 1;
 constexpr int kMasterVolumes = 6;
 constexpr int kFactoryLoadHoldMs = 800;
 const char *const kBackground = "#101010";
-
 
 int Scaled(int v)
 {

@@ -1,3 +1,4 @@
+#include "app/SetLanguage.h"
 #include "app/ThemeLoader.h"
 #include "app/Tovrin.h"
 #include "model/Model.h"
@@ -39,6 +40,7 @@ private slots:
     void escapeNeverClosesTheMainWindow();
     void lockLimitsTheKeyboardToTheMasterVolume();
     void dynamicBassAnd3DSwitchWriteTheirBits();
+    void languageSwitchRetranslatesNamesAndRows();
 
 private:
     QList<NumSpin *> AddSpins(QWidget *page, int count);
@@ -316,6 +318,19 @@ void TestTovrinWindow::dynamicBassAnd3DSwitchWriteTheirBits()
     QTest::mouseClick(m_pDlg->findChild<myPushButton *>(QStringLiteral("QBtn_Dynamicbass")), Qt::LeftButton);
     QCOMPARE(int(g_SYSData.nEffectFlag), 0x82);
     QVERIFY(m_pDlg->findChild<myPushButton *>(QStringLiteral("QBtn_space3d"))->isCheckedState());
+}
+
+void TestTovrinWindow::languageSwitchRetranslatesNamesAndRows()
+{
+    const QString chineseName = g_strCHTypeName[1];
+    SetLanguage::instance()->setLanguage(LANG_EN);
+    QVERIFY(g_strCHTypeName[1] != chineseName);
+    QVERIFY(!g_strCHTypeName[1].isEmpty());
+    QCOMPARE(m_pDlg->findChild<QPushButton *>(QStringLiteral("QBtn_delay_gui"))->text(), QStringLiteral("Delay"));
+    QCOMPARE(m_pDlg->findChild<QPushButton *>(QStringLiteral("QBtn_Encry"))->text(), QStringLiteral("Lock"));
+    SetLanguage::instance()->setLanguage(LANG_CN);
+    QCOMPARE(g_strCHTypeName[1], chineseName);
+    QCOMPARE(m_pDlg->findChild<QPushButton *>(QStringLiteral("QBtn_delay_gui"))->text(), QStringLiteral("延时"));
 }
 
 int main(int argc, char **argv)
