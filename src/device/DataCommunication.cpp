@@ -61,8 +61,8 @@ DataCommunication::DataCommunication(QObject *parent)
         s_pCurrent->stopThread();
     s_pCurrent = this;
 
-    // Queued even when the scan runs in this thread (tests call a cycle
-    // directly): the slots take the image lock, which the scan's caller may hold.
+    // Queued even when a cycle runs on this object's own thread: a request
+    // then reaches its slot after the pass, as it does from the worker thread.
     const auto queued = Qt::QueuedConnection;
     BufDataProce *scan = m_pBufDataProce;
     connect(scan, &BufDataProce::sendSYSData, this, &DataCommunication::SendSYSID, queued);
@@ -273,6 +273,7 @@ bool DataCommunication::ReadUSBData()
             m_pPort->drain();
             m_pBufDataProce->ResetRecv();
             std::memset(g_szInReport, 0, sizeof(g_szInReport));
+            std::memset(g_szOutReport, 0, sizeof(g_szOutReport));
             linkLost();
             return true;
         case HidPort::Result::Woken:

@@ -13,7 +13,8 @@ class DeviceClock;
 // The protocol worker: a thread that owns the conversation with the open
 // device. Each cycle writes the head frame of the queue and reads its reply,
 // or runs the change scan when the queue is empty. The request slots run in
-// the GUI thread and only queue frames.
+// the GUI thread and only queue frames; a stopped worker queues nothing.
+// Every signal is emitted without g_ImageMutex held.
 class DataCommunication : public QThread
 {
     Q_OBJECT
@@ -36,7 +37,8 @@ public:
 
     bool ReadVersion();
     int getProgressTotal() const;
-    // Empties the queue, stops the loop, wakes a blocked read and joins the thread.
+    // Empties the queue, stops the loop, wakes a blocked read and joins the
+    // thread (at most the write limit). Never call it holding g_ImageMutex.
     void stopThread();
     bool isStopped() const { return m_bPause.load(); }
 
@@ -49,7 +51,7 @@ public:
     bool RecvReport();
     int ParseRecvFrame(int n);
 
-    // Callers hold g_ImageMutex for these three.
+    // Callers hold g_ImageMutex for these four.
     void WriteRequestData(int nBlockType, int nID, int nDataID, int nPGID, bool bWhole, int nPersent);
     void ReadRequestData(int nBlockType, int nID, int nDataID, int nPGID, int nPersent);
     void PopPackets();
