@@ -18,8 +18,8 @@ for tool in Xvfb import convert; do
 done
 
 work=$(mktemp -d)
-display_number=$(( 90 + $$ % 100 ))
-Xvfb ":$display_number" -screen 0 "${width}x${height}x24" -nolisten tcp >"$work/xvfb.log" 2>&1 &
+# Xvfb picks a free display itself and writes its number to fd 3.
+Xvfb -displayfd 3 -screen 0 "${width}x${height}x24" -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
 cleanup() {
     [ -n "${app_pid:-}" ] && kill "$app_pid" 2>/dev/null
@@ -28,10 +28,12 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT INT TERM
+i=0
+until [ -s "$work/display" ] || [ $i -ge 50 ]; do sleep 0.1; i=$((i + 1)); done
+[ -s "$work/display" ] || { echo "smoke: Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
+display_number=$(cat "$work/display")
 
 export DISPLAY=":$display_number"
-i=0
-until xdpyinfo >/dev/null 2>&1 || [ $i -ge 50 ]; do sleep 0.1; i=$((i + 1)); done
 
 XDG_CONFIG_HOME="$work/config" ZELK_DSP_DEVICE=simulator QT_QPA_PLATFORM=xcb \
     "$program" >"$work/app.log" 2>&1 &
