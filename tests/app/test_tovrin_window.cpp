@@ -3,11 +3,13 @@
 #include "app/Tovrin.h"
 #include "model/Model.h"
 #include "widgets/NumSpin.h"
+#include "widgets/PixmapSlider.h"
 #include "widgets/WidgetKit.h"
 #include "widgets/myPushButton.h"
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -30,7 +32,9 @@ private slots:
     void windowSizeRule();
     void pressZones_data();
     void pressZones();
+    void maximiseAndRestore();
     void pageButtonsSwitchTheStack();
+    void focusedSliderTakesUpDownAndWheel();
     void keysStepAndMoveTheFocusedEditor_data();
     void keysStepAndMoveTheFocusedEditor();
     void tabIsSwallowedOnTheEqualiserPage();
@@ -150,6 +154,29 @@ void TestTovrinWindow::pressZones()
     }
 }
 
+void TestTovrinWindow::maximiseAndRestore()
+{
+    m_pDlg->move(100, 100);
+    const QRect normal = m_pDlg->geometry();
+    const QRect screen = QApplication::primaryScreen()->availableGeometry();
+    auto *maxBtn = m_pDlg->findChild<myPushButton *>(QStringLiteral("btnMenu_Max"));
+    QTest::mouseDClick(m_pDlg.get(), Qt::LeftButton, Qt::NoModifier, QPoint(600, 20));
+    QVERIFY(maxBtn->isCheckedState());
+    // The offscreen screen is smaller than the minimum size, which wins.
+    QCOMPARE(m_pDlg->geometry().topLeft(), screen.topLeft());
+    const QRect maximised = m_pDlg->geometry();
+
+    // Maximised, the borders do not resize.
+    SendMouse(QEvent::MouseButtonPress, QPoint(600, 1), Qt::LeftButton);
+    SendMouse(QEvent::MouseMove, QPoint(600, 30), Qt::LeftButton);
+    SendMouse(QEvent::MouseButtonRelease, QPoint(600, 30), Qt::NoButton);
+    QCOMPARE(m_pDlg->geometry(), maximised);
+
+    QTest::mouseClick(maxBtn, Qt::LeftButton);
+    QCOMPARE(m_pDlg->geometry(), normal);
+    QVERIFY(!maxBtn->isCheckedState());
+}
+
 void TestTovrinWindow::pageButtonsSwitchTheStack()
 {
     auto *stack = m_pDlg->findChild<QTabWidget *>(QStringLiteral("mainTabWidget"));
@@ -165,6 +192,30 @@ void TestTovrinWindow::pageButtonsSwitchTheStack()
         for (int i = 0; i < names.size(); ++i)
             QCOMPARE(m_pDlg->findChild<myPushButton *>(names.at(i))->isCheckedState(), i == page);
     }
+}
+
+void TestTovrinWindow::focusedSliderTakesUpDownAndWheel()
+{
+    QWidget *mixerPage = m_pDlg->findChild<QTabWidget *>(QStringLiteral("mainTabWidget"))->widget(Tovrin::PAGE_MIXER);
+    auto *slider = new PixmapSlider(mixerPage);
+    slider->setRange(0, 66);
+    slider->setValue(30, false);
+    slider->setFocusPolicy(Qt::StrongFocus);
+    slider->resize(30, 180);
+    QTest::mouseClick(m_pDlg->findChild<myPushButton *>(QStringLiteral("QBtn_mixer_gui")), Qt::LeftButton);
+    slider->show();
+    m_pDlg->activateWindow();
+    slider->setFocus();
+    QTRY_VERIFY(slider->hasFocus());
+    QTest::keyClick(slider, Qt::Key_Up);
+    QCOMPARE(slider->value(), 31);
+    QTest::keyClick(slider, Qt::Key_Down);
+    QTest::keyClick(slider, Qt::Key_Down);
+    QCOMPARE(slider->value(), 29);
+    QWheelEvent wheel(QPointF(5, 5), slider->mapToGlobal(QPoint(5, 5)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(m_pDlg.get(), &wheel);
+    QCOMPARE(slider->value(), 28);
 }
 
 void TestTovrinWindow::keysStepAndMoveTheFocusedEditor_data()
