@@ -114,6 +114,7 @@ private slots:
     void reassembly_data();
     void reassembly();
     void oversizedLenNeverWritesPastBuffer();
+    void noiseKeepsTheStateInBounds();
 };
 
 void TestFrames::hostFrameBytes_data()
@@ -245,6 +246,28 @@ void TestFrames::oversizedLenNeverWritesPastBuffer()
     for (quint8 b : g->canary)
         QCOMPARE(int(b), 0xC5);
     delete g;
+}
+
+void TestFrames::noiseKeepsTheStateInBounds()
+{
+    // Random bytes rich in sync, start and end bytes: the reassembly state
+    // stays within its buffer whatever the noise looks like.
+    QRandomGenerator rng(20240611);
+    const quint8 alphabet[] = {0x66, 0x66, 0x66, 0xEE, 0xAA, 0x00, 0x01, 0xFF, 0x53, 0x51};
+    const QByteArray ack = ReplyFrame('Q', 0, 9, 5, 0, QByteArray(8, '\0'));
+    BufDataProce proc;
+    for (int i = 0; i < 5000; ++i) {
+        QByteArray data(kReportDataSize, '\0');
+        for (char &c : data)
+            c = char(alphabet[rng.bounded(int(sizeof(alphabet)))]);
+        proc.ParseRecvFrame(reinterpret_cast<const quint8 *>(data.constData()), kReportDataSize);
+        QVERIFY(proc.m_nRecvLen >= 0 && proc.m_nRecvLen <= BufDataProce::kRecvFrameSize);
+        QVERIFY(proc.m_nFrameLen <= BufDataProce::kRecvFrameSize);
+    }
+    proc.ResetRecv();
+    const QByteArray padded = ack + QByteArray(kReportDataSize - ack.size(), '\0');
+    QCOMPARE(int(proc.ParseRecvFrame(reinterpret_cast<const quint8 *>(padded.constData()), kReportDataSize)),
+             int(BufDataProce::FrameValid));
 }
 
 QTEST_GUILESS_MAIN(TestFrames)
