@@ -125,6 +125,8 @@ private slots:
     void newWorkerStopsTheOldOne();
     void threadRunsAndStops();
     void editsWhileTheThreadRunsAllArrive();
+    void stopWakesABlockedTransfer_data();
+    void stopWakesABlockedTransfer();
 };
 
 void TestWorker::connectReadsVersionThenState()
@@ -744,6 +746,38 @@ void TestWorker::editsWhileTheThreadRunsAllArrive()
     };
     QTRY_VERIFY_WITH_TIMEOUT(deviceMatches(), 10000);
     w->stopThread();
+}
+
+void TestWorker::stopWakesABlockedTransfer_data()
+{
+    QTest::addColumn<SimFault>("fault");
+    // The device holds the transfer until it is woken.
+    QTest::newRow("read held") << SimFault::make(SimFault::Kind::StallRead, CMD_READ, BLOCK_SYS, SYS_LAMP, 1, 0);
+    QTest::newRow("write held") << SimFault::make(SimFault::Kind::StallWrite, CMD_READ, BLOCK_SYS, SYS_LAMP, 1, 0);
+}
+
+void TestWorker::stopWakesABlockedTransfer()
+{
+    QFETCH(SimFault, fault);
+    WorkerRig rig(1, false);
+    QVERIFY(rig.link());
+    DataCommunication *w = rig.worker();
+    QObject receiver;
+    int over = 0, closed = 0;
+    QObject::connect(w, &DataCommunication::reDataOver, &receiver, [&] { ++over; });
+    QObject::connect(w, &DataCommunication::USB_Closed, &receiver, [&] { ++closed; });
+    w->start();
+    QTRY_COMPARE_WITH_TIMEOUT(over, 1, 5000);
+    rig.device()->armFault(fault);
+    QTRY_VERIFY_WITH_TIMEOUT(rig.device()->armedFaults().isEmpty() || rig.device()->hostFrames().size() > 40, 2000);
+    QTest::qWait(100);   // well inside the held transfer, far from any limit
+    QElapsedTimer t;
+    t.start();
+    w->stopThread();
+    QVERIFY(w->isFinished());
+    QVERIFY2(t.elapsed() < 300, qPrintable(QString::number(t.elapsed())));
+    QCoreApplication::processEvents();
+    QCOMPARE(closed, 0);
 }
 
 QTEST_GUILESS_MAIN(TestWorker)
