@@ -797,10 +797,11 @@ void Tovrin::SLOT_USB_UnLink(bool mShowDlg)
 
 void Tovrin::TakeLinkDown(bool showNotice)
 {
-    const bool versionOK = g_bVersionOK;
     m_pUi->QBtn_LinkUSB->setCheckedState(false, true);
     m_pUi->widget_USBTemp->setTemperature(0, false);
     StopWorker();
+    // Read once the worker has stopped: it sets the flag from its own thread.
+    const bool versionOK = g_bVersionOK;
 
     bool failureShown = false;
     if (g_nUpdateMode) {

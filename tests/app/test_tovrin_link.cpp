@@ -177,7 +177,11 @@ void TestTovrinLink::Connect()
 bool TestTovrinLink::WaitLinked()
 {
     USBTempForm *temp = m_pDlg->findChild<USBTempForm *>(QStringLiteral("widget_USBTemp"));
-    return QTest::qWaitFor([&] { return g_bConnected && g_bVersionOK && temp->temperature() == kSimTemperature
+    const auto versionAccepted = [] {
+        std::lock_guard<std::mutex> lock(g_ImageMutex);
+        return g_bVersionOK;
+    };
+    return QTest::qWaitFor([&] { return g_bConnected && versionAccepted() && temp->temperature() == kSimTemperature
                                         && !m_pDlg->LoadOverlay()->isVisible(); },
                            kLinkTimeoutMs);
 }
