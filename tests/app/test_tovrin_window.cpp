@@ -33,6 +33,7 @@ private slots:
     void pressZones_data();
     void pressZones();
     void maximiseAndRestore();
+    void dragToTheTopMaximisesOnceAndADragRestores();
     void pageButtonsSwitchTheStack();
     void focusedSliderTakesUpDownAndWheel();
     void keysStepAndMoveTheFocusedEditor_data();
@@ -175,6 +176,32 @@ void TestTovrinWindow::maximiseAndRestore()
     QTest::mouseClick(maxBtn, Qt::LeftButton);
     QCOMPARE(m_pDlg->geometry(), normal);
     QVERIFY(!maxBtn->isCheckedState());
+}
+
+void TestTovrinWindow::dragToTheTopMaximisesOnceAndADragRestores()
+{
+    auto *maxBtn = m_pDlg->findChild<myPushButton *>(QStringLiteral("btnMenu_Max"));
+    m_pDlg->move(100, 100);
+    const QPoint grab(600, 20);
+    SendMouse(QEvent::MouseButtonPress, grab, Qt::LeftButton);
+    // To global y 2: inside the top three pixels of the screen.
+    SendMouse(QEvent::MouseMove, QPoint(600, 2 - 100), Qt::LeftButton);
+    QVERIFY(maxBtn->isCheckedState());
+    SendMouse(QEvent::MouseMove, QPoint(600, 1 - m_pDlg->y()), Qt::LeftButton);
+    QVERIFY(maxBtn->isCheckedState());
+    SendMouse(QEvent::MouseButtonRelease, QPoint(600, 1 - m_pDlg->y()), Qt::NoButton);
+
+    // A new drag of the maximised window restores the minimum size under the pointer.
+    const QPoint press(400, 20);
+    const QPoint pressGlobal = m_pDlg->mapToGlobal(press);
+    SendMouse(QEvent::MouseButtonPress, press, Qt::LeftButton);
+    SendMouse(QEvent::MouseMove, press + QPoint(40, 60), Qt::LeftButton);
+    SendMouse(QEvent::MouseButtonRelease, press + QPoint(40, 60), Qt::NoButton);
+    QVERIFY(!maxBtn->isCheckedState());
+    QCOMPARE(m_pDlg->size(), m_pDlg->minimumSize());
+    const int screenWidth = QApplication::primaryScreen()->availableGeometry().width();
+    const int offset = int(m_pDlg->minimumWidth() * (double(pressGlobal.x()) / screenWidth));
+    QCOMPARE(m_pDlg->pos(), QPoint(pressGlobal.x() - offset, pressGlobal.y() - 2));
 }
 
 void TestTovrinWindow::pageButtonsSwitchTheStack()
