@@ -615,26 +615,24 @@ void DataCommunication::SendSYSID(int mID)
 
 void DataCommunication::SendOutDataID(int nChannelID, int nDataID)
 {
-    if (m_bPause)
-        return;
-    bool renamed = false;
-    {
-        Lock lock(g_ImageMutex);
-        WriteRequestData(BLOCK_OUTPUT, nChannelID, nDataID, PG_CURRENT, false, 0);
-        renamed = SetCustomEffNameLocked(false);
-    }
-    if (renamed)
-        emit updateEffName();
+    SendGroupItem(BLOCK_OUTPUT, nChannelID, nDataID);
 }
 
 void DataCommunication::SendMusicDataID(int nChannelID, int nDataID)
+{
+    SendGroupItem(BLOCK_MUSIC, nChannelID, nDataID);
+}
+
+// An edited item of the current group: queue its write, then give the group
+// the custom name when the edit made it differ from its stored preset.
+void DataCommunication::SendGroupItem(int block, int nChannelID, int nDataID)
 {
     if (m_bPause)
         return;
     bool renamed = false;
     {
         Lock lock(g_ImageMutex);
-        WriteRequestData(BLOCK_MUSIC, nChannelID, nDataID, PG_CURRENT, false, 0);
+        WriteRequestData(block, nChannelID, nDataID, PG_CURRENT, false, 0);
         renamed = SetCustomEffNameLocked(false);
     }
     if (renamed)

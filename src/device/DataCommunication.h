@@ -124,6 +124,7 @@ private:
 
     void QueueMasterOutput(int value, int nPersent);
     bool SetCustomEffNameLocked(bool bForce);
+    void SendGroupItem(int block, int nChannelID, int nDataID);
 
     BufDataProce *m_pBufDataProce = nullptr;
     HidPort *m_pPort = nullptr;
