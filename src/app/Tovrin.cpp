@@ -1107,7 +1107,12 @@ void Tovrin::SendCopyDataToMainInterface(int type)
 {
     if (g_strLauncherTitle.isEmpty())
         return;
-    const QString text = LauncherLink::MessageText(type, g_strLauncherMsg, GetDeviceSN());
+    QString serial;
+    if (type == LauncherLink::MR_SERIAL) {
+        std::lock_guard<std::mutex> lock(g_ImageMutex);
+        serial = GetDeviceSN();
+    }
+    const QString text = LauncherLink::MessageText(type, g_strLauncherMsg, serial);
     if (LauncherLink::Send(g_strLauncherTitle, text.toUtf8()))
         qDebug().noquote() << text << "\n窗口句柄:" << g_strLauncherTitle;
 }
