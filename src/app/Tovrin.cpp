@@ -937,12 +937,18 @@ void Tovrin::SLOT_showProcessBar()
     if (m_pDataCom)
         m_pLoadDlg->setMaxRange(m_pDataCom->getProgressTotal());
     m_pLoadDlg->setShowRect(geometry());
+    // A transfer queued while the shade already runs only renews its range:
+    // a second modal run of the same dialog would nest inside the first.
+    if (m_bOverlayRunning)
+        return;
     auto *fade = new QPropertyAnimation(m_pLoadDlg, "windowOpacity", m_pLoadDlg);
     fade->setDuration(ScaledMs(kOverlayFadeInMs));
     fade->setStartValue(0.0);
     fade->setEndValue(1.0);
     fade->start(QAbstractAnimation::DeleteWhenStopped);
+    m_bOverlayRunning = true;
     m_pLoadDlg->exec();
+    m_bOverlayRunning = false;
 }
 
 void Tovrin::SLOT_PresetFile_Func(bool mFlag)

@@ -194,6 +194,7 @@ private:
     QElapsedTimer m_editHoldClock;
     qint64 m_nEditHoldUntil = 0;
     QString m_strCurEffName;
+    bool m_bOverlayRunning = false;
     bool m_bClosing = false;
     bool m_bCloseDone = false;
     bool m_bUnlinkNoticePending = false;
