@@ -1,6 +1,7 @@
 #include "device/HID_UsbTool.h"
 
 #include "device/DataCommunication.h"
+#include "model/AppSettings.h"
 #include "model/Constants.h"
 #include "model/DeviceGlobals.h"
 #include "model/ImageMutex.h"
@@ -83,13 +84,26 @@ bool HID_UsbTool::EnumUSBDevices()
 
 bool HID_UsbTool::CheckUSBPath(const QString &path)
 {
-    QSettings settings(g_strOrgName, g_strKeyUSB);
+    AppSettings settings(g_strKeyUSB);
     if (settings.status() != QSettings::NoError) {
         settings.setValue(g_strKeyPath, path);
         g_strClaimedPath = path;
         return true;
     }
-    return settings.value(g_strKeyPath).toString() != path;
+    return settings.value(g_strKeyPath).toString() != path || IsClaimStale(path);
+}
+
+bool HID_UsbTool::IsClaimStale(const QString &path)
+{
+    // A running instance keeps its device open, and the open is exclusive.
+    // A claim on a device that nobody holds was left by an instance that
+    // ended without releasing it (a crash, a kill): honouring it would lock
+    // every later instance out of the device for good.
+    std::unique_ptr<HidPort> probe = createHidPort();
+    if (!probe->open(path))
+        return false;
+    probe->close();
+    return true;
 }
 
 bool HID_UsbTool::SelectUSBPath()
@@ -129,7 +143,7 @@ bool HID_UsbTool::OpenUSB()
 
 void HID_UsbTool::SaveUSBPath()
 {
-    QSettings settings(g_strOrgName, g_strKeyUSB);
+    AppSettings settings(g_strKeyUSB);
     if (settings.status() != QSettings::NoError)
         return;
     settings.setValue(g_strKeyPath, g_strUsbPath);
@@ -138,7 +152,7 @@ void HID_UsbTool::SaveUSBPath()
 
 void HID_UsbTool::RemoveUSBPath()
 {
-    QSettings settings(g_strOrgName, g_strKeyUSB);
+    AppSettings settings(g_strKeyUSB);
     const QString stored = settings.value(g_strKeyPath).toString();
     // Another instance's claim is not ours to release.
     if (!stored.isEmpty() && stored == g_strClaimedPath)
@@ -148,7 +162,7 @@ void HID_UsbTool::RemoveUSBPath()
 
 void HID_UsbTool::ResetUSBSettings()
 {
-    QSettings settings(g_strOrgName, g_strKeyUSB);
+    AppSettings settings(g_strKeyUSB);
     const QString stored = settings.value(g_strKeyPath).toString();
     if (stored.isEmpty() || stored == g_strClaimedPath) {
         settings.clear();

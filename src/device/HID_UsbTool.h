@@ -27,6 +27,7 @@ public:
     bool EnumUSBDevices();
     bool SelectUSBPath();
     bool CheckUSBPath(const QString &path);
+    static bool IsClaimStale(const QString &path);
     void SaveUSBPath();
     void RemoveUSBPath();
     void ResetUSBSettings();

@@ -5,6 +5,7 @@
 #include "model/Constants.h"
 #include "model/DeviceGlobals.h"
 #include "model/ParamImage.h"
+#include "sim/SimPort.h"
 #include "sim/SimRegistry.h"
 
 #include <QSettings>
@@ -36,9 +37,12 @@ class TestHidUsbTool : public QObject
 {
     Q_OBJECT
 private slots:
+    // The claim test probes devices through the program's port factory.
+    void initTestCase() { qputenv("ZELK_DSP_DEVICE", "simulator"); }
     void secondDeviceByIndex();
     void claims_data();
     void claims();
+    void staleClaimIsIgnored();
     void closeReleasesTheClaim();
     void enumerationWithoutDevice_data();
     void enumerationWithoutDevice();
@@ -72,15 +76,31 @@ void TestHidUsbTool::claims_data()
     QTest::newRow("only device held elsewhere") << 1 << 0 << -1;
 }
 
+void TestHidUsbTool::staleClaimIsIgnored()
+{
+    // A claim whose device nobody holds open was left by an instance that
+    // ended without releasing it.
+    WorkerRig rig;
+    claimForOtherInstance(SimRegistry::pathFor(0));
+    QVERIFY(rig.tool().LinkUSB());
+    QCOMPARE(openDevice(1), 0);
+    QCOMPARE(storedClaim(), SimRegistry::pathFor(0));
+}
+
 void TestHidUsbTool::claims()
 {
     QFETCH(int, devices);
     QFETCH(int, claimedByOther);
     QFETCH(int, opened);
     WorkerRig rig(devices);
-    if (claimedByOther >= 0)
+    // The other instance holds its device open, as a running one does.
+    SimPort otherInstance;
+    if (claimedByOther >= 0) {
         claimForOtherInstance(SimRegistry::pathFor(claimedByOther));
+        QVERIFY(otherInstance.open(SimRegistry::pathFor(claimedByOther)));
+    }
     QCOMPARE(rig.tool().LinkUSB(), opened >= 0);
+    otherInstance.close();
     QCOMPARE(openDevice(devices), opened);
     if (opened < 0) {
         QVERIFY(g_strUsbPath.isEmpty());
