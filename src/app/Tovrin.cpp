@@ -38,7 +38,6 @@
 #include <algorithm>
 #include <mutex>
 
-bool g_bSmallScreen = false;
 
 namespace {
 constexpr int kCenterDelayMs = 50;
@@ -66,22 +65,12 @@ int Scaled(int v)
     return static_cast<int>(v * g_fUIScale);
 }
 
-// Tests run the whole program as a child process with its timers and fades
-// sped up; only a factor in (0, 1] is taken.
-void ApplyTimeScaleFromEnvironment()
-{
-    bool ok = false;
-    const double scale = qEnvironmentVariable("ZELK_DSP_TIME_SCALE").toDouble(&ok);
-    if (ok && scale > 0.0 && scale <= 1.0)
-        g_fTimeScale = scale;
-}
 }
 
 Tovrin::Tovrin(QWidget *parent)
     : QDialog(parent), m_pUi(new Ui::Tovrin)
 {
     m_pUi->setupUi(this);
-    ApplyTimeScaleFromEnvironment();
     m_pPort = createHidPort();
     g_pUsbPort = m_pPort.get();
     g_bSmallScreen = IsSmallScreen(QApplication::primaryScreen()->availableGeometry().size());

@@ -5,6 +5,7 @@
 #include "model/Constants.h"
 #include "model/GbkText.h"
 #include "model/ParamImage.h"
+#include "widgets/WidgetKit.h"
 
 #include <QApplication>
 #include <QStyleFactory>
@@ -14,12 +15,23 @@
 
 namespace {
 constexpr int kFirstConnectDelayMs = 1000;
+
+// Tests run the whole program as a child process with its timers and fades
+// sped up; only a factor in (0, 1] is taken.
+void ApplyTimeScaleFromEnvironment()
+{
+    bool ok = false;
+    const double scale = qEnvironmentVariable("ZELK_DSP_TIME_SCALE").toDouble(&ok);
+    if (ok && scale > 0.0 && scale <= 1.0)
+        g_fTimeScale = scale;
 }
+} // namespace
 
 int main(int argc, char **argv)
 {
     InitParamMemory();
     QApplication app(argc, argv);
+    ApplyTimeScaleFromEnvironment();
 
     // Device names and the lock password are GBK on the wire and in files.
     if (!GbkCodec()) {

@@ -38,6 +38,7 @@ bool g_bVersionOK = false;
 int g_nDelayUnit = DELAY_UNIT_MS;
 int g_nTemperature = 75;
 float g_fUIScale = 1.0f;
+bool g_bSmallScreen = false;
 int g_nMixSaved[kOutputChannels][30] = {};
 int g_nSaveHiFreq[kSavedCornerSlots] = {};
 int g_nSaveLoFreq[kSavedCornerSlots] = {};

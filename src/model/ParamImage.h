@@ -39,6 +39,8 @@ extern bool g_bVersionOK;
 extern int g_nDelayUnit;
 extern int g_nTemperature;
 extern float g_fUIScale;
+// The primary screen's available area is at most 1366 wide or 820 high.
+extern bool g_bSmallScreen;
 extern int g_nMixSaved[kOutputChannels][30];
 // Last high-pass and low-pass corner each channel had while its filter was on.
 constexpr int kSavedCornerSlots = 16;
