@@ -26,7 +26,7 @@ test: build
 
 bench: deps
 	@cmake -S . -B $(BENCH_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DZELK_BUILD_BENCH=ON -DZELK_BUILD_TESTS=OFF >/dev/null
-	@cmake --build $(BENCH_DIR) -j $(JOBS)
+	@cmake --build $(BENCH_DIR) -j $(JOBS) > $(BENCH_DIR)/build.log 2>&1 || { tail -n 40 $(BENCH_DIR)/build.log; exit 1; }
 	@for b in $(BENCH_DIR)/benchmarks/bench_*; do \
 	    [ -x "$$b" ] || continue; \
 	    echo "== $$(basename $$b)"; \
