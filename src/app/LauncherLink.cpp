@@ -25,7 +25,8 @@ QString LauncherLink::MessageText(int type, const QString &prefix, const QString
 
 bool LauncherLink::IsValidServerName(const QString &name)
 {
-    static const QRegularExpression allowed(QStringLiteral("^[A-Za-z0-9._-]+$"));
+    // Anchored at the very end: a plain "$" would also accept a trailing line feed.
+    static const QRegularExpression allowed(QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z0-9._-]+")));
     return !name.isEmpty() && name.size() <= kMaxServerNameLength && allowed.match(name).hasMatch();
 }
 

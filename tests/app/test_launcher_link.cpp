@@ -45,6 +45,8 @@ void TestLauncherLink::serverName_data()
     QTest::newRow("slash would name a path") << QStringLiteral("/tmp/x") << false;
     QTest::newRow("blank") << QStringLiteral("Zelk Launcher") << false;
     QTest::newRow("non-ascii") << QStringLiteral("启动器") << false;
+    QTest::newRow("trailing line feed") << QStringLiteral("Zelk\n") << false;
+    QTest::newRow("line feed inside") << QStringLiteral("Ze\nlk") << false;
     QTest::newRow("100 characters") << QString(100, QLatin1Char('a')) << true;
     QTest::newRow("101 characters") << QString(101, QLatin1Char('a')) << false;
 }
