@@ -434,8 +434,10 @@ bool DataCommunication::RecvOutCH()
             defer(Pending::AllDataOver);
         return true;
     }
+    // Only the bytes the device sent count as sent: a short reply must not
+    // mark the rest of the record, which may hold unsent edits, as sent.
     std::memcpy(outputRecord(g_CurGroup, ch), payload, std::size_t(count));
-    std::memcpy(outputRecord(g_SentGroup, ch), outputRecord(g_CurGroup, ch), kOutputRecordSize);
+    std::memcpy(outputRecord(g_SentGroup, ch), payload, std::size_t(count));
     if (ch == kLastChannel)
         defer(Pending::DataOver);
     return true;
@@ -454,7 +456,7 @@ bool DataCommunication::OnMusicData()
         return true;
     }
     std::memcpy(musicRecord(g_CurGroup), payload, std::size_t(count));
-    std::memcpy(musicRecord(g_SentGroup), musicRecord(g_CurGroup), kMusicRecordSize);
+    std::memcpy(musicRecord(g_SentGroup), payload, std::size_t(count));
     return true;
 }
 

@@ -59,6 +59,8 @@ private slots:
     void replies();
     void outputRecordTargets_data();
     void outputRecordTargets();
+    void shortRecordKeepsPendingEdits_data();
+    void shortRecordKeepsPendingEdits();
     void statusLongerThanTheTable();
     void nameRepliesKeepTheirField();
 };
@@ -157,6 +159,42 @@ void TestReplyDispatch::outputRecordTargets()
     QCOMPARE(int(g_SentGroup.output[0].eq[0].nGain), 600);
     QCOMPARE(over.count(), signal == QLatin1String("reDataOver") ? 1 : 0);
     QCOMPARE(all.count(), signal == QLatin1String("readOutAllData") ? 1 : 0);
+}
+
+void TestReplyDispatch::shortRecordKeepsPendingEdits_data()
+{
+    QTest::addColumn<int>("block");
+    QTest::addColumn<int>("channel");
+    QTest::newRow("output record") << int(BLOCK_OUTPUT) << 2;
+    QTest::newRow("input record") << int(BLOCK_MUSIC) << 0;
+}
+
+void TestReplyDispatch::shortRecordKeepsPendingEdits()
+{
+    // A reply that carries only the head of a record: the tail still holds an
+    // edit the device has not seen, and that edit must stay unsent.
+    QFETCH(int, block);
+    QFETCH(int, channel);
+    const bool output = block == BLOCK_OUTPUT;
+    DataCommunication w;
+    quint8 *live = output ? reinterpret_cast<quint8 *>(&g_CurGroup.output[channel])
+                          : reinterpret_cast<quint8 *>(&g_CurGroup.music);
+    quint8 *sent = output ? reinterpret_cast<quint8 *>(&g_SentGroup.output[channel])
+                          : reinterpret_cast<quint8 *>(&g_SentGroup.music);
+    const int tail = output ? 240 : 104;   // last band of either record
+    const quint8 sentTail = sent[tail];
+    {
+        Lock lock(g_ImageMutex);
+        live[tail] = quint8(sentTail + 1);
+        w.ReadRequestData(block, channel, DATAID_WHOLE, 0, 0);
+    }
+    const QByteArray head(16, '\x42');
+    QVERIFY(receive(w, ReplyFrame('S', 0, quint8(block), quint8(channel), DATAID_WHOLE, head)));
+    w.CommunicateNormal();
+    QCOMPARE(QByteArray(reinterpret_cast<const char *>(live), 16), head);
+    QCOMPARE(QByteArray(reinterpret_cast<const char *>(sent), 16), head);
+    QCOMPARE(int(live[tail]), sentTail + 1);
+    QCOMPARE(int(sent[tail]), int(sentTail));
 }
 
 void TestReplyDispatch::statusLongerThanTheTable()
