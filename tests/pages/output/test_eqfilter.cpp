@@ -116,6 +116,8 @@ private slots:
 
     void crossoverMatchesPrototype_data();
     void crossoverMatchesPrototype();
+    void crossoverTableValues_data();
+    void crossoverTableValues();
     void crossoverOff_data();
     void crossoverOff();
     void peakingMatchesPrototype_data();
@@ -229,6 +231,97 @@ void TestEQFilter::crossoverMatchesPrototype()
         }
         QVERIFY2(worst < kTolDB, qPrintable(QString("corner %1 Hz: %2 dB off at %3 Hz")
                                                 .arg(corner).arg(worst).arg(g_dFreqTable[qMax(0, worstAt)])));
+    }
+}
+
+void TestEQFilter::crossoverTableValues_data()
+{
+    QTest::addColumn<bool>("highPass");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("slope");
+    QTest::addColumn<double>("db0");
+    QTest::addColumn<double>("db1");
+    QTest::addColumn<double>("db2");
+    QTest::addColumn<double>("db3");
+    // A 1 kHz corner, written down once from the device's coefficient and
+    // divisor tables evaluated on the grid: high-pass at 250, 500, 1000 and
+    // 1414 Hz, low-pass at 707, 1000, 2000 and 4000 Hz.
+    QTest::newRow("high-pass Linkwitz-Riley 6 dB/oct") << true << 0 << 0 << -12.30723 << -6.99156 << -3.01030 << -1.76032;
+    QTest::newRow("high-pass Linkwitz-Riley 12 dB/oct") << true << 0 << 1 << -24.61445 << -13.98312 << -6.02060 << -3.52063;
+    QTest::newRow("high-pass Linkwitz-Riley 18 dB/oct") << true << 0 << 2 << -36.40795 << -19.28378 << -5.98513 << -2.70036;
+    QTest::newRow("high-pass Linkwitz-Riley 24 dB/oct") << true << 0 << 3 << -48.20146 << -24.58445 << -5.94967 << -1.88008;
+    QTest::newRow("high-pass Linkwitz-Riley 30 dB/oct") << true << 0 << 4 << -60.26393 << -30.60930 << -6.74717 << -1.92115;
+    QTest::newRow("high-pass Linkwitz-Riley 36 dB/oct") << true << 0 << 5 << -72.26676 << -36.27201 << -6.02060 << -1.02186;
+    QTest::newRow("high-pass Linkwitz-Riley 42 dB/oct") << true << 0 << 6 << -84.33108 << -42.35706 << -6.65270 << -1.09219;
+    QTest::newRow("high-pass Linkwitz-Riley 48 dB/oct") << true << 0 << 7 << -96.34339 << -48.15157 << -5.62006 << -0.32533;
+    QTest::newRow("high-pass Butterworth 6 dB/oct") << true << 1 << 0 << -9.51350 << -4.74915 << -1.74912 << -0.96167;
+    QTest::newRow("high-pass Butterworth 12 dB/oct") << true << 1 << 1 << -24.10073 << -12.29222 << -2.97483 << -0.94004;
+    QTest::newRow("high-pass Butterworth 18 dB/oct") << true << 1 << 2 << -36.13338 << -18.13601 << -3.01030 << -0.51093;
+    QTest::newRow("high-pass Butterworth 24 dB/oct") << true << 1 << 3 << -48.17935 << -24.11549 << -3.00670 << -0.26734;
+    QTest::newRow("high-pass Butterworth 30 dB/oct") << true << 1 << 4 << -60.21597 << -30.10258 << -2.97227 << -0.10575;
+    QTest::newRow("high-pass Butterworth 36 dB/oct") << true << 1 << 5 << -72.25215 << -36.09824 << -2.94362 << -0.00688;
+    QTest::newRow("high-pass Butterworth 42 dB/oct") << true << 1 << 6 << -84.32541 << -42.21460 << -3.09760 << -0.11392;
+    QTest::newRow("high-pass Butterworth 48 dB/oct") << true << 1 << 7 << -96.35540 << -48.19256 << -3.03592 << -0.03241;
+    QTest::newRow("high-pass Bessel 6 dB/oct") << true << 2 << 0 << -7.73402 << -3.48990 << -1.16679 << -0.62222;
+    QTest::newRow("high-pass Bessel 12 dB/oct") << true << 2 << 1 << -19.99344 << -8.54067 << -1.38661 << -0.37995;
+    QTest::newRow("high-pass Bessel 18 dB/oct") << true << 2 << 2 << -27.96633 << -12.28845 << -2.83310 << -1.19135;
+    QTest::newRow("high-pass Bessel 24 dB/oct") << true << 2 << 3 << -34.85698 << -13.75603 << -2.84022 << -1.28923;
+    QTest::newRow("high-pass Bessel 30 dB/oct") << true << 2 << 4 << -43.81044 << -17.38176 << -2.93502 << -1.18190;
+    QTest::newRow("high-pass Bessel 36 dB/oct") << true << 2 << 5 << -50.26726 << -18.23519 << -3.19054 << -1.45027;
+    QTest::newRow("high-pass Bessel 42 dB/oct") << true << 2 << 6 << -54.97590 << -18.61189 << -2.54239 << -1.06788;
+    QTest::newRow("high-pass Bessel 48 dB/oct") << true << 2 << 7 << -61.70740 << -19.44863 << -3.02611 << -1.39216;
+    QTest::newRow("low-pass Linkwitz-Riley 6 dB/oct") << false << 0 << 0 << -1.75996 << -3.01030 << -6.99715 << -12.34846;
+    QTest::newRow("low-pass Linkwitz-Riley 12 dB/oct") << false << 0 << 1 << -3.51992 << -6.02060 << -13.99430 << -24.69693;
+    QTest::newRow("low-pass Linkwitz-Riley 18 dB/oct") << false << 0 << 2 << -2.69957 << -5.98513 << -19.30255 << -36.53650;
+    QTest::newRow("low-pass Linkwitz-Riley 24 dB/oct") << false << 0 << 3 << -1.87923 << -5.94966 << -24.61080 << -48.37607;
+    QTest::newRow("low-pass Linkwitz-Riley 30 dB/oct") << false << 0 << 4 << -1.92023 << -6.74717 << -30.64270 << -60.48225;
+    QTest::newRow("low-pass Linkwitz-Riley 36 dB/oct") << false << 0 << 5 << -1.02114 << -6.02060 << -36.31329 << -72.52950;
+    QTest::newRow("low-pass Linkwitz-Riley 42 dB/oct") << false << 0 << 6 << -1.09146 << -6.65270 << -42.40528 << -84.63741;
+    QTest::newRow("low-pass Linkwitz-Riley 48 dB/oct") << false << 0 << 7 << -0.32490 << -5.62005 << -48.20741 << -96.69390;
+    QTest::newRow("low-pass Butterworth 6 dB/oct") << false << 1 << 0 << -1.75996 << -3.01030 << -6.99715 << -12.34846;
+    QTest::newRow("low-pass Butterworth 12 dB/oct") << false << 1 << 1 << -0.93962 << -2.97483 << -12.30540 << -24.18803;
+    QTest::newRow("low-pass Butterworth 18 dB/oct") << false << 1 << 2 << -0.51057 << -3.01030 << -18.15664 << -36.26475;
+    QTest::newRow("low-pass Butterworth 24 dB/oct") << false << 1 << 3 << -0.26710 << -3.00670 << -24.14333 << -48.35452;
+    QTest::newRow("low-pass Butterworth 30 dB/oct") << false << 1 << 4 << -0.10559 << -2.97227 << -30.13750 << -60.43501;
+    QTest::newRow("low-pass Butterworth 36 dB/oct") << false << 1 << 5 << -0.00679 << -2.94362 << -36.14019 << -72.51506;
+    QTest::newRow("low-pass Butterworth 42 dB/oct") << false << 1 << 6 << -0.11385 << -3.09759 << -42.26344 << -84.63185;
+    QTest::newRow("low-pass Butterworth 48 dB/oct") << false << 1 << 7 << -0.03237 << -3.03592 << -48.24843 << -96.70577;
+    QTest::newRow("low-pass Bessel 6 dB/oct") << false << 2 << 0 << -1.75996 << -3.01030 << -6.99715 << -12.34846;
+    QTest::newRow("low-pass Bessel 12 dB/oct") << false << 2 << 1 << -1.47473 << -3.01129 << -9.83176 << -20.45221;
+    QTest::newRow("low-pass Bessel 18 dB/oct") << false << 2 << 2 << -1.42316 << -3.01189 << -12.02590 << -27.98462;
+    QTest::newRow("low-pass Bessel 24 dB/oct") << false << 2 << 3 << -1.39612 << -2.96160 << -13.45022 << -34.67854;
+    QTest::newRow("low-pass Bessel 30 dB/oct") << false << 2 << 4 << -1.45783 << -3.01068 << -14.09357 << -40.23768;
+    QTest::newRow("low-pass Bessel 36 dB/oct") << false << 2 << 5 << -1.47039 << -3.01059 << -14.20674 << -44.94362;
+    QTest::newRow("low-pass Bessel 42 dB/oct") << false << 2 << 6 << -1.47740 << -3.00978 << -14.01327 << -48.87956;
+    QTest::newRow("low-pass Bessel 48 dB/oct") << false << 2 << 7 << -1.48335 << -3.01230 << -13.72129 << -52.18979;
+}
+
+// The prototype check above takes the coefficients and divisors from the
+// design itself; these values pin the tables, so a wrong entry shows here.
+void TestEQFilter::crossoverTableValues()
+{
+    QFETCH(bool, highPass);
+    QFETCH(int, type);
+    QFETCH(int, slope);
+    QFETCH(double, db0);
+    QFETCH(double, db1);
+    QFETCH(double, db2);
+    QFETCH(double, db3);
+    constexpr double kTableTolDB = 1e-4;
+    const int highPassPoints[] = { 88, 112, 136, 148 };
+    const int lowPassPoints[] = { 124, 136, 160, 184 };
+    const double expected[] = { db0, db1, db2, db3 };
+
+    if (highPass)
+        setCrossover(0, 1000, type, slope, 20000, 0, kSlopeOff);
+    else
+        setCrossover(0, 20, 0, kSlopeOff, 1000, type, slope);
+    auto f = makeFilter();
+    const double *curve = highPass ? f->m_dHP : f->m_dLP;
+    for (int k = 0; k < 4; ++k) {
+        const int i = highPass ? highPassPoints[k] : lowPassPoints[k];
+        QVERIFY2(std::abs(curve[i] - expected[k]) < kTableTolDB,
+                 qPrintable(QString("%1 Hz: %2 dB, expected %3").arg(g_dFreqTable[i]).arg(curve[i]).arg(expected[k])));
     }
 }
 
