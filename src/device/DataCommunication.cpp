@@ -79,8 +79,7 @@ DataCommunication::~DataCommunication()
 {
     requestInterruption();
     quit();
-    if (m_pPort)
-        m_pPort->wake();
+    wakeOwnTransfer();
     joinThread();
     delete m_pBufDataProce;
     if (s_pCurrent == this)
@@ -125,10 +124,18 @@ void DataCommunication::stopThread()
     }
     m_bPause = true;
     requestInterruption();
-    if (m_pPort)
-        m_pPort->wake();
+    wakeOwnTransfer();
     if (QThread::currentThread() != this)
         joinThread();
+}
+
+void DataCommunication::wakeOwnTransfer()
+{
+    // A wake is one-shot and stays with the port until a transfer takes it.
+    // A worker whose thread is not running has no transfer to end: its wake
+    // would end a transfer of the worker that uses the port after it.
+    if (m_pPort && isRunning())
+        m_pPort->wake();
 }
 
 void DataCommunication::joinThread()

@@ -111,6 +111,7 @@ private:
     bool usbStillOpen() const;
     bool stopping() const;
     void joinThread();
+    void wakeOwnTransfer();
     bool readReportWithin(int limitMs, HidPort::Result &result);
     bool writeFrameReports();
 

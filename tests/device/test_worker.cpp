@@ -123,6 +123,7 @@ private slots:
     void editDuringStoredGroupReadsReachesDevice();
     void stoppedWorkerQueuesNothing();
     void newWorkerStopsTheOldOne();
+    void finishedWorkerLeavesNoWake();
     void threadRunsAndStops();
     void editsWhileTheThreadRunsAllArrive();
     void stopWakesABlockedTransfer_data();
@@ -686,6 +687,23 @@ void TestWorker::newWorkerStopsTheOldOne()
     QCOMPARE(DataCommunication::CurrentWorker(), second);
     delete second;
     QCOMPARE(DataCommunication::CurrentWorker(), static_cast<DataCommunication *>(nullptr));
+}
+
+void TestWorker::finishedWorkerLeavesNoWake()
+{
+    // The previous link's worker is deleted only after the next link is up
+    // (it deletes itself once finished). A wake from it would be taken by a
+    // transfer of the new worker, and a write cut short is written again.
+    WorkerRig rig;
+    auto *old = new DataCommunication;
+    old->start();
+    old->stopThread();
+    QVERIFY(old->isFinished());
+    QVERIFY(rig.link());
+    delete old;
+    quint8 report[HidPort::kReportSize];
+    QCOMPARE(int(g_pUsbPort->readReport(report, 0)), int(HidPort::Result::Timeout));
+    QVERIFY(rig.passUntil([] { return g_bVersionOK; }, 5));
 }
 
 void TestWorker::threadRunsAndStops()
