@@ -290,7 +290,18 @@ QValidator::State NumSpin::validate(QString &input, int &pos) const
 {
     if (!specialValueText().isEmpty() && input == specialValueText())
         return QValidator::Acceptable;
-    return m_pValidator->validate(input, pos);
+    // The toolkit hands over the edited text with the page's prefix and suffix put back;
+    // judged with them, no typed number could ever pass in a field that has a suffix.
+    QString number = input;
+    int numberPos = pos;
+    if (!prefix().isEmpty() && number.startsWith(prefix())) {
+        number.remove(0, prefix().size());
+        numberPos = qMax(0, numberPos - prefix().size());
+    }
+    if (!suffix().isEmpty() && number.endsWith(suffix()))
+        number.chop(suffix().size());
+    numberPos = qMin(numberPos, number.size());
+    return m_pValidator->validate(number, numberPos);
 }
 
 int NumSpin::stepFreqGrid()
@@ -355,6 +366,9 @@ void NumSpin::stepBy(int steps)
 
 QAbstractSpinBox::StepEnabled NumSpin::stepEnabled() const
 {
+    // A read-only field only shows a value; keys and the wheel must not change it.
+    if (isReadOnly())
+        return StepNone;
     // Both directions always: a step at a range end still reports, and type 9 steps
     // against the value's direction.
     return StepUpEnabled | StepDownEnabled;

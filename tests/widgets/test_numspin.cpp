@@ -36,11 +36,15 @@ private slots:
     void textFromValue();
     void textToValue_data();
     void textToValue();
+    void shownTextReadsBack_data();
+    void shownTextReadsBack();
     void steps_data();
     void steps();
     void keysAndWheelStepWhenFocused();
     void wheelWithoutFocusIsLeftToTheParent();
     void typingReplacesTextAndFocusOutCommits();
+    void typingIntoFieldWithSuffix();
+    void readOnlyFieldIgnoresKeysAndWheel();
     void commitClampsToRange();
     void specialValueTextIsTheMinimum();
     void validatorAcceptsBareNumbersOnly_data();
@@ -224,6 +228,45 @@ void TestNumSpin::textToValue()
     QCOMPARE(spin.textToValue(text), value);
 }
 
+// Leaving a field commits its text, so every shown text must read back to the value it
+// shows: a click into a field and out again must not move the value.
+void TestNumSpin::shownTextReadsBack_data()
+{
+    QTest::addColumn<SpinSetup>("setup");
+    QTest::newRow("band frequency") << SpinSetup{1, 20, 20000, 1, 0};
+    QTest::newRow("band bandwidth") << SpinSetup{0, 0, 295, 1, 0};
+    QTest::newRow("band gain") << SpinSetup{2, 480, 720, 10, 600};
+    QTest::newRow("crossover frequency") << SpinSetup{7, 20, 20000, 1, 0};
+    QTest::newRow("channel gain") << SpinSetup{3, 0, 600, 10, 600};
+    QTest::newRow("delay ms") << SpinSetup{4, 0, 1920, 1, 0};
+    QTest::newRow("delay cm") << SpinSetup{5, 0, 1920, 1, 0};
+    QTest::newRow("delay inch") << SpinSetup{6, 0, 1920, 1, 0};
+    QTest::newRow("master volume") << SpinSetup{8, 0, 66, 1, 60};
+    QTest::newRow("mix level") << SpinSetup{11, 0, 100, 1, 0};
+    QTest::newRow("attenuation") << SpinSetup{9, 0, 100, 1, 100};
+    QTest::newRow("threshold dBu") << SpinSetup{14, 0, 80, 1, 120};
+    QTest::newRow("level without unit") << SpinSetup{15, 0, 120, 1, 120};
+    QTest::newRow("seconds") << SpinSetup{12, 0, 255, 1, 0};
+    QTest::newRow("seconds from 2") << SpinSetup{16, 2, 30, 1, 1};
+    QTest::newRow("temperature") << SpinSetup{18, 0, 150, 1, 0};
+    // 8 ("关闭") is left out: by the off-text rule it reads back as the spin box minimum.
+    QTest::newRow("slope") << SpinSetup{19, 0, 7, 1, 0};
+}
+
+void TestNumSpin::shownTextReadsBack()
+{
+    QFETCH(SpinSetup, setup);
+    NumSpin spin;
+    configure(spin, setup);
+    for (int v = setup.min; v <= setup.max; ++v) {
+        spin.setValueChecked(v);
+        spin.commitText();
+        if (spin.value() != v)
+            QFAIL(qPrintable(QStringLiteral("%1 shown as \"%2\" reads back as %3")
+                                 .arg(v).arg(spin.textFromValue(v)).arg(spin.value())));
+    }
+}
+
 void TestNumSpin::steps_data()
 {
     QTest::addColumn<SpinSetup>("setup");
@@ -352,6 +395,47 @@ void TestNumSpin::typingReplacesTextAndFocusOutCommits()
     QVERIFY(changed.count() >= 1);
     QCOMPARE(changed.last().at(0).toInt(), 565);
     QCOMPARE(focusOut.count(), 1);
+}
+
+void TestNumSpin::typingIntoFieldWithSuffix()
+{
+    QWidget window;
+    auto *spin = new NumSpin(&window);
+    configure(*spin, SpinSetup{12, 0, 255, 1, 0});
+    spin->setSuffix(QStringLiteral("s"));
+    spin->setValueChecked(30);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    spin->setFocus(Qt::MouseFocusReason);
+    QTRY_VERIFY(spin->hasFocus());
+    // The toolkit's select-all leaves the suffix out of the selection.
+    QTRY_COMPARE(spin->findChild<QLineEdit *>()->selectedText(), QStringLiteral("30"));
+    QTest::keyClicks(spin, QStringLiteral("45"));
+    QCOMPARE(spin->text(), QStringLiteral("45s"));
+    // The field's own Return reads the typed number instead of restoring the old one.
+    QTest::keyClick(spin, Qt::Key_Return);
+    QCOMPARE(spin->value(), 45);
+    QCOMPARE(spin->text(), QStringLiteral("45s"));
+}
+
+void TestNumSpin::readOnlyFieldIgnoresKeysAndWheel()
+{
+    QWidget window;
+    auto *spin = new NumSpin(&window);
+    configure(*spin, SpinSetup{1, 0, 100, 1, 0});
+    spin->setReadOnly(true);
+    spin->setValueChecked(50);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    spin->setFocus();
+    QTRY_VERIFY(spin->hasFocus());
+    QSignalSpy changed(spin, SIGNAL(spinValue_Changed(int)));
+    QTest::keyClick(spin, Qt::Key_Up);
+    QWheelEvent wheel(QPointF(5, 5), spin->mapToGlobal(QPoint(5, 5)), QPoint(), QPoint(0, 120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(spin, &wheel);
+    QCOMPARE(spin->value(), 50);
+    QCOMPARE(changed.count(), 0);
 }
 
 void TestNumSpin::commitClampsToRange()
