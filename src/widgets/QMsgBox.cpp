@@ -58,7 +58,7 @@ QMsgBox::QMsgBox(QWidget *parent, const QString &text, int icon, int buttons, in
     setupIcon();
     setupButtons();
     ui->QMSG_content->setText(m_strText);
-    if (m_nMs != 0)
+    if (m_nMs > 0)
         QTimer::singleShot(ScaledMs(m_nMs), this, &QWidget::close);
     setupKeys();
     scaleGeometry();

@@ -76,6 +76,7 @@ private slots:
     void result_data();
     void result();
     void autoCloseAtTimeScale();
+    void negativeTimeDoesNotClose();
     void buttonsByKind_data();
     void buttonsByKind();
     void titleAndPictureByIcon_data();
@@ -155,6 +156,19 @@ void TestMsgBox::autoCloseAtTimeScale()
 
     // A choice made before the timer keeps its answer; the timer dies with the box.
     QCOMPARE(runBox(MSG_INFO, MSG_BTN_YES_NO, 2200, actionFor(QStringLiteral("next"))), 1);
+}
+
+void TestMsgBox::negativeTimeDoesNotClose()
+{
+    // Only a positive time closes the box; any other stays until it is answered.
+    bool stillOpen = false;
+    const int result = runBox(MSG_INFO, MSG_BTN_OK, -1, [&](QMsgBox *box) {
+        QTest::qWait(20);
+        stillOpen = box->isVisible();
+        QTest::mouseClick(button(box, "QB_next"), Qt::LeftButton);
+    });
+    QVERIFY(stillOpen);
+    QCOMPARE(result, 1);
 }
 
 void TestMsgBox::buttonsByKind_data()
