@@ -15,12 +15,16 @@
 #include "widgets/myPushButton.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QPushButton>
 #include <QtTest>
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <memory>
 
 using namespace UsbFrame;
@@ -32,6 +36,7 @@ const int kSysReadOrder[] = {2, 5, 6, 7, 52, 8, 10, 18};
 constexpr int kSysVersionItem = 4;
 constexpr int kSysNameItem = 0;
 constexpr int kSimTemperature = 47;
+constexpr int kDeliverySlackMs = 5;
 const QByteArray kBadVersion("MPQZ-XX1.00");
 
 SimRegistry &Sim()
@@ -56,6 +61,22 @@ QByteArray CurrentGroupBytes()
     return QByteArray(reinterpret_cast<const char *>(&g_CurGroup), sizeof(g_CurGroup));
 }
 
+// Notes when each box was shown; the scripted boxes close at once.
+class StampingPresenter : public ScriptedMsgPresenter
+{
+public:
+    explicit StampingPresenter(const QElapsedTimer &clock) : m_clock(clock) {}
+    int present(const MsgRequest &request) override
+    {
+        shownAt << m_clock.elapsed();
+        return ScriptedMsgPresenter::present(request);
+    }
+    QList<qint64> shownAt;
+
+private:
+    const QElapsedTimer &m_clock;
+};
+
 QStringList BoxTexts(const ScriptedMsgPresenter &boxes)
 {
     QStringList texts;
@@ -79,6 +100,8 @@ public:
             connect(peer, &QLocalSocket::disconnected, this, [this, peer, bytes] {
                 *bytes += peer->readAll();
                 messages << *bytes;
+                if (clock)
+                    arrivals << clock->elapsed();
                 delete bytes;
                 peer->deleteLater();
             });
@@ -86,6 +109,8 @@ public:
     }
     bool listening() const { return m_server.isListening(); }
     QList<QByteArray> messages;
+    const QElapsedTimer *clock = nullptr;
+    QList<qint64> arrivals;
 
 private:
     QLocalServer m_server;
@@ -115,6 +140,9 @@ private slots:
     void closeSequence();
     void noDevice_data();
     void noDevice();
+    void connectButtonTogglesTheLink();
+    void constructionReadsTheSettings_data();
+    void constructionReadsTheSettings();
 
 private:
     void MakeDialog(int devices);
@@ -125,12 +153,18 @@ private:
     std::unique_ptr<Tovrin> m_pDlg;
     std::unique_ptr<ScriptedMsgPresenter> m_pBoxes;
     int m_nQuits = 0;
+    QElapsedTimer m_clock;
+    qint64 m_nQuitAt = -1;
 };
 
 void TestTovrinLink::initTestCase()
 {
     g_fTimeScale = 0.05;
-    Tovrin::SetQuitFunction([this] { ++m_nQuits; });
+    m_clock.start();
+    Tovrin::SetQuitFunction([this] {
+        ++m_nQuits;
+        m_nQuitAt = m_clock.elapsed();
+    });
 }
 
 void TestTovrinLink::init()
@@ -142,6 +176,7 @@ void TestTovrinLink::init()
     AppSettings(g_strKeyUSB).clear();
     m_pBoxes.reset(new ScriptedMsgPresenter);
     m_nQuits = 0;
+    m_nQuitAt = -1;
 }
 
 void TestTovrinLink::cleanup()
@@ -269,8 +304,19 @@ void TestTovrinLink::mismatchWithLauncherReportsAndQuits()
     const QString name = QStringLiteral("zelk-test-link-%1").arg(QCoreApplication::applicationPid());
     LauncherStub launcher(name);
     QVERIFY(launcher.listening());
+    launcher.clock = &m_clock;
+    // Slow enough here for the 200 ms before the quit to stand out from the
+    // local socket's own delivery.
+    struct ScaleGuard {
+        double saved = g_fTimeScale;
+        ~ScaleGuard() { g_fTimeScale = saved; }
+    } scaleGuard;
+    g_fTimeScale = 0.2;
     g_strLauncherTitle = name;
     g_strLauncherMsg = QStringLiteral("P7");
+    m_pBoxes.reset();
+    auto *boxes = new StampingPresenter(m_clock);
+    m_pBoxes.reset(boxes);
     MakeDialog(1);
     Sim().device(0)->setVersion(kBadVersion);
     Connect();
@@ -280,6 +326,15 @@ void TestTovrinLink::mismatchWithLauncherReportsAndQuits()
     QCOMPARE(BoxTexts(*m_pBoxes), QStringList{QStringLiteral("设备更换，软件即将重新检测")});
     QCOMPARE(m_pBoxes->requests().first().ms, 2200);
     QTRY_COMPARE(m_nQuits, 1);
+
+    // The report waits a second after the notice has closed, the quit a
+    // further 200 ms; timers may fire a little early, never much.
+    const qint64 boxClosed = boxes->shownAt.first();
+    const double early = 0.9;
+    QVERIFY2(launcher.arrivals.first() - boxClosed >= early * ScaledMs(1000),
+             qPrintable(QString::number(launcher.arrivals.first() - boxClosed)));
+    QVERIFY2(m_nQuitAt - launcher.arrivals.first() >= early * ScaledMs(200) - kDeliverySlackMs,
+             qPrintable(QString::number(m_nQuitAt - launcher.arrivals.first())));
 }
 
 void TestTovrinLink::unplugDuringBulkTransferShowsOneNotice()
@@ -468,6 +523,70 @@ void TestTovrinLink::noDevice()
     if (!texts.isEmpty())
         QCOMPARE(m_pBoxes->requests().first().ms, ms);
     QVERIFY(!g_bConnected);
+}
+
+void TestTovrinLink::connectButtonTogglesTheLink()
+{
+    MakeDialog(1);
+    auto *button = m_pDlg->findChild<myPushButton *>(QStringLiteral("QBtn_LinkUSB"));
+    SimDevice *dev = Sim().device(0);
+    QTest::mouseClick(button, Qt::LeftButton);
+    QVERIFY(WaitLinked());
+    QVERIFY(button->isCheckedState());
+    QCOMPARE(AppSettings(g_strKeyUSB).value(g_strKeyPath).toString(), dev->path());
+    QPointer<DataCommunication> worker = m_pDlg->CurrentWorker();
+
+    QTest::mouseClick(button, Qt::LeftButton);
+    QVERIFY(!g_bConnected);
+    QVERIFY(!button->isCheckedState());
+    QVERIFY(!worker || worker->isFinished());
+    QVERIFY(!dev->isOpenByPort());
+    QVERIFY(AppSettings(g_strKeyUSB).value(g_strKeyPath).toString().isEmpty());
+    QCOMPARE(BoxTexts(*m_pBoxes), QStringList{QStringLiteral("USB连接已断开")});
+
+    QTest::mouseClick(button, Qt::LeftButton);
+    QVERIFY(WaitLinked());
+    QCOMPARE(m_pBoxes->requests().size(), 1);
+}
+
+void TestTovrinLink::constructionReadsTheSettings_data()
+{
+    QTest::addColumn<QVariant>("storedHexPath");
+    QTest::addColumn<QString>("hexPath");
+    QTest::newRow("no firmware folder yet: the working folder") << QVariant() << QDir::currentPath();
+    QTest::newRow("empty firmware folder: the working folder") << QVariant(QString()) << QDir::currentPath();
+    QTest::newRow("stored firmware folder") << QVariant(QStringLiteral("/opt/fw")) << QStringLiteral("/opt/fw");
+}
+
+void TestTovrinLink::constructionReadsTheSettings()
+{
+    QFETCH(QVariant, storedHexPath);
+    QFETCH(QString, hexPath);
+    const QString foreignClaim = QStringLiteral("/dev/hidraw-held-by-another-instance");
+    {
+        AppSettings files(g_strKeyPCFile);
+        files.clear();
+        files.setValue(g_strKeyHexName, QStringLiteral("dsp.hex"));
+        if (storedHexPath.isValid())
+            files.setValue(g_strKeyHexPath, storedHexPath);
+        AppSettings(g_strKeySetLink).clear();
+        AppSettings(g_strKeyUSB).setValue(g_strKeyPath, foreignClaim);
+    }
+    g_strHexName.clear();
+    g_strHexPath.clear();
+    std::fill(std::begin(g_bLinkFunc), std::end(g_bLinkFunc), false);
+
+    MakeDialog(0);
+    QCOMPARE(g_strHexName, QStringLiteral("dsp.hex"));
+    QCOMPARE(g_strHexPath, hexPath);
+    QString entries;
+    for (int i = 0; i < int(std::size(g_bLinkFunc)); ++i)
+        if (g_bLinkFunc[i])
+            entries += QString::number(i);
+    QCOMPARE(entries, QStringLiteral("014569"));
+    QCOMPARE(AppSettings(g_strKeySetLink).value(g_strKeySetOutputLink).toString(), QStringLiteral("014"));
+    // Another instance's claim is not ours to drop.
+    QCOMPARE(AppSettings(g_strKeyUSB).value(g_strKeyPath).toString(), foreignClaim);
 }
 
 int main(int argc, char **argv)
