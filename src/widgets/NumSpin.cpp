@@ -38,6 +38,12 @@ int truncToInt(double x)
     return int(x);
 }
 
+// Integer division rounding toward minus infinity (g > 0).
+int floorDiv(int a, int g)
+{
+    return a >= 0 ? a / g : -((-a + g - 1) / g);
+}
+
 QString general(double x)
 {
     return QString::number(x, 'g', kSignificant);
@@ -327,7 +333,9 @@ int NumSpin::steppedValue(int v, bool up)
     switch (m_nNumType) {
     case NUM_GAIN: {
         const int g = g_nEQGainStep > 0 ? g_nEQGainStep : 1;
-        return up ? g * ((v + g) / g) : g * ((v - g) / g);
+        // To the nearest multiple of the gain step beyond v, also from a value off the
+        // step grid: 603 with step 5 goes down to 600, not past it to 595.
+        return up ? g * (floorDiv(v, g) + 1) : g * (floorDiv(v + g - 1, g) - 1);
     }
     case NUM_XOVER_FREQ:
         if (v <= kLinearFreqLimit)

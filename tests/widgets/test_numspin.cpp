@@ -288,6 +288,10 @@ void TestNumSpin::steps_data()
     QTest::newRow("gain step 5 up") << gain << 5 << 600 << true << 605;
     QTest::newRow("gain step 5 up off grid") << gain << 5 << 603 << true << 605;
     QTest::newRow("gain step 5 down") << gain << 5 << 600 << false << 595;
+    QTest::newRow("gain step 5 down off grid") << gain << 5 << 603 << false << 600;
+    QTest::newRow("gain step 5 down just above grid") << gain << 5 << 601 << false << 600;
+    QTest::newRow("gain step 5 up just below grid") << gain << 5 << 604 << true << 605;
+    QTest::newRow("gain min down clamps") << gain << 5 << 480 << false << 480;
     QTest::newRow("gain max up clamps") << gain << 5 << 720 << true << 720;
     QTest::newRow("percent up lowers") << SpinSetup{9, 0, 100, 1, 100} << 1 << 30 << true << 29;
     QTest::newRow("percent down raises") << SpinSetup{9, 0, 100, 1, 100} << 1 << 0 << false << 1;
