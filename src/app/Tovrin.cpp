@@ -743,7 +743,16 @@ void Tovrin::ConnectUSB()
     connect(worker, SIGNAL(reLampDataOver()), this, SLOT(SLOT_ReLampDataOver()));
     connect(worker, SIGNAL(updateEffName()), this, SLOT(SLOT_Show_CurEffName()));
     connect(worker, SIGNAL(showProcessBar()), this, SLOT(SLOT_showProcessBar()), Qt::QueuedConnection);
-    connect(worker, SIGNAL(submitPersent(int)), m_pLoadDlg, SLOT(setPersent(int)), Qt::QueuedConnection);
+    // Progress still queued when its link ends would bring the shade back up
+    // over the disconnect notice until its watchdog.
+    const QPointer<DataCommunication> source(worker);
+    connect(
+        worker, &DataCommunication::submitPersent, m_pLoadDlg,
+        [this, source](int pos) {
+            if (source && source == m_pDataCom && g_bConnected)
+                m_pLoadDlg->setPersent(pos);
+        },
+        Qt::QueuedConnection);
     connect(worker, SIGNAL(sendDownPresetFile(bool)), this, SLOT(SLOT_PresetFile_Func(bool)), Qt::QueuedConnection);
 
     if (worker->ReadVersion())

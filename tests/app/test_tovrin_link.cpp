@@ -132,6 +132,7 @@ private slots:
     void versionFailureTriesTheNextDevice();
     void mismatchWithLauncherReportsAndQuits();
     void unplugDuringBulkTransferShowsOneNotice();
+    void progressOfAnEndedLinkLeavesTheShadeDown();
     void arrivalConnectsOnlyWithoutALink();
     void statusAdoption_data();
     void statusAdoption();
@@ -356,6 +357,20 @@ void TestTovrinLink::unplugDuringBulkTransferShowsOneNotice()
     QCOMPARE(BoxTexts(*m_pBoxes), QStringList{QStringLiteral("USB连接已断开")});
     QCOMPARE(CurrentGroupBytes(), before);
     QVERIFY(!dev->isOpenByPort());
+}
+
+void TestTovrinLink::progressOfAnEndedLinkLeavesTheShadeDown()
+{
+    MakeDialog(1);
+    Connect();
+    QVERIFY(WaitLinked());
+    // The worker reported progress just before the removal got handled.
+    emit m_pDlg->CurrentWorker()->submitPersent(1);
+    m_pDlg->OnDeviceRemoved(Sim().device(0)->path());
+    QVERIFY(!g_bConnected);
+    QTest::qWait(ScaledMs(500));
+    QVERIFY(!m_pDlg->LoadOverlay()->isVisible());
+    QCOMPARE(BoxTexts(*m_pBoxes), QStringList{QStringLiteral("USB连接已断开")});
 }
 
 void TestTovrinLink::arrivalConnectsOnlyWithoutALink()
