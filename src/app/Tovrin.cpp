@@ -423,7 +423,10 @@ bool Tovrin::KeyFilter(QObject *watched, QKeyEvent *event)
     const int key = event->key();
     if (m_nCurPage == PAGE_EQ && key == Qt::Key_Tab && !g_bDataLocked)
         return true;
-    if (SpinListKey(m_lstNumSpin, key))
+    // A commit may make the page rebuild the list; the move follows the list
+    // the user was stepping through.
+    const QList<NumSpin *> spins = m_lstNumSpin;
+    if (SpinListKey(spins, key))
         return true;
     if (SliderKey(key))
         return true;

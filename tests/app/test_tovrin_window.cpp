@@ -38,6 +38,7 @@ private slots:
     void focusedSliderTakesUpDownAndWheel();
     void keysStepAndMoveTheFocusedEditor_data();
     void keysStepAndMoveTheFocusedEditor();
+    void moveFollowsTheListAsItStoodWhenACommitRebuildsIt();
     void tabIsSwallowedOnTheEqualiserPage();
     void wheelStepsTheFocusedEditorWhereverThePointerIs();
     void wheelWithoutVerticalDeltaStepsNothing();
@@ -280,6 +281,33 @@ void TestTovrinWindow::keysStepAndMoveTheFocusedEditor()
     QCOMPARE(spins.at(focused)->value(), valueAfter);
     // A focus move commits once more as the editor loses focus.
     QVERIFY(!changed.isEmpty());
+}
+
+void TestTovrinWindow::moveFollowsTheListAsItStoodWhenACommitRebuildsIt()
+{
+    QWidget *delayPage = m_pDlg->findChild<QTabWidget *>(QStringLiteral("mainTabWidget"))->widget(Tovrin::PAGE_DELAY);
+    const QList<NumSpin *> spins = AddSpins(delayPage, 3);
+    QTest::mouseClick(m_pDlg->findChild<myPushButton *>(QStringLiteral("QBtn_delay_gui")), Qt::LeftButton);
+    // The page reacts to the commit by rebuilding its editors, which puts
+    // the first one last.
+    bool rebuilt = false;
+    connect(spins.at(1), &NumSpin::spinValue_Changed, this, [&] {
+        if (rebuilt)
+            return;
+        rebuilt = true;
+        spins.at(0)->setParent(nullptr);
+        spins.at(0)->setParent(delayPage);
+        spins.at(0)->show();
+        m_pDlg->UpdateNumSpinList();
+    });
+
+    m_pDlg->activateWindow();
+    spins.at(1)->setFocus();
+    QTRY_VERIFY(spins.at(1)->hasFocus());
+    QTest::keyClick(spins.at(1), Qt::Key_Right);
+    QVERIFY(rebuilt);
+    QCOMPARE(m_pDlg->NumSpinList().last(), spins.at(0));
+    QTRY_VERIFY(spins.at(2)->hasFocus());
 }
 
 void TestTovrinWindow::tabIsSwallowedOnTheEqualiserPage()
