@@ -400,8 +400,10 @@ bool Tovrin::IsOwnWindowEvent(QObject *watched) const
 {
     if (!watched->isWidgetType())
         return false;
-    const QWidget *w = static_cast<QWidget *>(watched);
-    return w->window() == this;
+    const QWidget *w = static_cast<QWidget *>(watched)->window();
+    // The loading shade belongs to this window: Escape or Return there would
+    // lift it in the middle of a transfer.
+    return w == this || w == m_pLoadDlg;
 }
 
 bool Tovrin::eventFilter(QObject *watched, QEvent *event)

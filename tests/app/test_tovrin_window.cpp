@@ -2,6 +2,7 @@
 #include "app/ThemeLoader.h"
 #include "app/Tovrin.h"
 #include "model/Model.h"
+#include "widgets/LoadDisplayDlg.h"
 #include "widgets/NumSpin.h"
 #include "widgets/PixmapSlider.h"
 #include "widgets/WidgetKit.h"
@@ -44,6 +45,7 @@ private slots:
     void wheelWithoutVerticalDeltaStepsNothing();
     void otherWindowsKeepTheirOwnKeys();
     void escapeNeverClosesTheMainWindow();
+    void escapeDoesNotLiftTheLoadingShade();
     void lockLimitsTheKeyboardToTheMasterVolume();
     void dynamicBassAnd3DSwitchWriteTheirBits();
     void languageSwitchRetranslatesNamesAndRows();
@@ -389,6 +391,19 @@ void TestTovrinWindow::escapeNeverClosesTheMainWindow()
     QCoreApplication::processEvents();
     QVERIFY(m_pDlg->isVisible());
     QVERIFY(!m_pDlg->IsClosing());
+}
+
+void TestTovrinWindow::escapeDoesNotLiftTheLoadingShade()
+{
+    LoadDisplayDlg *shade = m_pDlg->LoadOverlay();
+    shade->setShowRect(m_pDlg->geometry());
+    shade->show();
+    QVERIFY(QTest::qWaitForWindowExposed(shade));
+    shade->activateWindow();
+    QTest::keyClick(shade, Qt::Key_Escape);
+    QTest::keyClick(shade, Qt::Key_Return);
+    QVERIFY(shade->isVisible());
+    shade->hide();
 }
 
 void TestTovrinWindow::lockLimitsTheKeyboardToTheMasterVolume()
