@@ -400,10 +400,12 @@ bool Tovrin::IsOwnWindowEvent(QObject *watched) const
 {
     if (!watched->isWidgetType())
         return false;
-    const QWidget *w = static_cast<QWidget *>(watched)->window();
-    // The loading shade belongs to this window: Escape or Return there would
-    // lift it in the middle of a transfer.
-    return w == this || w == m_pLoadDlg;
+    return static_cast<QWidget *>(watched)->window() == this;
+}
+
+bool Tovrin::IsLoadShadeEvent(QObject *watched) const
+{
+    return watched->isWidgetType() && static_cast<QWidget *>(watched)->window() == m_pLoadDlg;
 }
 
 bool Tovrin::eventFilter(QObject *watched, QEvent *event)
@@ -420,9 +422,14 @@ bool Tovrin::eventFilter(QObject *watched, QEvent *event)
 
 bool Tovrin::KeyFilter(QObject *watched, QKeyEvent *event)
 {
+    const int key = event->key();
+    const bool dialogKey = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape;
+    // Escape or Return on the loading shade would lift it in the middle of a
+    // transfer; it takes no other keys.
+    if (IsLoadShadeEvent(watched))
+        return dialogKey;
     if (!IsOwnWindowEvent(watched))
         return false;
-    const int key = event->key();
     if (m_nCurPage == PAGE_EQ && key == Qt::Key_Tab && !g_bDataLocked)
         return true;
     // A commit may make the page rebuild the list; the move follows the list
@@ -432,7 +439,7 @@ bool Tovrin::KeyFilter(QObject *watched, QKeyEvent *event)
         return true;
     if (SliderKey(key))
         return true;
-    if (g_bKeyStatus && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape))
+    if (g_bKeyStatus && dialogKey)
         return true;
     return false;
 }

@@ -144,6 +144,7 @@ private:
     bool SliderKey(int key);
     bool SliderWheel(int delta);
     bool IsOwnWindowEvent(QObject *watched) const;
+    bool IsLoadShadeEvent(QObject *watched) const;
 
     bool HitResizeZone(const QPoint &global);
 

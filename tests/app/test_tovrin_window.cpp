@@ -395,14 +395,28 @@ void TestTovrinWindow::escapeNeverClosesTheMainWindow()
 
 void TestTovrinWindow::escapeDoesNotLiftTheLoadingShade()
 {
+    QWidget *delayPage = m_pDlg->findChild<QTabWidget *>(QStringLiteral("mainTabWidget"))->widget(Tovrin::PAGE_DELAY);
+    const QList<NumSpin *> spins = AddSpins(delayPage, 1);
+    QTest::mouseClick(m_pDlg->findChild<myPushButton *>(QStringLiteral("QBtn_delay_gui")), Qt::LeftButton);
+    m_pDlg->activateWindow();
+    spins.at(0)->setFocus();
+    QTRY_VERIFY(spins.at(0)->hasFocus());
+
     LoadDisplayDlg *shade = m_pDlg->LoadOverlay();
     shade->setShowRect(m_pDlg->geometry());
     shade->show();
     QVERIFY(QTest::qWaitForWindowExposed(shade));
     shade->activateWindow();
+    QTRY_VERIFY(shade->isActiveWindow());
     QTest::keyClick(shade, Qt::Key_Escape);
     QTest::keyClick(shade, Qt::Key_Return);
     QVERIFY(shade->isVisible());
+    // Nothing under the shade is edited meanwhile.
+    QTest::keyClick(shade, Qt::Key_Up);
+    QWheelEvent wheel(QPointF(5, 5), shade->mapToGlobal(QPoint(5, 5)), QPoint(), QPoint(0, 120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(shade, &wheel);
+    QCOMPARE(spins.at(0)->value(), 50);
     shade->hide();
 }
 
