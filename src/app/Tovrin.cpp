@@ -996,7 +996,11 @@ void Tovrin::OnDeviceRemoved(const QString &path)
     qDebug() << "device out!!!";
     g_nUsbIndex = 0;
     SLOT_USB_UnLink(true);
-    g_strUsbPath.clear();
+    g_nUpdateMode = 0;
+    // The unlink may have moved on to the next device; its path must stay so
+    // that its own removal is recognised.
+    if (!g_bConnected)
+        g_strUsbPath.clear();
 }
 
 // ---- factory defaults -----------------------------------------------------

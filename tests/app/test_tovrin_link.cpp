@@ -134,6 +134,7 @@ private slots:
     void unplugDuringBulkTransferShowsOneNotice();
     void progressOfAnEndedLinkLeavesTheShadeDown();
     void arrivalConnectsOnlyWithoutALink();
+    void removalBeforeTheVersionCheckMovesOnAndFollowsTheNextDevice();
     void statusAdoption_data();
     void statusAdoption();
     void editHoldIgnoresStatusUntilTheLatestDeadline();
@@ -406,6 +407,27 @@ void TestTovrinLink::arrivalConnectsOnlyWithoutALink()
     QVERIFY(WaitLinked());
     QCOMPARE(g_strUsbPath, first);
     QCOMPARE(m_pBoxes->requests().size(), 1);
+}
+
+void TestTovrinLink::removalBeforeTheVersionCheckMovesOnAndFollowsTheNextDevice()
+{
+    constexpr int kSlowReplyMs = 300;
+    MakeDialog(2);
+    SimDevice *first = Sim().device(0);
+    SimDevice *second = Sim().device(1);
+    first->setLatencyMs(kSlowReplyMs);
+    Connect();
+    QCOMPARE(g_strUsbPath, first->path());
+    // Gone while its version read is still out: the next device is tried.
+    m_pDlg->OnDeviceRemoved(first->path());
+    QVERIFY(WaitLinked());
+    QCOMPARE(g_strUsbPath, second->path());
+    QVERIFY(m_pBoxes->requests().isEmpty());
+
+    // Its own removal is then recognised.
+    m_pDlg->OnDeviceRemoved(second->path());
+    QVERIFY(!g_bConnected);
+    QCOMPARE(BoxTexts(*m_pBoxes), QStringList{QStringLiteral("USB连接已断开")});
 }
 
 void TestTovrinLink::statusAdoption_data()
