@@ -2,7 +2,6 @@
 
 #include "model/Model.h"
 
-
 namespace {
 constexpr int kFunctionsPerSide = 5;
 constexpr int kOutputEntryOffset = 5;
@@ -10,12 +9,14 @@ constexpr int kOutputEntryOffset = 5;
 void ApplyDigits(const QString &digits, int entryOffset)
 {
     for (const QChar c : digits) {
-        const int d = c.isDigit() ? c.digitValue() : 0;
+        // Only ASCII digits name a function; any other character counts as 0.
+        const char16_t u = c.unicode();
+        const int d = (u >= u'0' && u <= u'9') ? int(u - u'0') : 0;
         if (d >= 0 && d < kFunctionsPerSide)
             g_bLinkFunc[entryOffset + d] = true;
     }
 }
-}
+} // namespace
 
 void LoadLinkFuncSettings()
 {

@@ -49,6 +49,8 @@ void TestLinkFuncSettings::load_data()
         << QVariant(1) << QVariant("") << QVariant("3x9") << "58" << "" << "3x9";
     QTest::newRow("user set: 49 sets input entry 4 only")
         << QVariant(true) << QVariant("49") << QVariant("0") << "45" << "49" << "0";
+    QTest::newRow("user set: a non-ASCII digit reads as 0")
+        << QVariant(true) << QVariant(QStringLiteral("\u0663")) << QVariant("2") << "07" << QStringLiteral("\u0663") << "2";
 }
 
 void TestLinkFuncSettings::load()
