@@ -511,7 +511,20 @@ void DataCommunication::WriteRequestData(int nBlockType, int nID, int nDataID, i
         len = kLenMusicRecord;
     else if (nBlockType == BLOCK_SYS && nID == SYS_PG_NAME)
         len = kLenName;
-    g_szSendFrame[kOffCmd] = CMD_WRITE;
+    QueueRequest(CMD_WRITE, nBlockType, nID, nDataID, nPGID, len, nPersent);
+}
+
+void DataCommunication::ReadRequestData(int nBlockType, int nID, int nDataID, int nPGID, int nPersent)
+{
+    QueueRequest(CMD_READ, nBlockType, nID, nDataID, nPGID, kLenItem, nPersent);
+}
+
+// Fills the header of the send template and queues the frame the builder
+// makes from it, with its progress code.
+void DataCommunication::QueueRequest(int cmd, int nBlockType, int nID, int nDataID, int nPGID, int len,
+                                     int nPersent)
+{
+    g_szSendFrame[kOffCmd] = quint8(cmd);
     g_szSendFrame[kOffConst] = kHostConstant;
     g_szSendFrame[kOffGroup] = quint8(nPGID);
     g_szSendFrame[kOffBlock] = quint8(nBlockType);
@@ -521,22 +534,6 @@ void DataCommunication::WriteRequestData(int nBlockType, int nID, int nDataID, i
     g_szSendFrame[kOffZero + 1] = 0;
     g_szSendFrame[kOffLen] = quint8(len & 0xFF);
     g_szSendFrame[kOffLen + 1] = quint8(len >> 8);
-    g_lstPacket.append(m_pBufDataProce->MakeUsbFrame(false, 0));
-    g_lstPersent.append(nPersent);
-}
-
-void DataCommunication::ReadRequestData(int nBlockType, int nID, int nDataID, int nPGID, int nPersent)
-{
-    g_szSendFrame[kOffCmd] = CMD_READ;
-    g_szSendFrame[kOffConst] = kHostConstant;
-    g_szSendFrame[kOffGroup] = quint8(nPGID);
-    g_szSendFrame[kOffBlock] = quint8(nBlockType);
-    g_szSendFrame[kOffId] = quint8(nID);
-    g_szSendFrame[kOffItem] = quint8(nDataID);
-    g_szSendFrame[kOffZero] = 0;
-    g_szSendFrame[kOffZero + 1] = 0;
-    g_szSendFrame[kOffLen] = kLenItem;
-    g_szSendFrame[kOffLen + 1] = 0;
     g_lstPacket.append(m_pBufDataProce->MakeUsbFrame(false, 0));
     g_lstPersent.append(nPersent);
 }

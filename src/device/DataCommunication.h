@@ -126,6 +126,7 @@ private:
     void QueueMasterOutput(int value, int nPersent);
     bool SetCustomEffNameLocked(bool bForce);
     void SendGroupItem(int block, int nChannelID, int nDataID);
+    void QueueRequest(int cmd, int nBlockType, int nID, int nDataID, int nPGID, int len, int nPersent);
 
     BufDataProce *m_pBufDataProce = nullptr;
     HidPort *m_pPort = nullptr;
