@@ -58,6 +58,19 @@ bool copyFirstDifferingByte(const quint8 *live, quint8 *sent)
     return false;
 }
 
+// Copies a changed item into the last-sent copy: whole, or only its first
+// differing byte for the items the device takes a byte at a time. False when
+// the item is unchanged.
+bool copyChangedItem(const quint8 *live, quint8 *sent, bool byteWise)
+{
+    if (byteWise)
+        return copyFirstDifferingByte(live, sent);
+    if (!itemDiffers(live, sent))
+        return false;
+    std::memcpy(sent, live, kItemSize);
+    return true;
+}
+
 GroupData *storedGroup(int group)
 {
     if (group < 1 || group > kStoredGroups)
@@ -295,14 +308,8 @@ bool BufDataProce::ScanSystem(ScanRequests &requests)
         return false;
     for (int item : kSysItemsScanned) {
         const int offset = SysItemOffset(item);
-        if (item == SYS_PG_SELECT) {
-            if (!copyFirstDifferingByte(live + offset, sent + offset))
-                continue;
-        } else {
-            if (!itemDiffers(live + offset, sent + offset))
-                continue;
-            std::memcpy(sent + offset, live + offset, kItemSize);
-        }
+        if (!copyChangedItem(live + offset, sent + offset, item == SYS_PG_SELECT))
+            continue;
         requests.add(ScanRequest::SendSYSData, item);
         return true;
     }
@@ -317,16 +324,11 @@ bool BufDataProce::ScanMusic(ScanRequests &requests)
         return false;
     for (int item = 0; item < kMusicItems; ++item) {
         const int offset = musicItemOffset(item);
-        if (item == kMusicByteItem) {
-            if (!copyFirstDifferingByte(live + offset, sent + offset))
-                continue;
-        } else {
-            if (!itemDiffers(live + offset, sent + offset))
-                continue;
-            std::memcpy(sent + offset, live + offset, kItemSize);
-            if (item < kMusicSettingsItem || item >= kMusicDirtyItemsFirst)
-                g_bEffNameDirty = true;
-        }
+        const bool byteWise = item == kMusicByteItem;
+        if (!copyChangedItem(live + offset, sent + offset, byteWise))
+            continue;
+        if (!byteWise && (item < kMusicSettingsItem || item >= kMusicDirtyItemsFirst))
+            g_bEffNameDirty = true;
         requests.add(ScanRequest::SendMusicData, 0, item);
         return true;
     }
@@ -340,9 +342,8 @@ bool BufDataProce::ScanOutputBands(ScanRequests &requests)
     for (int ch = 0; ch < kOutputChannels; ++ch) {
         for (int band = 0; band < kOutputBands; ++band) {
             const int offset = outputItemOffset(ch, band);
-            if (!itemDiffers(live + offset, sent + offset))
+            if (!copyChangedItem(live + offset, sent + offset, false))
                 continue;
-            std::memcpy(sent + offset, live + offset, kItemSize);
             g_bEffNameDirty = true;
             requests.add(ScanRequest::SendOutputData, ch, band);
             return true;
@@ -357,9 +358,8 @@ bool BufDataProce::ScanOutputSettings(ScanRequests &requests)
     quint8 *sent = bytesOf(g_SentGroup);
     auto wholeItem = [&](int ch, int item, bool dirty) {
         const int offset = outputItemOffset(ch, item);
-        if (!itemDiffers(live + offset, sent + offset))
+        if (!copyChangedItem(live + offset, sent + offset, false))
             return false;
-        std::memcpy(sent + offset, live + offset, kItemSize);
         if (dirty)
             g_bEffNameDirty = true;
         requests.add(ScanRequest::SendOutputData, ch, item);
