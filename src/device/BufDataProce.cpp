@@ -5,6 +5,7 @@
 #include "model/ParamImage.h"
 #include "model/RequestFlags.h"
 
+#include <cstddef>
 #include <cstring>
 
 namespace {
@@ -14,7 +15,7 @@ using namespace UsbFrame;
 constexpr int kSysItemsScanned[] = {SYS_SOURCE, SYS_OUTCTRL, SYS_CHTYPE_A, SYS_CHTYPE_B,
                                     SYS_PG_SELECT, SYS_MIXER, SYS_SRC_PRESET};
 // System bytes the scan compares: everything before the device information.
-constexpr int kSysScanBytes = 56;
+constexpr int kSysScanBytes = int(offsetof(SYSData, deviceInfo));
 
 // Music items with their own compare rule.
 constexpr int kMusicSettingsItem = 10;

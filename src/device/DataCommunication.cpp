@@ -23,7 +23,8 @@ using namespace UsbFrame;
 
 using Lock = std::lock_guard<std::mutex>;
 
-constexpr int kCustomNameField = 14;
+static_assert(g_nReportLen == HidPort::kReportSize, "the report buffers hold one port report");
+
 constexpr int kVersionTextBytes = 11;
 constexpr int kLastChannel = kOutputChannels - 1;
 constexpr int kInitialSysReads[] = {SYS_SOURCE, SYS_OUTCTRL, SYS_CHTYPE_A, SYS_CHTYPE_B,
@@ -592,7 +593,7 @@ bool DataCommunication::SetCustomEffNameLocked(bool bForce)
         return false;
     g_bEffNameDirty = false;
     g_SYSData.nCurPGGroup = 0;
-    QStringToBytes(g_CurGroup.szName, kCustomNameField, g_strCustomName);
+    QStringToBytes(g_CurGroup.szName, kNameFieldWrite, g_strCustomName);
     g_bReqSendEffName = true;
     return true;
 }

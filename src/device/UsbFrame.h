@@ -1,6 +1,11 @@
 #pragma once
 
+#include "model/DeviceGlobals.h"
+#include "model/Records.h"
+
 #include <QtGlobal>
+
+#include <cstddef>
 
 // Byte layout of the device's command and reply frames. Every multi-byte
 // field is little-endian; a frame is 16 + LEN bytes long.
@@ -57,18 +62,18 @@ enum ProgramGroup : quint8 {
 constexpr quint8 DATAID_WHOLE = 'w';
 
 // Payload lengths of host frames.
-constexpr int kLenItem = 8;
+constexpr int kLenItem = kItemSize;
 constexpr int kLenName = 16;
-constexpr int kLenMusicRecord = 112;
-constexpr int kLenOutputRecord = 296;
+constexpr int kLenMusicRecord = int(sizeof(MusicData));
+constexpr int kLenOutputRecord = int(sizeof(OutputData));
 constexpr int kNameBytesSent = 15;      // name bytes 0..14 travel; payload byte 15 is 0
 constexpr int kNameBytesStored = 13;    // a name reply fills bytes 0..12, then 13 and 14 are cleared
 
 // Offsets of the records inside a GroupData.
-constexpr int kGroupMusicOffset = 296;
-constexpr int kGroupOutputOffset = 408;
-constexpr int kOutputRecordSize = 296;
-constexpr int kMusicRecordSize = 112;
+constexpr int kGroupMusicOffset = int(offsetof(GroupData, music));
+constexpr int kGroupOutputOffset = int(offsetof(GroupData, output));
+constexpr int kOutputRecordSize = int(sizeof(OutputData));
+constexpr int kMusicRecordSize = int(sizeof(MusicData));
 
 // The HID reports the frames travel in: report id 0 and 64 frame bytes.
-constexpr int kReportDataSize = 64;
+constexpr int kReportDataSize = g_nReportLen - 1;

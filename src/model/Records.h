@@ -226,4 +226,5 @@ constexpr int SysItemOffset(int item)
 }
 
 constexpr int kSysDeviceInfoSize = 48;
-constexpr int kPresetSystemBytes = 56;   // system bytes that complete preset files carry
+// Complete preset files carry the system bytes before the device information.
+constexpr int kPresetSystemBytes = int(offsetof(SYSData, deviceInfo));
