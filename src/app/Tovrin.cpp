@@ -59,13 +59,7 @@ constexpr int kEffect3DBit = 1;
 constexpr int kMasterVolumes = 6;
 constexpr int kFactoryLoadHoldMs = 800;
 const char *const kBackground = "#101010";
-
-int Scaled(int v)
-{
-    return static_cast<int>(v * g_fUIScale);
-}
-
-}
+} // namespace
 
 Tovrin::Tovrin(QWidget *parent)
     : QDialog(parent), m_pUi(new Ui::Tovrin)
@@ -220,14 +214,15 @@ void Tovrin::ApplyUIScale()
 {
     if (!qFuzzyCompare(g_fUIScale, 1.0f)) {
         for (QWidget *w : findChildren<QWidget *>())
-            w->setGeometry(Scaled(w->x()), Scaled(w->y()), Scaled(w->width()), Scaled(w->height()));
+            w->setGeometry(ScaledLength(w->x()), ScaledLength(w->y()), ScaledLength(w->width()),
+                           ScaledLength(w->height()));
     }
     for (QWidget *btn : {static_cast<QWidget *>(m_pUi->btnMenu_Min), static_cast<QWidget *>(m_pUi->btnMenu_Max),
                          static_cast<QWidget *>(m_pUi->btnMenu_Close)})
-        btn->setFixedSize(Scaled(kWindowButtonSize), Scaled(kWindowButtonSize));
+        btn->setFixedSize(ScaledLength(kWindowButtonSize), ScaledLength(kWindowButtonSize));
 
     const QSize base = g_bSmallScreen ? QSize(kSmallWidth, kSmallHeight) : QSize(kLargeWidth, kLargeHeight);
-    const QSize size(Scaled(base.width()), Scaled(base.height()));
+    const QSize size = ScaledSize(base);
     setMinimumSize(size);
     resize(size);
     m_rcNormal = geometry();
@@ -300,7 +295,7 @@ void Tovrin::UpdateEncryState()
 
 void Tovrin::PlaceLockCover()
 {
-    const int top = Scaled(kTitleBandHeight);
+    const int top = ScaledLength(kTitleBandHeight);
     m_pLabelEncry->setGeometry(0, top, width(), height() - top);
     m_pLabelEncry->show();
     m_pLabelEncry->raise();
@@ -534,8 +529,8 @@ bool Tovrin::HitResizeZone(const QPoint &global)
 {
     const QPoint tl = mapToGlobal(QPoint(0, 0));
     const QPoint br = mapToGlobal(QPoint(width() - 1, height() - 1));
-    const int corner = Scaled(kCornerBorder);
-    const int border = Scaled(kBorder);
+    const int corner = ScaledLength(kCornerBorder);
+    const int border = ScaledLength(kBorder);
     const int x = global.x();
     const int y = global.y();
     Qt::CursorShape shape = Qt::ArrowCursor;
@@ -567,9 +562,9 @@ void Tovrin::mousePressEvent(QMouseEvent *event)
         QDialog::mousePressEvent(event);
         return;
     }
-    const int border = Scaled(kBorder);
+    const int border = ScaledLength(kBorder);
     const QPoint local = event->pos();
-    if (local.y() > border && local.y() < Scaled(kTitleStripBottom) && local.x() > border
+    if (local.y() > border && local.y() < ScaledLength(kTitleStripBottom) && local.x() > border
         && local.x() < width() - border) {
         m_nSnapCount = 0;
         m_bDragging = true;
@@ -649,7 +644,7 @@ void Tovrin::mouseReleaseEvent(QMouseEvent *)
 void Tovrin::mouseDoubleClickEvent(QMouseEvent *event)
 {
     const int y = event->pos().y();
-    if (y > Scaled(kBorder) && y < Scaled(kTitleStripBottom))
+    if (y > ScaledLength(kBorder) && y < ScaledLength(kTitleStripBottom))
         on_btnMenu_Max_clicked();
 }
 
