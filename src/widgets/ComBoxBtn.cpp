@@ -29,12 +29,8 @@ ComBoxBtn::ComBoxBtn(QWidget *parent)
 
 void ComBoxBtn::setBackImages(const QString &normal, const QString &hover)
 {
-    m_pixNormal = QPixmap(normal);
-    if (!m_pixNormal.isNull())
-        m_pixNormal = ScaledToSize(m_pixNormal, ScaledSize(m_pixNormal.size()));
-    m_pixHover = QPixmap(hover);
-    if (!m_pixHover.isNull())
-        m_pixHover = ScaledToSize(m_pixHover, ScaledSize(m_pixHover.size()));
+    m_pixNormal = LoadScaledPixmap(normal);
+    m_pixHover = LoadScaledPixmap(hover);
     m_pLineEdit->setFixedSize(qMax(0, m_pixNormal.width() - m_nTextOffset), m_pixNormal.height());
     setFixedSize(m_pixNormal.size());
     setStyleSheet(QStringLiteral("QComboBox{background:transparent;padding:0;margin:0px;text-align:center;}"

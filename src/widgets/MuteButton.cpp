@@ -28,18 +28,17 @@ void MuteButton::setImages(const QString &normal, const QString &hover, const QS
                            const QString &mutedSelected)
 {
     if (m_bFixedPicSize) {
-        m_pixNormal = ScaledToSize(QPixmap(normal), m_picSize);
-        m_pixHover = ScaledToSize(QPixmap(hover), m_picSize);
-        m_pixSelected = ScaledToSize(QPixmap(selected), m_picSize);
+        m_pixNormal = LoadPixmapToSize(normal, m_picSize);
+        m_pixHover = LoadPixmapToSize(hover, m_picSize);
+        m_pixSelected = LoadPixmapToSize(selected, m_picSize);
     } else {
-        m_pixNormal = QPixmap(normal);
-        m_pixNormal = ScaledToSize(m_pixNormal, ScaledSize(m_pixNormal.size()));
+        m_pixNormal = LoadScaledPixmap(normal);
         const QSize size = m_pixNormal.size();
-        m_pixHover = ScaledToSize(QPixmap(hover), size);
-        m_pixSelected = ScaledToSize(QPixmap(selected), size);
-        m_pixMutedNormal = ScaledToSize(QPixmap(mutedNormal), size);
-        m_pixMutedHover = ScaledToSize(QPixmap(mutedHover), size);
-        m_pixMutedSelected = ScaledToSize(QPixmap(mutedSelected), size);
+        m_pixHover = LoadPixmapToSize(hover, size);
+        m_pixSelected = LoadPixmapToSize(selected, size);
+        m_pixMutedNormal = LoadPixmapToSize(mutedNormal, size);
+        m_pixMutedHover = LoadPixmapToSize(mutedHover, size);
+        m_pixMutedSelected = LoadPixmapToSize(mutedSelected, size);
     }
     const QSize size = m_pixNormal.size();
     resize(size);

@@ -61,9 +61,7 @@ void PixmapSlider::setMargins(int left, int top, int right, int bottom)
 
 void PixmapSlider::setThumbImages(const QString &handle, const QString &pressedHandle)
 {
-    m_pixHandle = QPixmap(handle);
-    if (!handle.isEmpty())
-        m_pixHandle = ScaledToSize(m_pixHandle, ScaledSize(m_pixHandle.size()));
+    m_pixHandle = LoadScaledPixmap(handle);
     m_pixHandlePressed = pressedHandle.isEmpty() ? m_pixHandle : QPixmap(pressedHandle);
     m_nHandleWidth = m_pixHandle.width();
     m_nHandleHeight = m_pixHandle.height();
@@ -71,12 +69,8 @@ void PixmapSlider::setThumbImages(const QString &handle, const QString &pressedH
 
 void PixmapSlider::setGrooveImages(const QString &groove, const QString &filled)
 {
-    m_pixGroove = QPixmap(groove);
-    if (!m_pixGroove.isNull())
-        m_pixGroove = ScaledToSize(m_pixGroove, ScaledSize(m_pixGroove.size()));
-    m_pixFilled = QPixmap(filled);
-    if (!m_pixFilled.isNull())
-        m_pixFilled = ScaledToSize(m_pixFilled, m_pixGroove.size());
+    m_pixGroove = LoadScaledPixmap(groove);
+    m_pixFilled = LoadPixmapToSize(filled, m_pixGroove.size());
     m_rcGroove = QRect(QPoint(0, 0), m_pixGroove.size());
     setFixedSize(m_pixGroove.size());
     m_bVertical = m_pixGroove.height() >= m_pixGroove.width();

@@ -45,8 +45,8 @@ void QCustomProgressbar::loadPictures(const QSize &target)
     if (target == m_picSize && !m_pixBack.isNull())
         return;
     m_picSize = target;
-    m_pixBack = ScaledToSize(QPixmap(g_strThemePath + QStringLiteral("Processbar/progress_back")), target);
-    m_pixFront = ScaledToSize(QPixmap(g_strThemePath + QStringLiteral("Processbar/progress_front")), target);
+    m_pixBack = LoadPixmapToSize(g_strThemePath + QStringLiteral("Processbar/progress_back"), target);
+    m_pixFront = LoadPixmapToSize(g_strThemePath + QStringLiteral("Processbar/progress_front"), target);
 }
 
 int QCustomProgressbar::sweepAngle() const

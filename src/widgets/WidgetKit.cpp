@@ -30,6 +30,11 @@ QPixmap ScaledToSize(const QPixmap &pixmap, const QSize &size)
     return pixmap.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
 }
 
+QPixmap LoadPixmapToSize(const QString &name, const QSize &size)
+{
+    return ScaledToSize(QPixmap(name), size);
+}
+
 QPixmap LoadScaledPixmap(const QString &name)
 {
     if (name.isEmpty())

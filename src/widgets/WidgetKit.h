@@ -18,6 +18,7 @@ QSize ScaledSize(const QSize &size);
 QPixmap LoadScaledPixmap(const QString &name);
 // A picture scaled to fit the size, aspect ratio kept, smooth.
 QPixmap ScaledToSize(const QPixmap &pixmap, const QSize &size);
+QPixmap LoadPixmapToSize(const QString &name, const QSize &size);
 
 bool IsFileExist(const QString &path);
 bool IsDirExist(const QString &path);

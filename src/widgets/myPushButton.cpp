@@ -18,11 +18,6 @@ const char *const kTransparentSheet = "QPushButton{background:transparent;}";
 
 // Buttons keep their own scaled copies; the shared cache would only hold stale ones.
 constexpr int kPixmapCacheKb = 1;
-
-QPixmap loadScaledTo(const QString &path, const QSize &size)
-{
-    return ScaledToSize(QPixmap(path), size);
-}
 } // namespace
 
 myPushButton::myPushButton(QWidget *parent)
@@ -42,15 +37,13 @@ void myPushButton::setImages(const QString &normal, const QString &hover, const 
                              const QString &checkedHover, const QString &disabled,
                              const QString &disabledChecked)
 {
-    m_pixNormal = QPixmap(normal);
-    if (!m_pixNormal.isNull())
-        m_pixNormal = ScaledToSize(m_pixNormal, ScaledSize(m_pixNormal.size()));
+    m_pixNormal = LoadScaledPixmap(normal);
     const QSize size = m_pixNormal.size();
-    m_pixHover = loadScaledTo(hover, size);
-    m_pixChecked = loadScaledTo(checked, size);
-    m_pixDisabled = loadScaledTo(disabled, size);
-    m_pixDisabledChecked = loadScaledTo(disabledChecked, size);
-    m_pixCheckedHover = checkedHover.isEmpty() ? m_pixChecked : loadScaledTo(checkedHover, size);
+    m_pixHover = LoadPixmapToSize(hover, size);
+    m_pixChecked = LoadPixmapToSize(checked, size);
+    m_pixDisabled = LoadPixmapToSize(disabled, size);
+    m_pixDisabledChecked = LoadPixmapToSize(disabledChecked, size);
+    m_pixCheckedHover = checkedHover.isEmpty() ? m_pixChecked : LoadPixmapToSize(checkedHover, size);
     if (m_pixDisabledChecked.isNull() && !m_pixDisabled.isNull())
         m_pixDisabledChecked = m_pixDisabled;
     resize(size);
