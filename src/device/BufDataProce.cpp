@@ -72,13 +72,6 @@ bool copyChangedItem(const quint8 *live, quint8 *sent, bool byteWise)
     return true;
 }
 
-GroupData *storedGroup(int group)
-{
-    if (group < 1 || group > kStoredGroups)
-        return nullptr;
-    return &g_UserGroup[group - 1];
-}
-
 // Copies len bytes at offset of a record region when they lie inside it.
 void copyBounded(quint8 *dst, const quint8 *src, int srcSize, int offset, int len)
 {
@@ -125,7 +118,7 @@ void BufDataProce::FillWritePayload(quint8 *payload, int len) const
         const bool output = block == BLOCK_OUTPUT;
         if (output ? id >= kOutputChannels : id != 0)
             return;
-        GroupData *source = group == PG_CURRENT ? &g_SentGroup : storedGroup(group);
+        GroupData *source = group == PG_CURRENT ? &g_SentGroup : StoredGroup(group);
         if (!source)
             return;
         // Stored groups only travel whole, from the start of the record.
@@ -138,7 +131,7 @@ void BufDataProce::FillWritePayload(quint8 *payload, int len) const
     if (block != BLOCK_SYS)
         return;
     if (id == SYS_PG_NAME) {
-        GroupData *source = group == PG_CURRENT ? &g_CurGroup : storedGroup(group);
+        GroupData *source = group == PG_CURRENT ? &g_CurGroup : StoredGroup(group);
         if (source && len >= kNameBytesSent)
             std::memcpy(payload, source->szName, kNameBytesSent);
         return;

@@ -34,8 +34,6 @@ constexpr int kDownloadSysItems[] = {SYS_SOURCE, SYS_OUTCTRL, SYS_CHTYPE_A, SYS_
 constexpr int kMasterMuted = 0;
 constexpr int kMasterOn = 1;
 
-bool isStoredGroup(int g) { return g >= 1 && g <= kStoredGroups; }
-
 quint8 *outputRecord(GroupData &g, int ch) { return reinterpret_cast<quint8 *>(&g.output[ch]); }
 quint8 *musicRecord(GroupData &g) { return reinterpret_cast<quint8 *>(&g.music); }
 
@@ -392,8 +390,7 @@ bool DataCommunication::OnSYSData()
     const int len = head.nLen;
     switch (head.nID) {
     case SYS_PG_NAME: {
-        GroupData *group = head.nGroup == PG_CURRENT ? &g_CurGroup
-                         : isStoredGroup(head.nGroup) ? &g_UserGroup[head.nGroup - 1] : nullptr;
+        GroupData *group = head.nGroup == PG_CURRENT ? &g_CurGroup : StoredGroup(head.nGroup);
         if (!group)
             break;
         const int count = qMin(len, kNameBytesStored);
@@ -436,8 +433,9 @@ bool DataCommunication::RecvOutCH()
         return true;
     const int count = qMin(int(head.nLen), kOutputRecordSize);
     const quint8 *payload = m_pBufDataProce->recvPayload();
-    if (head.nItem == DATAID_WHOLE && isStoredGroup(group)) {
-        std::memcpy(outputRecord(g_UserGroup[group - 1], ch), payload, std::size_t(count));
+    GroupData *stored = StoredGroup(group);
+    if (head.nItem == DATAID_WHOLE && stored) {
+        std::memcpy(outputRecord(*stored, ch), payload, std::size_t(count));
         if (ch == kLastChannel && group == PG_LAST_STORED)
             defer(Pending::AllDataOver);
         return true;
@@ -459,8 +457,9 @@ bool DataCommunication::OnMusicData()
         return true;
     const int count = qMin(int(head.nLen), kMusicRecordSize);
     const quint8 *payload = m_pBufDataProce->recvPayload();
-    if (head.nItem == DATAID_WHOLE && isStoredGroup(group)) {
-        std::memcpy(musicRecord(g_UserGroup[group - 1]), payload, std::size_t(count));
+    GroupData *stored = StoredGroup(group);
+    if (head.nItem == DATAID_WHOLE && stored) {
+        std::memcpy(musicRecord(*stored), payload, std::size_t(count));
         return true;
     }
     std::memcpy(musicRecord(g_CurGroup), payload, std::size_t(count));
@@ -697,7 +696,7 @@ void DataCommunication::DownMCUPreset(bool nFlag)
     {
         Lock lock(g_ImageMutex);
         const int group = g_nPGGroupID;
-        if (!isStoredGroup(group))
+        if (!StoredGroup(group))
             return;
         m_nPersent = 0;
         if (!nFlag)

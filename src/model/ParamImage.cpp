@@ -201,6 +201,11 @@ constexpr std::uint8_t kHlpDefaultOct = 1;    // 12 dB/octave
 const std::array<int, sizeof(MusicData)> g_nDefMusicData = makeDefMusicData();
 const std::array<int, sizeof(OutputData)> g_nDefOutputData = makeDefOutputData();
 
+GroupData *StoredGroup(int g)
+{
+    return g >= 1 && g <= kStoredGroups ? &g_UserGroup[g - 1] : nullptr;
+}
+
 void SetDefaultChannelTypes()
 {
     std::memcpy(g_SYSData.nCHType, g_nDefCHTypes, sizeof g_SYSData.nCHType);
