@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/Constants.h"
+
 #include <QObject>
 #include <QString>
 
@@ -14,9 +16,9 @@ class HID_UsbTool : public QObject
 {
     Q_OBJECT
 public:
-    static constexpr quint16 kVendorId = 0x0483;
-    static constexpr quint16 kProductId = 0x5750;
-    static constexpr quint16 kReleaseNumber = 0x0200;
+    static constexpr quint16 kVendorId = kUsbVendorId;
+    static constexpr quint16 kProductId = kUsbProductId;
+    static constexpr quint16 kReleaseNumber = kUsbReleaseNumber;
 
     explicit HID_UsbTool(QObject *parent = nullptr);
 

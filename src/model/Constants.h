@@ -15,6 +15,10 @@ extern const QString g_strClientBrand;
 extern const QString g_strCustomName;
 extern QString g_strDeviceVersion;
 constexpr int kVersionCompareChars = 9;
+// The USB identity the DSP enumerates with.
+constexpr quint16 kUsbVendorId = 0x0483;
+constexpr quint16 kUsbProductId = 0x5750;
+constexpr quint16 kUsbReleaseNumber = 0x0200;
 
 // Preset files.
 extern const QString g_strSingleExt;

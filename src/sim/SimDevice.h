@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/Constants.h"
 #include "platform/HidPort.h"
 #include "sim/SimFault.h"
 #include "sim/SimState.h"
@@ -29,9 +30,9 @@ class SimRegistry;
 class SimDevice
 {
 public:
-    static constexpr quint16 kVendorId = 0x0483;
-    static constexpr quint16 kProductId = 0x5750;
-    static constexpr quint16 kReleaseNumber = 0x0200;
+    static constexpr quint16 kVendorId = kUsbVendorId;
+    static constexpr quint16 kProductId = kUsbProductId;
+    static constexpr quint16 kReleaseNumber = kUsbReleaseNumber;
     static constexpr int kDefaultLatencyMs = 1;   // one USB full-speed interrupt frame
     // The frame log keeps this many of the latest frames, so that a long
     // session of the program against the simulator does not grow without end.
