@@ -134,6 +134,19 @@ struct SectionTerms
         dE = 1.0 - s.a2;
         a1 = s.a1;
     }
+    // |numerator|^2 and |denominator|^2 at the grid point with cos w and sin w.
+    double numPower(double cosW, double sinW) const
+    {
+        const double nr = nB * cosW + b1;
+        const double ni = nD * sinW;
+        return nr * nr + ni * ni;
+    }
+    double denPower(double cosW, double sinW) const
+    {
+        const double dr = dA * cosW + a1;
+        const double di = dE * sinW;
+        return dr * dr + di * di;
+    }
     double nB, nD, b1, dA, dE, a1;
 };
 
@@ -336,12 +349,8 @@ void EQFilter::cascadeCurve(const FilterSection *sections, int count, double *ou
     for (int k = 0; k < count; ++k) {
         const SectionTerms t(sections[k]);
         for (int i = 0; i < kPoints; ++i) {
-            const double nr = t.nB * g.cosW[i] + t.b1;
-            const double ni = t.nD * g.sinW[i];
-            const double dr = t.dA * g.cosW[i] + t.a1;
-            const double di = t.dE * g.sinW[i];
-            num[i] *= nr * nr + ni * ni;
-            den[i] *= dr * dr + di * di;
+            num[i] *= t.numPower(g.cosW[i], g.sinW[i]);
+            den[i] *= t.denPower(g.cosW[i], g.sinW[i]);
         }
     }
     double power[kPoints];
@@ -363,13 +372,8 @@ void EQFilter::CalcPeakCurve(int row)
     const GridTerms &g = gridTerms();
     const SectionTerms t(BandSection(row));
     double power[kPoints];
-    for (int i = 0; i < kPoints; ++i) {
-        const double nr = t.nB * g.cosW[i] + t.b1;
-        const double ni = t.nD * g.sinW[i];
-        const double dr = t.dA * g.cosW[i] + t.a1;
-        const double di = t.dE * g.sinW[i];
-        power[i] = (nr * nr + ni * ni) / (dr * dr + di * di);
-    }
+    for (int i = 0; i < kPoints; ++i)
+        power[i] = t.numPower(g.cosW[i], g.sinW[i]) / t.denPower(g.cosW[i], g.sinW[i]);
     powerToDB(power, m_dBand[row]);
 }
 
