@@ -4,7 +4,8 @@
 
 namespace {
 constexpr int kFunctionsPerSide = 5;
-constexpr int kOutputEntryOffset = 5;
+// Output functions follow the input ones in g_bLinkFunc.
+constexpr int kOutputEntryOffset = kFunctionsPerSide;
 
 void ApplyDigits(const QString &digits, int entryOffset)
 {
@@ -12,7 +13,7 @@ void ApplyDigits(const QString &digits, int entryOffset)
         // Only ASCII digits name a function; any other character counts as 0.
         const char16_t u = c.unicode();
         const int d = (u >= u'0' && u <= u'9') ? int(u - u'0') : 0;
-        if (d >= 0 && d < kFunctionsPerSide)
+        if (d < kFunctionsPerSide)
             g_bLinkFunc[entryOffset + d] = true;
     }
 }
