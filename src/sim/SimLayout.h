@@ -3,34 +3,40 @@
 // What the simulated device knows of its own memory and of the wire format.
 // The device keeps the same record layout as the host's parameter image,
 // because records travel byte for byte in both directions.
+
+#include "model/Records.h"
+
+#include <cstddef>
+
 namespace SimLayout {
 
-constexpr int kItemSize = 8;
-constexpr int kChannels = 12;
-constexpr int kStoredGroups = 6;
+using ::kItemSize;
+using ::kMixInputs;
+using ::kMusicItems;
+using ::kOutputItems;
+using ::kStoredGroups;
+using ::kSysDeviceInfoSize;
 
-constexpr int kGroupSize = 3960;
-constexpr int kNameSize = 16;
+constexpr int kChannels = kOutputChannels;
+
+constexpr int kGroupSize = int(sizeof(GroupData));
+constexpr int kNameSize = int(sizeof(GroupData::szName));
 constexpr int kNameWireBytes = 15;       // name bytes a name frame carries
 constexpr int kNamePayload = 16;
-constexpr int kMusicOffset = 296;
-constexpr int kMusicSize = 112;
-constexpr int kMusicItems = kMusicSize / kItemSize;
-constexpr int kOutputOffset = 408;
-constexpr int kOutputSize = 296;
-constexpr int kOutputItems = kOutputSize / kItemSize;
+constexpr int kMusicOffset = int(offsetof(GroupData, music));
+constexpr int kMusicSize = int(sizeof(MusicData));
+constexpr int kOutputOffset = int(offsetof(GroupData, output));
+constexpr int kOutputSize = int(sizeof(OutputData));
 
-constexpr int kSysSize = 104;
-constexpr int kSysMainOn = 14;
-constexpr int kSysSelectedGroup = 48;
-constexpr int kSysDeviceInfoOffset = 56;
-constexpr int kSysDeviceInfoSize = 48;
-constexpr int kSysSerialOffset = 64;
+constexpr int kSysSize = int(sizeof(SYSData));
+constexpr int kSysMainOn = int(offsetof(SYSData, bMainOn));
+constexpr int kSysSelectedGroup = int(offsetof(SYSData, nCurPGGroup));
+constexpr int kSysDeviceInfoOffset = int(offsetof(SYSData, deviceInfo));
+constexpr int kSysSerialOffset = int(offsetof(SYSData, szDeviceSN));
 
 constexpr int kStatusSize = 36;
 constexpr int kStatusTemperature = 17;
 constexpr int kStatusLevels = 18;
-constexpr int kMixInputs = 18;
 constexpr int kVersionPayload = 16;
 
 // Frame bytes.
@@ -73,20 +79,11 @@ constexpr unsigned char kSysFactoryReset = 96;
 constexpr unsigned char kBurstByte0 = 'C';
 constexpr unsigned char kBurstByte1 = 0x11;
 
-// Byte offset in the system block of an 8-byte system item; -1 when the
-// item is not stored there.
+// Byte offset in the system block of an 8-byte system item the host may
+// write; -1 when the item is not stored there or is read only.
 constexpr int sysItemOffset(int id)
 {
-    switch (id) {
-    case 2: return 0;
-    case 5: return 8;
-    case 6: return 16;
-    case 7: return 24;
-    case 8: return 32;
-    case 10: return 40;
-    case 52: return 48;
-    default: return -1;
-    }
+    return id == SYS_DEVICE_INFO ? -1 : SysItemOffset(id);
 }
 
 constexpr bool isUpgradeStep(int id)
