@@ -254,9 +254,7 @@ void SimDevice::unplugLocked()
 {
     m_plugged = false;
     m_port = nullptr;
-    m_outbox.clear();
-    resetAssembly();
-    m_frameFaults = {};
+    dropTraffic();
     m_cv.notify_all();
 }
 
@@ -266,9 +264,7 @@ bool SimDevice::attach(const SimPort *port)
     if (!m_plugged || m_port)
         return false;
     m_port = port;
-    m_outbox.clear();
-    resetAssembly();
-    m_frameFaults = {};
+    dropTraffic();
     return true;
 }
 
@@ -278,9 +274,7 @@ void SimDevice::detach(const SimPort *port)
     if (m_port != port)
         return;
     m_port = nullptr;
-    m_outbox.clear();
-    resetAssembly();
-    m_frameFaults = {};
+    dropTraffic();
     m_cv.notify_all();
 }
 
@@ -430,6 +424,11 @@ void SimDevice::portDrain(const SimPort *port)
     std::lock_guard<std::mutex> lock(m_mutex);
     if (!usable(port))
         return;
+    dropTraffic();
+}
+
+void SimDevice::dropTraffic()
+{
     m_outbox.clear();
     resetAssembly();
     m_frameFaults = {};

@@ -113,6 +113,8 @@ private:
 
     bool feedReport(const quint8 *data, QByteArray *completeFrame, bool *headerSeen);
     void resetAssembly();
+    // Forgets what is in flight: queued replies, a half-received frame and its faults.
+    void dropTraffic();
     FrameFaults matchFaults(const QByteArray &header);
     void unplugLocked();
     void handleFrame(const QByteArray &frame, const FrameFaults &faults);
