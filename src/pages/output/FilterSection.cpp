@@ -13,6 +13,17 @@ double guardedA0(double a0)
     return a0 == 0.0 ? kZeroA0Replacement : a0;
 }
 
+// The high-pass and low-pass biquads share their poles; only the zeros differ.
+FilterSection biquadPoles(double w0, double c)
+{
+    const double sn = std::sin(w0);
+    FilterSection s;
+    s.a0 = guardedA0(1.0 + c * sn);
+    s.a1 = -2.0 * std::cos(w0);
+    s.a2 = 1.0 - c * sn;
+    return s;
+}
+
 } // namespace
 
 FilterSection FilterSection::peaking(double w0, double gainDB, double q)
@@ -32,12 +43,8 @@ FilterSection FilterSection::peaking(double w0, double gainDB, double q)
 
 FilterSection FilterSection::highPassBiquad(double w0, double c)
 {
-    const double sn = std::sin(w0);
     const double cs = std::cos(w0);
-    FilterSection s;
-    s.a0 = guardedA0(1.0 + c * sn);
-    s.a1 = -2.0 * cs;
-    s.a2 = 1.0 - c * sn;
+    FilterSection s = biquadPoles(w0, c);
     s.b0 = (1.0 + cs) / 2.0;
     s.b1 = -(1.0 + cs);
     s.b2 = (1.0 + cs) / 2.0;
@@ -59,12 +66,8 @@ FilterSection FilterSection::highPassFirstOrder(double w0, double c)
 
 FilterSection FilterSection::lowPassBiquad(double w0, double c)
 {
-    const double sn = std::sin(w0);
     const double cs = std::cos(w0);
-    FilterSection s;
-    s.a0 = guardedA0(1.0 + c * sn);
-    s.a1 = -2.0 * cs;
-    s.a2 = 1.0 - c * sn;
+    FilterSection s = biquadPoles(w0, c);
     s.b0 = (1.0 - cs) / 2.0;
     s.b1 = 1.0 - cs;
     s.b2 = (1.0 - cs) / 2.0;
