@@ -35,6 +35,15 @@ quint8 *bytesOf(SYSData &s) { return reinterpret_cast<quint8 *>(&s); }
 
 quint16 read16(const quint8 *p) { return quint16(p[0] | (p[1] << 8)); }
 
+// The frame checksum: the XOR of the command byte through the last payload byte.
+quint8 xorOf(const quint8 *bytes, int count)
+{
+    quint8 sum = 0;
+    for (int i = 0; i < count; ++i)
+        sum ^= bytes[i];
+    return sum;
+}
+
 int outputItemOffset(int ch, int item)
 {
     return kGroupOutputOffset + kOutputRecordSize * ch + kItemSize * item;
@@ -98,10 +107,7 @@ QByteArray BufDataProce::MakeUsbFrame(bool bLastChunk, int nChunkLen)
     std::memcpy(out, g_szSendFrame, kHeaderSize);
     if (out[kOffCmd] == CMD_WRITE && g_nUpdateMode == 0)
         FillWritePayload(out + kHeaderSize, len);
-    quint8 sum = 0;
-    for (int i = kOffCmd; i < kHeaderSize + len; ++i)
-        sum ^= out[i];
-    out[ChecksumOffset(len)] = sum;
+    out[ChecksumOffset(len)] = xorOf(out + kOffCmd, kHeaderSize + len - kOffCmd);
     out[EndOffset(len)] = kEndByte;
     return frame;
 }
@@ -213,10 +219,9 @@ BufDataProce::ParseResult BufDataProce::CheckRecvFrameValid()
     const int total = m_nFrameLen;
     if (m_szRecvFrame[total - 1] != kEndByte)
         return FrameInvalid;
-    quint8 sum = 0;
-    for (int i = 1; i <= total - 3; ++i)
-        sum ^= m_szRecvFrame[i];
-    if (sum != m_szRecvFrame[total - 2])
+    // The buffer starts at the start byte: the command sits at index 1, the
+    // checksum just before the end byte.
+    if (xorOf(m_szRecvFrame + 1, total - 3) != m_szRecvFrame[total - 2])
         return FrameInvalid;
     m_RecvHead.nReply = m_szRecvFrame[kOffCmd - kOffStart];
     m_RecvHead.nGroup = m_szRecvFrame[kOffGroup - kOffStart];

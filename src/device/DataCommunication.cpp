@@ -37,6 +37,15 @@ constexpr int kMasterOn = 1;
 quint8 *outputRecord(GroupData &g, int ch) { return reinterpret_cast<quint8 *>(&g.output[ch]); }
 quint8 *musicRecord(GroupData &g) { return reinterpret_cast<quint8 *>(&g.music); }
 
+// The header of the frame at the head of the queue; nullptr when it has none.
+const quint8 *queueHeadHeader()
+{
+    const QByteArray &frame = g_lstPacket.first();
+    if (frame.size() < kHeaderSize)
+        return nullptr;
+    return reinterpret_cast<const quint8 *>(frame.constData());
+}
+
 void clearQueue()
 {
     g_lstPacket.clear();
@@ -366,21 +375,15 @@ bool DataCommunication::DispatchReply()
 bool DataCommunication::DataReplyMatchesHead() const
 {
     const RecvHead &head = m_pBufDataProce->recvHead();
-    const QByteArray &frame = g_lstPacket.first();
-    if (frame.size() < kHeaderSize)
-        return false;
-    const auto *f = reinterpret_cast<const quint8 *>(frame.constData());
-    return f[kOffGroup] == head.nGroup && f[kOffBlock] == head.nBlock && f[kOffId] == head.nID
+    const quint8 *f = queueHeadHeader();
+    return f && f[kOffGroup] == head.nGroup && f[kOffBlock] == head.nBlock && f[kOffId] == head.nID
         && f[kOffItem] == head.nItem;
 }
 
 bool DataCommunication::HeadIsFactoryReset() const
 {
-    const QByteArray &frame = g_lstPacket.first();
-    if (frame.size() < kHeaderSize)
-        return false;
-    const auto *f = reinterpret_cast<const quint8 *>(frame.constData());
-    return f[kOffCmd] == CMD_WRITE && f[kOffBlock] == BLOCK_SYS && f[kOffId] == SYS_FACTORY_RESET;
+    const quint8 *f = queueHeadHeader();
+    return f && f[kOffCmd] == CMD_WRITE && f[kOffBlock] == BLOCK_SYS && f[kOffId] == SYS_FACTORY_RESET;
 }
 
 bool DataCommunication::OnSYSData()
