@@ -68,11 +68,9 @@ bool HID_UsbTool::EnumUSBDevices()
     // Never pull the port from under a worker that is transferring on it.
     if (!workerUsesPort())
         closePort();
-    {
-        for (const HidDeviceInfo &info : port()->enumerate()) {
-            if (IsMatchingDevice(info) && !info.path.isEmpty())
-                g_lstUsbPath.append(info.path);
-        }
+    for (const HidDeviceInfo &info : port()->enumerate()) {
+        if (IsMatchingDevice(info) && !info.path.isEmpty())
+            g_lstUsbPath.append(info.path);
     }
     if (!g_lstUsbPath.isEmpty())
         return true;
@@ -231,8 +229,5 @@ bool HID_UsbTool::OpenUSBPath(const QString &path)
     if (!CheckUSBPath(path))
         return false;
     g_strUsbPath = path;
-    if (!OpenUSB())
-        return false;
-    std::memset(g_szInReport, 0, sizeof(g_szInReport));
-    return true;
+    return OpenUSB();
 }
