@@ -348,11 +348,16 @@ void Tovrin::Slot_MainGui_switch()
     UpdateEncryState();
 }
 
+void Tovrin::ToggleEffect(myPushButton *button, int bit)
+{
+    const bool on = !button->isCheckedState();
+    SetEffectBit(bit, on);
+    button->setCheckedState(on, true);
+}
+
 void Tovrin::on_QBtn_Dynamicbass_clicked()
 {
-    const bool on = !m_pUi->QBtn_Dynamicbass->isCheckedState();
-    SetEffectBit(kEffectDynamicBassBit, on);
-    m_pUi->QBtn_Dynamicbass->setCheckedState(on, true);
+    ToggleEffect(m_pUi->QBtn_Dynamicbass, kEffectDynamicBassBit);
 }
 
 void Tovrin::on_QBtn_space3DDlg_clicked()
@@ -361,9 +366,7 @@ void Tovrin::on_QBtn_space3DDlg_clicked()
 
 void Tovrin::on_QBtn_space3d_clicked()
 {
-    const bool on = !m_pUi->QBtn_space3d->isCheckedState();
-    SetEffectBit(kEffect3DBit, on);
-    m_pUi->QBtn_space3d->setCheckedState(on, true);
+    ToggleEffect(m_pUi->QBtn_space3d, kEffect3DBit);
 }
 
 void Tovrin::on_QBtn_resettype_clicked()
@@ -580,51 +583,60 @@ void Tovrin::mousePressEvent(QMouseEvent *event)
     QDialog::mousePressEvent(event);
 }
 
+QRect Tovrin::ResizedGeometry(const QPoint &g) const
+{
+    QRect r(mapToGlobal(QPoint(0, 0)), mapToGlobal(QPoint(width() - 1, height() - 1)));
+    switch (m_nResizeZone) {
+    case ZONE_TOP:
+        if (r.bottom() - g.y() > minimumHeight())
+            r.setTop(g.y());
+        break;
+    case ZONE_BOTTOM:
+        r.setBottom(g.y() - 1);
+        break;
+    case ZONE_LEFT:
+        if (r.right() - g.x() > minimumWidth())
+            r.setLeft(g.x());
+        break;
+    case ZONE_RIGHT:
+        r.setRight(g.x() - 1);
+        break;
+    case ZONE_BOTTOM_RIGHT:
+        r.setRight(g.x() - 1);
+        r.setBottom(g.y() - 1);
+        break;
+    default:
+        break;
+    }
+    return r;
+}
+
+// A drag of the maximised window first restores it under the pointer.
+void Tovrin::DragWindow(const QMouseEvent *event)
+{
+    if (event->buttons() != Qt::NoButton && m_bMaximized) {
+        resize(minimumSize());
+        const QPoint restored(m_ptPress.x() - m_nRestoreOffset, m_ptPress.y() - kBorder);
+        move(restored);
+        m_bMaximized = false;
+        m_ptWindow = restored;
+        m_pUi->btnMenu_Max->setCheckedState(false, true);
+    } else {
+        move(event->globalPos() - m_ptPress + m_ptWindow);
+    }
+}
+
 void Tovrin::mouseMoveEvent(QMouseEvent *event)
 {
     const QPoint g = event->globalPos();
     if (!m_bMaximized) {
-        if (m_bResizing && m_nResizeZone != ZONE_NONE) {
-            QRect r(mapToGlobal(QPoint(0, 0)), mapToGlobal(QPoint(width() - 1, height() - 1)));
-            switch (m_nResizeZone) {
-            case ZONE_TOP:
-                if (r.bottom() - g.y() > minimumHeight())
-                    r.setTop(g.y());
-                break;
-            case ZONE_BOTTOM:
-                r.setBottom(g.y() - 1);
-                break;
-            case ZONE_LEFT:
-                if (r.right() - g.x() > minimumWidth())
-                    r.setLeft(g.x());
-                break;
-            case ZONE_RIGHT:
-                r.setRight(g.x() - 1);
-                break;
-            case ZONE_BOTTOM_RIGHT:
-                r.setRight(g.x() - 1);
-                r.setBottom(g.y() - 1);
-                break;
-            default:
-                break;
-            }
-            setGeometry(r);
-        } else if (!m_bResizing) {
+        if (m_bResizing && m_nResizeZone != ZONE_NONE)
+            setGeometry(ResizedGeometry(g));
+        else if (!m_bResizing)
             HitResizeZone(g);
-        }
     }
-    if (m_bDragging && m_nSnapCount == 0) {
-        if (event->buttons() != Qt::NoButton && m_bMaximized) {
-            resize(minimumSize());
-            const QPoint restored(m_ptPress.x() - m_nRestoreOffset, m_ptPress.y() - kBorder);
-            move(restored);
-            m_bMaximized = false;
-            m_ptWindow = restored;
-            m_pUi->btnMenu_Max->setCheckedState(false, true);
-        } else {
-            move(g - m_ptPress + m_ptWindow);
-        }
-    }
+    if (m_bDragging && m_nSnapCount == 0)
+        DragWindow(event);
     if (m_bDragging && g.y() <= kSnapTopY && m_nSnapCount == 0) {
         on_btnMenu_Max_clicked();
         m_nSnapCount = 1;

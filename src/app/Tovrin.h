@@ -136,6 +136,7 @@ private:
     void UpdateEncryState();
     void PlaceLockCover();
     void SetEffectBit(int bit, bool on);
+    void ToggleEffect(myPushButton *button, int bit);
     bool EffectBit(int bit) const;
 
     bool KeyFilter(QObject *watched, QKeyEvent *event);
@@ -147,6 +148,8 @@ private:
     bool IsLoadShadeEvent(QObject *watched) const;
 
     bool HitResizeZone(const QPoint &global);
+    QRect ResizedGeometry(const QPoint &global) const;
+    void DragWindow(const QMouseEvent *event);
 
     void TryConnectUSB(bool quiet);
     void ConnectUSB();
