@@ -11,16 +11,11 @@
 namespace {
 OutputData s_outputClipboard;
 MusicData s_inputClipboard;
-
-bool validChannel(int ch)
-{
-    return ch >= 0 && ch < kOutputChannels;
-}
 } // namespace
 
 void CopyOutputChannel(int from, int to, bool keepSwitches)
 {
-    if (!validChannel(from) || !validChannel(to) || from == to)
+    if (!IsValidChannel(from) || !IsValidChannel(to) || from == to)
         return;
     const OutputData &src = g_CurGroup.output[from];
     OutputData &dst = g_CurGroup.output[to];
@@ -44,13 +39,13 @@ void CopyInputRecord(MusicData &to, const MusicData &from)
 
 void CopyOutputToClipboard(int ch)
 {
-    if (validChannel(ch))
+    if (IsValidChannel(ch))
         s_outputClipboard = g_CurGroup.output[ch];
 }
 
 void PasteOutputFromClipboard(int ch)
 {
-    if (validChannel(ch))
+    if (IsValidChannel(ch))
         g_CurGroup.output[ch] = s_outputClipboard;
 }
 
@@ -66,13 +61,13 @@ void PasteInputFromClipboard()
 
 void SetChannelGainZero(int ch)
 {
-    if (validChannel(ch))
+    if (IsValidChannel(ch))
         g_CurGroup.output[ch].nGain = kGainCodeZeroDB;
 }
 
 int ClampBandFreq(int ch, int band, int hz)
 {
-    if (!validChannel(ch) || band < 0 || band >= kOutputBands)
+    if (!IsValidChannel(ch) || band < 0 || band >= kOutputBands)
         return hz;
     const EQData *bands = g_CurGroup.output[ch].eq;
     if (band > 0 && hz < bands[band - 1].nFreq)

@@ -150,11 +150,6 @@ int channelType(int ch)
     return g_SYSData.nCHType[ch];
 }
 
-bool validChannel(int ch)
-{
-    return ch >= 0 && ch < kOutputChannels;
-}
-
 struct CrossoverDefault
 {
     std::vector<int> types;
@@ -213,7 +208,7 @@ void SetDefaultChannelTypes()
 
 void SetDefaultCrossover(int ch)
 {
-    if (!validChannel(ch))
+    if (!IsValidChannel(ch))
         return;
     const int type = channelType(ch);
     for (const CrossoverDefault &row : kCrossoverDefaults) {
@@ -227,7 +222,7 @@ void SetDefaultCrossover(int ch)
 
 void SetDefaultMixRoute(int ch)
 {
-    if (!validChannel(ch))
+    if (!IsValidChannel(ch))
         return;
     const int type = channelType(ch);
     for (const MixDefault &row : kMixDefaults) {
@@ -243,7 +238,7 @@ void SetDefaultMixRoute(int ch)
 
 void SetDefaultMixHiLevel(int ch)
 {
-    if (!validChannel(ch))
+    if (!IsValidChannel(ch))
         return;
     std::uint8_t *mix = g_CurGroup.output[ch].nMix;
     mix[10] = 0;
@@ -288,23 +283,23 @@ void ClearLinkGroups()
 
 bool IsSubwooferType(int ch)
 {
-    return validChannel(ch) && typeIn(channelType(ch), {22, 23, 24});
+    return IsValidChannel(ch) && typeIn(channelType(ch), {22, 23, 24});
 }
 
 bool IsCurChannelBass()
 {
     return IsSubwooferType(g_nCurRoute)
-        || (validChannel(g_nCurRoute) && typeIn(channelType(g_nCurRoute), {3, 9, 14, 17}));
+        || (IsValidChannel(g_nCurRoute) && typeIn(channelType(g_nCurRoute), {3, 9, 14, 17}));
 }
 
 int LinkGroupOf(int ch)
 {
-    return validChannel(ch) ? g_nLinkGroup[ch + 1] : 0;
+    return IsValidChannel(ch) ? g_nLinkGroup[ch + 1] : 0;
 }
 
 bool IsLinkFollower(int follower, int ch)
 {
-    return follower != ch && validChannel(follower) && LinkGroupOf(follower) != 0
+    return follower != ch && IsValidChannel(follower) && LinkGroupOf(follower) != 0
         && LinkGroupOf(follower) == LinkGroupOf(ch);
 }
 

@@ -70,6 +70,9 @@ extern const std::array<int, sizeof(OutputData)> g_nDefOutputData;
 
 extern const quint8 g_nDefCHTypes[kOutputChannels];
 
+// An output channel number, 0..11.
+constexpr bool IsValidChannel(int ch) { return ch >= 0 && ch < kOutputChannels; }
+
 // Stored group g, numbered 1..6 as the device numbers them; nullptr otherwise.
 GroupData *StoredGroup(int g);
 

@@ -47,20 +47,20 @@ std::array<double, kQEntries> makeQTable()
     return table;
 }
 
-bool isFlat(const GroupData &group, int index, int kind)
+template <std::size_t N>
+bool bandsFlat(const EQData (&bands)[N])
 {
-    if (kind == kEQKindOutput) {
-        if (index < 0 || index >= kOutputChannels)
-            return true;
-        for (const EQData &band : group.output[index].eq)
-            if (band.nGain != kGainCodeZeroDB)
-                return false;
-        return true;
-    }
-    for (const EQData &band : group.music.eq)
+    for (const EQData &band : bands)
         if (band.nGain != kGainCodeZeroDB)
             return false;
     return true;
+}
+
+bool isFlat(const GroupData &group, int index, int kind)
+{
+    if (kind == kEQKindOutput)
+        return !IsValidChannel(index) || bandsFlat(group.output[index].eq);
+    return bandsFlat(group.music.eq);
 }
 
 constexpr long double kDigitNudge = 1e-6L;
@@ -127,7 +127,7 @@ int QValueToBWIndex(double q)
 
 double GainCodeToDB(int code)
 {
-    return (code - 600) / 10.0;
+    return (code - kGainCodeZeroDB) / 10.0;
 }
 
 double RoundToDecimals(double x, int count)
@@ -197,7 +197,7 @@ double DelayCodeToMs(int code)
 
 double DelayToUnit(int ch, int unit)
 {
-    if (ch < 0 || ch >= kOutputChannels)
+    if (!IsValidChannel(ch))
         return 0;
     const double ms = DelayCodeToMs(g_CurGroup.output[ch].nDelay);
     const double meters = ms * SpeedOfSound() / 1000.0;
