@@ -499,8 +499,7 @@ bool DataCommunication::ReadInit()
         ReadRequestData(BLOCK_SYS, item, 0, PG_CURRENT, ++m_nPersent);
     for (int group = PG_CURRENT; group <= kStoredGroups; ++group)
         ReadRequestData(BLOCK_SYS, SYS_PG_NAME, 0, group, ++m_nPersent);
-    for (int ch = 0; ch < kOutputChannels; ++ch)
-        ReadRequestData(BLOCK_OUTPUT, ch, DATAID_WHOLE, PG_CURRENT, ++m_nPersent);
+    ReadGroupOutputs(PG_CURRENT, DATAID_WHOLE);
     return true;
 }
 
@@ -539,6 +538,19 @@ void DataCommunication::QueueRequest(int cmd, int nBlockType, int nID, int nData
     g_szSendFrame[kOffLen + 1] = quint8(len >> 8);
     g_lstPacket.append(m_pBufDataProce->MakeUsbFrame(false, 0));
     g_lstPersent.append(nPersent);
+}
+
+// Every channel's output record of a group, one counted frame each.
+void DataCommunication::WriteGroupOutputs(int nPGID)
+{
+    for (int ch = 0; ch < kOutputChannels; ++ch)
+        WriteRequestData(BLOCK_OUTPUT, ch, 0, nPGID, true, ++m_nPersent);
+}
+
+void DataCommunication::ReadGroupOutputs(int nPGID, int nDataID)
+{
+    for (int ch = 0; ch < kOutputChannels; ++ch)
+        ReadRequestData(BLOCK_OUTPUT, ch, nDataID, nPGID, ++m_nPersent);
 }
 
 void DataCommunication::PopPackets()
@@ -658,19 +670,16 @@ void DataCommunication::DownPresetFile()
         QueueMasterOutput(kMasterMuted, ++m_nPersent);
         if (g_bReqDownPresetFile) {
             g_bReqDownPresetFile = false;
-            for (int ch = 0; ch < kOutputChannels; ++ch)
-                WriteRequestData(BLOCK_OUTPUT, ch, 0, PG_CURRENT, true, ++m_nPersent);
+            WriteGroupOutputs(PG_CURRENT);
         }
         if (g_bReqDownAllPreset) {
             g_bReqDownAllPreset = false;
             for (int item : kDownloadSysItems)
                 WriteRequestData(BLOCK_SYS, item, 0, PG_CURRENT, false, ++m_nPersent);
-            for (int ch = 0; ch < kOutputChannels; ++ch)
-                WriteRequestData(BLOCK_OUTPUT, ch, 0, PG_CURRENT, true, ++m_nPersent);
+            WriteGroupOutputs(PG_CURRENT);
             for (int group = 1; group <= kStoredGroups; ++group) {
                 WriteRequestData(BLOCK_SYS, SYS_PG_NAME, 0, group, false, ++m_nPersent);
-                for (int ch = 0; ch < kOutputChannels; ++ch)
-                    WriteRequestData(BLOCK_OUTPUT, ch, 0, group, true, ++m_nPersent);
+                WriteGroupOutputs(group);
             }
         }
         QueueMasterOutput(kMasterOn, ++m_nPersent);
@@ -686,8 +695,7 @@ void DataCommunication::GetAllUserProgroms()
         Lock lock(g_ImageMutex);
         m_nPersent = 0;
         for (int group = 1; group <= kStoredGroups; ++group)
-            for (int ch = 0; ch < kOutputChannels; ++ch)
-                ReadRequestData(BLOCK_OUTPUT, ch, DATAID_WHOLE, group, ++m_nPersent);
+            ReadGroupOutputs(group, DATAID_WHOLE);
     }
     emit sendDownPresetFile(false);
 }
@@ -707,8 +715,7 @@ void DataCommunication::DownMCUPreset(bool nFlag)
         WriteRequestData(BLOCK_SYS, SYS_PG_NAME, 0, group, false, ++m_nPersent);
         if (nFlag)
             WriteRequestData(BLOCK_SYS, SYS_PG_NAME, 0, PG_CURRENT, false, ++m_nPersent);
-        for (int ch = 0; ch < kOutputChannels; ++ch)
-            WriteRequestData(BLOCK_OUTPUT, ch, 0, group, true, ++m_nPersent);
+        WriteGroupOutputs(group);
         if (!nFlag)
             QueueMasterOutput(kMasterOn, ++m_nPersent);
     }
@@ -730,8 +737,7 @@ void DataCommunication::UpMCUPreset()
             QueueMasterOutput(kMasterMuted, ++m_nPersent);
         // Item byte 0, not the whole-record marker: the device answers with the
         // stored group's records and they land in the current group.
-        for (int ch = 0; ch < kOutputChannels; ++ch)
-            ReadRequestData(BLOCK_OUTPUT, ch, 0, group, ++m_nPersent);
+        ReadGroupOutputs(group, 0);
         if (group != PG_CURRENT) {
             WriteRequestData(BLOCK_SYS, SYS_PG_NAME, 0, PG_CURRENT, false, ++m_nPersent);
             QueueMasterOutput(kMasterOn, ++m_nPersent);

@@ -126,6 +126,9 @@ private:
     void QueueMasterOutput(int value, int nPersent);
     bool SetCustomEffNameLocked(bool bForce);
     void SendGroupItem(int block, int nChannelID, int nDataID);
+    // Callers hold g_ImageMutex; each frame is counted in m_nPersent.
+    void WriteGroupOutputs(int nPGID);
+    void ReadGroupOutputs(int nPGID, int nDataID);
     void QueueRequest(int cmd, int nBlockType, int nID, int nDataID, int nPGID, int len, int nPersent);
 
     BufDataProce *m_pBufDataProce = nullptr;
