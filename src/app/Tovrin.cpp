@@ -59,6 +59,11 @@ constexpr int kEffect3DBit = 1;
 constexpr int kMasterVolumes = 6;
 constexpr int kFactoryLoadHoldMs = 800;
 const char *const kBackground = "#101010";
+
+void ExitApplication()
+{
+    QCoreApplication::exit(0);
+}
 } // namespace
 
 Tovrin::Tovrin(QWidget *parent)
@@ -958,11 +963,7 @@ void Tovrin::SLOT_showProcessBar()
     // a second modal run of the same dialog would nest inside the first.
     if (m_bOverlayRunning)
         return;
-    auto *fade = new QPropertyAnimation(m_pLoadDlg, "windowOpacity", m_pLoadDlg);
-    fade->setDuration(ScaledMs(kOverlayFadeInMs));
-    fade->setStartValue(0.0);
-    fade->setEndValue(1.0);
-    fade->start(QAbstractAnimation::DeleteWhenStopped);
+    NewOpacityFade(m_pLoadDlg, kOverlayFadeInMs, 0.0, 1.0)->start(QAbstractAnimation::DeleteWhenStopped);
     m_bOverlayRunning = true;
     m_pLoadDlg->exec();
     m_bOverlayRunning = false;
@@ -1095,10 +1096,7 @@ void Tovrin::on_btnMenu_Close_clicked()
     if (m_bClosing)
         return;
     m_bClosing = true;
-    auto *fade = new QPropertyAnimation(this, "windowOpacity", this);
-    fade->setDuration(ScaledMs(kCloseFadeMs));
-    fade->setStartValue(1.0);
-    fade->setEndValue(0.0);
+    QPropertyAnimation *fade = NewOpacityFade(this, kCloseFadeMs, 1.0, 0.0);
     connect(fade, &QPropertyAnimation::finished, this, [this] { SLOT_CloseWindows(); });
     fade->start(QAbstractAnimation::DeleteWhenStopped);
 }
@@ -1123,11 +1121,11 @@ void Tovrin::SLOT_CloseWindows(int mtype)
         QTimer::singleShot(ScaledMs(kQuitDelayMs), qApp, [] { s_quit(); });
 }
 
-std::function<void()> Tovrin::s_quit = [] { QCoreApplication::exit(0); };
+std::function<void()> Tovrin::s_quit = ExitApplication;
 
 void Tovrin::SetQuitFunction(std::function<void()> quit)
 {
-    s_quit = quit ? std::move(quit) : [] { QCoreApplication::exit(0); };
+    s_quit = quit ? std::move(quit) : ExitApplication;
 }
 
 void Tovrin::SendCopyDataToMainInterface(int type)

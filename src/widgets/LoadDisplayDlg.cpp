@@ -78,10 +78,7 @@ void LoadDisplayDlg::startFadeOut()
 {
     if (m_pFade)
         m_pFade->stop();
-    auto *fade = new QPropertyAnimation(this, "windowOpacity", this);
-    fade->setDuration(ScaledMs(kFadeOutMs));
-    fade->setStartValue(1.0);
-    fade->setEndValue(0.0);
+    QPropertyAnimation *fade = NewOpacityFade(this, kFadeOutMs, 1.0, 0.0);
     connect(fade, &QPropertyAnimation::finished, this, &LoadDisplayDlg::HideWidget);
     m_pFade = fade;
     fade->start(QAbstractAnimation::DeleteWhenStopped);

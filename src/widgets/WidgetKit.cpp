@@ -3,6 +3,8 @@
 #include "model/Model.h"
 
 #include <QFileInfo>
+#include <QPropertyAnimation>
+#include <QWidget>
 
 double g_fTimeScale = 1.0;
 
@@ -41,6 +43,15 @@ QPixmap LoadScaledPixmap(const QString &name)
         return QPixmap();
     const QPixmap pixmap(name);
     return ScaledToSize(pixmap, ScaledSize(pixmap.size()));
+}
+
+QPropertyAnimation *NewOpacityFade(QWidget *window, int ms, qreal from, qreal to)
+{
+    auto *fade = new QPropertyAnimation(window, "windowOpacity", window);
+    fade->setDuration(ScaledMs(ms));
+    fade->setStartValue(from);
+    fade->setEndValue(to);
+    return fade;
 }
 
 bool IsFileExist(const QString &path)

@@ -4,6 +4,9 @@
 #include <QSize>
 #include <QString>
 
+class QPropertyAnimation;
+class QWidget;
+
 // Multiplier for every timer and fade of the widget kit. 1.0 in the program; tests
 // lower it so that auto-closing boxes, click delays and fades run in milliseconds.
 extern double g_fTimeScale;
@@ -19,6 +22,10 @@ QPixmap LoadScaledPixmap(const QString &name);
 // A picture scaled to fit the size, aspect ratio kept, smooth.
 QPixmap ScaledToSize(const QPixmap &pixmap, const QSize &size);
 QPixmap LoadPixmapToSize(const QString &name, const QSize &size);
+
+// A window opacity fade over ms kit milliseconds, owned by the window, not started
+// yet so that the caller can connect to it first.
+QPropertyAnimation *NewOpacityFade(QWidget *window, int ms, qreal from, qreal to);
 
 bool IsFileExist(const QString &path);
 bool IsDirExist(const QString &path);
