@@ -71,6 +71,27 @@ QByteArray defaultGarbage()
     return noise;
 }
 
+// Where an output or music record lives in the device's memory.
+struct RecordSpan
+{
+    QByteArray *group = nullptr;
+    int offset = 0;
+    int size = 0;
+};
+
+// False when the group or the record number (channel, or 0 for music) does not exist.
+bool findRecord(SimState &state, int group, int block, int id, RecordSpan &rec)
+{
+    const bool output = block == kBlockOutput;
+    const int records = output ? kChannels : 1;
+    rec.group = state.group(group);
+    if (!rec.group || id >= records)
+        return false;
+    rec.size = output ? kOutputSize : kMusicSize;
+    rec.offset = (output ? kOutputOffset : kMusicOffset) + rec.size * id;
+    return true;
+}
+
 } // namespace
 
 bool SimDevice::FrameFaults::has(SimFault::Kind kind) const
@@ -565,20 +586,15 @@ bool SimDevice::carryOutWrite(int group, int block, int id, int item, const QByt
 {
     const int len = payload.size();
     if (block == kBlockOutput || block == kBlockMusic) {
-        const bool output = block == kBlockOutput;
-        const int recordSize = output ? kOutputSize : kMusicSize;
-        const int items = output ? kOutputItems : kMusicItems;
-        const int records = output ? kChannels : 1;
-        QByteArray *grp = m_state.group(group);
-        if (!grp || id >= records)
+        RecordSpan rec;
+        if (!findRecord(m_state, group, block, id, rec))
             return false;
-        const int record = (output ? kOutputOffset : kMusicOffset) + recordSize * id;
-        if (len == recordSize) {
-            grp->replace(record, recordSize, payload);
+        if (len == rec.size) {
+            rec.group->replace(rec.offset, rec.size, payload);
             return true;
         }
-        if (len == kItemSize && item < items) {
-            grp->replace(record + kItemSize * item, kItemSize, payload);
+        if (len == kItemSize && item < rec.size / kItemSize) {
+            rec.group->replace(rec.offset + kItemSize * item, kItemSize, payload);
             return true;
         }
         return false;
@@ -619,20 +635,16 @@ bool SimDevice::carryOutWrite(int group, int block, int id, int item, const QByt
 bool SimDevice::answerRead(int group, int block, int id, int item, QByteArray *payload)
 {
     if (block == kBlockOutput || block == kBlockMusic) {
-        const bool output = block == kBlockOutput;
-        const int recordSize = output ? kOutputSize : kMusicSize;
-        const int records = output ? kChannels : 1;
-        QByteArray *grp = m_state.group(group);
-        if (!grp || id >= records)
+        RecordSpan rec;
+        if (!findRecord(m_state, group, block, id, rec))
             return false;
-        const int record = (output ? kOutputOffset : kMusicOffset) + recordSize * id;
         // A read of a stored group with item 0 is a recall: the device plays
         // that group's record from now on.
         if (item == 0 && group >= 1) {
-            m_state.current.replace(record, recordSize, grp->mid(record, recordSize));
+            m_state.current.replace(rec.offset, rec.size, rec.group->mid(rec.offset, rec.size));
             m_state.sys[kSysSelectedGroup] = char(group);
         }
-        *payload = grp->mid(record, recordSize);
+        *payload = rec.group->mid(rec.offset, rec.size);
         return true;
     }
     if (block != kBlockSys)
