@@ -129,8 +129,7 @@ void BufDataProce::FillWritePayload(quint8 *payload, int len) const
             return;
         // Stored groups only travel whole, from the start of the record.
         const int itemOffset = group == PG_CURRENT ? kItemSize * item : 0;
-        const int recordOffset = output ? kGroupOutputOffset + kOutputRecordSize * id
-                                        : kGroupMusicOffset + kMusicRecordSize * id;
+        const int recordOffset = output ? outputItemOffset(id, 0) : musicItemOffset(0);
         copyBounded(payload, bytesOf(*source), groupSize, recordOffset + itemOffset, len);
         return;
     }
@@ -248,9 +247,8 @@ void BufDataProce::ScanImage(ScanRequests &requests)
     if (ScanPending(requests) || ScanFlags(requests) || ScanSystem(requests) || ScanMusic(requests))
         return;
     const int outputBytes = kOutputRecordSize * kOutputChannels;
-    const bool outputsDiffer = std::memcmp(reinterpret_cast<const quint8 *>(&g_CurGroup) + kGroupOutputOffset,
-                                           reinterpret_cast<const quint8 *>(&g_SentGroup) + kGroupOutputOffset,
-                                           std::size_t(outputBytes)) != 0;
+    const bool outputsDiffer = std::memcmp(bytesOf(g_CurGroup) + kGroupOutputOffset,
+                                           bytesOf(g_SentGroup) + kGroupOutputOffset, std::size_t(outputBytes)) != 0;
     if (outputsDiffer && (ScanOutputBands(requests) || ScanOutputSettings(requests)))
         return;
     requests.add(ScanRequest::SendSYSData, SYS_LAMP);
