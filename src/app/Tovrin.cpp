@@ -219,12 +219,11 @@ void Tovrin::ApplyUIScale()
 {
     if (!qFuzzyCompare(g_fUIScale, 1.0f)) {
         for (QWidget *w : findChildren<QWidget *>())
-            w->setGeometry(ScaledLength(w->x()), ScaledLength(w->y()), ScaledLength(w->width()),
-                           ScaledLength(w->height()));
+            w->setGeometry(ScaledRect(w->geometry()));
     }
     for (QWidget *btn : {static_cast<QWidget *>(m_pUi->btnMenu_Min), static_cast<QWidget *>(m_pUi->btnMenu_Max),
                          static_cast<QWidget *>(m_pUi->btnMenu_Close)})
-        btn->setFixedSize(ScaledLength(kWindowButtonSize), ScaledLength(kWindowButtonSize));
+        btn->setFixedSize(ScaledSize(QSize(kWindowButtonSize, kWindowButtonSize)));
 
     const QSize base = g_bSmallScreen ? QSize(kSmallWidth, kSmallHeight) : QSize(kLargeWidth, kLargeHeight);
     const QSize size = ScaledSize(base);

@@ -13,12 +13,7 @@ const char *const kStyleCool = "color:#09ff5b;";
 const char *const kStyleHot = "color:#f00;";
 constexpr int kLampWidth = 135;
 constexpr int kLampHeight = 18;
-
-int Scaled(int v)
-{
-    return static_cast<int>(v * g_fUIScale);
-}
-}
+} // namespace
 
 USBTempForm::USBTempForm(QWidget *parent)
     : QWidget(parent), m_pUi(new Ui::USBTempForm), m_pHoldTimer(new QTimer(this))
@@ -41,10 +36,10 @@ USBTempForm::~USBTempForm()
 
 void USBTempForm::ApplyScale()
 {
-    resize(Scaled(width()), Scaled(height()));
+    resize(ScaledSize(size()));
     for (QWidget *w : findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
-        w->setGeometry(Scaled(w->x()), Scaled(w->y()), Scaled(w->width()), Scaled(w->height()));
-    m_pUi->widget_temp_lamp->resize(Scaled(kLampWidth), Scaled(kLampHeight));
+        w->setGeometry(ScaledRect(w->geometry()));
+    m_pUi->widget_temp_lamp->resize(ScaledSize(QSize(kLampWidth, kLampHeight)));
 }
 
 void USBTempForm::setTemperature(int value, bool force)

@@ -144,14 +144,12 @@ void QMsgBox::setupKeys()
 void QMsgBox::scaleGeometry()
 {
     const QList<QWidget *> children = findChildren<QWidget *>();
-    for (QWidget *child : children) {
-        child->resize(ScaledLength(child->width()), ScaledLength(child->height()));
-        child->move(ScaledLength(child->x()), ScaledLength(child->y()));
-    }
-    const QSize buttonSize(ScaledLength(kButtonWidth), ScaledLength(kButtonHeight));
+    for (QWidget *child : children)
+        child->setGeometry(ScaledRect(child->geometry()));
+    const QSize buttonSize = ScaledSize(QSize(kButtonWidth, kButtonHeight));
     for (QPushButton *button : {ui->QB_cancel, ui->QB_next, ui->QB_skip})
         button->setFixedSize(buttonSize);
-    setFixedSize(ScaledLength(width()), ScaledLength(height()));
+    setFixedSize(ScaledSize(size()));
 }
 
 void QMsgBox::on_QB_next_clicked()

@@ -25,6 +25,11 @@ QSize ScaledSize(const QSize &size)
     return QSize(ScaledLength(size.width()), ScaledLength(size.height()));
 }
 
+QRect ScaledRect(const QRect &rect)
+{
+    return QRect(QPoint(ScaledLength(rect.x()), ScaledLength(rect.y())), ScaledSize(rect.size()));
+}
+
 QPixmap ScaledToSize(const QPixmap &pixmap, const QSize &size)
 {
     if (pixmap.isNull())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPixmap>
+#include <QRect>
 #include <QSize>
 #include <QString>
 
@@ -17,6 +18,8 @@ int ScaledMs(int ms);
 // A length at the UI scale, truncated toward zero (picture and fixed sizes).
 int ScaledLength(int length);
 QSize ScaledSize(const QSize &size);
+// Position and size at the UI scale, each truncated (a form laid out at scale 1).
+QRect ScaledRect(const QRect &rect);
 
 QPixmap LoadScaledPixmap(const QString &name);
 // A picture scaled to fit the size, aspect ratio kept, smooth.
