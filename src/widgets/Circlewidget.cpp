@@ -112,8 +112,8 @@ void Circlewidget::paintEvent(QPaintEvent *)
     painter.drawEllipse(QRect(-r, -r, 2 * r, 2 * r));
     painter.setOpacity(1.0);
     painter.setPen(fill);
-    const int a = int(-kCircleHalf * g_fUIScale);
-    const int b = int(kCircleSide * g_fUIScale);
+    const int a = ScaledLength(-kCircleHalf);
+    const int b = ScaledLength(kCircleSide);
     const QRect circle(a, a, b, b);
     painter.drawEllipse(circle);
     if (m_strText.isEmpty())
