@@ -11,6 +11,11 @@
 
 namespace {
 
+QString themeRoot(const QString &folder)
+{
+    return QStringLiteral(":/Theme/%1/").arg(folder);
+}
+
 QString themeFolder(int themeNumber)
 {
     QString folder;
@@ -24,7 +29,7 @@ QString themeFolder(int themeNumber)
 
 void setThemePaths(const QString &folder)
 {
-    g_strThemePath = QStringLiteral(":/Theme/%1/").arg(folder);
+    g_strThemePath = themeRoot(folder);
     g_strPublicPath = g_strThemePath + QStringLiteral("Public/");
     g_strOutputPath = g_strThemePath + QStringLiteral("Output/");
     g_strInputMusicPath = g_strThemePath + QStringLiteral("InputMusic/");
@@ -33,7 +38,7 @@ void setThemePaths(const QString &folder)
 
 QString readStyleSheet(const QString &folder, bool *ok)
 {
-    QFile file(QStringLiteral(":/Theme/%1/MainStyle.qss").arg(folder));
+    QFile file(themeRoot(folder) + QStringLiteral("MainStyle.qss"));
     *ok = file.open(QIODevice::ReadOnly);
     if (!*ok)
         return QString();
