@@ -11,12 +11,12 @@ namespace {
 constexpr int kFlashMs = 1600;
 const char *const kFlashColor = "#ffa000";
 const char *const kAfterFlashColor = "#fff";
-constexpr int kBoldWeight = 75;
-constexpr int kNormalWeight = 50;
 constexpr int kMarkerTextLeft = 18;
 constexpr int kMarkerCentreX = 7;
 constexpr int kBarHeight = 3;
 constexpr int kCornerTop = -3;
+// A whole circle in QPainter's sixteenths of a degree.
+constexpr int kFullArc = 360 * 16;
 } // namespace
 
 NumLabel::NumLabel(QWidget *parent)
@@ -90,7 +90,7 @@ void NumLabel::setFontPointSize(int size)
 
 void NumLabel::setBold(bool bold)
 {
-    m_font.setWeight(bold ? kBoldWeight : kNormalWeight);
+    m_font.setWeight(bold ? QFont::Bold : QFont::Normal);
     setFont(m_font);
 }
 
@@ -136,7 +136,7 @@ void NumLabel::paintChannelMarker(QPainter &painter)
         painter.drawEllipse(square);
     } else {
         painter.setBrush(Qt::NoBrush);
-        painter.drawArc(square, 0, 360 * 16);
+        painter.drawArc(square, 0, kFullArc);
     }
     painter.restore();
 }

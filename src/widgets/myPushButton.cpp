@@ -11,8 +11,6 @@
 
 namespace {
 constexpr int kTransparentDelayMs = 100;
-constexpr int kBoldWeight = 75;
-constexpr int kNormalWeight = 50;
 constexpr qreal kDisabledOpacity = 0.5;
 const char *const kTransparentSheet = "QPushButton{background:transparent;}";
 
@@ -265,7 +263,7 @@ void myPushButton::paintEvent(QPaintEvent *event)
         painter.drawPixmap(m_nPicX, m_nPicY, m_bCheckedState ? m_pixDisabledChecked : m_pixDisabled);
     QFont font;
     font.setPixelSize(qRound(m_nFontPixelSize * g_fUIScale));
-    font.setWeight(m_bBold ? kBoldWeight : kNormalWeight);
+    font.setWeight(m_bBold ? QFont::Bold : QFont::Normal);
     painter.setFont(font);
     if (m_strText.isEmpty()) {
         m_strText = text();
