@@ -3,6 +3,7 @@
 #include "model/SpeakerTypes.h"
 
 #include <array>
+#include <cstddef>
 #include <cstring>
 #include <initializer_list>
 #include <vector>
@@ -74,38 +75,43 @@ constexpr void putBand(std::array<int, N> &t, std::size_t at, int freq, int bw)
 
 constexpr std::array<int, sizeof(MusicData)> makeDefMusicData()
 {
+    constexpr std::size_t kSettings = offsetof(MusicData, settings);
+    constexpr std::size_t kHlp = offsetof(MusicData, hlp);
+    constexpr std::size_t kBlanks = offsetof(MusicData, reserved) + kItemSize;
     std::array<int, sizeof(MusicData)> t{};
     for (int i = 0; i < kMusicBands; ++i)
         putBand(t, std::size_t(i) * kItemSize, kMusicBandFreqs[i], kMusicBandBW);
-    t[80] = 1;
-    put16(t, 82, 400);
-    put16(t, 88, 20);       // high-pass 20 Hz, type 0, slope index 0
-    put16(t, 92, 20000);    // low-pass 20 kHz, type 0, slope index 0
-    for (std::size_t i = 104; i < 111; ++i)
+    t[kSettings] = 1;
+    put16(t, kSettings + 2, 400);
+    put16(t, kHlp + offsetof(HLPData, nHiFreq), 20);     // high-pass 20 Hz, type 0, slope index 0
+    put16(t, kHlp + offsetof(HLPData, nLoFreq), 20000);  // low-pass 20 kHz, type 0, slope index 0
+    for (std::size_t i = kBlanks; i < kBlanks + 7; ++i)
         t[i] = 0x20;        // item 13: seven blanks and a zero
     return t;
 }
 
 constexpr std::array<int, sizeof(OutputData)> makeDefOutputData()
 {
+    constexpr std::size_t kHlp = offsetof(OutputData, hlp);
+    constexpr std::size_t kPwd = offsetof(OutputData, szPwd);
     std::array<int, sizeof(OutputData)> t{};
     for (int i = 0; i < kOutputBands; ++i)
         putBand(t, std::size_t(i) * kItemSize, kOutputBandFreqs[i], kOutputBandBW);
-    t[248] = 1;                     // bOn
-    put16(t, 250, kGainCodeZeroDB); // nGain
+    t[offsetof(OutputData, bOn)] = 1;
+    put16(t, offsetof(OutputData, nGain), kGainCodeZeroDB);
     // The crossover item and the mix row are always rewritten from the
     // speaker type right after this table is applied.
-    put16(t, 256, 20);
-    t[258] = 1;
-    t[259] = 1;
-    put16(t, 260, 20000);
-    t[262] = 1;
-    t[263] = 1;
-    t[282] = 20;                    // nBassPhase
-    t[284] = 20;
-    t[288] = LOCK_MARKER_UNLOCKED;
-    t[289] = 0x20;                  // b3DOn
-    for (std::size_t i = 290; i < 295; ++i)
+    put16(t, kHlp + offsetof(HLPData, nHiFreq), 20);
+    t[kHlp + offsetof(HLPData, nHiType)] = 1;
+    t[kHlp + offsetof(HLPData, nHiOct)] = 1;
+    put16(t, kHlp + offsetof(HLPData, nLoFreq), 20000);
+    t[kHlp + offsetof(HLPData, nLoType)] = 1;
+    t[kHlp + offsetof(HLPData, nLoOct)] = 1;
+    t[offsetof(OutputData, nBassPhase)] = 20;
+    t[offsetof(OutputData, reserved2)] = 20;
+    t[offsetof(OutputData, nLockFlag)] = LOCK_MARKER_UNLOCKED;
+    t[offsetof(OutputData, b3DOn)] = 0x20;
+    for (std::size_t i = kPwd; i < kPwd + sizeof(OutputData::szPwd) - 1; ++i)
         t[i] = 0x20;                // szPwd: five blanks and a zero
     return t;
 }
