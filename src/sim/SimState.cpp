@@ -1,15 +1,16 @@
 #include "sim/SimState.h"
 
+#include <cstddef>
 #include <cstring>
 
 using namespace SimLayout;
 
 namespace {
 
-const quint16 kOutputBandFreqs[31] = {20, 25, 32, 40, 50, 63, 80, 100, 125, 160, 200, 250, 315, 400, 500, 630,
+const quint16 kOutputBandFreqs[kOutputBands] = {20, 25, 32, 40, 50, 63, 80, 100, 125, 160, 200, 250, 315, 400, 500, 630,
                                       800, 1000, 1250, 1600, 2000, 2500, 3150, 4000, 5000, 6300, 8000, 10000,
                                       12500, 16000, 20000};
-const quint16 kMusicBandFreqs[10] = {31, 65, 125, 250, 500, 1000, 2000, 4000, 8000, 16000};
+const quint16 kMusicBandFreqs[kMusicBands] = {31, 65, 125, 250, 500, 1000, 2000, 4000, 8000, 16000};
 constexpr quint16 kGainZero = 600;
 constexpr quint16 kOutputBandWidth = 60;
 constexpr quint16 kMusicBandWidth = 52;
@@ -23,7 +24,7 @@ constexpr quint8 kBlank = 0x20;
 constexpr int kFactoryTemperature = 38;
 const char kFactoryVersion[] = "MPQZ-CV1.00";
 const char kFactoryName[] = "Default";
-const quint8 kFactorySys[56] = {
+const quint8 kFactorySys[offsetof(SYSData, deviceInfo)] = {
     1, 0xFF, 60, 60, 60, 60, 60, 60,          // source, aux, master volumes
     60, 0, 0, 55, 0, 100, 1, 0,               // .., noise, attenuation, master on, power-off delay
     1, 7, 2, 8, 3, 9, 13, 16,                 // speaker types
@@ -48,36 +49,40 @@ void putBand(QByteArray &bytes, int offset, quint16 freq, quint16 bandwidth)
 
 QByteArray factoryOutput(int channel)
 {
+    constexpr int kHlp = int(offsetof(OutputData, hlp));
+    constexpr int kMix = int(offsetof(OutputData, nMix));
     QByteArray rec(kOutputSize, '\0');
-    for (int band = 0; band < 31; ++band)
+    for (int band = 0; band < kOutputBands; ++band)
         putBand(rec, band * kItemSize, kOutputBandFreqs[band], kOutputBandWidth);
-    rec[248] = 1;                      // sounding
-    put16(rec, 250, kGainZero);
-    put16(rec, 256, kFullRangeLow);
-    rec[258] = char(kButterworth);
-    rec[259] = char(kSlope12dB);
-    put16(rec, 260, kFullRangeHigh);
-    rec[262] = char(kButterworth);
-    rec[263] = char(kSlope12dB);
-    rec[264 + channel % 2] = char(kMixFull);   // left outputs hear input 1, right ones input 2
-    rec[282] = 20;
-    rec[284] = 20;
-    rec[288] = char(kLockOpen);
-    rec[289] = char(kLockOpen);
-    std::memset(rec.data() + 290, kBlank, 5);
+    rec[int(offsetof(OutputData, bOn))] = 1;             // sounding
+    put16(rec, int(offsetof(OutputData, nGain)), kGainZero);
+    put16(rec, kHlp + int(offsetof(HLPData, nHiFreq)), kFullRangeLow);
+    rec[kHlp + int(offsetof(HLPData, nHiType))] = char(kButterworth);
+    rec[kHlp + int(offsetof(HLPData, nHiOct))] = char(kSlope12dB);
+    put16(rec, kHlp + int(offsetof(HLPData, nLoFreq)), kFullRangeHigh);
+    rec[kHlp + int(offsetof(HLPData, nLoType))] = char(kButterworth);
+    rec[kHlp + int(offsetof(HLPData, nLoOct))] = char(kSlope12dB);
+    rec[kMix + channel % 2] = char(kMixFull);   // left outputs hear input 1, right ones input 2
+    rec[int(offsetof(OutputData, nBassPhase))] = 20;
+    rec[int(offsetof(OutputData, reserved2))] = 20;
+    rec[int(offsetof(OutputData, nLockFlag))] = char(kLockOpen);
+    rec[int(offsetof(OutputData, b3DOn))] = char(kLockOpen);
+    std::memset(rec.data() + offsetof(OutputData, szPwd), kBlank, sizeof(OutputData::szPwd) - 1);
     return rec;
 }
 
 QByteArray factoryMusic()
 {
+    constexpr int kSettings = int(offsetof(MusicData, settings));
+    constexpr int kHlp = int(offsetof(MusicData, hlp));
     QByteArray rec(kMusicSize, '\0');
-    for (int band = 0; band < 10; ++band)
+    for (int band = 0; band < kMusicBands; ++band)
         putBand(rec, band * kItemSize, kMusicBandFreqs[band], kMusicBandWidth);
-    rec[80] = 1;
-    put16(rec, 82, 400);
-    put16(rec, 88, kFullRangeLow);
-    put16(rec, 92, kFullRangeHigh);
-    std::memset(rec.data() + 104, kBlank, 7);
+    rec[kSettings] = 1;
+    put16(rec, kSettings + 2, 400);
+    put16(rec, kHlp + int(offsetof(HLPData, nHiFreq)), kFullRangeLow);
+    put16(rec, kHlp + int(offsetof(HLPData, nLoFreq)), kFullRangeHigh);
+    std::memset(rec.data() + offsetof(MusicData, reserved) + kItemSize, kBlank, 7);
     return rec;
 }
 
