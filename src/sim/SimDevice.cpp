@@ -77,6 +77,7 @@ struct RecordSpan
     QByteArray *group = nullptr;
     int offset = 0;
     int size = 0;
+    int items = 0;
 };
 
 // False when the group or the record number (channel, or 0 for music) does not exist.
@@ -88,6 +89,7 @@ bool findRecord(SimState &state, int group, int block, int id, RecordSpan &rec)
     if (!rec.group || id >= records)
         return false;
     rec.size = output ? kOutputSize : kMusicSize;
+    rec.items = output ? kOutputItems : kMusicItems;
     rec.offset = (output ? kOutputOffset : kMusicOffset) + rec.size * id;
     return true;
 }
@@ -593,7 +595,7 @@ bool SimDevice::carryOutWrite(int group, int block, int id, int item, const QByt
             rec.group->replace(rec.offset, rec.size, payload);
             return true;
         }
-        if (len == kItemSize && item < rec.size / kItemSize) {
+        if (len == kItemSize && item < rec.items) {
             rec.group->replace(rec.offset + kItemSize * item, kItemSize, payload);
             return true;
         }

@@ -20,9 +20,7 @@ using ::kSysDeviceInfoSize;
 constexpr int kChannels = kOutputChannels;
 
 constexpr int kGroupSize = int(sizeof(GroupData));
-constexpr int kNameSize = int(sizeof(GroupData::szName));
 constexpr int kNameWireBytes = 15;       // name bytes a name frame carries
-constexpr int kNamePayload = 16;
 constexpr int kMusicOffset = int(offsetof(GroupData, music));
 constexpr int kMusicSize = int(sizeof(MusicData));
 constexpr int kOutputOffset = int(offsetof(GroupData, output));
