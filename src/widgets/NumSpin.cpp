@@ -160,7 +160,7 @@ void NumSpin::setValueChecked(int value)
 
 QString NumSpin::distanceText(int value) const
 {
-    const double ms = value == m_nCheckMax ? kFullDelayMs : value * g_dDelayStep;
+    const double ms = valueToDelayMs(value);
     const double meters = ms * (SpeedOfSound() / 1000.0);
     if (m_nNumType == NUM_DELAY_CM)
         return fixed(RoundToDecimals(meters * kCentimetresPerMeter, 3), kDecimalsDistance) + QStringLiteral(" cm");
@@ -180,10 +180,8 @@ QString NumSpin::textFromValue(int v) const
         return fixed((v - o) / s, kDecimalsGain);
     case NUM_GAIN_DB: case NUM_GAIN_DB_ALT:
         return fixed((v - o) / s, kDecimalsGain) + QStringLiteral("dB");
-    case NUM_DELAY_MS: {
-        const double ms = v == m_nCheckMax ? kFullDelayMs : v * g_dDelayStep;
-        return fixed(RoundToDecimals(ms, kDecimalsDelay), kDecimalsDelay) + QStringLiteral(" ms");
-    }
+    case NUM_DELAY_MS:
+        return fixed(RoundToDecimals(valueToDelayMs(v), kDecimalsDelay), kDecimalsDelay) + QStringLiteral(" ms");
     case NUM_DELAY_CM: case NUM_DELAY_INCH:
         return distanceText(v);
     case NUM_XOVER_FREQ: case NUM_FREQ:
@@ -216,6 +214,12 @@ QString NumSpin::textFromValue(int v) const
 bool NumSpin::isOffText(const QString &text) const
 {
     return text == tr("关闭");
+}
+
+// The top of the range stands for the full delay, not one step short of it.
+double NumSpin::valueToDelayMs(int value) const
+{
+    return value == m_nCheckMax ? kFullDelayMs : value * g_dDelayStep;
 }
 
 int NumSpin::delayMsToValue(double ms) const

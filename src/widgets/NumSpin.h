@@ -78,6 +78,7 @@ private:
     QString distanceText(int value) const;
     int distanceToValue(double x) const;
     int delayMsToValue(double ms) const;
+    double valueToDelayMs(int value) const;
     double scale() const;
 
     QRegExpValidator *m_pValidator;
