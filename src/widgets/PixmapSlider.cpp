@@ -106,6 +106,12 @@ int PixmapSlider::handleHalfAlongAxis() const
     return m_bVertical ? m_nHandleHeight / 2 : m_nHandleWidth / 2;
 }
 
+// A handle centre kept on the groove's travel; with no travel it stays at the start.
+int PixmapSlider::clampToTravel(int centre) const
+{
+    return qBound(centreMin(), centre, qMax(centreMin(), centreMax()));
+}
+
 bool PixmapSlider::hasUsableGeometry() const
 {
     // A slider without a range or without travel keeps its handle at the start.
@@ -165,7 +171,7 @@ void PixmapSlider::mousePressEvent(QMouseEvent *event)
     const int along = axisCoordinate(event->localPos());
     const int distance = along - valueToPixel(m_nValue);
     m_nGrabOffset = qAbs(distance) <= handleHalfAlongAxis() ? distance : 0;
-    stepTowardPress(qBound(centreMin(), along - m_nGrabOffset, qMax(centreMin(), centreMax())));
+    stepTowardPress(clampToTravel(along - m_nGrabOffset));
     m_bPressedLook = true;
     if (m_bFocusWidget && m_pFocusWidget) {
         if (!m_pFocusWidget->hasFocus())
@@ -180,8 +186,7 @@ void PixmapSlider::mousePressEvent(QMouseEvent *event)
 void PixmapSlider::mouseMoveEvent(QMouseEvent *event)
 {
     if (m_bHandleGrabbed) {
-        const int pos = qBound(centreMin(), axisCoordinate(event->localPos()) - m_nGrabOffset,
-                               qMax(centreMin(), centreMax()));
+        const int pos = clampToTravel(axisCoordinate(event->localPos()) - m_nGrabOffset);
         if (valueToPixel(m_nValue) != pos)
             setValue(pixelToValue(pos), true);
     }

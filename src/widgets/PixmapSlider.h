@@ -49,6 +49,7 @@ private:
     int centreMin() const;
     int centreMax() const;
     int handleHalfAlongAxis() const;
+    int clampToTravel(int centre) const;
     int axisCoordinate(const QPointF &pos) const;
     bool hasUsableGeometry() const;
     void stepTowardPress(int target);
