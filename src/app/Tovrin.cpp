@@ -60,6 +60,12 @@ constexpr int kMasterVolumes = 6;
 constexpr int kFactoryLoadHoldMs = 800;
 const char *const kBackground = "#101010";
 
+QSize WindowBaseSize(bool smallScreen)
+{
+    return smallScreen ? QSize(Tovrin::kSmallWidth, Tovrin::kSmallHeight)
+                       : QSize(Tovrin::kLargeWidth, Tovrin::kLargeHeight);
+}
+
 void ExitApplication()
 {
     QCoreApplication::exit(0);
@@ -142,7 +148,7 @@ bool Tovrin::IsSmallScreen(const QSize &available)
 
 QSize Tovrin::MainWindowSize(const QSize &available)
 {
-    return IsSmallScreen(available) ? QSize(kSmallWidth, kSmallHeight) : QSize(kLargeWidth, kLargeHeight);
+    return WindowBaseSize(IsSmallScreen(available));
 }
 
 DataCommunication *Tovrin::CurrentWorker() const
@@ -225,8 +231,7 @@ void Tovrin::ApplyUIScale()
                          static_cast<QWidget *>(m_pUi->btnMenu_Close)})
         btn->setFixedSize(ScaledSize(QSize(kWindowButtonSize, kWindowButtonSize)));
 
-    const QSize base = g_bSmallScreen ? QSize(kSmallWidth, kSmallHeight) : QSize(kLargeWidth, kLargeHeight);
-    const QSize size = ScaledSize(base);
+    const QSize size = ScaledSize(WindowBaseSize(g_bSmallScreen));
     setMinimumSize(size);
     resize(size);
     m_rcNormal = geometry();
