@@ -66,6 +66,12 @@ QSize WindowBaseSize(bool smallScreen)
                        : QSize(Tovrin::kLargeWidth, Tovrin::kLargeHeight);
 }
 
+void SetTransferPending(bool pending)
+{
+    std::lock_guard<std::mutex> lock(g_ImageMutex);
+    g_bTransferPending = pending;
+}
+
 void ExitApplication()
 {
     QCoreApplication::exit(0);
@@ -298,8 +304,13 @@ void Tovrin::UpdateEncryState()
         PlaceLockCover();
     else
         m_pLabelEncry->hide();
-    m_pUi->QBtn_Encry->setText(g_bDataLocked ? tr("解密") : tr("加密"));
+    UpdateEncryButtonText();
     m_pUi->QBtn_Encry->setChecked(g_bDataLocked);
+}
+
+void Tovrin::UpdateEncryButtonText()
+{
+    m_pUi->QBtn_Encry->setText(g_bDataLocked ? tr("解密") : tr("加密"));
 }
 
 void Tovrin::PlaceLockCover()
@@ -334,7 +345,7 @@ void Tovrin::UpdateLanguage()
     m_pUi->QBtn_home_gui->setTexts(QStringLiteral("EQ"), QString());
     m_pUi->QBtn_delay_gui->setTexts(tr("延时"), QString());
     m_pUi->QBtn_mixer_gui->setTexts(tr("混音"), QString());
-    m_pUi->QBtn_Encry->setText(g_bDataLocked ? tr("解密") : tr("加密"));
+    UpdateEncryButtonText();
     if (g_bConnected)
         SLOT_Show_CurEffName();
     m_pUi->label_model_name->setText(g_strProduct);
@@ -1040,16 +1051,12 @@ void Tovrin::SLOT_LoadDefaultFactory_Data()
     if (!IsFileExist(path))
         return;
     ClearLinkState();
-    {
-        std::lock_guard<std::mutex> lock(g_ImageMutex);
-        g_bTransferPending = true;
-    }
+    SetTransferPending(true);
     SetEditHold(kFactoryLoadHoldMs);
     PresetDocument document;
     document.setMsgCallback(ShowMsgBox);
     if (!document.LoadPresetFile(path, false)) {
-        std::lock_guard<std::mutex> lock(g_ImageMutex);
-        g_bTransferPending = false;
+        SetTransferPending(false);
         return;
     }
     {

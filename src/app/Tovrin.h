@@ -135,6 +135,7 @@ private:
     void ApplyUIScale();
     void UpdateEncryState();
     void PlaceLockCover();
+    void UpdateEncryButtonText();
     void SetEffectBit(int bit, bool on);
     void ToggleEffect(myPushButton *button, int bit);
     bool EffectBit(int bit) const;
