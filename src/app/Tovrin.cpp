@@ -455,7 +455,7 @@ bool Tovrin::KeyFilter(QObject *watched, QKeyEvent *event)
     const QList<NumSpin *> spins = m_lstNumSpin;
     if (SpinListKey(spins, key))
         return true;
-    if (SliderKey(key))
+    if ((key == Qt::Key_Up || key == Qt::Key_Down) && StepFocusedSlider(key == Qt::Key_Up))
         return true;
     if (g_bKeyStatus && dialogKey)
         return true;
@@ -497,28 +497,12 @@ bool Tovrin::SpinListKey(const QList<NumSpin *> &spins, int key)
     return false;
 }
 
-bool Tovrin::SliderKey(int key)
-{
-    if (key != Qt::Key_Up && key != Qt::Key_Down)
-        return false;
-    for (PixmapSlider *slider : findChildren<PixmapSlider *>()) {
-        if (!slider->hasFocus())
-            continue;
-        if (key == Qt::Key_Up)
-            slider->stepUp();
-        else
-            slider->stepDown();
-        return true;
-    }
-    return false;
-}
-
-bool Tovrin::SliderWheel(int delta)
+bool Tovrin::StepFocusedSlider(bool up)
 {
     for (PixmapSlider *slider : findChildren<PixmapSlider *>()) {
         if (!slider->hasFocus())
             continue;
-        if (delta > 0)
+        if (up)
             slider->stepUp();
         else
             slider->stepDown();
@@ -543,7 +527,7 @@ bool Tovrin::WheelFilter(QObject *watched, QWheelEvent *event)
             spin->stepDownValue();
         return true;
     }
-    return SliderWheel(delta);
+    return StepFocusedSlider(delta > 0);
 }
 
 // ---- frameless window -----------------------------------------------------

@@ -143,8 +143,7 @@ private:
     bool KeyFilter(QObject *watched, QKeyEvent *event);
     bool WheelFilter(QObject *watched, QWheelEvent *event);
     bool SpinListKey(const QList<NumSpin *> &spins, int key);
-    bool SliderKey(int key);
-    bool SliderWheel(int delta);
+    bool StepFocusedSlider(bool up);
     bool IsOwnWindowEvent(QObject *watched) const;
     bool IsLoadShadeEvent(QObject *watched) const;
 
