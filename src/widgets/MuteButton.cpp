@@ -18,7 +18,7 @@ MuteButton::MuteButton(QWidget *parent)
     setCursor(Qt::PointingHandCursor);
     setFlat(true);
     setFocusPolicy(Qt::NoFocus);
-    setStyleSheet(QStringLiteral("QPushButton{background:transparent;}"));
+    setStyleSheet(QString::fromLatin1(kTransparentButtonSheet));
     QPixmapCache::setCacheLimit(kPixmapCacheKb);
     connect(&m_clickTimer, &QTimer::timeout, this, &MuteButton::slotTimerTimeOut);
 }

@@ -15,6 +15,9 @@ extern double g_fTimeScale;
 // A kit time in milliseconds at the current time scale (never 0 for a non-zero time).
 int ScaledMs(int ms);
 
+// Style sheet of the picture buttons: the pictures are all they show.
+constexpr const char *kTransparentButtonSheet = "QPushButton{background:transparent;}";
+
 // A length at the UI scale, truncated toward zero (picture and fixed sizes).
 int ScaledLength(int length);
 QSize ScaledSize(const QSize &size);

@@ -12,7 +12,6 @@
 namespace {
 constexpr int kTransparentDelayMs = 100;
 constexpr qreal kDisabledOpacity = 0.5;
-const char *const kTransparentSheet = "QPushButton{background:transparent;}";
 
 // Buttons keep their own scaled copies; the shared cache would only hold stale ones.
 constexpr int kPixmapCacheKb = 1;
@@ -26,7 +25,7 @@ myPushButton::myPushButton(QWidget *parent)
     // Runs after the form that created the button has set it up.
     QTimer::singleShot(ScaledMs(kTransparentDelayMs), this, [this] {
         if (!m_bFrame)
-            setStyleSheet(QString::fromLatin1(kTransparentSheet));
+            setStyleSheet(QString::fromLatin1(kTransparentButtonSheet));
     });
     QPixmapCache::setCacheLimit(kPixmapCacheKb);
 }
@@ -127,7 +126,7 @@ void myPushButton::setFrameVisible(bool visible)
 {
     m_bFrame = visible;
     if (!visible)
-        setStyleSheet(QString::fromLatin1(kTransparentSheet));
+        setStyleSheet(QString::fromLatin1(kTransparentButtonSheet));
 }
 
 void myPushButton::setPlainMode(bool plain)
