@@ -41,9 +41,7 @@ void MuteButton::setImages(const QString &normal, const QString &hover, const QS
         m_pixMutedSelected = LoadPixmapToSize(mutedSelected, size);
     }
     const QSize size = m_pixNormal.size();
-    resize(size);
-    setMinimumSize(size);
-    setMaximumSize(size);
+    setFixedSize(size);
 }
 
 void MuteButton::setImageSize(int w, int h)

@@ -43,9 +43,7 @@ void myPushButton::setImages(const QString &normal, const QString &hover, const 
     m_pixCheckedHover = checkedHover.isEmpty() ? m_pixChecked : LoadPixmapToSize(checkedHover, size);
     if (m_pixDisabledChecked.isNull() && !m_pixDisabled.isNull())
         m_pixDisabledChecked = m_pixDisabled;
-    resize(size);
-    setMinimumSize(size);
-    setMaximumSize(size);
+    setFixedSize(size);
 }
 
 void myPushButton::setTexts(const QString &text, const QString &checkedText)
@@ -97,10 +95,7 @@ void myPushButton::setFixedSizeScaled(int w, int h)
 {
     m_nFixedWidth = ScaledLength(w);
     m_nFixedHeight = ScaledLength(h);
-    const QSize size(m_nFixedWidth, m_nFixedHeight);
-    resize(size);
-    setMinimumSize(size);
-    setMaximumSize(size);
+    setFixedSize(m_nFixedWidth, m_nFixedHeight);
     m_nPicX = 0;
     update();
 }
