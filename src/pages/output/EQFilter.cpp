@@ -569,10 +569,13 @@ QString EQFilter::GetItemText(int row)
     // Read again each time so a language switch reaches the info text.
     m_strOff = tr("关闭");
     const HLPData &hlp = liveRecord(m_nChannel).hlp;
+    const auto crossText = [this](int slope, int hz) {
+        return slope == kSlopeOff ? m_strOff : QString::number(boundFreq(hz)) + "Hz";
+    };
     if (row == kHighPassRow)
-        return hlp.nHiOct == kSlopeOff ? m_strOff : QString::number(boundFreq(hlp.nHiFreq)) + "Hz";
+        return crossText(hlp.nHiOct, hlp.nHiFreq);
     if (row == kLowPassRow)
-        return hlp.nLoOct == kSlopeOff ? m_strOff : QString::number(boundFreq(hlp.nLoFreq)) + "Hz";
+        return crossText(hlp.nLoOct, hlp.nLoFreq);
     if (!isBandRow(row))
         return QString();
     return QString::number(m_nFreq[row]) + "Hz  "
@@ -582,15 +585,9 @@ QString EQFilter::GetItemText(int row)
 
 void EQFilter::SetGrabOffset(int x, int y, int row)
 {
-    QRectF r;
-    if (row == kHighPassRow)
-        r = m_rcHP;
-    else if (row == kLowPassRow)
-        r = m_rcLP;
-    else if (isBandRow(row))
-        r = m_rcItem[row];
-    else
+    if (!isBandRow(row) && !isCrossRow(row))
         return;
+    const QRectF &r = m_rcItem[row];
     const int left = int(r.left());
     const int top = int(r.top());
     const int right = int(r.left() + r.width());
