@@ -64,7 +64,7 @@ void QCustomProgressbar::paintEvent(QPaintEvent *)
     const int side = qMin(width(), height());
     const QRect outer(0, 0, side, side);
     const QRectF inner(kTextInset * s, kTextInset * s, side - 2 * kTextInset * s, side - 2 * kTextInset * s);
-    loadPictures(QSize(ScaledLength(width()), ScaledLength(height())));
+    loadPictures(ScaledSize(size()));
     if (!m_pixBack.isNull())
         painter.drawPixmap(outer, m_pixBack, QRect(0, 0, side, side));
     if (!m_pixFront.isNull() && m_nAngle != 0) {
