@@ -64,7 +64,6 @@ bool isFlat(const GroupData &group, int index, int kind)
 }
 
 constexpr long double kDigitNudge = 1e-6L;
-constexpr double kMetersToInches = 3.2808 * 12;
 
 double roundHalfUp(double x)
 {

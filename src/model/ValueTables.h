@@ -36,6 +36,8 @@ bool IsEQNotFlat(int index, int kind);
 bool IsBackupEQNotFlat(int index, int kind);
 constexpr int kEQKindOutput = 4;
 
+constexpr double kMetersToInches = 3.2808 * 12;
+
 // Delay of output ch in display unit 4 (ms), 5 (cm) or 6 (inch).
 double DelayToUnit(int ch, int unit);
 // The speed of sound at the configured air temperature, m/s.

@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QTimer>
 
+#include <mutex>
+
 namespace {
 constexpr int kHaloStartRadius = 5;
 constexpr int kHaloFullOpacity = 7;
@@ -40,6 +42,7 @@ bool Circlewidget::isAllPassBand() const
 {
     if (m_nBandNumber < 1 || m_nBandNumber > kOutputBands || g_nCurRoute < 0 || g_nCurRoute >= kOutputChannels)
         return false;
+    std::lock_guard<std::mutex> lock(g_ImageMutex);
     return g_CurGroup.output[g_nCurRoute].eq[m_nBandNumber - 1].nType == EQ_TYPE_ALLPASS;
 }
 
@@ -89,7 +92,7 @@ void Circlewidget::nextAnimationFrame()
     if (m_nHaloRadius < half)
         ++m_nHaloRadius;
     else
-        m_nHaloRadius = kHaloStartRadius;
+        m_nHaloRadius = ScaledLength(kHaloStartRadius);
     if (m_nHaloRadius + kFadeDistance < half)
         m_nHaloOpacity = kHaloFullOpacity;
     else

@@ -14,6 +14,8 @@ public:
 
     void setColor(const QColor &colour);
     void setTextColor(const QColor &colour);
+    // Reads the band type from the image under g_ImageMutex: never call it,
+    // or paint, with the mutex held.
     void setNumText(const QString &text);
     void setAnimation(bool on);
     void setCursorMode(int mode);

@@ -17,7 +17,6 @@
 namespace {
 constexpr int kSelectAllDelayMs = 20;
 constexpr double kFullDelayMs = 20.0;
-constexpr double kMetersToInches = 3.2808 * 12;
 constexpr double kCentimetresPerMeter = 100.0;
 constexpr int kLinearFreqLimit = 50;  // crossover steps of 1 Hz up to here, grid steps above
 constexpr int kSlopeDbPerStep = 6;
