@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/DeviceGlobals.h"
+#include "model/ParamImage.h"
 #include "model/Records.h"
 
 #include <QtGlobal>
@@ -11,11 +12,11 @@
 // field is little-endian; a frame is 16 + LEN bytes long.
 namespace UsbFrame {
 
-constexpr quint8 kSyncByte = 0x66;
-constexpr int kSyncCount = 3;
-constexpr quint8 kStartByte = 0xEE;
-constexpr quint8 kEndByte = 0xAA;
-constexpr quint8 kHostConstant = 0x01;
+constexpr quint8 kSyncByte = kFrameSyncByte;
+constexpr int kSyncCount = kFrameSyncCount;
+constexpr quint8 kStartByte = kFrameStartByte;
+constexpr quint8 kEndByte = kFrameEndByte;
+constexpr quint8 kHostConstant = kFrameHostConstant;
 
 // Offsets within a frame.
 constexpr int kOffStart = 3;

@@ -151,11 +151,6 @@ bool typeIn(int type, const std::vector<int> &codes)
     return false;
 }
 
-int channelType(int ch)
-{
-    return g_SYSData.nCHType[ch];
-}
-
 struct CrossoverDefault
 {
     std::vector<int> types;
@@ -216,7 +211,7 @@ void SetDefaultCrossover(int ch)
 {
     if (!IsValidChannel(ch))
         return;
-    const int type = channelType(ch);
+    const int type = ChannelSpeakerType(ch);
     for (const CrossoverDefault &row : kCrossoverDefaults) {
         if (!typeIn(type, row.types))
             continue;
@@ -230,7 +225,7 @@ void SetDefaultMixRoute(int ch)
 {
     if (!IsValidChannel(ch))
         return;
-    const int type = channelType(ch);
+    const int type = ChannelSpeakerType(ch);
     for (const MixDefault &row : kMixDefaults) {
         if (!typeIn(type, row.types))
             continue;
@@ -249,7 +244,7 @@ void SetDefaultMixHiLevel(int ch)
     std::uint8_t *mix = g_CurGroup.output[ch].nMix;
     mix[10] = 0;
     mix[11] = 0;
-    const int type = channelType(ch);
+    const int type = ChannelSpeakerType(ch);
     if (typeIn(type, {1, 2, 3, 4, 5, 6, 13, 14, 15, 22, 25, 27, 30})) {
         mix[10] = 100;
     } else if (typeIn(type, {19, 20, 21, 29})) {
@@ -289,13 +284,13 @@ void ClearLinkGroups()
 
 bool IsSubwooferType(int ch)
 {
-    return IsValidChannel(ch) && typeIn(channelType(ch), {22, 23, 24});
+    return IsValidChannel(ch) && typeIn(ChannelSpeakerType(ch), {22, 23, 24});
 }
 
 bool IsCurChannelBass()
 {
     return IsSubwooferType(g_nCurRoute)
-        || (IsValidChannel(g_nCurRoute) && typeIn(channelType(g_nCurRoute), {3, 9, 14, 17}));
+        || (IsValidChannel(g_nCurRoute) && typeIn(ChannelSpeakerType(g_nCurRoute), {3, 9, 14, 17}));
 }
 
 int LinkGroupOf(int ch)
@@ -324,12 +319,10 @@ void InitParamMemory()
     g_SYSData = defaultSystem();
 
     std::memset(g_szSendFrame, 0, sizeof g_szSendFrame);
-    g_szSendFrame[0] = 0x66;
-    g_szSendFrame[1] = 0x66;
-    g_szSendFrame[2] = 0x66;
-    g_szSendFrame[3] = 0xEE;
-    g_szSendFrame[5] = 0x01;
-    g_szSendFrame[kSendFrameSize - 1] = 0xAA;
+    std::memset(g_szSendFrame, kFrameSyncByte, kFrameSyncCount);
+    g_szSendFrame[kFrameSyncCount] = kFrameStartByte;
+    g_szSendFrame[kFrameSyncCount + 2] = kFrameHostConstant;
+    g_szSendFrame[kSendFrameSize - 1] = kFrameEndByte;
 
     copyInts(g_CurGroup.music, g_nDefMusicData);
     for (OutputData &out : g_CurGroup.output)

@@ -49,6 +49,13 @@ extern int g_nSaveLoFreq[kSavedCornerSlots];
 
 // The outgoing frame template the frame builder copies its header from.
 constexpr int kSendFrameSize = 1016;
+// The fixed bytes of every frame: three sync bytes and a start byte before
+// the command, the host constant after it, the end byte last.
+constexpr quint8 kFrameSyncByte = 0x66;
+constexpr int kFrameSyncCount = 3;
+constexpr quint8 kFrameStartByte = 0xEE;
+constexpr quint8 kFrameEndByte = 0xAA;
+constexpr quint8 kFrameHostConstant = 0x01;
 extern quint8 g_szSendFrame[kSendFrameSize];
 
 enum LangCode { LANG_UNSET = 0, LANG_EN = 1, LANG_CN = 2, LANG_JP = 3 };
@@ -72,6 +79,8 @@ extern const quint8 g_nDefCHTypes[kOutputChannels];
 
 // An output channel number, 0..11.
 constexpr bool IsValidChannel(int ch) { return ch >= 0 && ch < kOutputChannels; }
+// Speaker-type code of output channel ch (0..11) in the live system block.
+inline int ChannelSpeakerType(int ch) { return g_SYSData.nCHType[ch]; }
 
 // Stored group g, numbered 1..6 as the device numbers them; nullptr otherwise.
 GroupData *StoredGroup(int g);

@@ -97,11 +97,6 @@ int partnerOf(int type, bool *isLeft)
     return -1;
 }
 
-int chType(int ch)
-{
-    return g_SYSData.nCHType[ch];
-}
-
 } // namespace
 
 QString SpeakerTypeName(int code)
@@ -132,7 +127,7 @@ QList<int> GetLinkableChannels(int type)
         return channels;
     const QList<int> &pair = g_lstCHTypePair.at(row);
     for (int ch = 0; ch < kOutputChannels; ++ch) {
-        if (g_lstFreeLinkRoute.contains(ch) || !pair.contains(chType(ch)))
+        if (g_lstFreeLinkRoute.contains(ch) || !pair.contains(ChannelSpeakerType(ch)))
             continue;
         g_lstFreeLinkRoute.append(ch);
         channels.append(ch);
@@ -144,15 +139,15 @@ bool HasLinkablePair()
 {
     bool anyType = false;
     for (int ch = 0; ch < kOutputChannels; ++ch)
-        anyType = anyType || chType(ch) != 0;
+        anyType = anyType || ChannelSpeakerType(ch) != 0;
     if (!anyType)
         return false;
     for (int a = 0; a < kOutputChannels; ++a) {
-        const int row = rowContaining(g_lstCHTypePair, chType(a));
+        const int row = rowContaining(g_lstCHTypePair, ChannelSpeakerType(a));
         if (row < 0)
             continue;
         for (int b = a + 1; b < kOutputChannels; ++b)
-            if (g_lstCHTypePair.at(row).contains(chType(b)))
+            if (g_lstCHTypePair.at(row).contains(ChannelSpeakerType(b)))
                 return true;
     }
     return false;
@@ -170,7 +165,7 @@ void FindChannelPairs()
     int nextSlot = 0;
     for (int ch = 0; ch < kOutputChannels && nextSlot < kChannelPairSlots; ++ch) {
         bool isLeft = false;
-        const int partner = partnerOf(chType(ch), &isLeft);
+        const int partner = partnerOf(ChannelSpeakerType(ch), &isLeft);
         if (partner < 0)
             continue;
         bool taken = false;
@@ -179,7 +174,7 @@ void FindChannelPairs()
         if (taken)
             continue;
         for (int other = ch + 1; other < kOutputChannels; ++other) {
-            if (chType(other) != partner)
+            if (ChannelSpeakerType(other) != partner)
                 continue;
             ChannelPairSlot &slot = g_ChannelPairs[nextSlot++];
             slot.first = isLeft ? ch : other;
