@@ -1,5 +1,6 @@
 #include "app/Tovrin.h"
 
+#include "app/DeviceBackend.h"
 #include "app/LauncherLink.h"
 #include "app/SetLanguage.h"
 #include "app/USBTempForm.h"
@@ -7,10 +8,7 @@
 #include "model/DeviceGlobals.h"
 #include "model/Model.h"
 #include "pages/mixer/LoadLinkFuncSettings.h"
-#include "platform/DeviceMonitor.h"
-#include "platform/HidPort.h"
 #include "presets/PresetDocument.h"
-#include "sim/PortFactory.h"
 #include "ui_Tovrin.h"
 #include "widgets/LoadDisplayDlg.h"
 #include "widgets/NumSpin.h"
@@ -47,7 +45,6 @@ constexpr int kMismatchReportDelayMs = 1000;
 constexpr int kQuitDelayMs = 200;
 constexpr int kNoticeMs = 2000;
 constexpr int kUnlinkNoticeMs = 2200;
-constexpr int kWorkerJoinMs = 3000;
 constexpr int kWindowButtonSize = 20;
 constexpr int kNavTextLeftOffset = 12;
 constexpr int kTitleStripBottom = 40;
@@ -78,14 +75,12 @@ void ExitApplication()
 }
 } // namespace
 
-Tovrin::Tovrin(QWidget *parent)
+Tovrin::Tovrin(const DeviceBackend &backend, QWidget *parent)
     : QDialog(parent), m_pUi(new Ui::Tovrin)
 {
     m_pUi->setupUi(this);
-    m_pPort = createHidPort();
-    g_pUsbPort = m_pPort.get();
+    m_pLink = new DeviceLink(backend, this);
     g_bSmallScreen = IsSmallScreen(QApplication::primaryScreen()->availableGeometry().size());
-    m_usbTool.RemoveUSBPath();
     LoadLinkSettings();
     BuildCHTypeNames();
 
@@ -97,12 +92,6 @@ Tovrin::Tovrin(QWidget *parent)
     m_rcNormal = geometry();
 
     g_pMainDlg = this;
-    m_usbTool.RegisterUSBNotify();
-    m_pDeviceMonitor = createDeviceMonitor(this);
-    if (m_pDeviceMonitor) {
-        connect(m_pDeviceMonitor, &DeviceMonitor::arrived, this, &Tovrin::OnDeviceArrived);
-        connect(m_pDeviceMonitor, &DeviceMonitor::removed, this, &Tovrin::OnDeviceRemoved);
-    }
 
     m_pUi->QBtn_space3DDlg->hide();
 
@@ -120,6 +109,7 @@ Tovrin::Tovrin(QWidget *parent)
 
     m_pLoadDlg = new LoadDisplayDlg(nullptr);
     m_pLoadDlg->hide();
+    FollowLink();
 
     m_pEditHoldTimer = new QTimer(this);
     m_pEditHoldTimer->setSingleShot(true);
@@ -133,13 +123,9 @@ Tovrin::Tovrin(QWidget *parent)
 
 Tovrin::~Tovrin()
 {
-    StopWorker();
-    // The worker still refers to the port this dialog owns; it must not
-    // outlive it waiting for a deferred delete.
-    delete m_pDataCom.data();
-    m_usbTool.CloseUSB();
-    if (g_pUsbPort == m_pPort.get())
-        g_pUsbPort = nullptr;
+    // The link goes first: its worker's last reports must find no window.
+    delete m_pLink;
+    m_pLink = nullptr;
     if (g_pMainDlg == this)
         g_pMainDlg = nullptr;
     delete m_pAdvDlg;
@@ -159,7 +145,7 @@ QSize Tovrin::MainWindowSize(const QSize &available)
 
 DataCommunication *Tovrin::CurrentWorker() const
 {
-    return m_pDataCom.data();
+    return m_pLink->CurrentWorker();
 }
 
 void Tovrin::LoadLinkSettings()
@@ -722,15 +708,31 @@ void Tovrin::closeEvent(QCloseEvent *event)
 
 // ---- device link ----------------------------------------------------------
 
+void Tovrin::FollowLink()
+{
+    DeviceLink *link = m_pLink;
+    connect(link, &DeviceLink::linkUp, this, &Tovrin::OnLinkUp);
+    connect(link, &DeviceLink::progressRange, m_pLoadDlg, &LoadDisplayDlg::setMaxRange);
+    connect(link, &DeviceLink::linkDown, this, &Tovrin::OnLinkDown);
+    connect(link, &DeviceLink::noDeviceFound, this, &Tovrin::OnNoDeviceFound);
+    connect(link, &DeviceLink::versionMismatch, this, qOverload<>(&Tovrin::Slot_Version_Mismatch));
+    connect(link, &DeviceLink::dataOver, this, &Tovrin::SLOT_ReDataOver);
+    connect(link, &DeviceLink::lampDataOver, this, &Tovrin::SLOT_ReLampDataOver);
+    connect(link, &DeviceLink::effNameChanged, this, &Tovrin::SLOT_Show_CurEffName);
+    connect(link, &DeviceLink::transferStarted, this, &Tovrin::SLOT_showProcessBar);
+    connect(link, &DeviceLink::progress, m_pLoadDlg, &LoadDisplayDlg::setPersent);
+    connect(link, &DeviceLink::presetFileSent, this, &Tovrin::SLOT_PresetFile_Func);
+}
+
 void Tovrin::SLOT_AutoConnectUSB()
 {
-    TryConnectUSB(true);
+    m_pLink->Connect(true);
 }
 
 void Tovrin::SLOT_LinkUSB_Func(bool mFlag)
 {
     if (mFlag)
-        TryConnectUSB(false);
+        m_pLink->Connect(false);
     else
         SLOT_USB_UnLink(true);
 }
@@ -740,65 +742,14 @@ void Tovrin::on_QBtn_LinkUSB_clicked()
     SLOT_LinkUSB_Func(!m_pUi->QBtn_LinkUSB->isCheckedState());
 }
 
-void Tovrin::TryConnectUSB(bool quiet)
+void Tovrin::OnNoDeviceFound()
 {
-    if (g_bConnected || m_bClosing)
-        return;
-    if (m_usbTool.LinkUSB())
-        ConnectUSB();
-    else if (!quiet)
-        ShowMsgBox(tr("未连接设备"), MSG_INFO, MSG_BTN_NONE, kNoticeMs);
+    ShowMsgBox(tr("未连接设备"), MSG_INFO, MSG_BTN_NONE, kNoticeMs);
 }
 
-void Tovrin::ConnectUSB()
+void Tovrin::OnLinkUp()
 {
-    StopWorker();
-    g_bConnected = true;
     m_pUi->QBtn_LinkUSB->setCheckedState(true, true);
-    m_bMismatchHandled = false;
-
-    DataCommunication *worker = new DataCommunication;
-    m_pDataCom = worker;
-    connect(worker, &QThread::finished, worker, &QObject::deleteLater);
-    connect(worker, SIGNAL(USB_Closed(bool)), this, SLOT(SLOT_USB_UnLink(bool)));
-    connect(worker, SIGNAL(reDataOver()), this, SLOT(SLOT_ReDataOver()));
-    connect(worker, SIGNAL(sig_mismatch()), this, SLOT(Slot_Version_Mismatch()));
-    connect(worker, SIGNAL(reLampDataOver()), this, SLOT(SLOT_ReLampDataOver()));
-    connect(worker, SIGNAL(updateEffName()), this, SLOT(SLOT_Show_CurEffName()));
-    connect(worker, SIGNAL(showProcessBar()), this, SLOT(SLOT_showProcessBar()), Qt::QueuedConnection);
-    // Progress still queued when its link ends would bring the shade back up
-    // over the disconnect notice until its watchdog.
-    const QPointer<DataCommunication> source(worker);
-    connect(
-        worker, &DataCommunication::submitPersent, m_pLoadDlg,
-        [this, source](int pos) {
-            if (source && source == m_pDataCom && g_bConnected)
-                m_pLoadDlg->setPersent(pos);
-        },
-        Qt::QueuedConnection);
-    connect(worker, SIGNAL(sendDownPresetFile(bool)), this, SLOT(SLOT_PresetFile_Func(bool)), Qt::QueuedConnection);
-
-    if (worker->ReadVersion())
-        m_pLoadDlg->setMaxRange(worker->getProgressTotal());
-    worker->start();
-}
-
-void Tovrin::StopWorker()
-{
-    DataCommunication *worker = m_pDataCom.data();
-    if (!worker || !worker->isRunning())
-        return;
-    worker->stopThread();
-    if (!worker->wait(kWorkerJoinMs))
-        qWarning() << "protocol worker did not stop in time";
-}
-
-bool Tovrin::IsStaleWorkerSignal() const
-{
-    QObject *from = sender();
-    if (!from || !qobject_cast<DataCommunication *>(from))
-        return false;
-    return from != m_pDataCom.data();
 }
 
 void Tovrin::SLOT_USB_UnLink()
@@ -808,50 +759,31 @@ void Tovrin::SLOT_USB_UnLink()
 
 void Tovrin::SLOT_USB_UnLink(bool mShowDlg)
 {
-    if (IsStaleWorkerSignal())
-        return;
-    if (g_bConnected)
-        TakeLinkDown(mShowDlg);
-    if (mShowDlg && m_pUpgradeProcessDlg)
-        m_pUpgradeProcessDlg->close();
+    m_pLink->Disconnect(mShowDlg);
 }
 
-void Tovrin::TakeLinkDown(bool showNotice)
+void Tovrin::OnLinkDown(DeviceLink::LinkEnd end)
 {
     m_pUi->QBtn_LinkUSB->setCheckedState(false, true);
     m_pUi->widget_USBTemp->setTemperature(0, false);
-    StopWorker();
-    // Read once the worker has stopped: it sets the flag from its own thread.
-    const bool versionOK = g_bVersionOK;
-
-    bool failureShown = false;
-    if (g_nUpdateMode) {
-        g_nUpdateMode = 0;
-        g_bUpdateLink = false;
-        ShowMsgBox(tr("固件更新失败"), MSG_UPGRADE_FAIL, MSG_BTN_OK, 0);
-        failureShown = true;
-    } else if (!versionOK) {
-        if (g_nUsbIndex + 1 < g_lstUsbPath.size()) {
-            ++g_nUsbIndex;
-            g_bConnected = false;
-            TryConnectUSB(true);
-            update();
-            return;
-        }
-        g_nUsbIndex = 0;
-    }
-    m_usbTool.CloseUSB();
-    g_bConnected = false;
     m_pLoadDlg->hide();
-    if (showNotice && !failureShown) {
-        if (versionOK) {
-            ShowUnlinkNotice();
-        } else {
-            // A version mismatch arrives right behind the link's end; its
-            // own handling decides which single notice to show.
-            m_bUnlinkNoticePending = true;
-            QMetaObject::invokeMethod(this, "ShowDeferredUnlinkNotice", Qt::QueuedConnection);
-        }
+    if (end != DeviceLink::END_SILENT && m_pUpgradeProcessDlg)
+        m_pUpgradeProcessDlg->close();
+    switch (end) {
+    case DeviceLink::END_UPGRADE_FAILED:
+        ShowMsgBox(tr("固件更新失败"), MSG_UPGRADE_FAIL, MSG_BTN_OK, 0);
+        break;
+    case DeviceLink::END_NOTICE:
+        ShowUnlinkNotice();
+        break;
+    case DeviceLink::END_BEFORE_VERSION:
+        // A version mismatch arrives right behind the link's end; its own
+        // handling decides which single notice to show.
+        m_bUnlinkNoticePending = true;
+        QMetaObject::invokeMethod(this, &Tovrin::ShowDeferredUnlinkNotice, Qt::QueuedConnection);
+        break;
+    case DeviceLink::END_SILENT:
+        break;
     }
     update();
 }
@@ -876,12 +808,6 @@ void Tovrin::Slot_Version_Mismatch()
 
 void Tovrin::Slot_Version_Mismatch(int mtype)
 {
-    if (IsStaleWorkerSignal() || m_bMismatchHandled)
-        return;
-    // The retry has moved on to the next device: that link decides.
-    if (g_bConnected)
-        return;
-    m_bMismatchHandled = true;
     m_bUnlinkNoticePending = false;
     if (!g_strLauncherTitle.isEmpty()) {
         ShowMsgBox(tr("设备更换，软件即将重新检测"), MSG_INFO, MSG_BTN_NONE, kUnlinkNoticeMs);
@@ -893,7 +819,7 @@ void Tovrin::Slot_Version_Mismatch(int mtype)
 
 void Tovrin::SLOT_ReLampDataOver()
 {
-    if (IsStaleWorkerSignal() || g_bEditHold)
+    if (g_bEditHold)
         return;
     bool sourceChanged = false;
     bool gainChanged = false;
@@ -927,8 +853,6 @@ void Tovrin::SLOT_ReLampDataOver()
 
 void Tovrin::SLOT_ReDataOver()
 {
-    if (IsStaleWorkerSignal())
-        return;
     ClearLinkState();
     UpdateAllPages(false);
     SLOT_Show_CurEffName();
@@ -936,8 +860,6 @@ void Tovrin::SLOT_ReDataOver()
 
 void Tovrin::SLOT_Show_CurEffName()
 {
-    if (IsStaleWorkerSignal())
-        return;
     QByteArray raw;
     {
         std::lock_guard<std::mutex> lock(g_ImageMutex);
@@ -953,10 +875,10 @@ void Tovrin::SLOT_showProcessBar()
 {
     // A transfer announced by a link that has ended since would only leave
     // the shade up until its watchdog.
-    if (IsStaleWorkerSignal() || !g_bConnected)
+    if (!g_bConnected)
         return;
-    if (m_pDataCom)
-        m_pLoadDlg->setMaxRange(m_pDataCom->getProgressTotal());
+    if (CurrentWorker())
+        m_pLoadDlg->setMaxRange(m_pLink->ProgressTotal());
     m_pLoadDlg->setShowRect(geometry());
     // A transfer queued while the shade already runs only renews its range:
     // a second modal run of the same dialog would nest inside the first.
@@ -970,44 +892,9 @@ void Tovrin::SLOT_showProcessBar()
 
 void Tovrin::SLOT_PresetFile_Func(bool mFlag)
 {
-    if (IsStaleWorkerSignal())
-        return;
     SLOT_showProcessBar();
     if (mFlag)
         UpdateAllPages(false);
-}
-
-bool Tovrin::IsMatchingPath(const QString &path)
-{
-    if (!g_pUsbPort)
-        return false;
-    const QList<HidDeviceInfo> present = g_pUsbPort->enumerate();
-    return std::any_of(present.begin(), present.end(), [&path](const HidDeviceInfo &info) {
-        return info.path == path && HID_UsbTool::IsMatchingDevice(info);
-    });
-}
-
-void Tovrin::OnDeviceArrived(const QString &path)
-{
-    if (g_bConnected || g_bUpdateLink || m_bClosing || !IsMatchingPath(path))
-        return;
-    g_nUsbIndex = 0;
-    g_strUsbPath = path;
-    TryConnectUSB(false);
-}
-
-void Tovrin::OnDeviceRemoved(const QString &path)
-{
-    if (path != g_strUsbPath || !g_bUsbOpen || !g_bConnected)
-        return;
-    qDebug() << "device out!!!";
-    g_nUsbIndex = 0;
-    SLOT_USB_UnLink(true);
-    g_nUpdateMode = 0;
-    // The unlink may have moved on to the next device; its path must stay so
-    // that its own removal is recognised.
-    if (!g_bConnected)
-        g_strUsbPath.clear();
 }
 
 // ---- factory defaults -----------------------------------------------------
@@ -1048,8 +935,8 @@ void Tovrin::SLOT_LoadDefaultFactory_Data()
         g_bReqDownAllPreset = true;
     }
     SetEditHold(kFactoryLoadHoldMs);
-    if (m_pDataCom)
-        m_pDataCom->SetCustomEffName(true);
+    if (DataCommunication *worker = CurrentWorker())
+        worker->SetCustomEffName(true);
     SLOT_Show_CurEffName();
     UpdateAllPages(false);
 }
@@ -1091,6 +978,7 @@ void Tovrin::on_btnMenu_Close_clicked()
     if (m_bClosing)
         return;
     m_bClosing = true;
+    m_pLink->BeginClose();
     QPropertyAnimation *fade = NewOpacityFade(this, kCloseFadeMs, 1.0, 0.0);
     connect(fade, &QPropertyAnimation::finished, this, [this] { SLOT_CloseWindows(); });
     fade->start(QAbstractAnimation::DeleteWhenStopped);
@@ -1107,9 +995,10 @@ void Tovrin::SLOT_CloseWindows(int mtype)
         return;
     m_bClosing = true;
     m_bCloseDone = true;
-    m_usbTool.RemoveUSBPath();
+    m_pLink->BeginClose();
+    m_pLink->ReleaseClaim();
     SendCopyDataToMainInterface(mtype);
-    StopWorker();
+    m_pLink->StopWorker();
     if (mtype <= LauncherLink::MR_SERIAL)
         s_quit();
     else

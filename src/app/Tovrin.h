@@ -1,6 +1,6 @@
 #pragma once
 
-#include "device/HID_UsbTool.h"
+#include "app/DeviceLink.h"
 
 #include <QDialog>
 #include <QElapsedTimer>
@@ -17,8 +17,7 @@ class Tovrin;
 }
 
 class DataCommunication;
-class DeviceMonitor;
-class HidPort;
+struct DeviceBackend;
 class myPushButton;
 class LoadDisplayDlg;
 class NumSpin;
@@ -26,8 +25,9 @@ class QLabel;
 class QTimer;
 
 // The program's main window: frameless, with the title band, the navigation
-// row and the stack of the three pages. It owns the device link and routes
-// keyboard and wheel input to the numeric editors.
+// row and the stack of the three pages. It drives the device link and shows
+// what the link reports, and routes keyboard and wheel input to the numeric
+// editors.
 class Tovrin : public QDialog
 {
     Q_OBJECT
@@ -49,7 +49,7 @@ public:
     static constexpr int kSmallHeight = 690;
     static constexpr int kTitleBandHeight = 70;
 
-    explicit Tovrin(QWidget *parent = nullptr);
+    explicit Tovrin(const DeviceBackend &backend, QWidget *parent = nullptr);
     ~Tovrin() override;
 
     // A screen whose available area is at most 1366 wide or 820 high is small.
@@ -65,6 +65,7 @@ public:
     Q_INVOKABLE void OpenAdvancedDlg();
     Q_INVOKABLE void SetEditHold(int ms);
 
+    DeviceLink *Link() const { return m_pLink; }
     DataCommunication *CurrentWorker() const;
     int CurrentPage() const { return m_nCurPage; }
     QString CurEffName() const { return m_strCurEffName; }
@@ -84,12 +85,9 @@ public slots:
     void SLOT_USB_UnLink();
     void SLOT_LoadDefaultFactory_Data();
     void UpdateLanguage();
-
-    void OnDeviceArrived(const QString &path);
-    void OnDeviceRemoved(const QString &path);
+    void SLOT_AutoConnectUSB();
 
 private slots:
-    void SLOT_AutoConnectUSB();
     void SLOT_LinkUSB_Func(bool mFlag);
     void SLOT_PresetFile_Func(bool mFlag);
     void SLOT_showProcessBar();
@@ -151,14 +149,12 @@ private:
     QRect ResizedGeometry(const QPoint &global) const;
     void DragWindow(const QMouseEvent *event);
 
-    void TryConnectUSB(bool quiet);
-    void ConnectUSB();
-    void StopWorker();
-    void TakeLinkDown(bool showNotice);
+    void FollowLink();
+    void OnLinkUp();
+    void OnLinkDown(DeviceLink::LinkEnd end);
+    void OnNoDeviceFound();
     void ClearLinkState();
     static QString FactoryDefaultPresetPath();
-    bool IsStaleWorkerSignal() const;
-    static bool IsMatchingPath(const QString &path);
     void SendCopyDataToMainInterface(int type);
     void ShowUnlinkNotice();
     void OnEditHoldTimeout();
@@ -168,10 +164,8 @@ private:
     QWidget *m_pMixerForm = nullptr;
     QWidget *m_pEQForm = nullptr;
     QWidget *m_pDelayForm = nullptr;
-    QPointer<DataCommunication> m_pDataCom;
     Ui::Tovrin *m_pUi;
-    std::unique_ptr<HidPort> m_pPort;
-    HID_UsbTool m_usbTool;
+    DeviceLink *m_pLink = nullptr;
     QPointer<QDialog> m_pSourcePresetDlg;
     LoadDisplayDlg *m_pLoadDlg = nullptr;
     QPointer<QDialog> m_pUpgradeProcessDlg;
@@ -193,7 +187,6 @@ private:
     int m_nCurPage = PAGE_EQ;
     int m_nResizeZone = ZONE_NONE;
 
-    DeviceMonitor *m_pDeviceMonitor = nullptr;
     QTimer *m_pEditHoldTimer = nullptr;
     QElapsedTimer m_editHoldClock;
     qint64 m_nEditHoldUntil = 0;
@@ -202,5 +195,4 @@ private:
     bool m_bClosing = false;
     bool m_bCloseDone = false;
     bool m_bUnlinkNoticePending = false;
-    bool m_bMismatchHandled = false;
 };

@@ -1,3 +1,4 @@
+#include "app/DeviceBackend.h"
 #include "app/SetLanguage.h"
 #include "app/Startup.h"
 #include "app/ThemeLoader.h"
@@ -56,10 +57,11 @@ int main(int argc, char **argv)
     g_strLauncherTitle = launcher.title;
     g_strLauncherMsg = launcher.prefix;
 
-    auto *mainDlg = new Tovrin;
+    // The one place that decides between this machine's devices and the simulator.
+    auto *mainDlg = new Tovrin(DeviceBackend::FromEnvironment());
     app.installEventFilter(mainDlg);
     mainDlg->show();
-    QTimer::singleShot(kFirstConnectDelayMs, mainDlg, SLOT(SLOT_AutoConnectUSB()));
+    QTimer::singleShot(kFirstConnectDelayMs, mainDlg, &Tovrin::SLOT_AutoConnectUSB);
 
     const int code = app.exec();
     delete mainDlg;

@@ -7,7 +7,6 @@
 #include "model/ImageMutex.h"
 #include "model/ParamImage.h"
 #include "platform/HidPort.h"
-#include "sim/PortFactory.h"
 
 #include <QDebug>
 #include <QSettings>
@@ -18,14 +17,14 @@
 
 namespace {
 
-// The program's one port, real or simulated as the environment chose.
+HID_UsbTool::PortFactory &probeFactory()
+{
+    static HID_UsbTool::PortFactory factory;
+    return factory;
+}
+
 HidPort *port()
 {
-    static std::unique_ptr<HidPort> owned;
-    if (!g_pUsbPort) {
-        owned = createHidPort();
-        g_pUsbPort = owned.get();
-    }
     return g_pUsbPort;
 }
 
@@ -49,6 +48,11 @@ HID_UsbTool::HID_UsbTool(QObject *parent)
 {
 }
 
+void HID_UsbTool::SetProbeFactory(PortFactory factory)
+{
+    probeFactory() = std::move(factory);
+}
+
 bool HID_UsbTool::IsMatchingDevice(const HidDeviceInfo &info)
 {
     return info.vendorId == kVendorId && info.productId == kProductId
@@ -57,7 +61,7 @@ bool HID_UsbTool::IsMatchingDevice(const HidDeviceInfo &info)
 
 void HID_UsbTool::closePort()
 {
-    if (port()->isOpen())
+    if (port() && port()->isOpen())
         port()->close();
     clearReports();
 }
@@ -68,7 +72,8 @@ bool HID_UsbTool::EnumUSBDevices()
     // Never pull the port from under a worker that is transferring on it.
     if (!workerUsesPort())
         closePort();
-    for (const HidDeviceInfo &info : port()->enumerate()) {
+    const QList<HidDeviceInfo> present = port() ? port()->enumerate() : QList<HidDeviceInfo>();
+    for (const HidDeviceInfo &info : present) {
         if (IsMatchingDevice(info) && !info.path.isEmpty())
             g_lstUsbPath.append(info.path);
     }
@@ -97,7 +102,9 @@ bool HID_UsbTool::IsClaimStale(const QString &path)
     // A claim on a device that nobody holds was left by an instance that
     // ended without releasing it (a crash, a kill): honouring it would lock
     // every later instance out of the device for good.
-    std::unique_ptr<HidPort> probe = createHidPort();
+    if (!probeFactory())
+        return false;
+    std::unique_ptr<HidPort> probe = probeFactory()();
     if (!probe->open(path))
         return false;
     probe->close();
@@ -122,7 +129,7 @@ bool HID_UsbTool::SelectUSBPath()
 
 bool HID_UsbTool::OpenUSB()
 {
-    if (g_strUsbPath.isEmpty())
+    if (g_strUsbPath.isEmpty() || !port())
         return false;
     if (port()->isOpen()) {
         if (workerUsesPort())
@@ -194,7 +201,7 @@ bool HID_UsbTool::CloseUSB()
     g_bUsbOpen = false;
     if (DataCommunication *worker = DataCommunication::CurrentWorker())
         worker->stopThread();
-    if (port()->isOpen()) {
+    if (port() && port()->isOpen()) {
         qDebug() << "CloseUSB";
         closePort();
     }

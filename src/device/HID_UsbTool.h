@@ -5,13 +5,18 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
+#include <memory>
+
 class HidPort;
 struct HidDeviceInfo;
 
 // Finds the device among the HID interfaces, claims it against other running
 // instances through the settings, and opens, closes and re-opens it. Its state
 // lives in the link globals (path, matching paths, index, open flag, port), so
-// every embedded instance sees the same device. GUI thread only.
+// every embedded instance sees the same device. The port is the one the
+// program was put together with (g_pUsbPort); without it nothing opens.
+// GUI thread only.
 class HID_UsbTool : public QObject
 {
     Q_OBJECT
@@ -20,7 +25,13 @@ public:
     static constexpr quint16 kProductId = kUsbProductId;
     static constexpr quint16 kReleaseNumber = kUsbReleaseNumber;
 
+    using PortFactory = std::function<std::unique_ptr<HidPort>()>;
+
     explicit HID_UsbTool(QObject *parent = nullptr);
+
+    // The claim check probes a device through a second port of the program's
+    // kind; without a factory every stored claim is honoured.
+    static void SetProbeFactory(PortFactory factory);
 
     bool LinkUSB();
     bool OpenUSB();

@@ -1,3 +1,5 @@
+#include "app/DeviceBackend.h"
+#include "app/DeviceLink.h"
 #include "app/ThemeLoader.h"
 #include "app/Tovrin.h"
 #include "app/USBTempForm.h"
@@ -196,7 +198,7 @@ void TestTovrinLink::MakeDialog(int devices)
     Sim().reset(devices);
     for (int i = 0; i < devices; ++i)
         Sim().device(i)->setTemperature(kSimTemperature);
-    m_pDlg.reset(new Tovrin);
+    m_pDlg.reset(new Tovrin(DeviceBackend::Simulator()));
     qApp->installEventFilter(m_pDlg.get());
     m_pDlg->show();
 }
@@ -367,7 +369,7 @@ void TestTovrinLink::progressOfAnEndedLinkLeavesTheShadeDown()
     QVERIFY(WaitLinked());
     // The worker reported progress just before the removal got handled.
     emit m_pDlg->CurrentWorker()->submitPersent(1);
-    m_pDlg->OnDeviceRemoved(Sim().device(0)->path());
+    m_pDlg->Link()->OnDeviceRemoved(Sim().device(0)->path());
     QVERIFY(!g_bConnected);
     QTest::qWait(ScaledMs(500));
     QVERIFY(!m_pDlg->LoadOverlay()->isVisible());
@@ -419,13 +421,13 @@ void TestTovrinLink::removalBeforeTheVersionCheckMovesOnAndFollowsTheNextDevice(
     Connect();
     QCOMPARE(g_strUsbPath, first->path());
     // Gone while its version read is still out: the next device is tried.
-    m_pDlg->OnDeviceRemoved(first->path());
+    m_pDlg->Link()->OnDeviceRemoved(first->path());
     QVERIFY(WaitLinked());
     QCOMPARE(g_strUsbPath, second->path());
     QVERIFY(m_pBoxes->requests().isEmpty());
 
     // Its own removal is then recognised.
-    m_pDlg->OnDeviceRemoved(second->path());
+    m_pDlg->Link()->OnDeviceRemoved(second->path());
     QVERIFY(!g_bConnected);
     QCOMPARE(BoxTexts(*m_pBoxes), QStringList{QStringLiteral("USB连接已断开")});
 }
@@ -628,7 +630,6 @@ void TestTovrinLink::constructionReadsTheSettings()
 
 int main(int argc, char **argv)
 {
-    qputenv("ZELK_DSP_DEVICE", "simulator");
     QApplication app(argc, argv);
     LoadThemeStyle(g_nThemeID);
     TestTovrinLink test;

@@ -1,3 +1,4 @@
+#include "app/DeviceBackend.h"
 #include "app/SetLanguage.h"
 #include "app/ThemeLoader.h"
 #include "app/Tovrin.h"
@@ -65,7 +66,7 @@ void TestTovrinWindow::initTestCase()
 void TestTovrinWindow::init()
 {
     InitParamMemory();
-    m_pDlg.reset(new Tovrin);
+    m_pDlg.reset(new Tovrin(DeviceBackend::Simulator()));
     qApp->installEventFilter(m_pDlg.get());
     m_pDlg->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_pDlg.get()));
@@ -277,7 +278,7 @@ void TestTovrinWindow::keysStepAndMoveTheFocusedEditor()
     m_pDlg->activateWindow();
     spins.at(focused)->setFocus();
     QTRY_VERIFY(spins.at(focused)->hasFocus());
-    QSignalSpy changed(spins.at(focused), SIGNAL(spinValue_Changed(int)));
+    QSignalSpy changed(spins.at(focused), &NumSpin::spinValue_Changed);
     QTest::keyClick(spins.at(focused), Qt::Key(key));
     QTRY_VERIFY(spins.at(focusAfter)->hasFocus());
     QCOMPARE(spins.at(focused)->value(), valueAfter);
@@ -470,7 +471,6 @@ void TestTovrinWindow::languageSwitchRetranslatesNamesAndRows()
 
 int main(int argc, char **argv)
 {
-    qputenv("ZELK_DSP_DEVICE", "simulator");
     qputenv("ZELK_DSP_SIM_DEVICES", "0");
     QApplication app(argc, argv);
     LoadThemeStyle(g_nThemeID);

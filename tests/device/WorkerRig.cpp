@@ -29,6 +29,7 @@ WorkerRig::WorkerRig(int devices, bool virtualTime)
         SimRegistry::instance().setTimeSource([this] { return m_clock.nowMs(); },
                                               [this](int ms) { m_clock.sleepMs(ms); });
     g_pUsbPort = m_port.get();
+    HID_UsbTool::SetProbeFactory([] { return std::unique_ptr<HidPort>(new SimPort); });
 }
 
 WorkerRig::~WorkerRig()
@@ -36,6 +37,7 @@ WorkerRig::~WorkerRig()
     m_worker.reset();
     m_tool.CloseUSB();
     g_pUsbPort = nullptr;
+    HID_UsbTool::SetProbeFactory(nullptr);
     m_port.reset();
     SimRegistry::instance().setRealTime();
 }

@@ -37,8 +37,6 @@ class TestHidUsbTool : public QObject
 {
     Q_OBJECT
 private slots:
-    // The claim test probes devices through the program's port factory.
-    void initTestCase() { qputenv("ZELK_DSP_DEVICE", "simulator"); }
     void secondDeviceByIndex();
     void claims_data();
     void claims();

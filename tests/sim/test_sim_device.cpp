@@ -1,5 +1,3 @@
-#include "platform/HidapiPort.h"
-#include "sim/PortFactory.h"
 #include "sim/SimDevice.h"
 #include "sim/SimDeviceMonitor.h"
 #include "sim/SimPort.h"
@@ -223,7 +221,6 @@ private slots:
     void wakeIsOneShot();
     void unplugAndPlug();
     void unplugFaultFailsTheWrite();
-    void factoryPicksImplementation();
 
 private:
     void useVirtualTime();
@@ -728,20 +725,6 @@ void TestSimDevice::unplugFaultFailsTheWrite()
     QCOMPARE(host.send(hostFrame(kWrite, 0, 4, 0, 0, pattern(kRecord, 1))), Result::Error);
     QCOMPARE(removed.count(), 1);
     QCOMPARE(dev()->state().outputRecord(0, 0), SimState::factory(0).outputRecord(0, 0));
-}
-
-void TestSimDevice::factoryPicksImplementation()
-{
-    qputenv("ZELK_DSP_DEVICE", "simulator");
-    std::unique_ptr<HidPort> sim = createHidPort();
-    QVERIFY(dynamic_cast<SimPort *>(sim.get()));
-    QCOMPARE(sim->enumerate().size(), 1);
-    QScopedPointer<DeviceMonitor> monitor(createDeviceMonitor());
-    QVERIFY(qobject_cast<SimDeviceMonitor *>(monitor.data()));
-
-    qunsetenv("ZELK_DSP_DEVICE");
-    std::unique_ptr<HidPort> real = createHidPort();
-    QVERIFY(dynamic_cast<HidapiPort *>(real.get()));
 }
 
 QTEST_GUILESS_MAIN(TestSimDevice)

@@ -1,0 +1,224 @@
+#include "app/DeviceLink.h"
+
+#include "app/DeviceBackend.h"
+#include "device/DataCommunication.h"
+#include "model/DeviceGlobals.h"
+#include "model/Model.h"
+#include "platform/DeviceMonitor.h"
+#include "platform/HidPort.h"
+
+#include <QDebug>
+
+#include <algorithm>
+#include <mutex>
+
+namespace {
+bool VersionAccepted()
+{
+    std::lock_guard<std::mutex> lock(g_ImageMutex);
+    return g_bVersionOK;
+}
+} // namespace
+
+DeviceLink::DeviceLink(const DeviceBackend &backend, QObject *parent)
+    : QObject(parent), m_pPort(backend.makePort())
+{
+    g_pUsbPort = m_pPort.get();
+    HID_UsbTool::SetProbeFactory(backend.makePort);
+    m_usbTool.RemoveUSBPath();
+    m_usbTool.RegisterUSBNotify();
+    m_pDeviceMonitor = backend.makeMonitor(this);
+    if (m_pDeviceMonitor) {
+        connect(m_pDeviceMonitor, &DeviceMonitor::arrived, this, &DeviceLink::OnDeviceArrived);
+        connect(m_pDeviceMonitor, &DeviceMonitor::removed, this, &DeviceLink::OnDeviceRemoved);
+    }
+}
+
+DeviceLink::~DeviceLink()
+{
+    StopWorker();
+    // The worker still refers to the port this link owns; it must not
+    // outlive it waiting for a deferred delete.
+    delete m_pDataCom.data();
+    m_usbTool.CloseUSB();
+    if (g_pUsbPort == m_pPort.get())
+        g_pUsbPort = nullptr;
+}
+
+DataCommunication *DeviceLink::CurrentWorker() const
+{
+    return m_pDataCom.data();
+}
+
+int DeviceLink::ProgressTotal() const
+{
+    return m_pDataCom ? m_pDataCom->getProgressTotal() : 0;
+}
+
+void DeviceLink::Connect(bool quiet)
+{
+    if (g_bConnected || m_bClosing)
+        return;
+    if (m_usbTool.LinkUSB())
+        StartWorker();
+    else if (!quiet)
+        emit noDeviceFound();
+}
+
+void DeviceLink::StartWorker()
+{
+    StopWorker();
+    g_bConnected = true;
+    m_bMismatchHandled = false;
+
+    auto *worker = new DataCommunication;
+    m_pDataCom = worker;
+    connect(worker, &QThread::finished, worker, &QObject::deleteLater);
+    FollowWorker(worker);
+    emit linkUp();
+    if (worker->ReadVersion())
+        emit progressRange(worker->getProgressTotal());
+    worker->start();
+}
+
+// Each report is checked when it is delivered: by then the worker may have
+// been replaced, and a late report of the old one must not reach the window.
+void DeviceLink::FollowWorker(DataCommunication *worker)
+{
+    const QPointer<DataCommunication> source(worker);
+    const auto current = [this, source] { return source && source == m_pDataCom; };
+    connect(worker, &DataCommunication::USB_Closed, this, [this, current](bool showNotice) {
+        if (current())
+            Disconnect(showNotice);
+    });
+    connect(worker, &DataCommunication::sig_mismatch, this, [this, current] {
+        if (current())
+            OnWorkerMismatch();
+    });
+    connect(worker, &DataCommunication::reDataOver, this, [this, current] {
+        if (current())
+            emit dataOver();
+    });
+    connect(worker, &DataCommunication::reLampDataOver, this, [this, current] {
+        if (current())
+            emit lampDataOver();
+    });
+    connect(worker, &DataCommunication::updateEffName, this, [this, current] {
+        if (current())
+            emit effNameChanged();
+    });
+    connect(
+        worker, &DataCommunication::showProcessBar, this,
+        [this, current] {
+            if (current())
+                emit transferStarted();
+        },
+        Qt::QueuedConnection);
+    // Progress still queued when its link ends would bring the shade back up
+    // over the disconnect notice until its watchdog.
+    connect(
+        worker, &DataCommunication::submitPersent, this,
+        [this, current](int pos) {
+            if (current() && g_bConnected)
+                emit progress(pos);
+        },
+        Qt::QueuedConnection);
+    connect(
+        worker, &DataCommunication::sendDownPresetFile, this,
+        [this, current](bool reload) {
+            if (current())
+                emit presetFileSent(reload);
+        },
+        Qt::QueuedConnection);
+}
+
+void DeviceLink::StopWorker()
+{
+    DataCommunication *worker = m_pDataCom.data();
+    if (!worker || !worker->isRunning())
+        return;
+    worker->stopThread();
+    if (!worker->wait(kWorkerJoinMs))
+        qWarning() << "protocol worker did not stop in time";
+}
+
+void DeviceLink::Disconnect(bool showNotice)
+{
+    if (!g_bConnected)
+        return;
+    StopWorker();
+    // Read once the worker has stopped: it sets the flag from its own thread.
+    const bool versionOK = VersionAccepted();
+
+    LinkEnd end = showNotice ? (versionOK ? END_NOTICE : END_BEFORE_VERSION) : END_SILENT;
+    if (g_nUpdateMode) {
+        g_nUpdateMode = 0;
+        g_bUpdateLink = false;
+        end = END_UPGRADE_FAILED;
+    } else if (!versionOK) {
+        if (TryNextDevice())
+            return;
+        g_nUsbIndex = 0;
+    }
+    m_usbTool.CloseUSB();
+    g_bConnected = false;
+    emit linkDown(end);
+}
+
+// A device that failed the version check may be another model's; the next
+// matching device gets its turn.
+bool DeviceLink::TryNextDevice()
+{
+    if (g_nUsbIndex + 1 >= g_lstUsbPath.size())
+        return false;
+    ++g_nUsbIndex;
+    g_bConnected = false;
+    Connect(true);
+    return g_bConnected;
+}
+
+void DeviceLink::OnWorkerMismatch()
+{
+    // Once per link; and when the retry has moved on to the next device,
+    // that link decides.
+    if (m_bMismatchHandled || g_bConnected)
+        return;
+    m_bMismatchHandled = true;
+    emit versionMismatch();
+}
+
+void DeviceLink::ReleaseClaim()
+{
+    m_usbTool.RemoveUSBPath();
+}
+
+bool DeviceLink::IsMatchingPath(const QString &path) const
+{
+    const QList<HidDeviceInfo> present = m_pPort->enumerate();
+    return std::any_of(present.begin(), present.end(), [&path](const HidDeviceInfo &info) {
+        return info.path == path && HID_UsbTool::IsMatchingDevice(info);
+    });
+}
+
+void DeviceLink::OnDeviceArrived(const QString &path)
+{
+    if (g_bConnected || g_bUpdateLink || m_bClosing || !IsMatchingPath(path))
+        return;
+    g_nUsbIndex = 0;
+    g_strUsbPath = path;
+    Connect(false);
+}
+
+void DeviceLink::OnDeviceRemoved(const QString &path)
+{
+    if (path != g_strUsbPath || !g_bUsbOpen || !g_bConnected)
+        return;
+    qDebug() << "device out!!!";
+    g_nUsbIndex = 0;
+    Disconnect(true);
+    g_nUpdateMode = 0;
+    // The unlink may have moved on to the next device; its path must stay so
+    // that its own removal is recognised.
+    if (!g_bConnected)
+        g_strUsbPath.clear();
+}
