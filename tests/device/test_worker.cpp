@@ -145,7 +145,7 @@ void TestWorker::connectReadsVersionThenState()
     QSignalSpy persent(w, &DataCommunication::submitPersent);
     QSignalSpy bar(w, &DataCommunication::showProcessBar);
     QSignalSpy over(w, &DataCommunication::reDataOver);
-    QSignalSpy closed(w, SIGNAL(USB_Closed(bool)));
+    QSignalSpy closed(w, &DataCommunication::USB_Closed);
     QVERIFY(rig.passUntil([&] { return over.count() == 1; }));
 
     // Nothing is written before the device's state has been read: the

@@ -86,7 +86,7 @@ void TestComboBox::choiceInTheListChangesTheIndex()
     combo->addItems({QStringLiteral("LR"), QStringLiteral("BW"), QStringLiteral("BS")});
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QSignalSpy changed(combo, SIGNAL(currentIndexChanged(int)));
+    QSignalSpy changed(combo, qOverload<int>(&QComboBox::currentIndexChanged));
     combo->popupTop();
     QTRY_VERIFY(combo->view()->isVisible());
     QAbstractItemView *view = combo->view();

@@ -137,7 +137,7 @@ void TestIndicators::levelBarClampsAndFills()
 void TestIndicators::labelClicksAndColours()
 {
     NumLabel label;
-    QSignalSpy clicked(&label, SIGNAL(clicked(int)));
+    QSignalSpy clicked(&label, &NumLabel::clicked);
     QSignalSpy doubled(&label, &NumLabel::doubleClicked);
     label.m_nClickNumber = 4;
     QTest::mouseClick(&label, Qt::LeftButton);

@@ -312,7 +312,7 @@ void TestNumSpin::steps()
     NumSpin spin;
     configure(spin, setup);
     spin.setValueChecked(start);
-    QSignalSpy changed(&spin, SIGNAL(spinValue_Changed(int)));
+    QSignalSpy changed(&spin, &NumSpin::spinValue_Changed);
     if (up)
         spin.stepUpValue();
     else
@@ -332,7 +332,7 @@ void TestNumSpin::keysAndWheelStepWhenFocused()
     QApplication::setActiveWindow(&window);
     spin->setFocus();
     QTRY_VERIFY(spin->hasFocus());
-    QSignalSpy changed(spin, SIGNAL(spinValue_Changed(int)));
+    QSignalSpy changed(spin, &NumSpin::spinValue_Changed);
 
     QTest::keyClick(spin, Qt::Key_Up);
     QCOMPARE(spin->value(), 29);
@@ -360,7 +360,7 @@ void TestNumSpin::wheelWithoutFocusIsLeftToTheParent()
     NumSpin spin;
     configure(spin, SpinSetup{1, 0, 100, 1, 0});
     spin.setValueChecked(50);
-    QSignalSpy changed(&spin, SIGNAL(spinValue_Changed(int)));
+    QSignalSpy changed(&spin, &NumSpin::spinValue_Changed);
     QWheelEvent wheel(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
                       Qt::NoScrollPhase, false);
     wheel.setAccepted(true);
@@ -380,9 +380,9 @@ void TestNumSpin::typingReplacesTextAndFocusOutCommits()
     spin->setValueChecked(600);
     window.show();
     QApplication::setActiveWindow(&window);
-    QSignalSpy clicked(spin, SIGNAL(spinClicked()));
-    QSignalSpy changed(spin, SIGNAL(spinValue_Changed(int)));
-    QSignalSpy focusOut(spin, SIGNAL(spinFocusOut()));
+    QSignalSpy clicked(spin, &NumSpin::spinClicked);
+    QSignalSpy changed(spin, &NumSpin::spinValue_Changed);
+    QSignalSpy focusOut(spin, &NumSpin::spinFocusOut);
 
     spin->setFocus(Qt::MouseFocusReason);
     QTRY_VERIFY(spin->hasFocus());
@@ -433,7 +433,7 @@ void TestNumSpin::readOnlyFieldIgnoresKeysAndWheel()
     QApplication::setActiveWindow(&window);
     spin->setFocus();
     QTRY_VERIFY(spin->hasFocus());
-    QSignalSpy changed(spin, SIGNAL(spinValue_Changed(int)));
+    QSignalSpy changed(spin, &NumSpin::spinValue_Changed);
     QTest::keyClick(spin, Qt::Key_Up);
     QWheelEvent wheel(QPointF(5, 5), spin->mapToGlobal(QPoint(5, 5)), QPoint(), QPoint(0, 120), Qt::NoButton,
                       Qt::NoModifier, Qt::NoScrollPhase, false);
@@ -447,7 +447,7 @@ void TestNumSpin::commitClampsToRange()
     NumSpin spin;
     configure(spin, SpinSetup{2, 480, 720, 10, 600});
     spin.setValueChecked(600);
-    QSignalSpy changed(&spin, SIGNAL(spinValue_Changed(int)));
+    QSignalSpy changed(&spin, &NumSpin::spinValue_Changed);
     spin.findChild<QLineEdit *>()->setText(QStringLiteral("30"));
     spin.commitText();
     QCOMPARE(spin.value(), 720);
@@ -509,7 +509,7 @@ void TestNumSpin::loadInRangeIsSilent()
     ScriptedMsgPresenter presenter;
     NumSpin spin;
     configure(spin, SpinSetup{2, 480, 720, 10, 600});
-    QSignalSpy changed(&spin, SIGNAL(spinValue_Changed(int)));
+    QSignalSpy changed(&spin, &NumSpin::spinValue_Changed);
     spin.setValueChecked(615);
     QCOMPARE(spin.value(), 615);
     QCOMPARE(changed.count(), 0);
@@ -536,7 +536,7 @@ void TestNumSpin::loadOutOfRangeAsks()
     presenter.queueAnswer(answer);
     NumSpin spin;
     configure(spin, SpinSetup{2, 480, 720, 10, 600});
-    QSignalSpy changed(&spin, SIGNAL(spinValue_Changed(int)));
+    QSignalSpy changed(&spin, &NumSpin::spinValue_Changed);
     spin.setValueChecked(800);
 
     QCOMPARE(presenter.requests().size(), 1);
