@@ -1,11 +1,43 @@
 #include "app/Startup.h"
 
+#include "app/DeviceBackend.h"
+#include "app/SetLanguage.h"
+#include "app/ThemeLoader.h"
+#include "app/Tovrin.h"
 #include "model/AppSettings.h"
 #include "model/Constants.h"
+#include "model/GbkText.h"
 #include "model/ParamImage.h"
+#include "widgets/WidgetKit.h"
 
+#include <QApplication>
 #include <QFont>
 #include <QFontDatabase>
+#include <QStyleFactory>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace {
+constexpr int kFirstConnectDelayMs = 1000;
+
+struct TaggedLanguage
+{
+    const char *tag;
+    int code;
+};
+constexpr TaggedLanguage kTaggedLanguages[] = {{"zh", LANG_CN}, {"en", LANG_EN}, {"ja", LANG_JP}};
+
+// Tests run the whole program as a child process with its timers and fades
+// sped up; only a factor in (0, 1] is taken.
+void ApplyTimeScaleFromEnvironment()
+{
+    bool ok = false;
+    const double scale = qEnvironmentVariable("ZELK_DSP_TIME_SCALE").toDouble(&ok);
+    if (ok && scale > 0.0 && scale <= 1.0)
+        g_fTimeScale = scale;
+}
+} // namespace
 
 int ChooseStartupLanguage(int stored, const QLocale &locale)
 {
@@ -50,4 +82,68 @@ void InstallFontSubstitutes()
     const QString arial = firstPresent({QStringLiteral("Liberation Sans")});
     if (!arial.isEmpty())
         QFont::insertSubstitution(QStringLiteral("Arial"), arial);
+}
+
+int LanguageFromTag(const QString &tag)
+{
+    for (const TaggedLanguage &language : kTaggedLanguages)
+        if (tag == QLatin1String(language.tag))
+            return language.code;
+    return LANG_UNSET;
+}
+
+QString LanguageTag(int code)
+{
+    for (const TaggedLanguage &language : kTaggedLanguages)
+        if (language.code == code)
+            return QLatin1String(language.tag);
+    return QString();
+}
+
+void ApplyProgramLook()
+{
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    InstallFontSubstitutes();
+    LoadThemeStyle(g_nThemeID);
+}
+
+void ApplyLanguage(int code)
+{
+    g_nLanguage = code;
+    if (code != LANG_CN)
+        SetLanguage::instance()->setLanguage(code);
+    else
+        SetLanguage::instance();
+}
+
+bool PrepareApplication()
+{
+    ApplyTimeScaleFromEnvironment();
+
+    // Device names and the lock password are GBK on the wire and in files.
+    if (!GbkCodec()) {
+        std::fprintf(stderr, "zelk-dsp: this Qt has no GBK text codec; device names cannot be encoded.\n");
+        return false;
+    }
+
+    QApplication::setOrganizationName(g_strCompany);
+    QApplication::setOrganizationDomain(g_strCompanyWeb);
+    QApplication::setApplicationName(g_strProduct);
+    ApplyProgramLook();
+    ApplyLanguage(ChooseStartupLanguage(ReadStoredLanguage(), QLocale()));
+
+    const LauncherArgs launcher = ParseLauncherArgs(QApplication::arguments());
+    g_strLauncherTitle = launcher.title;
+    g_strLauncherMsg = launcher.prefix;
+    return true;
+}
+
+Tovrin *OpenMainDialog()
+{
+    // The one place that decides between this machine's devices and the simulator.
+    auto *mainDlg = new Tovrin(DeviceBackend::FromEnvironment());
+    qApp->installEventFilter(mainDlg);
+    mainDlg->show();
+    QTimer::singleShot(kFirstConnectDelayMs, mainDlg, &Tovrin::SLOT_AutoConnectUSB);
+    return mainDlg;
 }

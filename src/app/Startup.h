@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+class Tovrin;
+
 // The language in force at start: the stored choice, else the system
 // locale's (Chinese 2, Japanese 3, anything else English 1).
 int ChooseStartupLanguage(int stored, const QLocale &locale);
@@ -21,3 +23,24 @@ LauncherArgs ParseLauncherArgs(const QStringList &arguments);
 
 // Maps the style sheet's Windows font names to fonts Debian has.
 void InstallFontSubstitutes();
+
+// The languages by the short tags the review tools take: "zh", "en", "ja".
+// An unknown tag gives LANG_UNSET, an unknown code an empty tag.
+int LanguageFromTag(const QString &tag);
+QString LanguageTag(int code);
+
+// The program's look: the Fusion style, the font substitutes and the theme.
+void ApplyProgramLook();
+// Puts `code` in force (LANG_CN, LANG_EN or LANG_JP) through the program's
+// one language switcher.
+void ApplyLanguage(int code);
+
+// The program's start-up steps once the QApplication exists: the time scale
+// from the environment, the GBK check, the application names, the Fusion
+// style, the fonts, the theme, the language from the settings and the
+// launcher arguments. False, after saying why, when the program cannot run.
+bool PrepareApplication();
+
+// The main dialog as the program opens it: shown, filtering the
+// application's input, with its first device connect scheduled.
+Tovrin *OpenMainDialog();
