@@ -1,8 +1,8 @@
-// Renders every control of the widget kit in each of its states to PNG sheets, offscreen,
-// so that the theme can be reviewed without a display.
-// Usage: zelk_gallery <output folder>
+// Every control of the widget kit in each of its states, so that the theme
+// can be reviewed without a display.
 
 #include "model/Model.h"
+#include "widgets/gallery/GallerySheet.h"
 #include "widgets/ComBoxBtn.h"
 #include "widgets/Circlewidget.h"
 #include "widgets/CustomButton.h"
@@ -20,124 +20,17 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
-#include <QDir>
-#include <QFile>
-#include <QFontDatabase>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QStyleFactory>
-#include <QVBoxLayout>
-
-#include <cstdio>
-#include <functional>
 
 namespace {
 
-const QColor kSheetBackground("#1b2228");
-const QColor kCaption("#9ca4b0");
-constexpr int kCell = 12;
-constexpr int kCaptionHeight = 34;
-constexpr int kSheetColumns = 6;
-
-QString g_strGallery = QStringLiteral(":/Theme/Default/Gallery/");
+const QString g_strGallery = QStringLiteral(":/Theme/Default/Gallery/");
 
 QString galleryPic(const char *name)
 {
     return g_strGallery + QLatin1String(name);
 }
-
-void installFonts()
-{
-    const QStringList families = QFontDatabase().families();
-    for (const char *cjk : {"Noto Sans CJK SC", "Noto Sans CJK JP"}) {
-        if (families.contains(QLatin1String(cjk))) {
-            QFont::insertSubstitution(QStringLiteral("Microsoft YaHei"), QLatin1String(cjk));
-            break;
-        }
-    }
-    if (families.contains(QStringLiteral("Liberation Sans")))
-        QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
-}
-
-void applyStyleSheet()
-{
-    QFile qss(QStringLiteral(":/Theme/Default/MainStyle.qss"));
-    if (qss.open(QIODevice::ReadOnly))
-        qApp->setStyleSheet(QString::fromLatin1(qss.readAll()));
-}
-
-// A sheet of captioned renderings, laid out in rows.
-class Sheet
-{
-public:
-    explicit Sheet(QString title) : m_title(std::move(title)) {}
-
-    void add(const QString &caption, const QPixmap &pixmap) { m_items.append({caption, pixmap}); }
-
-    void add(const QString &caption, QWidget *widget)
-    {
-        widget->ensurePolished();
-        if (widget->size().isEmpty())
-            widget->adjustSize();
-        add(caption, widget->grab());
-    }
-
-    bool save(const QString &path) const
-    {
-        QList<QSize> cells;
-        int width = 0;
-        int height = kCaptionHeight;
-        int rowWidth = kCell;
-        int rowHeight = 0;
-        for (int i = 0; i < m_items.size(); ++i) {
-            const QSize size = m_items.at(i).second.size().expandedTo(QSize(110, 0)) + QSize(kCell, kCaptionHeight);
-            if (i % kSheetColumns == 0 && i > 0) {
-                width = qMax(width, rowWidth);
-                height += rowHeight;
-                rowWidth = kCell;
-                rowHeight = 0;
-            }
-            rowWidth += size.width();
-            rowHeight = qMax(rowHeight, size.height());
-        }
-        width = qMax(width, rowWidth) + kCell;
-        height += rowHeight + kCell;
-        QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
-        image.fill(kSheetBackground);
-        QPainter p(&image);
-        QFont font(QStringLiteral("Microsoft YaHei"));
-        font.setPixelSize(13);
-        p.setFont(font);
-        p.setPen(Qt::white);
-        p.drawText(QRect(kCell, 0, width, kCaptionHeight), Qt::AlignVCenter, m_title);
-        font.setPixelSize(11);
-        p.setFont(font);
-        int x = kCell;
-        int y = kCaptionHeight;
-        rowHeight = 0;
-        for (int i = 0; i < m_items.size(); ++i) {
-            const auto &item = m_items.at(i);
-            const QSize size = item.second.size().expandedTo(QSize(110, 0)) + QSize(kCell, kCaptionHeight);
-            if (i % kSheetColumns == 0 && i > 0) {
-                x = kCell;
-                y += rowHeight;
-                rowHeight = 0;
-            }
-            p.drawPixmap(x, y, item.second);
-            p.setPen(kCaption);
-            p.drawText(QRect(x, y + item.second.height() + 2, size.width() - kCell, kCaptionHeight - 4),
-                       Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, item.first);
-            x += size.width();
-            rowHeight = qMax(rowHeight, size.height());
-        }
-        p.end();
-        return image.save(path);
-    }
-
-private:
-    QString m_title;
-    QList<QPair<QString, QPixmap>> m_items;
-};
 
 void hover(QWidget *widget)
 {
@@ -164,9 +57,8 @@ myPushButton *makeButton(QWidget *host, bool withDisabled)
     return b;
 }
 
-void buttonsSheet(const QString &dir)
+void buttonsSheet(GallerySheet &sheet)
 {
-    Sheet sheet(QStringLiteral("myPushButton / MuteButton / CustomButton"));
     QWidget host;
     const struct {
         const char *caption;
@@ -229,7 +121,6 @@ void buttonsSheet(const QString &dir)
     sheet.add(QStringLiteral("switch off"), sw->grab());
     sw->setCheckedState(true, false);
     sheet.add(QStringLiteral("switch on"), sw);
-    sheet.save(dir + QStringLiteral("/buttons.png"));
 }
 
 PixmapSlider *makeSlider(QWidget *host, bool vertical, int value)
@@ -247,9 +138,8 @@ PixmapSlider *makeSlider(QWidget *host, bool vertical, int value)
     return s;
 }
 
-void sliderSheet(const QString &dir)
+void sliderSheet(GallerySheet &sheet)
 {
-    Sheet sheet(QStringLiteral("PixmapSlider"));
     QWidget host;
     for (int value : {0, 300, 600})
         sheet.add(QStringLiteral("vertical %1 of 600").arg(value), makeSlider(&host, true, value));
@@ -264,12 +154,10 @@ void sliderSheet(const QString &dir)
     sheet.add(QStringLiteral("vertical, disabled"), disabled);
     for (int value : {0, 150, 600})
         sheet.add(QStringLiteral("horizontal %1 of 600").arg(value), makeSlider(&host, false, value));
-    sheet.save(dir + QStringLiteral("/slider.png"));
 }
 
-void indicatorsSheet(const QString &dir)
+void indicatorsSheet(GallerySheet &sheet)
 {
-    Sheet sheet(QStringLiteral("Circlewidget / TempLightPack / NumLabel"));
     QWidget *host = darkHost();
     g_nCurRoute = 0;
     g_CurGroup.output[0].eq[4].nType = EQ_TYPE_ALLPASS;
@@ -306,7 +194,6 @@ void indicatorsSheet(const QString &dir)
     other->setChannel(3, QColor("#ff52df"));
     other->setBarColor(QStringLiteral("#f0e431"));
     sheet.add(QStringLiteral("channel marker + bar"), other);
-    sheet.save(dir + QStringLiteral("/indicators.png"));
     delete host;
     g_CurGroup.output[0].eq[4].nType = EQ_TYPE_PEAK;
 }
@@ -319,9 +206,8 @@ ComBoxBtn *makeCombo(QWidget *host)
     return c;
 }
 
-void comboSheet(const QString &dir)
+void comboSheet(GallerySheet &sheet)
 {
-    Sheet sheet(QStringLiteral("ComBoxBtn"));
     QWidget host;
     sheet.add(QStringLiteral("normal"), makeCombo(&host));
     ComBoxBtn *hovered = makeCombo(&host);
@@ -343,12 +229,10 @@ void comboSheet(const QString &dir)
     if (QWidget *popup = open->view()->window())
         sheet.add(QStringLiteral("open list"), popup->grab());
     open->hidePopup();
-    sheet.save(dir + QStringLiteral("/combobox.png"));
 }
 
-void numSpinSheet(const QString &dir)
+void numSpinSheet(GallerySheet &sheet)
 {
-    Sheet sheet(QStringLiteral("NumSpin"));
     QWidget *host = darkHost();
     const struct {
         const char *caption;
@@ -383,13 +267,11 @@ void numSpinSheet(const QString &dir)
         spin->resize(86, 22);
         sheet.add(QString::fromLatin1(f.caption), spin);
     }
-    sheet.save(dir + QStringLiteral("/numspin.png"));
     delete host;
 }
 
-void msgBoxSheet(const QString &dir)
+void msgBoxSheet(GallerySheet &sheet)
 {
-    Sheet sheet(QStringLiteral("QMsgBox: icon kinds and button kinds"));
     const struct {
         int icon, buttons;
         const char *text;
@@ -412,7 +294,6 @@ void msgBoxSheet(const QString &dir)
                   box.grab());
         box.hide();
     }
-    sheet.save(dir + QStringLiteral("/msgbox.png"));
 }
 
 QPixmap fakeMainWindow(const QSize &size)
@@ -430,9 +311,8 @@ QPixmap fakeMainWindow(const QSize &size)
     return pixmap;
 }
 
-void overlaySheet(const QString &dir)
+void overlaySheet(GallerySheet &sheet)
 {
-    Sheet sheet(QStringLiteral("LoadDisplayDlg over the main window"));
     const QSize area(640, 400);
     for (int step : {0, 2, 4, 5}) {
         LoadDisplayDlg overlay;
@@ -446,31 +326,16 @@ void overlaySheet(const QString &dir)
         p.end();
         sheet.add(QStringLiteral("progress %1 of 5").arg(step), shot);
     }
-    sheet.save(dir + QStringLiteral("/overlay.png"));
 }
+
+const GallerySheetRegistration buttonsRegistration("kit-buttons", "myPushButton / MuteButton / CustomButton",
+                                                   buttonsSheet);
+const GallerySheetRegistration sliderRegistration("kit-slider", "PixmapSlider", sliderSheet);
+const GallerySheetRegistration indicatorsRegistration("kit-indicators", "Circlewidget / TempLightPack / NumLabel",
+                                                      indicatorsSheet);
+const GallerySheetRegistration comboRegistration("kit-combobox", "ComBoxBtn", comboSheet);
+const GallerySheetRegistration numSpinRegistration("kit-numspin", "NumSpin", numSpinSheet);
+const GallerySheetRegistration msgBoxRegistration("kit-msgbox", "QMsgBox: icon kinds and button kinds", msgBoxSheet);
+const GallerySheetRegistration overlayRegistration("kit-overlay", "LoadDisplayDlg over the main window", overlaySheet);
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    InitParamMemory();
-    QApplication app(argc, argv);
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    if (app.arguments().size() != 2) {
-        std::fprintf(stderr, "usage: zelk_gallery <output folder>\n");
-        return 2;
-    }
-    const QString dir = app.arguments().at(1);
-    QDir().mkpath(dir);
-    g_strThemePath = QStringLiteral(":/Theme/Default/");
-    g_nLanguage = LANG_CN;
-    installFonts();
-    applyStyleSheet();
-    const std::function<void(const QString &)> sheets[] = {buttonsSheet, sliderSheet, indicatorsSheet,
-                                                          comboSheet,   numSpinSheet, msgBoxSheet,
-                                                          overlaySheet};
-    for (const auto &sheet : sheets)
-        sheet(dir);
-    std::printf("gallery written to %s\n", qPrintable(dir));
-    return 0;
-}
