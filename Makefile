@@ -1,10 +1,11 @@
-# Front door: `make run`, `make test`, `make bench`, `make gallery`.
+# Front door: `make run`, `make test`, `make bench`, `make gallery` (sheets in zh/en/ja),
+# `make screens` (the main dialog's scenes under Xvfb in zh/en/ja; SCENES="word ..." picks some).
 BUILD_DIR   ?= build
 BENCH_DIR   ?= build-bench
 JOBS        ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build run test bench gallery translations clean
+.PHONY: all deps configure build run test bench gallery screens translations clean
 
 all: build
 
@@ -35,6 +36,9 @@ bench: deps
 
 gallery: build
 	@cmake --build $(BUILD_DIR) --target gallery
+
+screens: build
+	@SCENES="$(SCENES)" cmake --build $(BUILD_DIR) --target screens
 
 translations: configure
 	@cmake --build $(BUILD_DIR) --target translations_update
