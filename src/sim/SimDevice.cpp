@@ -516,11 +516,14 @@ SimDevice::FrameFaults SimDevice::matchFaults(const QByteArray &header)
     const int block = byteAt(header, kOffBlock);
     const int id = byteAt(header, kOffId);
     for (int i = 0; i < m_faults.size();) {
-        if (m_faults[i].matches(command, block, id) && ++m_faultMatches[i] >= m_faults[i].nth) {
-            faults.fired.append(m_faults[i]);
-            m_faults.removeAt(i);
-            m_faultMatches.removeAt(i);
-            continue;
+        SimFault &fault = m_faults[i];
+        if (fault.matches(command, block, id) && ++m_faultMatches[i] >= fault.nth) {
+            faults.fired.append(fault);
+            if (fault.times != SimFault::kEvery && --fault.times <= 0) {
+                m_faults.removeAt(i);
+                m_faultMatches.removeAt(i);
+                continue;
+            }
         }
         ++i;
     }
@@ -582,6 +585,8 @@ void SimDevice::handleFrame(const QByteArray &frame, const FrameFaults &faults)
     if (faults.has(SimFault::Kind::BadChecksum))
         reply[reply.size() - 2] = char(byteAt(reply, reply.size() - 2) ^ 0xFF);
     queueReports(reply, available);
+    if (faults.has(SimFault::Kind::DuplicateReply))
+        queueReports(reply, available);
 }
 
 bool SimDevice::carryOutWrite(int group, int block, int id, int item, const QByteArray &payload)

@@ -56,7 +56,7 @@ public:
 
     void armFault(const SimFault &fault);
     void clearFaults();
-    QList<SimFault> armedFaults() const;   // those that have not fired yet
+    QList<SimFault> armedFaults() const;   // those still to fire (times: the frames left)
 
     // Every complete host frame as it arrived, valid or not (the latest
     // frame-log-limit of them).

@@ -2,12 +2,14 @@
 
 #include <QByteArray>
 
-// A fault the simulated device plays once: on the nth host frame, counted
-// from the moment it is armed, whose command, block type and id (frame
-// byte 8) match. kAny matches every value.
+// A fault the simulated device plays on the nth host frame, counted from
+// the moment it is armed, whose command, block type and id (frame byte 8)
+// match, and on the next times - 1 matching frames after it. kAny matches
+// every value; times kEvery plays it on every matching frame from the nth on.
 struct SimFault
 {
     static constexpr int kAny = -1;
+    static constexpr int kEvery = -1;
 
     enum class Kind {
         DropReply,      // the request is carried out, its reply is lost
@@ -20,6 +22,7 @@ struct SimFault
         StallWrite,     // the first report of the frame is held for value ms (<= 0: until woken)
         StallRead,      // the reply is held back for value ms (<= 0: until woken)
         Unplug,         // the device goes away when the frame arrives
+        DuplicateReply, // the reply is sent twice, as a device that repeats itself would
     };
 
     Kind kind = Kind::DropReply;
@@ -28,6 +31,7 @@ struct SimFault
     int id = kAny;
     int nth = 1;
     int value = 0;
+    int times = 1;
     QByteArray bytes;
 
     static SimFault make(Kind kind, int command, int block, int id, int nth = 1, int value = 0)
@@ -39,6 +43,14 @@ struct SimFault
         fault.id = id;
         fault.nth = nth;
         fault.value = value;
+        return fault;
+    }
+
+    // The same fault on every matching frame from the first on.
+    static SimFault always(Kind kind, int command, int block, int id, int value = 0)
+    {
+        SimFault fault = make(kind, command, block, id, 1, value);
+        fault.times = kEvery;
         return fault;
     }
 

@@ -217,6 +217,9 @@ private slots:
     void frameLogKeepsLatest();
     void faultFiresOnNthMatchingFrame_data();
     void faultFiresOnNthMatchingFrame();
+    void faultRepeats_data();
+    void faultRepeats();
+    void duplicateReplyRepeatsTheAnswer();
     void stallUntilWokenEndsOnWake();
     void wakeIsOneShot();
     void unplugAndPlug();
@@ -640,6 +643,51 @@ void TestSimDevice::faultFiresOnNthMatchingFrame()
     // failed cycle; the third matching frame is answered normally.
     port.drain();
     QCOMPARE(host.exchange(readFrame(0, 9, 3), 3), QString("S"));
+}
+
+void TestSimDevice::faultRepeats_data()
+{
+    QTest::addColumn<int>("times");
+    QTest::addColumn<QStringList>("answers");
+    QTest::newRow("once") << 1 << QStringList{"N", "S", "S", "S"};
+    QTest::newRow("twice") << 2 << QStringList{"N", "N", "S", "S"};
+    QTest::newRow("every frame") << int(SimFault::kEvery) << QStringList{"N", "N", "N", "N"};
+}
+
+void TestSimDevice::faultRepeats()
+{
+    QFETCH(int, times);
+    QFETCH(QStringList, answers);
+    SimFault fault = SimFault::make(SimFault::Kind::Nak, kRead, 9, 2);
+    fault.times = times;
+    dev()->armFault(fault);
+    SimPort port;
+    QVERIFY(port.open(SimRegistry::pathFor(0)));
+    HostSide host(port);
+    QStringList seen;
+    for (int i = 0; i < answers.size(); ++i)
+        seen << host.exchange(readFrame(0, 9, 2), 2);
+    QCOMPARE(seen, answers);
+    // A fault playing on every frame stays armed.
+    QCOMPARE(dev()->armedFaults().size(), times == SimFault::kEvery ? 1 : 0);
+}
+
+void TestSimDevice::duplicateReplyRepeatsTheAnswer()
+{
+    dev()->armFault(SimFault::make(SimFault::Kind::DuplicateReply, kWrite, 9, 5));
+    SimPort port;
+    QVERIFY(port.open(SimRegistry::pathFor(0)));
+    HostSide host(port);
+    const Reply first = host.request(hostFrame(kWrite, 0, 9, 5, 0, QByteArray(8, '\1')));
+    QCOMPARE(char(first.code), 'Q');
+    Reply again;
+    int junk = 0;
+    QVERIFY(host.next(&again, &junk));
+    QCOMPARE(junk, 0);
+    QCOMPARE(char(again.code), 'Q');
+    QCOMPARE(int(again.id), 5);
+    QVERIFY(again.checksumOk);
+    QVERIFY(!host.next(&again, &junk, 0));
 }
 
 void TestSimDevice::stallUntilWokenEndsOnWake()
