@@ -46,8 +46,14 @@ const quint8 *queueHeadHeader()
     return reinterpret_cast<const quint8 *>(frame.constData());
 }
 
+// Frames removed from the head of the queue so far, by a pop or a clear. A
+// change of the count tells a worker that the frame at the head is another one.
+quint64 s_nFramesRetired = 0;
+
 void clearQueue()
 {
+    if (!g_lstPacket.isEmpty())
+        ++s_nFramesRetired;
     g_lstPacket.clear();
     g_lstPersent.clear();
     g_lstHexStep.clear();
@@ -219,6 +225,9 @@ bool DataCommunication::SendUSBData()
         Lock lock(g_ImageMutex);
         if (g_lstPacket.isEmpty()) {
             m_pBufDataProce->ScanImage(requests);
+        } else if (headFrameExpired()) {
+            linkLost();
+            return false;
         } else {
             const QByteArray &head = g_lstPacket.first();
             m_pBufDataProce->CopyPacket(head, int(head.size()));
@@ -230,6 +239,18 @@ bool DataCommunication::SendUSBData()
         return false;
     }
     return writeFrameReports();
+}
+
+// Caller holds g_ImageMutex and is about to send the head frame.
+bool DataCommunication::headFrameExpired()
+{
+    const qint64 now = m_pClock->nowUs();
+    if (m_nHeadFirstSentUs < 0 || m_nHeadRetired != s_nFramesRetired) {
+        m_nHeadRetired = s_nFramesRetired;
+        m_nHeadFirstSentUs = now;
+        return false;
+    }
+    return now - m_nHeadFirstSentUs >= qint64(kHeadFrameLimitMs) * 1000;
 }
 
 bool DataCommunication::writeFrameReports()
@@ -337,6 +358,11 @@ bool DataCommunication::DispatchReply()
     const int code = g_lstPersent.isEmpty() ? 0 : g_lstPersent.first();
     switch (head.nReply) {
     case REPLY_ACK: {
+        // A late or repeated acknowledgement of an earlier frame must not
+        // retire the head, whose own answer is still to come: like a data
+        // reply, it has to echo the head.
+        if (!ReplyMatchesHead())
+            return false;
         const bool reset = HeadIsFactoryReset();
         PopPackets();
         if (code > 0)
@@ -351,10 +377,12 @@ bool DataCommunication::DispatchReply()
     case REPLY_DATA:
         if (head.nBlock != BLOCK_SYS && head.nBlock != BLOCK_OUTPUT && head.nBlock != BLOCK_MUSIC)
             return true;
-        // Data that does not answer the request at the head would land in the
-        // wrong record: the request stays and is sent again.
-        if (!DataReplyMatchesHead())
-            return true;
+        // Data that answers another request would land in the wrong record.
+        // It is dropped and the reader reads on: the answer to the head
+        // usually follows, and a frame sent again for it would be answered
+        // twice, which would leave every later reply one frame behind.
+        if (!ReplyMatchesHead())
+            return false;
         if (code > 0)
             defer(Pending::Persent, code);
         if (head.nBlock == BLOCK_SYS)
@@ -372,7 +400,7 @@ bool DataCommunication::DispatchReply()
     }
 }
 
-bool DataCommunication::DataReplyMatchesHead() const
+bool DataCommunication::ReplyMatchesHead() const
 {
     const RecvHead &head = m_pBufDataProce->recvHead();
     const quint8 *f = queueHeadHeader();
@@ -555,8 +583,10 @@ void DataCommunication::ReadGroupOutputs(int nPGID, int nDataID)
 
 void DataCommunication::PopPackets()
 {
-    if (!g_lstPacket.isEmpty())
+    if (!g_lstPacket.isEmpty()) {
         g_lstPacket.removeFirst();
+        ++s_nFramesRetired;
+    }
     if (!g_lstPersent.isEmpty())
         g_lstPersent.removeFirst();
     if (!g_lstHexStep.isEmpty())

@@ -21,6 +21,9 @@ class DataCommunication : public QThread
 public:
     static constexpr int kWriteLimitMs = 1000;
     static constexpr int kReadLimitMs = 5000;
+    // A frame still at the head of the queue this long after it was first
+    // sent (refused, or answered for another frame, again and again) ends the link.
+    static constexpr int kHeadFrameLimitMs = 5000;
     static constexpr qint64 kCycleLimitUs = 5000000;
     static constexpr int kCycleSleepMs = 5;
     static constexpr int kIdleSleepMs = 1;
@@ -115,8 +118,9 @@ private:
     bool readReportWithin(int limitMs, HidPort::Result &result);
     bool writeFrameReports();
 
+    bool headFrameExpired();
     bool DispatchReply();
-    bool DataReplyMatchesHead() const;
+    bool ReplyMatchesHead() const;
     bool OnSYSData();
     bool RecvOutCH();
     bool OnMusicData();
@@ -143,6 +147,10 @@ private:
     bool m_bLinkLost = false;
     int m_nPersent = 0;
     int m_nHexStep = 0;
+    // The head frame being sent: the queue's retired count when it reached
+    // the head, and when it was first sent (-1: not sent yet).
+    quint64 m_nHeadRetired = 0;
+    qint64 m_nHeadFirstSentUs = -1;
 
     PendingSignal m_Pending[kMaxPending] = {};
     int m_nPending = 0;

@@ -83,10 +83,18 @@ void TestReplyDispatch::replies_data()
                                                 << false << -1;
     QTest::newRow("other code: sent again") << write << ReplyFrame('N', 0, 9, 5, 0, QByteArray(8, '\0')) << true
                                             << false << -1;
-    QTest::newRow("S for another channel: sent again") << read << ReplyFrame('S', 0, 4, 3, 'w', record(2)) << true
-                                                       << false << -1;
-    QTest::newRow("S for another group: sent again") << read << ReplyFrame('S', 4, 4, 2, 'w', record(2)) << true
-                                                     << false << -1;
+    // A reply that echoes another request is dropped; the reader reads on.
+    QTest::newRow("S for another channel") << read << ReplyFrame('S', 0, 4, 3, 'w', record(2)) << false << false << -1;
+    QTest::newRow("S for another group") << read << ReplyFrame('S', 4, 4, 2, 'w', record(2)) << false << false << -1;
+    QTest::newRow("S for another item") << read << ReplyFrame('S', 0, 4, 2, 0, record(2)) << false << false << -1;
+    QTest::newRow("Q for another system item") << write << ReplyFrame('Q', 0, 9, 6, 0, QByteArray(8, '\0')) << false
+                                               << false << -1;
+    QTest::newRow("Q for another block") << write << ReplyFrame('Q', 0, 4, 5, 0, QByteArray(8, '\0')) << false
+                                         << false << -1;
+    QTest::newRow("Q for another group") << write << ReplyFrame('Q', 2, 9, 5, 0, QByteArray(8, '\0')) << false
+                                         << false << -1;
+    QTest::newRow("Q for another item") << write << ReplyFrame('Q', 0, 9, 5, 1, QByteArray(8, '\0')) << false
+                                        << false << -1;
     QTest::newRow("bad checksum: nothing") << read << [] {
         QByteArray f = ReplyFrame('S', 0, 4, 2, 'w', record(1));
         f[f.size() - 2] = char(f[f.size() - 2] ^ 0x40);

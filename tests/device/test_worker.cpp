@@ -112,6 +112,10 @@ private slots:
     void statusPolls();
     void faults_data();
     void faults();
+    void headFrameRefusedForGood_data();
+    void headFrameRefusedForGood();
+    void strayReplyKeepsTheHeadFrame_data();
+    void strayReplyKeepsTheHeadFrame();
     void editsRenameTheGroup();
     void singlePresetDownload();
     void completePresetDownload();
@@ -270,7 +274,7 @@ void TestWorker::faults_data()
     QTest::newRow("three R replies: waits for the real one") << f(K::RStorm, 3) << false << 0 << 0 << 1 << true;
     QTest::newRow("R replies past 5 s: cycle limit") << f(K::RStorm, 6000) << true << 5000 << 5020 << 1 << false;
     QTest::newRow("bad checksum: dropped, read limit") << f(K::BadChecksum) << true << 5000 << 5020 << 1 << false;
-    QTest::newRow("wrong echo: not stored, sent again") << f(K::WrongEcho) << false << 0 << 0 << 2 << true;
+    QTest::newRow("wrong echo: dropped, read limit") << f(K::WrongEcho) << true << 5000 << 5020 << 1 << false;
     QTest::newRow("garbage before the reply") << f(K::Garbage) << false << 0 << 0 << 1 << true;
     QTest::newRow("oversized LEN: dropped, read limit") << f(K::OversizedLen) << true << 5000 << 5020 << 1 << false;
     QTest::newRow("stalled write: write limit") << f(K::StallWrite, 3000) << true << 1000 << 1020 << 0 << false;
@@ -328,6 +332,115 @@ void TestWorker::faults()
     }
     QCOMPARE(outputOf(g_CurGroup, 5), stored ? pattern(5, 0) : ch5Before);
     QCOMPARE(outputOf(g_CurGroup, 6), ch6Before);
+}
+
+namespace {
+
+// A whole-record frame of an output channel of the current group; a write
+// carries a pattern that the image holds as well.
+void queueRecord(DataCommunication *w, bool read, int ch)
+{
+    Lock lock(g_ImageMutex);
+    if (read) {
+        w->ReadRequestData(BLOCK_OUTPUT, ch, DATAID_WHOLE, PG_CURRENT, 0);
+        return;
+    }
+    std::memcpy(&g_CurGroup.output[ch], pattern(ch, 8).constData(), sizeof(OutputData));
+    std::memcpy(&g_SentGroup.output[ch], pattern(ch, 8).constData(), sizeof(OutputData));
+    w->WriteRequestData(BLOCK_OUTPUT, ch, 0, PG_CURRENT, true, 0);
+}
+
+QString recordFrame(bool read, int ch)
+{
+    return (read ? QStringLiteral("R(4,%1,119,0)") : QStringLiteral("W(4,%1,0,0)")).arg(ch);
+}
+
+}   // namespace
+
+void TestWorker::headFrameRefusedForGood_data()
+{
+    QTest::addColumn<SimFault>("fault");
+    QTest::addColumn<bool>("read");
+    using K = SimFault::Kind;
+    QTest::newRow("NAK every time") << SimFault::always(K::Nak, CMD_WRITE, BLOCK_OUTPUT, 2) << false;
+    QTest::newRow("acknowledged for another channel every time")
+        << SimFault::always(K::WrongEcho, CMD_WRITE, BLOCK_OUTPUT, 2) << false;
+    QTest::newRow("answered with another channel's data every time")
+        << SimFault::always(K::WrongEcho, CMD_READ, BLOCK_OUTPUT, 2) << true;
+}
+
+// However the device refuses the head frame, the link ends 5 s after the
+// frame was first sent, once; the frame behind it never leaves, and the
+// image keeps every edit.
+void TestWorker::headFrameRefusedForGood()
+{
+    QFETCH(SimFault, fault);
+    QFETCH(bool, read);
+    WorkerRig rig;
+    QVERIFY(rig.connect());
+    QVERIFY(rig.settle());
+    rig.device()->armFault(fault);
+    DataCommunication *w = rig.worker();
+    qint64 closedAtMs = -1;
+    int closedCount = 0;
+    QObject::connect(w, &DataCommunication::USB_Closed, [&](bool) {
+        if (closedCount++ == 0)
+            closedAtMs = rig.clock().nowMs();
+    });
+    const qint64 startMs = rig.clock().nowMs();
+    rig.markFrames();
+    queueRecord(w, read, 2);
+    queueRecord(w, read, 7);
+    rig.passUntil([&] { return closedCount > 0; }, 3000);
+    for (int i = 0; i < 10; ++i)
+        rig.pass();
+
+    QCOMPARE(closedCount, 1);
+    const qint64 elapsed = closedAtMs - startMs;
+    QVERIFY2(elapsed >= DataCommunication::kHeadFrameLimitMs && elapsed <= DataCommunication::kHeadFrameLimitMs + 40,
+             qPrintable(QString::number(elapsed)));
+    QVERIFY(!rig.pass());
+    QVERIFY(!rig.describedSinceMark().contains(recordFrame(read, 7)));
+    if (!read) {
+        QCOMPARE(outputOf(g_CurGroup, 2), pattern(2, 8));
+        QCOMPARE(outputOf(g_CurGroup, 7), pattern(7, 8));
+    }
+}
+
+void TestWorker::strayReplyKeepsTheHeadFrame_data()
+{
+    QTest::addColumn<bool>("firstRead");
+    QTest::newRow("repeated acknowledgement") << false;
+    QTest::newRow("repeated data reply") << true;
+}
+
+// The device answers the first frame twice. The second answer is no answer
+// to the read behind it: that read is neither retired without its data nor
+// sent twice, and the replies after it stay in step with their requests.
+void TestWorker::strayReplyKeepsTheHeadFrame()
+{
+    QFETCH(bool, firstRead);
+    WorkerRig rig;
+    QVERIFY(rig.connect());
+    QVERIFY(rig.settle());
+    SimState st = rig.device()->state();
+    st.current.replace(SimLayout::kOutputOffset + 6 * SimLayout::kOutputSize, SimLayout::kOutputSize, pattern(6, 4));
+    rig.device()->setState(st);
+    rig.device()->armFault(
+        SimFault::make(SimFault::Kind::DuplicateReply, firstRead ? CMD_READ : CMD_WRITE, BLOCK_OUTPUT, 2));
+    QSignalSpy closed(rig.worker(), &DataCommunication::USB_Closed);
+    rig.markFrames();
+    queueRecord(rig.worker(), firstRead, 2);
+    queueRecord(rig.worker(), true, 6);
+    QVERIFY(rig.settle());
+
+    QCOMPARE(withoutStatusReads(rig.describedSinceMark()), (QStringList{recordFrame(firstRead, 2), recordFrame(true, 6)}));
+    QCOMPARE(outputOf(g_CurGroup, 6), pattern(6, 4));
+    QCOMPARE(closed.count(), 0);
+    // Later requests get their own answers: a status poll is stored as one.
+    QSignalSpy lamp(rig.worker(), &DataCommunication::reLampDataOver);
+    QVERIFY(rig.settle());
+    QVERIFY(lamp.count() > 0);
 }
 
 void TestWorker::editsRenameTheGroup()
