@@ -34,7 +34,7 @@ bool g_bKeyStatus = true;
 char g_szSaveName[16] = {};
 int g_nLampData[36] = {};
 int g_nLanguage = LANG_UNSET;
-bool g_bConnected = false;
+std::atomic<bool> g_bConnected{false};
 bool g_bVersionOK = false;
 int g_nDelayUnit = DELAY_UNIT_MS;
 int g_nTemperature = 75;

@@ -5,6 +5,7 @@
 #include <QtGlobal>
 
 #include <array>
+#include <atomic>
 
 // The image instances: all static, alive for the whole run.
 extern GroupData g_CurGroup;
@@ -34,7 +35,9 @@ extern bool g_bKeyStatus;
 extern char g_szSaveName[16];
 extern int g_nLampData[36];
 extern int g_nLanguage;
-extern bool g_bConnected;
+// Set and cleared by the GUI thread; the worker tests it before each cycle.
+extern std::atomic<bool> g_bConnected;
+// Written by the worker and read by the GUI thread, both under g_ImageMutex.
 extern bool g_bVersionOK;
 extern int g_nDelayUnit;
 extern int g_nTemperature;
