@@ -28,6 +28,7 @@
 #include <cstring>
 #include <iterator>
 #include <memory>
+#include <thread>
 
 using namespace UsbFrame;
 
@@ -145,6 +146,8 @@ private slots:
     void noDevice_data();
     void noDevice();
     void connectButtonTogglesTheLink();
+    void lateReportOfAReplacedWorkerIsIgnored_data();
+    void lateReportOfAReplacedWorkerIsIgnored();
     void constructionReadsTheSettings_data();
     void constructionReadsTheSettings();
 
@@ -586,6 +589,51 @@ void TestTovrinLink::connectButtonTogglesTheLink()
     QTest::mouseClick(button, Qt::LeftButton);
     QVERIFY(WaitLinked());
     QCOMPARE(m_pBoxes->requests().size(), 1);
+}
+
+enum class LateReport { ClosedWithNotice, ClosedQuietly, Mismatch };
+Q_DECLARE_METATYPE(LateReport)
+
+void TestTovrinLink::lateReportOfAReplacedWorkerIsIgnored_data()
+{
+    QTest::addColumn<LateReport>("report");
+    QTest::newRow("closed, with notice") << LateReport::ClosedWithNotice;
+    QTest::newRow("closed, quietly") << LateReport::ClosedQuietly;
+    QTest::newRow("version mismatch, launched") << LateReport::Mismatch;
+}
+
+void TestTovrinLink::lateReportOfAReplacedWorkerIsIgnored()
+{
+    QFETCH(LateReport, report);
+    g_strLauncherTitle = QStringLiteral("zelk-test-late-%1").arg(QCoreApplication::applicationPid());
+    MakeDialog(1);
+    Connect();
+    QVERIFY(WaitLinked());
+    DataCommunication *old = m_pDlg->CurrentWorker();
+
+    // The old worker reported from its own thread just before the link was
+    // replaced: the report is still queued when the new link is up.
+    std::thread([old, report] {
+        switch (report) {
+        case LateReport::ClosedWithNotice: emit old->USB_Closed(true); break;
+        case LateReport::ClosedQuietly: emit old->USB_Closed(false); break;
+        case LateReport::Mismatch: emit old->sig_mismatch(); break;
+        }
+    }).join();
+    m_pDlg->Link()->Disconnect(false);
+    m_pDlg->Link()->Connect(true);
+    QPointer<DataCommunication> replacement = m_pDlg->CurrentWorker();
+    QVERIFY(replacement && replacement.data() != old);
+    QVERIFY(WaitLinked());
+    QTest::qWait(ScaledMs(500));
+
+    QVERIFY(g_bConnected);
+    QCOMPARE(m_pDlg->CurrentWorker(), replacement.data());
+    QVERIFY(replacement->isRunning());
+    QVERIFY(Sim().device(0)->isOpenByPort());
+    QVERIFY(m_pBoxes->requests().isEmpty());
+    QVERIFY(!m_pDlg->IsClosing());
+    QVERIFY(m_pDlg->findChild<myPushButton *>(QStringLiteral("QBtn_LinkUSB"))->isCheckedState());
 }
 
 void TestTovrinLink::constructionReadsTheSettings_data()
