@@ -1,3 +1,4 @@
+#include "app/CloseSignalWatcher.h"
 #include "app/Startup.h"
 #include "app/Tovrin.h"
 #include "model/ParamImage.h"
@@ -11,6 +12,10 @@ int main(int argc, char **argv)
     if (!PrepareApplication())
         return 1;
     Tovrin *mainDlg = OpenMainDialog();
+    // The session asks a program to close with SIGTERM; it gets the same
+    // close as the window manager's.
+    CloseSignalWatcher closeSignals;
+    QObject::connect(&closeSignals, &CloseSignalWatcher::closeRequested, mainDlg, &QWidget::close);
     const int code = app.exec();
     delete mainDlg;
     return code;

@@ -1,9 +1,15 @@
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QProcess>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <memory>
+
+#include <signal.h>
 
 namespace {
 constexpr int kStartConnectMs = 1000;
@@ -14,55 +20,128 @@ constexpr int kEndWithinMs = kStartConnectMs + 3000;
 const QByteArray kOtherModel("MPQZ-ZZ2.07");
 }
 
+// Collects the launcher messages, one connection per message.
+class LauncherServer : public QObject
+{
+public:
+    explicit LauncherServer(const QString &name)
+    {
+        QLocalServer::removeServer(name);
+        m_server.listen(name);
+        connect(&m_server, &QLocalServer::newConnection, this, [this] {
+            QLocalSocket *peer = m_server.nextPendingConnection();
+            auto bytes = std::make_shared<QByteArray>();
+            connect(peer, &QLocalSocket::readyRead, this, [peer, bytes] { *bytes += peer->readAll(); });
+            connect(peer, &QLocalSocket::disconnected, this, [this, peer, bytes] {
+                *bytes += peer->readAll();
+                messages << *bytes;
+                peer->deleteLater();
+            });
+        });
+    }
+    bool listening() const { return m_server.isListening(); }
+    QList<QByteArray> messages;
+
+private:
+    QLocalServer m_server;
+};
+
 // The whole program as a child process, started by a stand-in launcher.
 class TestTovrinLauncher : public QObject
 {
     Q_OBJECT
 
 private slots:
+    void init();
+    void cleanup();
     void mismatchReportsRecheckAndEnds();
+    void closeSignalRunsTheCloseSequence_data();
+    void closeSignalRunsTheCloseSequence();
+
+private:
+    void Start(const QString &launcherName, const QByteArray &deviceVersion = QByteArray());
+    QString StoredClaim() const;
+
+    QTemporaryDir m_config;
+    QProcess m_child;
+    QElapsedTimer m_clock;
 };
+
+void TestTovrinLauncher::init()
+{
+    QVERIFY(m_config.isValid());
+    QFile::remove(m_config.filePath(QStringLiteral("QZ Zelk DSP/USB.conf")));
+}
+
+void TestTovrinLauncher::cleanup()
+{
+    if (m_child.state() != QProcess::NotRunning) {
+        m_child.kill();
+        m_child.waitForFinished();
+    }
+}
+
+void TestTovrinLauncher::Start(const QString &launcherName, const QByteArray &deviceVersion)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_config.path());
+    env.insert(QStringLiteral("ZELK_DSP_DEVICE"), QStringLiteral("simulator"));
+    if (!deviceVersion.isEmpty())
+        env.insert(QStringLiteral("ZELK_DSP_SIM_VERSION"), QString::fromLatin1(deviceVersion));
+    env.insert(QStringLiteral("ZELK_DSP_TIME_SCALE"), QString::fromLatin1(kTimeScale));
+    m_child.setProcessEnvironment(env);
+    m_child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_clock.start();
+    m_child.start(QStringLiteral(ZELK_DSP_PROGRAM), {launcherName, QStringLiteral("unused"), QStringLiteral("PFX")});
+    QVERIFY(m_child.waitForStarted());
+}
+
+// The device claim as the child keeps it in its settings.
+QString TestTovrinLauncher::StoredClaim() const
+{
+    const QString file = m_config.filePath(QStringLiteral("QZ Zelk DSP/USB.conf"));
+    return QSettings(file, QSettings::IniFormat).value(QStringLiteral("Path")).toString();
+}
 
 void TestTovrinLauncher::mismatchReportsRecheckAndEnds()
 {
     const QString name = QStringLiteral("zelk-test-launcher-child-%1").arg(QCoreApplication::applicationPid());
-    QLocalServer::removeServer(name);
-    QLocalServer server;
-    QVERIFY(server.listen(name));
-    QList<QByteArray> messages;
-    connect(&server, &QLocalServer::newConnection, this, [&] {
-        QLocalSocket *peer = server.nextPendingConnection();
-        auto bytes = std::make_shared<QByteArray>();
-        connect(peer, &QLocalSocket::readyRead, this, [peer, bytes] { *bytes += peer->readAll(); });
-        connect(peer, &QLocalSocket::disconnected, this, [&messages, peer, bytes] {
-            *bytes += peer->readAll();
-            messages << *bytes;
-            peer->deleteLater();
-        });
-    });
+    LauncherServer launcher(name);
+    QVERIFY(launcher.listening());
+    Start(name, kOtherModel);
 
-    QTemporaryDir config;
-    QVERIFY(config.isValid());
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
-    env.insert(QStringLiteral("ZELK_DSP_DEVICE"), QStringLiteral("simulator"));
-    env.insert(QStringLiteral("ZELK_DSP_SIM_VERSION"), QString::fromLatin1(kOtherModel));
-    env.insert(QStringLiteral("ZELK_DSP_TIME_SCALE"), QString::fromLatin1(kTimeScale));
-    QProcess child;
-    child.setProcessEnvironment(env);
-    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    QElapsedTimer clock;
-    clock.start();
-    child.start(QStringLiteral(ZELK_DSP_PROGRAM), {name, QStringLiteral("unused"), QStringLiteral("PFX")});
-    QVERIFY(child.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(m_child.state() == QProcess::NotRunning, kEndWithinMs);
+    QVERIFY2(m_clock.elapsed() < kEndWithinMs, qPrintable(QString::number(m_clock.elapsed())));
+    QCOMPARE(m_child.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(m_child.exitCode(), 0);
+    QTRY_COMPARE(launcher.messages.size(), 1);
+    QCOMPARE(launcher.messages.first(), QByteArray("PFX__MR__new_model_recheck_sn"));
+}
 
-    QTRY_VERIFY_WITH_TIMEOUT(child.state() == QProcess::NotRunning, kEndWithinMs);
-    QVERIFY2(clock.elapsed() < kEndWithinMs, qPrintable(QString::number(clock.elapsed())));
-    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(child.exitCode(), 0);
-    QTRY_COMPARE(messages.size(), 1);
-    QCOMPARE(messages.first(), QByteArray("PFX__MR__new_model_recheck_sn"));
+void TestTovrinLauncher::closeSignalRunsTheCloseSequence_data()
+{
+    QTest::addColumn<int>("signalNumber");
+    QTest::newRow("SIGTERM (logout, shutdown, kill)") << int(SIGTERM);
+    QTest::newRow("SIGINT (Ctrl+C)") << int(SIGINT);
+}
+
+void TestTovrinLauncher::closeSignalRunsTheCloseSequence()
+{
+    QFETCH(int, signalNumber);
+    const QString name = QStringLiteral("zelk-test-signal-child-%1").arg(QCoreApplication::applicationPid());
+    LauncherServer launcher(name);
+    QVERIFY(launcher.listening());
+    Start(name);
+    QTRY_VERIFY_WITH_TIMEOUT(!StoredClaim().isEmpty(), kEndWithinMs);
+
+    QVERIFY(::kill(pid_t(m_child.processId()), signalNumber) == 0);
+    QTRY_VERIFY_WITH_TIMEOUT(m_child.state() == QProcess::NotRunning, kEndWithinMs);
+    QCOMPARE(m_child.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(m_child.exitCode(), 0);
+    QCOMPARE(StoredClaim(), QString());
+    QTRY_COMPARE(launcher.messages.size(), 1);
+    QCOMPARE(launcher.messages.first(), QByteArray("PFX__MR__close"));
 }
 
 QTEST_GUILESS_MAIN(TestTovrinLauncher)
