@@ -177,7 +177,10 @@ void Tovrin::SetupImages()
         btn->setImages(g_strButtonPath + "Home_Btn_Normal" + n, g_strButtonPath + "Home_Btn_Focus" + n,
                        g_strButtonPath + "Home_Btn_Sel" + n, none, none, none);
         btn->setTextColors(QColor("#fff"), QColor("#fff"), QColor("#000"), QColor("#000"));
+        // The picture's page mark fills the strip at the left; the text
+        // area is the rest of the button, so the label is centred there.
         btn->setTextLeftOffset(kNavTextLeftOffset);
+        btn->setTextRightOffset(kNavTextLeftOffset);
         connect(btn, &QPushButton::clicked, this, &Tovrin::Slot_MainGui_switch);
     }
     m_pUi->QBtn_home_gui->setCheckedState(true, true);

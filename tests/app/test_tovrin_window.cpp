@@ -1,5 +1,6 @@
 #include "app/DeviceBackend.h"
 #include "app/SetLanguage.h"
+#include "app/Startup.h"
 #include "app/ThemeLoader.h"
 #include "app/Tovrin.h"
 #include "model/Model.h"
@@ -50,6 +51,8 @@ private slots:
     void lockLimitsTheKeyboardToTheMasterVolume();
     void dynamicBassAnd3DSwitchWriteTheirBits();
     void languageSwitchRetranslatesNamesAndRows();
+    void navigationLabelsSitRightOfTheMark_data();
+    void navigationLabelsSitRightOfTheMark();
 
 private:
     QList<NumSpin *> AddSpins(QWidget *page, int count);
@@ -469,10 +472,68 @@ void TestTovrinWindow::languageSwitchRetranslatesNamesAndRows()
     QCOMPARE(m_pDlg->findChild<QPushButton *>(QStringLiteral("QBtn_delay_gui"))->text(), QStringLiteral("延时"));
 }
 
+void TestTovrinWindow::navigationLabelsSitRightOfTheMark_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("button");
+    const struct {
+        const char *tag;
+        int code;
+    } languages[] = {{"zh", LANG_CN}, {"en", LANG_EN}, {"ja", LANG_JP}};
+    for (const auto &language : languages) {
+        for (const char *button : {"QBtn_home_gui", "QBtn_delay_gui", "QBtn_mixer_gui"})
+            QTest::addRow("%s %s", language.tag, button) << language.code << QString::fromLatin1(button);
+    }
+}
+
+// The unselected picture carries its page mark in the strip at the left;
+// the label, white on it, fits between that strip and the right edge and is
+// centred in that space.
+void TestTovrinWindow::navigationLabelsSitRightOfTheMark()
+{
+    QFETCH(int, language);
+    QFETCH(QString, button);
+    constexpr int kMarkStrip = 12;
+    constexpr int kCentreSlack = 2;
+    struct LanguageGuard {
+        ~LanguageGuard() { SetLanguage::instance()->setLanguage(LANG_CN); }
+    } languageGuard;
+    SetLanguage::instance()->setLanguage(language);
+    auto *btn = m_pDlg->findChild<myPushButton *>(button);
+    QVERIFY(btn);
+    btn->setCheckedState(false, false);
+    const QImage shot = btn->grab().toImage();
+
+    int first = shot.width();
+    int last = -1;
+    int mark = 0;
+    for (int x = 0; x < shot.width(); ++x) {
+        for (int y = 0; y < shot.height(); ++y) {
+            const QColor c = shot.pixelColor(x, y);
+            // The unselected mark is the light accent blue.
+            if (x < ScaledLength(kMarkStrip) && c.blue() > 200 && c.red() < 170)
+                ++mark;
+            if (c.red() > 200 && c.green() > 200 && c.blue() > 200) {
+                first = qMin(first, x);
+                last = qMax(last, x);
+            }
+        }
+    }
+    const QString where = QStringLiteral("label spans %1..%2 of %3").arg(first).arg(last).arg(shot.width());
+    QVERIFY2(mark > 0, "no page mark in the strip at the left");
+    QVERIFY2(last >= 0, qPrintable(where));
+    QVERIFY2(first >= ScaledLength(kMarkStrip), qPrintable(where));
+    QVERIFY2(last < shot.width() - 2, qPrintable(where));
+    const double centre = (first + last + 1) / 2.0;
+    const double space = (ScaledLength(kMarkStrip) + shot.width()) / 2.0;
+    QVERIFY2(qAbs(centre - space) <= kCentreSlack, qPrintable(where));
+}
+
 int main(int argc, char **argv)
 {
     qputenv("ZELK_DSP_SIM_DEVICES", "0");
     QApplication app(argc, argv);
+    InstallFontSubstitutes();
     LoadThemeStyle(g_nThemeID);
     TestTovrinWindow test;
     return QTest::qExec(&test, argc, argv);

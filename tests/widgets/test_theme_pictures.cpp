@@ -141,6 +141,19 @@ QStringList missingNames(const QStringList &roots, const QStringList &filters)
     missing.removeDuplicates();
     return missing;
 }
+// The "no link" strike is the one red thing on a USB picture.
+int strikePixels(const QImage &image)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.alpha() > 128 && c.red() > 180 && c.green() < 110 && c.blue() < 130)
+                ++count;
+        }
+    }
+    return count;
+}
 } // namespace
 
 class TestThemePictures : public QObject
@@ -154,6 +167,8 @@ private slots:
     void namesLoadWithoutSuffix();
     void kitNamesExist();
     void everyNamedPictureExists();
+    void usbPicturesStrikeOnlyTheMissingLink_data();
+    void usbPicturesStrikeOnlyTheMissingLink();
 };
 
 void TestThemePictures::init()
@@ -215,6 +230,28 @@ void TestThemePictures::everyNamedPictureExists()
     QVERIFY2(missing.isEmpty(),
              qPrintable(QStringLiteral("add a row to resources/Theme/pictures.csv for: ")
                         + missing.join(QStringLiteral(", "))));
+}
+
+void TestThemePictures::usbPicturesStrikeOnlyTheMissingLink_data()
+{
+    QTest::addColumn<QString>("picture");
+    QTest::addColumn<bool>("struck");
+    QTest::newRow("link button, no device") << QStringLiteral("Button/USBLink_Normal") << true;
+    QTest::newRow("link button, connected") << QStringLiteral("Button/USBLink_Sel") << false;
+    QTest::newRow("disconnect notice") << QStringLiteral("MsgBox/CloseUSB") << true;
+}
+
+void TestThemePictures::usbPicturesStrikeOnlyTheMissingLink()
+{
+    QFETCH(QString, picture);
+    QFETCH(bool, struck);
+    const QImage image(kThemeRoot + picture);
+    QVERIFY(!image.isNull());
+    const int red = strikePixels(image);
+    if (struck)
+        QVERIFY2(red > image.width(), qPrintable(QString::number(red)));
+    else
+        QCOMPARE(red, 0);
 }
 
 QTEST_MAIN(TestThemePictures)

@@ -109,9 +109,9 @@ void drawBadge(QPainter &p, const QRectF &r, const QColor &c, bool check)
         glyphCross(p, badge, badge.width() * 0.3);
 }
 
-void glyphUsb(QPainter &p, const QRectF &r)
+// The USB trident; struck through, it says the link is gone.
+void glyphUsb(QPainter &p, const QRectF &r, bool struck)
 {
-    // The USB trident, struck through: the link is gone.
     const qreal u = r.width() / 10.0;
     const qreal cx = r.center().x();
     p.setPen(roundPen(Palette::kText, 0.55 * u));
@@ -136,6 +136,8 @@ void glyphUsb(QPainter &p, const QRectF &r)
     p.setBrush(Palette::kText);
     p.drawEllipse(QPointF(cx - 2.0 * u, r.top() + 3.5 * u), 0.5 * u, 0.5 * u);
     p.drawRect(QRectF(cx + 1.55 * u, r.top() + 2.35 * u, 0.9 * u, 0.9 * u));
+    if (!struck)
+        return;
     p.setPen(roundPen(Palette::kError, 0.8 * u));
     p.drawLine(QPointF(r.left() + 2.2 * u, r.top() + 2.2 * u),
                QPointF(r.right() - 2.2 * u, r.bottom() - 2.2 * u));
@@ -184,7 +186,7 @@ void styleIcon(QPainter &p, const QRectF &full, const PicOptions &o)
         drawBadge(p, r, Palette::kSuccess, true);
     } else if (glyph == QLatin1String("usb")) {
         drawDisc(p, r, optionColor(o, QStringLiteral("color"), Palette::kEdge));
-        glyphUsb(p, r);
+        glyphUsb(p, r, !optionFlag(o, QStringLiteral("on")));
     } else {
         drawDisc(p, r, optionColor(o, QStringLiteral("color"), Palette::kInfo));
         glyphInfo(p, r);
@@ -214,6 +216,23 @@ TileLook tileLook(const PicOptions &o)
     return {Palette::kEdge, Palette::kPanel, Palette::kEdgeLight};
 }
 
+// A short upright bar centred in the strip at the left edge that the
+// button's text offset keeps free: the label is centred in the rest.
+void drawButtonMark(QPainter &p, const QRectF &r, qreal strip, const QString &state)
+{
+    QColor colour = Palette::kAccentLight;
+    if (state == QLatin1String("checked"))
+        colour = Palette::kPanelDark;
+    else if (state == QLatin1String("hover"))
+        colour = Palette::kHoverLight;
+    const qreal width = 3.0;
+    const qreal height = r.height() * 0.45;
+    const QRectF bar(r.left() + (strip - width) / 2 + 1.0, r.center().y() - height / 2, width, height);
+    p.setPen(Qt::NoPen);
+    p.setBrush(colour);
+    p.drawRoundedRect(bar, width / 2, width / 2);
+}
+
 void styleButton(QPainter &p, const QRectF &full, const PicOptions &o)
 {
     const TileLook look = tileLook(o);
@@ -228,6 +247,9 @@ void styleButton(QPainter &p, const QRectF &full, const PicOptions &o)
     // A faint top highlight gives the tile some depth on the dark background.
     p.setPen(QPen(QColor(255, 255, 255, 40), 1.0));
     p.drawLine(QPointF(r.left() + radius, r.top() + 1.5), QPointF(r.right() - radius, r.top() + 1.5));
+    const qreal markStrip = o.value(QStringLiteral("mark")).toDouble();
+    if (markStrip > 0)
+        drawButtonMark(p, r, markStrip, optionState(o));
 }
 
 void styleTile(QPainter &p, const QRectF &full, const PicOptions &o)
