@@ -479,16 +479,16 @@ void TestTovrinLink::editHoldIgnoresStatusUntilTheLatestDeadline()
     const int before = g_SYSData.nMainSource;
     const int reported = before + 3;
     g_nLampData[LAMP_MAIN_SOURCE] = reported;
+    QElapsedTimer held;
+    held.start();
     m_pDlg->SetEditHold(3000);
     m_pDlg->SetEditHold(800);
     Invoke("SLOT_ReLampDataOver");
     QCOMPARE(int(g_SYSData.nMainSource), before);
-    // Well past the short hold, still inside the long one.
-    QTest::qWait(ScaledMs(1600));
-    QVERIFY(g_bEditHold);
-    Invoke("SLOT_ReLampDataOver");
-    QCOMPARE(int(g_SYSData.nMainSource), before);
+    // The short hold asked for later does not end the long one early; load
+    // can only make the hold look longer.
     QTRY_VERIFY_WITH_TIMEOUT(!g_bEditHold, ScaledMs(3000) * 4);
+    QVERIFY2(held.elapsed() >= 0.9 * ScaledMs(3000), qPrintable(QString::number(held.elapsed())));
     Invoke("SLOT_ReLampDataOver");
     QCOMPARE(int(g_SYSData.nMainSource), reported);
 }

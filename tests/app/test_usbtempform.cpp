@@ -4,6 +4,7 @@
 #include "widgets/NumSpin.h"
 #include "widgets/WidgetKit.h"
 
+#include <QElapsedTimer>
 #include <QtTest>
 
 // The temperature strip: colour threshold, the hold between updates and the
@@ -23,6 +24,11 @@ private slots:
 private:
     static QString ValueStyle(const USBTempForm &form);
     static int HoldMs() { return ScaledMs(USBTempForm::kHoldMs); }
+    static qint64 MsUntilTaken(USBTempForm &form, int value, const QElapsedTimer &since);
+
+    // Timers may fire a little early, never much.
+    static constexpr double kEarly = 0.9;
+    static constexpr int kGiveUpMs = 5000;
 };
 
 void TestUSBTempForm::initTestCase()
@@ -54,28 +60,49 @@ void TestUSBTempForm::colourThreshold()
     QCOMPARE(ValueStyle(form), style);
 }
 
+// Offers the reading until the strip takes it; returns how long that took
+// from `since`. Load can only make the wait longer, so a hold that ends too
+// early is caught without a real-clock margin.
+qint64 TestUSBTempForm::MsUntilTaken(USBTempForm &form, int value, const QElapsedTimer &since)
+{
+    const auto taken = [&form, value] {
+        form.setTemperature(value, false);
+        return form.temperature() == value;
+    };
+    if (!QTest::qWaitFor(taken, kGiveUpMs))
+        return -1;
+    return since.elapsed();
+}
+
 void TestUSBTempForm::holdDropsUpdatesUntilItEnds()
 {
     USBTempForm form;
+    QElapsedTimer since;
+    since.start();
     form.setTemperature(40, false);
     form.setTemperature(45, false);
     QCOMPARE(form.temperature(), 40);
+
+    // A forced reading goes through the hold and starts it again.
+    since.restart();
     form.setTemperature(46, true);
     QCOMPARE(form.temperature(), 46);
-    QTest::qWait(HoldMs() + 20);
-    form.setTemperature(47, false);
-    QCOMPARE(form.temperature(), 47);
+    form.setTemperature(45, false);
+    QCOMPARE(form.temperature(), 46);
+    const qint64 held = MsUntilTaken(form, 47, since);
+    QVERIFY2(held >= kEarly * HoldMs(), qPrintable(QString::number(held)));
 }
 
 void TestUSBTempForm::resetToZeroIsSubjectToTheHold()
 {
     USBTempForm form;
+    QElapsedTimer since;
+    since.start();
     form.setTemperature(52, false);
     form.setTemperature(0, false);
     QCOMPARE(form.temperature(), 52);
-    QTest::qWait(HoldMs() + 20);
-    form.setTemperature(0, false);
-    QCOMPARE(form.temperature(), 0);
+    const qint64 held = MsUntilTaken(form, 0, since);
+    QVERIFY2(held >= kEarly * HoldMs(), qPrintable(QString::number(held)));
 }
 
 void TestUSBTempForm::readingAboveRangeClampsWithoutAQuestion()

@@ -62,17 +62,17 @@ void TestLoadingOverlay::progressToTheEndFadesOutAndReleasesTheHold()
 
 void TestLoadingOverlay::watchdogHidesAfterProgressStops()
 {
-    // A coarser scale here: the check halfway through must not race a busy machine.
-    g_fTimeScale = 0.1;
     g_bEditHold = true;
     LoadDisplayDlg overlay;
     overlay.setMaxRange(5);
     overlay.setShowRect(QRect(0, 0, 400, 300));
+    QElapsedTimer stalled;
+    stalled.start();
     overlay.setPersent(3);
     QVERIFY(overlay.isVisible());
-    QTest::qWait(ScaledMs(3000) / 2);
-    QVERIFY(overlay.isVisible());
-    QTRY_VERIFY_WITH_TIMEOUT(!overlay.isVisible(), 1000);
+    // Not before the watchdog's time; load can only make it look later.
+    QTRY_VERIFY_WITH_TIMEOUT(!overlay.isVisible(), ScaledMs(3000) + 1000);
+    QVERIFY2(stalled.elapsed() >= 0.9 * ScaledMs(3000), qPrintable(QString::number(stalled.elapsed())));
     // A stalled transfer does not release the edit hold.
     QVERIFY(g_bEditHold);
 }
