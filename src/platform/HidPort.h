@@ -17,9 +17,10 @@ struct HidDeviceInfo
 // The protocol worker owns timing and meaning; a port only moves reports.
 //
 // Threads: the worker makes the transfer calls; wake() and close() may come
-// from any thread. close() makes calls in progress return Error and waits
-// for them (and for a write the device has not finished) before it lets the
-// device go, so a handle is never released under a call that still uses it.
+// from any thread. close() makes calls in progress return Error and returns
+// within about a read slice; it never waits for the device. A handle is
+// never released under a call that still uses it: a write the device has
+// not finished keeps the device open until it returns.
 class HidPort
 {
 public:
@@ -32,8 +33,9 @@ public:
     // Every HID interface present, matching or not; the caller filters.
     virtual QList<HidDeviceInfo> enumerate() = 0;
     // Exclusive: a second open of the same path, from this or another
-    // process, fails while the first is open. Input that was waiting before
-    // the open is discarded.
+    // process, fails while the first is open (or while a write of the first
+    // is still with the device). Input that was waiting in the device before
+    // the open may still arrive: the caller drains it before its first request.
     virtual bool open(const QString &path) = 0;
     // True from a successful open() until close(), even after the device
     // has gone away (its calls then return Error).

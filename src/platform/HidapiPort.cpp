@@ -1,34 +1,42 @@
 #include "platform/HidapiPort.h"
 
+#include "platform/ExclusiveLock.h"
+#include "platform/HidapiBackend.h"
 #include "platform/HidReportFixup.h"
+#include "platform/ReportWriter.h"
 
 #include <QFile>
 
-#include <hidapi/hidapi.h>
-
-#include <cstring>
-#include <linux/hidraw.h>
-#include <sys/ioctl.h>
+#include <chrono>
 
 namespace {
 
 constexpr int kDrainMaxReports = 256;   // hidraw queues at most 64 per reader
 
-// hidapi's own open falls over (frees garbage) on a node that is not
-// hidraw, so a path is asked first whether it answers the hidraw ioctl.
-bool isHidrawNode(int fd)
-{
-    int descriptorSize = 0;
-    return fd >= 0 && ::ioctl(fd, HIDIOCGRDESCSIZE, &descriptorSize) == 0;
-}
-
-void ensureHidInit()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { hid_init(); });
-}
-
 } // namespace
+
+// One open device: what the calls on it share, kept alive by each call and
+// by a write the device may still hold after the port has let it go.
+struct HidapiPort::Handle
+{
+    ~Handle()
+    {
+        if (dev)
+            backend->close(dev);
+    }
+
+    std::shared_ptr<HidapiBackend> backend;
+    hid_device_ *dev = nullptr;
+    ExclusiveLock lock;
+    // hidapi keeps per-device error text that its calls free and replace,
+    // so no two calls on one handle may overlap.
+    std::timed_mutex call;
+};
+
+HidapiPort::HidapiPort(std::shared_ptr<HidapiBackend> backend)
+    : m_backend(backend ? std::move(backend) : HidapiBackend::system())
+{
+}
 
 HidapiPort::~HidapiPort()
 {
@@ -37,120 +45,98 @@ HidapiPort::~HidapiPort()
 
 QList<HidDeviceInfo> HidapiPort::enumerate()
 {
-    ensureHidInit();
-    QList<HidDeviceInfo> found;
-    hid_device_info *list = hid_enumerate(0, 0);
-    for (hid_device_info *it = list; it; it = it->next) {
-        HidDeviceInfo info;
-        info.vendorId = it->vendor_id;
-        info.productId = it->product_id;
-        info.releaseNumber = it->release_number;
-        info.path = QFile::decodeName(it->path);
-        found.append(info);
-    }
-    hid_free_enumeration(list);
-    return found;
+    return m_backend->enumerate();
 }
 
 bool HidapiPort::open(const QString &path)
 {
     close();
-    ensureHidInit();
-    if (!m_lock.acquire(path))
+    auto handle = std::make_shared<Handle>();
+    handle->backend = m_backend;
+    if (!handle->lock.acquire(path))
         return false;
-    if (!isHidrawNode(m_lock.descriptor())) {
-        m_lock.release();
+    if (!m_backend->isHidrawNode(handle->lock.descriptor()))
         return false;
-    }
-    hid_device *dev = hid_open_path(QFile::encodeName(path).constData());
-    if (!dev) {
-        m_lock.release();
+    handle->dev = m_backend->openPath(QFile::encodeName(path));
+    if (!handle->dev)
         return false;
-    }
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_dev = dev;
-        m_closing = false;
-        m_closingFlag = false;
-        m_wakePending = false;
-        m_writer = std::make_unique<ReportWriter>([this, dev](const quint8 *report, int length) {
-            std::lock_guard<std::timed_mutex> call(m_hidCall);
-            return hid_write(dev, report, size_t(length));
-        });
-    }
-    drain();
+    // The writer holds the handle for as long as a write on it may run.
+    auto writer = std::make_unique<ReportWriter>([handle](const quint8 *report, int length) {
+        std::lock_guard<std::timed_mutex> call(handle->call);
+        return handle->backend->write(handle->dev, report, length);
+    });
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_handle = std::move(handle);
+    m_writer = std::move(writer);
+    m_closing = false;
+    m_closingFlag = false;
+    m_wakePending = false;
     return true;
 }
 
 bool HidapiPort::isOpen() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    return m_dev && !m_closing;
+    return m_handle && !m_closing;
 }
 
 void HidapiPort::close()
 {
     std::unique_lock<std::mutex> lock(m_mutex);
-    if (!m_dev || m_closing)
+    if (!m_handle || m_closing)
         return;
     m_closing = true;
     m_closingFlag = true;
-    ReportWriter *writer = m_writer.get();
-    lock.unlock();
-    // A write the device never finished is the one wait left: hidraw gives
-    // it up by itself after the USB stack's own time limit.
-    writer->stop();
-    lock.lock();
+    // Callers waiting on a write return Error at once; reads notice the
+    // close within one slice.
+    m_writer->stop();
     m_cv.wait(lock, [this] { return m_callsInProgress == 0; });
-    std::unique_ptr<ReportWriter> finished = std::move(m_writer);
-    hid_device *dev = m_dev;
-    m_dev = nullptr;
+    std::unique_ptr<ReportWriter> writer = std::move(m_writer);
+    m_handle.reset();
+    m_closing = false;
     lock.unlock();
-    finished.reset();
-    hid_close(dev);
-    m_lock.release();
+    // The writer now holds the last reference to the handle. Idle, it lets
+    // go of it here; inside a write the device has not finished, it lets go
+    // when that write returns, and the node stays locked until then.
+    writer.reset();
 }
 
-bool HidapiPort::beginCall(std::unique_lock<std::mutex> &lock)
+std::shared_ptr<HidapiPort::Handle> HidapiPort::beginCall()
 {
-    if (!m_dev || m_closing)
-        return false;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_handle || m_closing)
+        return {};
     ++m_callsInProgress;
-    (void)lock;
-    return true;
+    return m_handle;
 }
 
-void HidapiPort::endCall(std::unique_lock<std::mutex> &lock)
+void HidapiPort::endCall()
 {
-    (void)lock;
+    std::lock_guard<std::mutex> lock(m_mutex);
     if (--m_callsInProgress == 0)
         m_cv.notify_all();
 }
 
 HidPort::Result HidapiPort::writeReport(const quint8 *report, int timeoutMs)
 {
-    ReportWriter *writer;
+    ReportWriter *writer = nullptr;
     {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        if (!beginCall(lock))
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (!m_handle || m_closing)
             return Result::Error;
+        ++m_callsInProgress;
         writer = m_writer.get();
     }
     const Result result = writer->write(report, timeoutMs, m_wakePending);
-    std::unique_lock<std::mutex> lock(m_mutex);
-    endCall(lock);
+    endCall();
     return result;
 }
 
 HidPort::Result HidapiPort::readReport(quint8 *report, int timeoutMs)
 {
-    hid_device *dev;
-    {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        if (!beginCall(lock))
-            return Result::Error;
-        dev = m_dev;
-    }
+    const std::shared_ptr<Handle> handle = beginCall();
+    if (!handle)
+        return Result::Error;
     const auto start = std::chrono::steady_clock::now();
     const auto limit = std::chrono::milliseconds(qMax(0, timeoutMs));
     const auto slice = std::chrono::milliseconds(kReadSliceMs);
@@ -171,10 +157,10 @@ HidPort::Result HidapiPort::readReport(quint8 *report, int timeoutMs)
         const int ms = int(qBound<qint64>(0, std::chrono::duration_cast<std::chrono::milliseconds>(left).count(),
                                           kReadSliceMs));
         // A write still stuck in the device holds the handle; keep slicing.
-        if (!m_hidCall.try_lock_for(slice))
+        if (!handle->call.try_lock_for(slice))
             continue;
-        const int n = hid_read_timeout(dev, buf, kReportSize, ms);
-        m_hidCall.unlock();
+        const int n = m_backend->readTimeout(handle->dev, buf, kReportSize, ms);
+        handle->call.unlock();
         if (n < 0) {
             result = Result::Error;
             break;
@@ -184,28 +170,22 @@ HidPort::Result HidapiPort::readReport(quint8 *report, int timeoutMs)
             break;
         }
     }
-    std::unique_lock<std::mutex> lock(m_mutex);
-    endCall(lock);
+    endCall();
     return result;
 }
 
 void HidapiPort::drain()
 {
-    hid_device *dev;
-    {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        if (!beginCall(lock))
-            return;
-        dev = m_dev;
-    }
+    const std::shared_ptr<Handle> handle = beginCall();
+    if (!handle)
+        return;
     quint8 buf[kReportSize];
-    if (m_hidCall.try_lock_for(std::chrono::milliseconds(kReadSliceMs))) {
-        for (int i = 0; i < kDrainMaxReports && hid_read_timeout(dev, buf, kReportSize, 0) > 0; ++i) {
+    if (handle->call.try_lock_for(std::chrono::milliseconds(kReadSliceMs))) {
+        for (int i = 0; i < kDrainMaxReports && m_backend->readTimeout(handle->dev, buf, kReportSize, 0) > 0; ++i) {
         }
-        m_hidCall.unlock();
+        handle->call.unlock();
     }
-    std::unique_lock<std::mutex> lock(m_mutex);
-    endCall(lock);
+    endCall();
 }
 
 void HidapiPort::wake()

@@ -1,15 +1,14 @@
 #pragma once
 
-#include "platform/ExclusiveLock.h"
 #include "platform/HidPort.h"
-#include "platform/ReportWriter.h"
 
 #include <atomic>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
 
-struct hid_device_;
+class HidapiBackend;
+class ReportWriter;
 
 // The real device through hidapi's hidraw backend.
 //
@@ -17,7 +16,9 @@ struct hid_device_;
 // that another thread is using is a use-after-free. So: reads run in short
 // hid_read_timeout slices that look at the wake and close flags; writes run
 // on the port's ReportWriter while the caller waits with its own limit;
-// and the handle is closed only after every call on it has returned.
+// and the handle is closed only once no call uses it. close() never waits
+// for the device: a write the device still holds keeps the handle (and the
+// exclusive lock on the node), which the writer closes when that write returns.
 class HidapiPort : public HidPort
 {
 public:
@@ -25,7 +26,7 @@ public:
     // waits for a read to notice it.
     static constexpr int kReadSliceMs = 10;
 
-    HidapiPort() = default;
+    explicit HidapiPort(std::shared_ptr<HidapiBackend> backend = {});
     ~HidapiPort() override;
     HidapiPort(const HidapiPort &) = delete;
     HidapiPort &operator=(const HidapiPort &) = delete;
@@ -40,22 +41,19 @@ public:
     void wake() override;
 
 private:
-    bool beginCall(std::unique_lock<std::mutex> &lock);
-    void endCall(std::unique_lock<std::mutex> &lock);
+    struct Handle;
 
-    hid_device_ *m_dev = nullptr;
-    ExclusiveLock m_lock;
+    std::shared_ptr<Handle> beginCall();
+    void endCall();
+
+    std::shared_ptr<HidapiBackend> m_backend;
 
     mutable std::mutex m_mutex;
     std::condition_variable m_cv;
+    std::shared_ptr<Handle> m_handle;
+    std::unique_ptr<ReportWriter> m_writer;
     bool m_closing = false;
     int m_callsInProgress = 0;
     std::atomic<bool> m_closingFlag{false};
     std::atomic<bool> m_wakePending{false};
-
-    // hidapi keeps per-device error text that its calls free and replace,
-    // so no two calls on one handle may overlap.
-    std::timed_mutex m_hidCall;
-
-    std::unique_ptr<ReportWriter> m_writer;
 };

@@ -1,89 +1,114 @@
 #include "platform/ReportWriter.h"
 
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
+
+struct ReportWriter::State
+{
+    explicit State(WriteFn fn) : write(std::move(fn)) {}
+
+    bool finished(quint64 seq) const { return doneSeq >= seq && !queued; }
+
+    WriteFn write;
+    std::mutex mutex;
+    std::condition_variable cv;
+    bool stopping = false;
+    bool queued = false;
+    bool writing = false;
+    quint64 seq = 0;
+    quint64 doneSeq = 0;
+    int result = 0;
+    quint8 buffer[HidPort::kReportSize] = {};
+};
 
 ReportWriter::ReportWriter(WriteFn write)
-    : m_write(std::move(write))
-    , m_thread(&ReportWriter::run, this)
+    : m_state(std::make_shared<State>(std::move(write)))
 {
+    m_thread = std::thread([state = m_state] { run(state); });
 }
 
 ReportWriter::~ReportWriter()
 {
-    stop();
+    std::unique_lock<std::mutex> lock(m_state->mutex);
+    m_state->stopping = true;
+    m_state->cv.notify_all();
+    if (m_state->writing) {
+        // Joining would mean waiting for the device. The thread holds the
+        // state and the write function until the write returns, then ends.
+        m_thread.detach();
+        return;
+    }
+    lock.unlock();
+    m_thread.join();
 }
 
-bool ReportWriter::finished(quint64 seq) const
-{
-    return m_doneSeq >= seq && !m_queued;
-}
-
-HidPort::Result ReportWriter::waitFor(std::unique_lock<std::mutex> &lock, quint64 seq,
+HidPort::Result ReportWriter::waitFor(State &s, std::unique_lock<std::mutex> &lock, quint64 seq,
                                       std::chrono::steady_clock::time_point deadline, std::atomic<bool> &wake)
 {
     for (;;) {
-        if (m_stopping)
+        if (s.stopping)
             return HidPort::Result::Error;
-        if (finished(seq))
+        if (s.finished(seq))
             return HidPort::Result::Ok;
         if (wake.exchange(false))
             return HidPort::Result::Woken;
-        if (m_cv.wait_until(lock, deadline) == std::cv_status::timeout && !finished(seq) && !m_stopping)
+        if (s.cv.wait_until(lock, deadline) == std::cv_status::timeout && !s.finished(seq) && !s.stopping)
             return HidPort::Result::Timeout;
     }
 }
 
 HidPort::Result ReportWriter::write(const quint8 *report, int timeoutMs, std::atomic<bool> &wake)
 {
+    State &s = *m_state;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(qMax(0, timeoutMs));
-    std::unique_lock<std::mutex> lock(m_mutex);
+    std::unique_lock<std::mutex> lock(s.mutex);
     // An earlier write that timed out may still be with the device.
-    HidPort::Result result = waitFor(lock, m_seq, deadline, wake);
+    HidPort::Result result = waitFor(s, lock, s.seq, deadline, wake);
     if (result != HidPort::Result::Ok)
         return result;
-    std::memcpy(m_buffer, report, HidPort::kReportSize);
-    m_queued = true;
-    const quint64 seq = ++m_seq;
-    m_cv.notify_all();
-    result = waitFor(lock, seq, deadline, wake);
-    if (result == HidPort::Result::Ok && m_result < 0)
+    std::memcpy(s.buffer, report, HidPort::kReportSize);
+    s.queued = true;
+    const quint64 seq = ++s.seq;
+    s.cv.notify_all();
+    result = waitFor(s, lock, seq, deadline, wake);
+    if (result == HidPort::Result::Ok && s.result < 0)
         result = HidPort::Result::Error;
     return result;
 }
 
 void ReportWriter::notify()
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_cv.notify_all();
+    std::lock_guard<std::mutex> lock(m_state->mutex);
+    m_state->cv.notify_all();
 }
 
 void ReportWriter::stop()
 {
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_stopping = true;
-        m_cv.notify_all();
-    }
-    if (m_thread.joinable())
-        m_thread.join();
+    std::lock_guard<std::mutex> lock(m_state->mutex);
+    m_state->stopping = true;
+    m_state->cv.notify_all();
 }
 
-void ReportWriter::run()
+void ReportWriter::run(const std::shared_ptr<State> &state)
 {
-    std::unique_lock<std::mutex> lock(m_mutex);
+    State &s = *state;
+    std::unique_lock<std::mutex> lock(s.mutex);
     for (;;) {
-        m_cv.wait(lock, [this] { return m_queued || m_stopping; });
-        if (m_stopping)
+        s.cv.wait(lock, [&s] { return s.queued || s.stopping; });
+        if (s.stopping)
             break;
         quint8 report[HidPort::kReportSize];
-        std::memcpy(report, m_buffer, sizeof(report));
-        const quint64 seq = m_seq;
-        m_queued = false;
+        std::memcpy(report, s.buffer, sizeof(report));
+        const quint64 seq = s.seq;
+        s.queued = false;
+        s.writing = true;
         lock.unlock();
-        const int written = m_write(report, HidPort::kReportSize);
+        const int written = s.write(report, HidPort::kReportSize);
         lock.lock();
-        m_result = written;
-        m_doneSeq = seq;
-        m_cv.notify_all();
+        s.writing = false;
+        s.result = written;
+        s.doneSeq = seq;
+        s.cv.notify_all();
     }
 }

@@ -1,3 +1,6 @@
+#include "FakeHidapi.h"
+#include "HeldCallWatchdog.h"
+
 #include "platform/ExclusiveLock.h"
 #include "platform/HidapiPort.h"
 #include "platform/HidReportFixup.h"
@@ -11,6 +14,8 @@
 
 #include <condition_variable>
 #include <cstring>
+#include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -31,7 +36,10 @@ private slots:
     void writerPassesResult();
     void writerBoundsAStuckWrite();
     void writerWokenWhileStuck();
-    void writerStopWaitsForStuckWrite();
+    void writerStopsWithoutWaitingForAStuckWrite();
+    void closeNeverWaitsForTheDevice_data();
+    void closeNeverWaitsForTheDevice();
+    void closeLetsReadsLeaveFirst();
 };
 
 namespace {
@@ -276,26 +284,105 @@ void TestHidPlatform::writerWokenWhileStuck()
     device.release();
 }
 
-void TestHidPlatform::writerStopWaitsForStuckWrite()
+void TestHidPlatform::writerStopsWithoutWaitingForAStuckWrite()
 {
     StuckDevice device;
-    ReportWriter writer([&](const quint8 *report, int length) { return device.write(report, length); });
+    // Stands for what the write function holds (the port's handle).
+    auto handle = std::make_shared<int>(0);
+    std::weak_ptr<int> watch = handle;
+    auto writer = std::make_unique<ReportWriter>(
+        [&device, handle](const quint8 *report, int length) { return device.write(report, length); });
+    handle.reset();
     std::atomic<bool> wake{false};
     HidPort::Result waiting = HidPort::Result::Ok;
-    std::thread caller([&] { waiting = writer.write(bytesOf(reportOf(1)), 5000, wake); });
+    std::thread caller([&] { waiting = writer->write(bytesOf(reportOf(1)), 5000, wake); });
     device.waitStarted();
-    std::thread releaser([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(30));
-        device.release();
-    });
+    HeldCallWatchdog watchdog([&device] { device.release(); });
+
+    writer->stop();
+    caller.join();
+    QCOMPARE(waiting, HidPort::Result::Error);   // the caller did not wait for the device
+    QCOMPARE(writer->write(bytesOf(reportOf(2)), 100, wake), HidPort::Result::Error);
+    writer.reset();
+    QVERIFY2(!watchdog.finish(), "the writer waited for the device");
+    // The write function, and what it holds, lives on until the device lets go.
+    QVERIFY(!watch.expired());
+    device.release();
+    QTRY_VERIFY(watch.expired());
+    QCOMPARE(device.written(), QList<QByteArray>{reportOf(1)});
+}
+
+void TestHidPlatform::closeNeverWaitsForTheDevice_data()
+{
+    QTest::addColumn<int>("writeLimitMs");
+    QTest::addColumn<int>("callerResult");
+    // The worker is still waiting for its write when the port closes...
+    QTest::newRow("write still waited for") << 1000 << int(HidPort::Result::Error);
+    // ...or has given up on it at its limit, and the device returns it later.
+    QTest::newRow("write returns after its limit") << 20 << int(HidPort::Result::Timeout);
+}
+
+// A write the device holds keeps the handle and the lock on the node; close
+// returns at once, and the handle is closed when that write returns.
+void TestHidPlatform::closeNeverWaitsForTheDevice()
+{
+    QFETCH(int, writeLimitMs);
+    QFETCH(int, callerResult);
+    QTemporaryFile node;
+    QVERIFY(node.open());
+    auto hid = std::make_shared<FakeHidapi>();
+    HidapiPort port(hid);
+    QVERIFY(port.open(node.fileName()));
+    hid->holdWrites();
+    HidPort::Result result = HidPort::Result::Ok;
+    std::thread worker([&] { result = port.writeReport(bytesOf(reportOf(7)), writeLimitMs); });
+    QVERIFY(hid->waitForHeldWrite(5000));
+    if (callerResult == int(HidPort::Result::Timeout))
+        worker.join();
+    HeldCallWatchdog watchdog([&hid] { hid->releaseWrites(); });
+
     QElapsedTimer timer;
     timer.start();
-    writer.stop();
-    caller.join();
-    releaser.join();
-    QVERIFY(timer.elapsed() >= 15);   // the stuck write had to return first
-    QCOMPARE(waiting, HidPort::Result::Error);   // the caller did not wait for it
-    QCOMPARE(writer.write(bytesOf(reportOf(2)), 100, wake), HidPort::Result::Error);
+    port.close();
+    const qint64 closeMs = timer.elapsed();
+    if (worker.joinable())
+        worker.join();
+    QVERIFY2(!watchdog.finish(), "close waited for the device");
+    QVERIFY2(closeMs < 1000, qPrintable(QString::number(closeMs)));
+    QCOMPARE(int(result), callerResult);
+    QVERIFY(!port.isOpen());
+    QCOMPARE(hid->closes(), 0);
+    // The device is still in use: nobody else may open it meanwhile.
+    HidapiPort other(hid);
+    QVERIFY(!other.open(node.fileName()));
+
+    hid->releaseWrites();
+    QTRY_COMPARE(hid->closes(), 1);
+    QCOMPARE(hid->openHandles(), 0);
+    QVERIFY(!hid->closedUnderCall());
+    QVERIFY(other.open(node.fileName()));
+}
+
+void TestHidPlatform::closeLetsReadsLeaveFirst()
+{
+    QTemporaryFile node;
+    QVERIFY(node.open());
+    auto hid = std::make_shared<FakeHidapi>();
+    HidapiPort port(hid);
+    QVERIFY(port.open(node.fileName()));
+    std::atomic<bool> reading{false};
+    HidPort::Result result = HidPort::Result::Ok;
+    std::thread reader([&] {
+        quint8 report[HidPort::kReportSize];
+        reading = true;
+        result = port.readReport(report, 5000);
+    });
+    QTRY_VERIFY(reading);
+    port.close();
+    reader.join();
+    QCOMPARE(result, HidPort::Result::Error);
+    QCOMPARE(hid->closes(), 1);
+    QVERIFY(!hid->closedUnderCall());
 }
 
 QTEST_GUILESS_MAIN(TestHidPlatform)
