@@ -9,6 +9,7 @@
 #include "model/RequestFlags.h"
 
 #include <QDebug>
+#include <QDeadlineTimer>
 
 #ifdef Q_OS_LINUX
 #include <sys/prctl.h>
@@ -94,7 +95,13 @@ DataCommunication::~DataCommunication()
     requestInterruption();
     quit();
     wakeOwnTransfer();
-    joinThread();
+    if (!joinThread()) {
+        // Only a port call that broke its own time limit keeps the thread
+        // here, and the thread still uses this object: it has to be waited for.
+        qWarning() << "protocol worker: waiting for a transfer that overran its limit";
+        wait();
+        (void)m_bRunEnded.load(std::memory_order_acquire);
+    }
     delete m_pBufDataProce;
     if (s_pCurrent == this)
         s_pCurrent = nullptr;
@@ -135,12 +142,14 @@ void DataCommunication::stopThread()
     {
         Lock lock(g_ImageMutex);
         clearQueue();
+        // Under the lock: a pass that is dispatching a reply or scanning
+        // either finishes first or sees the stop, and leaves the queue alone.
+        m_bPause = true;
     }
-    m_bPause = true;
     requestInterruption();
     wakeOwnTransfer();
-    if (QThread::currentThread() != this)
-        joinThread();
+    if (QThread::currentThread() != this && !joinThread())
+        qWarning() << "protocol worker: a transfer is still running; the worker ends when it returns";
 }
 
 void DataCommunication::wakeOwnTransfer()
@@ -152,12 +161,16 @@ void DataCommunication::wakeOwnTransfer()
         m_pPort->wake();
 }
 
-void DataCommunication::joinThread()
+bool DataCommunication::joinThread()
 {
-    wait();
+    // A woken transfer returns at once and every port call within the write
+    // limit, so a longer wait would only freeze the caller.
+    if (!wait(QDeadlineTimer(kJoinLimitMs)))
+        return false;
     // QThread::wait synchronises inside Qt, where a race detector cannot see
     // it; this acquire pairs with the release at the end of run().
     (void)m_bRunEnded.load(std::memory_order_acquire);
+    return true;
 }
 
 void DataCommunication::run()
@@ -223,6 +236,8 @@ bool DataCommunication::SendUSBData()
     bool haveFrame = false;
     {
         Lock lock(g_ImageMutex);
+        if (m_bPause)
+            return false;
         if (g_lstPacket.isEmpty()) {
             m_pBufDataProce->ScanImage(requests);
         } else if (headFrameExpired()) {
@@ -261,7 +276,7 @@ bool DataCommunication::writeFrameReports()
         // A wake left over from an earlier stop is not meant for this worker.
         if (result == HidPort::Result::Woken && !stopping())
             result = m_pPort->writeReport(g_szOutReport, kWriteLimitMs);
-        if (result == HidPort::Result::Woken)
+        if (result == HidPort::Result::Woken || stopping())
             return false;
         // A write that took longer than its limit counts as stalled even if it came back.
         if (result != HidPort::Result::Ok || m_pClock->elapsedMsSince(start) > kWriteLimitMs
@@ -302,7 +317,7 @@ bool DataCommunication::ReadUSBData()
             return false;
         HidPort::Result result = HidPort::Result::Ok;
         readReportWithin(kReadLimitMs, result);
-        if (!g_bUsbOpen)
+        if (!g_bUsbOpen || stopping())
             return false;
         switch (result) {
         case HidPort::Result::Timeout:
@@ -346,6 +361,9 @@ int DataCommunication::ParseRecvFrame(int n)
     if (m_pBufDataProce->ParseRecvFrame(m_szRecvData, n) != BufDataProce::FrameValid)
         return 0;
     Lock lock(g_ImageMutex);
+    // The queue belongs to the worker after this one once this one is stopped.
+    if (m_bPause)
+        return 0;
     return DispatchReply() ? 1 : 0;
 }
 

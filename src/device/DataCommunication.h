@@ -27,6 +27,8 @@ public:
     static constexpr qint64 kCycleLimitUs = 5000000;
     static constexpr int kCycleSleepMs = 5;
     static constexpr int kIdleSleepMs = 1;
+    // The longest stopThread waits for the thread to end.
+    static constexpr int kJoinLimitMs = kWriteLimitMs;
 
     explicit DataCommunication(QObject *parent = nullptr);
     ~DataCommunication() override;
@@ -40,8 +42,10 @@ public:
 
     bool ReadVersion();
     int getProgressTotal() const;
-    // Empties the queue, stops the loop, wakes a blocked read and joins the
-    // thread (at most the write limit). Never call it holding g_ImageMutex.
+    // Empties the queue, stops the loop, wakes a blocked transfer and joins
+    // the thread, waiting at most kJoinLimitMs. A stopped worker whose thread
+    // is still inside a port call touches nothing shared when the call
+    // returns. Never call it holding g_ImageMutex.
     void stopThread();
     bool isStopped() const { return m_bPause.load(); }
 
@@ -113,7 +117,7 @@ private:
     void linkLost();
     bool usbStillOpen() const;
     bool stopping() const;
-    void joinThread();
+    bool joinThread();
     void wakeOwnTransfer();
     bool readReportWithin(int limitMs, HidPort::Result &result);
     bool writeFrameReports();

@@ -1,15 +1,24 @@
 // Finding, claiming, opening and closing the device, with several
 // simulated devices and claims of other instances in the settings.
+#include "DeviceTestSupport.h"
+#include "FakeHidapi.h"
+#include "HeldCallWatchdog.h"
 #include "WorkerRig.h"
 
 #include "model/Constants.h"
 #include "model/DeviceGlobals.h"
+#include "model/ImageMutex.h"
 #include "model/ParamImage.h"
+#include "platform/HidapiPort.h"
 #include "sim/SimPort.h"
 #include "sim/SimRegistry.h"
 
 #include <QSettings>
+#include <QTemporaryFile>
 #include <QtTest>
+
+#include <memory>
+#include <mutex>
 
 namespace {
 
@@ -47,6 +56,7 @@ private slots:
     void identity_data();
     void identity();
     void reOpenFindsTheDeviceAgain();
+    void closeDoesNotWaitForAHeldWrite();
 };
 
 void TestHidUsbTool::secondDeviceByIndex()
@@ -192,6 +202,49 @@ void TestHidUsbTool::reOpenFindsTheDeviceAgain()
     g_nUsbIndex = 2;
     QVERIFY(!rig.tool().ReOpenUSB());
     QCOMPARE(openDevice(2), -1);
+}
+
+// The device stops taking reports in the middle of the worker's first write.
+// Closing the link from the GUI thread returns at once; the handle stays
+// with the write and is closed when the device gives the write back.
+void TestHidUsbTool::closeDoesNotWaitForAHeldWrite()
+{
+    DeviceTest::ResetImage();
+    QTemporaryFile node;
+    QVERIFY(node.open());
+    auto hid = std::make_shared<FakeHidapi>();
+    HidapiPort port(hid);
+    g_pUsbPort = &port;
+    g_strUsbPath = node.fileName();
+    HID_UsbTool tool;
+    QVERIFY(tool.OpenUSB());
+    hid->holdWrites();
+    auto worker = std::make_unique<DataCommunication>();
+    worker->ReadVersion();
+    {
+        std::lock_guard<std::mutex> lock(g_ImageMutex);
+        g_bConnected = true;
+    }
+    worker->start();
+    QVERIFY(hid->waitForHeldWrite(5000));
+
+    HeldCallWatchdog watchdog([&hid] { hid->releaseWrites(); });
+    QElapsedTimer timer;
+    timer.start();
+    QVERIFY(tool.CloseUSB());
+    const qint64 closeMs = timer.elapsed();
+    QVERIFY2(!watchdog.finish(), "closing waited for the device");
+    QVERIFY2(closeMs < DataCommunication::kWriteLimitMs, qPrintable(QString::number(closeMs)));
+    QVERIFY(worker->isFinished());
+    QVERIFY(!port.isOpen());
+    QCOMPARE(hid->closes(), 0);
+
+    hid->releaseWrites();
+    QTRY_COMPARE(hid->closes(), 1);
+    QVERIFY(!hid->closedUnderCall());
+    worker.reset();
+    g_pUsbPort = nullptr;
+    g_strUsbPath.clear();
 }
 
 QTEST_GUILESS_MAIN(TestHidUsbTool)

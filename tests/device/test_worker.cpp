@@ -2,6 +2,7 @@
 // read, status polls, every fault the device can play, edits turned into
 // frames, bulk transfers with their progress codes, and worker lifetime.
 #include "DeviceTestSupport.h"
+#include "HeldCallWatchdog.h"
 #include "WorkerRig.h"
 
 #include "device/UsbFrame.h"
@@ -14,6 +15,7 @@
 
 #include <QtTest>
 
+#include <condition_variable>
 #include <cstring>
 #include <functional>
 #include <mutex>
@@ -127,6 +129,7 @@ private slots:
     void editDuringStoredGroupReadsReachesDevice();
     void stoppedWorkerQueuesNothing();
     void newWorkerStopsTheOldOne();
+    void newWorkerDoesNotWaitForAStuckOldOne();
     void finishedWorkerLeavesNoWake();
     void threadRunsAndStops();
     void editsWhileTheThreadRunsAllArrive();
@@ -800,6 +803,94 @@ void TestWorker::newWorkerStopsTheOldOne()
     QCOMPARE(DataCommunication::CurrentWorker(), second);
     delete second;
     QCOMPARE(DataCommunication::CurrentWorker(), static_cast<DataCommunication *>(nullptr));
+}
+
+namespace {
+
+// A port that breaks its own promise: a read it has begun ignores a wake
+// and ends only when the test lets it, with the report it was given.
+class DeafPort : public HidPort
+{
+public:
+    QList<HidDeviceInfo> enumerate() override { return {}; }
+    bool open(const QString &) override { return true; }
+    bool isOpen() const override { return true; }
+    void close() override {}
+    Result writeReport(const quint8 *, int) override { return Result::Ok; }
+    Result readReport(quint8 *report, int) override
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_reading = true;
+        m_cv.notify_all();
+        m_cv.wait(lock, [this] { return m_released; });
+        std::memcpy(report, m_report.constData(), kReportSize);
+        return Result::Ok;
+    }
+    void drain() override {}
+    void wake() override {}
+
+    void waitReading()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_cv.wait(lock, [this] { return m_reading; });
+    }
+    void release(const QByteArray &frame)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_report = QByteArray(1, '\0') + frame;
+        m_report.resize(kReportSize);
+        m_released = true;
+        m_cv.notify_all();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_cv;
+    bool m_reading = false;
+    bool m_released = false;
+    QByteArray m_report;
+};
+
+}   // namespace
+
+// The old worker is stuck in a read that does not hear the wake. The new
+// worker's constructor waits for it no longer than the join limit, and
+// the reply the old one finally reads is not taken from the new queue.
+void TestWorker::newWorkerDoesNotWaitForAStuckOldOne()
+{
+    ResetImage();
+    DeafPort port;
+    g_pUsbPort = &port;
+    g_bUsbOpen = true;
+    auto *old = new DataCommunication;
+    old->ReadVersion();
+    {
+        Lock lock(g_ImageMutex);
+        g_bConnected = true;
+    }
+    old->start();
+    port.waitReading();
+    const QByteArray versionReply = ReplyFrame('S', 0, BLOCK_SYS, SYS_VERSION, 0, QByteArray("MPQZ-CV1.00\0\0\0\0\0", 16));
+
+    HeldCallWatchdog watchdog([&port, &versionReply] { port.release(versionReply); });
+    QElapsedTimer timer;
+    timer.start();
+    auto *next = new DataCommunication;
+    const qint64 joinMs = timer.elapsed();
+    QVERIFY2(!watchdog.finish(), "the new worker waited for the old one's read");
+    QVERIFY2(joinMs < DataCommunication::kJoinLimitMs + 500, qPrintable(QString::number(joinMs)));
+    QVERIFY(old->isRunning());
+    QCOMPARE(DataCommunication::CurrentWorker(), next);
+    next->ReadVersion();
+
+    port.release(versionReply);
+    QTRY_VERIFY(old->isFinished());
+    QCOMPARE(QueuedFrames().size(), 1);
+    QVERIFY(!g_bVersionOK);
+    delete old;
+    delete next;
+    g_pUsbPort = nullptr;
+    g_bUsbOpen = false;
 }
 
 void TestWorker::finishedWorkerLeavesNoWake()
