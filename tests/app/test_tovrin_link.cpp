@@ -138,6 +138,7 @@ private slots:
     void progressOfAnEndedLinkLeavesTheShadeDown();
     void arrivalConnectsOnlyWithoutALink();
     void removalBeforeTheVersionCheckMovesOnAndFollowsTheNextDevice();
+    void allDevicesGoneBeforeTheVersionCheckEndsTheLink();
     void statusAdoption_data();
     void statusAdoption();
     void editHoldIgnoresStatusUntilTheLatestDeadline();
@@ -433,6 +434,27 @@ void TestTovrinLink::removalBeforeTheVersionCheckMovesOnAndFollowsTheNextDevice(
     m_pDlg->Link()->OnDeviceRemoved(second->path());
     QVERIFY(!g_bConnected);
     QCOMPARE(BoxTexts(*m_pBoxes), QStringList{QStringLiteral("USB连接已断开")});
+}
+
+void TestTovrinLink::allDevicesGoneBeforeTheVersionCheckEndsTheLink()
+{
+    constexpr int kSlowReplyMs = 300;
+    MakeDialog(2);
+    SimDevice *first = Sim().device(0);
+    first->setLatencyMs(kSlowReplyMs);
+    Connect();
+    QCOMPARE(g_strUsbPath, first->path());
+    QVERIFY(!AppSettings(g_strKeyUSB).value(g_strKeyPath).toString().isEmpty());
+    // Both go while the first one's version read is still out: the retry
+    // finds nothing, and the link ends as any other.
+    Sim().device(1)->unplug();
+    first->unplug();
+    QTRY_COMPARE_WITH_TIMEOUT(m_pBoxes->requests().size(), 1, kLinkTimeoutMs);
+    QTest::qWait(ScaledMs(500));
+    QCOMPARE(BoxTexts(*m_pBoxes), QStringList{QStringLiteral("USB连接已断开")});
+    QVERIFY(!g_bConnected);
+    QVERIFY(!m_pDlg->findChild<myPushButton *>(QStringLiteral("QBtn_LinkUSB"))->isCheckedState());
+    QVERIFY(AppSettings(g_strKeyUSB).value(g_strKeyPath).toString().isEmpty());
 }
 
 void TestTovrinLink::statusAdoption_data()
