@@ -1,13 +1,11 @@
+#include "LauncherStub.h"
+
 #include <QElapsedTimer>
 #include <QFile>
-#include <QLocalServer>
-#include <QLocalSocket>
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
-
-#include <memory>
 
 #include <signal.h>
 
@@ -19,32 +17,6 @@ const char kTimeScale[] = "0.05";
 constexpr int kEndWithinMs = kStartConnectMs + 3000;
 const QByteArray kOtherModel("MPQZ-ZZ2.07");
 }
-
-// Collects the launcher messages, one connection per message.
-class LauncherServer : public QObject
-{
-public:
-    explicit LauncherServer(const QString &name)
-    {
-        QLocalServer::removeServer(name);
-        m_server.listen(name);
-        connect(&m_server, &QLocalServer::newConnection, this, [this] {
-            QLocalSocket *peer = m_server.nextPendingConnection();
-            auto bytes = std::make_shared<QByteArray>();
-            connect(peer, &QLocalSocket::readyRead, this, [peer, bytes] { *bytes += peer->readAll(); });
-            connect(peer, &QLocalSocket::disconnected, this, [this, peer, bytes] {
-                *bytes += peer->readAll();
-                messages << *bytes;
-                peer->deleteLater();
-            });
-        });
-    }
-    bool listening() const { return m_server.isListening(); }
-    QList<QByteArray> messages;
-
-private:
-    QLocalServer m_server;
-};
 
 // The whole program as a child process, started by a stand-in launcher.
 class TestTovrinLauncher : public QObject
@@ -107,7 +79,7 @@ QString TestTovrinLauncher::StoredClaim() const
 void TestTovrinLauncher::mismatchReportsRecheckAndEnds()
 {
     const QString name = QStringLiteral("zelk-test-launcher-child-%1").arg(QCoreApplication::applicationPid());
-    LauncherServer launcher(name);
+    LauncherStub launcher(name);
     QVERIFY(launcher.listening());
     Start(name, kOtherModel);
 
@@ -130,7 +102,7 @@ void TestTovrinLauncher::closeSignalRunsTheCloseSequence()
 {
     QFETCH(int, signalNumber);
     const QString name = QStringLiteral("zelk-test-signal-child-%1").arg(QCoreApplication::applicationPid());
-    LauncherServer launcher(name);
+    LauncherStub launcher(name);
     QVERIFY(launcher.listening());
     Start(name);
     QTRY_VERIFY_WITH_TIMEOUT(!StoredClaim().isEmpty(), kEndWithinMs);

@@ -1,3 +1,5 @@
+#include "LauncherStub.h"
+
 #include "app/DeviceBackend.h"
 #include "app/DeviceLink.h"
 #include "app/ThemeLoader.h"
@@ -87,37 +89,6 @@ QStringList BoxTexts(const ScriptedMsgPresenter &boxes)
         texts << r.text;
     return texts;
 }
-
-// Receives launcher messages, one connection per message.
-class LauncherStub : public QObject
-{
-public:
-    explicit LauncherStub(const QString &name)
-    {
-        QLocalServer::removeServer(name);
-        m_server.listen(name);
-        connect(&m_server, &QLocalServer::newConnection, this, [this] {
-            QLocalSocket *peer = m_server.nextPendingConnection();
-            auto *bytes = new QByteArray;
-            connect(peer, &QLocalSocket::readyRead, this, [peer, bytes] { *bytes += peer->readAll(); });
-            connect(peer, &QLocalSocket::disconnected, this, [this, peer, bytes] {
-                *bytes += peer->readAll();
-                messages << *bytes;
-                if (clock)
-                    arrivals << clock->elapsed();
-                delete bytes;
-                peer->deleteLater();
-            });
-        });
-    }
-    bool listening() const { return m_server.isListening(); }
-    QList<QByteArray> messages;
-    const QElapsedTimer *clock = nullptr;
-    QList<qint64> arrivals;
-
-private:
-    QLocalServer m_server;
-};
 }
 
 // The main dialog's device link against simulated devices.
