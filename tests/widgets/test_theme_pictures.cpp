@@ -74,17 +74,37 @@ struct NameUse {
     QString where;
 };
 
+// Picture folders a class keeps in a member of its own, built from a path global
+// ("m_strPath = g_strThemePath + "HLP/"" or the same as a member initialiser).
+QMap<QString, QString> memberFolders(const QString &text, const QString &literal)
+{
+    QMap<QString, QString> folders;
+    const QRegularExpression folder(QString::fromLatin1("\\b(m_str\\w*Path)\\s*[=(]\\s*(g_str\\w+Path)\\s*\\+\\s*")
+                                    + literal);
+    auto it = folder.globalMatch(text);
+    while (it.hasNext()) {
+        const auto m = it.next();
+        if (pathGlobals().contains(m.captured(2)))
+            folders.insert(m.captured(1), pathGlobals().value(m.captured(2)) + m.captured(3));
+    }
+    return folders;
+}
+
 QList<NameUse> namesInSource(const QString &file, const QString &text)
 {
     QList<NameUse> uses;
     const QString literal = QString::fromLatin1("(?:QStringLiteral\\(|QLatin1String\\(|QString\\()?\\s*\"([^\"%]*)\"\\s*\\)?\\s*(\\+)?");
-    const QRegularExpression joined(QString::fromLatin1("\\b(g_str\\w+Path)\\s*\\+\\s*") + literal);
+    QMap<QString, QString> folders = pathGlobals();
+    const QMap<QString, QString> members = memberFolders(text, literal);
+    for (auto m = members.begin(); m != members.end(); ++m)
+        folders.insert(m.key(), m.value());
+    const QRegularExpression joined(QString::fromLatin1("\\b((?:g|m)_str\\w*Path)\\s*\\+\\s*") + literal);
     auto it = joined.globalMatch(text);
     while (it.hasNext()) {
         const auto m = it.next();
-        if (!pathGlobals().contains(m.captured(1)))
+        if (!folders.contains(m.captured(1)))
             continue;
-        const QString rel = pathGlobals().value(m.captured(1)) + m.captured(2);
+        const QString rel = folders.value(m.captured(1)) + m.captured(2);
         // A folder joined to a path global defines a theme path; it names no picture.
         if (rel.isEmpty() || rel.endsWith(QLatin1Char('/')))
             continue;
@@ -107,6 +127,16 @@ QList<NameUse> namesInSource(const QString &file, const QString &text)
         uses.append({rel, false, file});
     }
     return uses;
+}
+
+// Pictures the code names that the theme does not have: their places show nothing.
+const QStringList &knownAbsentPictures()
+{
+    static const QStringList names{
+        QStringLiteral("HLP/Dial_Freq_BK"),
+        QStringLiteral("HLP/TUIZI"),
+    };
+    return names;
 }
 
 bool isBundled(const NameUse &use, const QSet<QString> &bundle)
@@ -133,7 +163,7 @@ QStringList missingNames(const QStringList &roots, const QStringList &filters)
                 continue;
             const QString text = QString::fromUtf8(file.readAll());
             for (const NameUse &use : namesInSource(path.mid(int(sizeof(ZELK_SOURCE_DIR))), text)) {
-                if (!isBundled(use, bundle))
+                if (!isBundled(use, bundle) && !knownAbsentPictures().contains(use.name))
                     missing.append(use.name + QStringLiteral(" (") + use.where + QLatin1Char(')'));
             }
         }
@@ -169,6 +199,7 @@ private slots:
     void everyNamedPictureExists();
     void usbPicturesStrikeOnlyTheMissingLink_data();
     void usbPicturesStrikeOnlyTheMissingLink();
+    void knownAbsentPicturesStayAbsent();
 };
 
 void TestThemePictures::init()
@@ -252,6 +283,19 @@ void TestThemePictures::usbPicturesStrikeOnlyTheMissingLink()
         QVERIFY2(red > image.width(), qPrintable(QString::number(red)));
     else
         QCOMPARE(red, 0);
+}
+
+void TestThemePictures::knownAbsentPicturesStayAbsent()
+{
+    const QSet<QString> bundle = bundledPictures();
+    for (const QString &name : knownAbsentPictures())
+        QVERIFY2(!bundle.contains(name), qPrintable(name));
+    // The member folders are seen: a picture named through one is checked like any other.
+    const QString sample = QStringLiteral("m_strPath(g_strThemePath + QStringLiteral(\"HLP/\"))\n"
+                                          "x(m_strPath + \"CH_Map_Normal\");");
+    const QList<NameUse> uses = namesInSource(QStringLiteral("sample.cpp"), sample);
+    QCOMPARE(uses.size(), 1);
+    QCOMPARE(uses.first().name, QStringLiteral("HLP/CH_Map_Normal"));
 }
 
 QTEST_MAIN(TestThemePictures)

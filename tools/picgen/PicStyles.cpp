@@ -480,6 +480,55 @@ void styleLogo(QPainter &p, const QRectF &full, const PicOptions &)
     }
 }
 
+// ---- equaliser page ------------------------------------------------------------------
+
+// A small square lamp: dark when off, lit in the accent colour when on.
+void styleLed(QPainter &p, const QRectF &full, const PicOptions &o)
+{
+    const bool on = optionFlag(o, QStringLiteral("on"));
+    const QColor lit = optionColor(o, QStringLiteral("color"), Palette::kHover);
+    const QRectF r = full.adjusted(1.5, 1.5, -1.5, -1.5);
+    p.setPen(QPen(on ? lit.darker(150) : Palette::kPanelDark, 1.0));
+    if (on) {
+        QRadialGradient g(r.center() - QPointF(r.width() * 0.15, r.height() * 0.15), r.width() * 0.75);
+        g.setColorAt(0.0, lit.lighter(140));
+        g.setColorAt(1.0, lit.darker(110));
+        p.setBrush(g);
+    } else {
+        QLinearGradient g(r.topLeft(), r.bottomLeft());
+        g.setColorAt(0.0, Palette::kPanelDark);
+        g.setColorAt(1.0, Palette::kPanelLight);
+        p.setBrush(g);
+    }
+    p.drawRoundedRect(r, 3, 3);
+}
+
+// The faint mark behind the response curves: equaliser bars and the name,
+// dark enough that every curve stays readable over it.
+void styleWatermark(QPainter &p, const QRectF &full, const PicOptions &o)
+{
+    const QColor ink = optionColor(o, QStringLiteral("color"), QColor("#14191e"));
+    constexpr int kBars = 7;
+    const qreal heights[kBars] = {0.35, 0.6, 0.85, 0.55, 0.75, 0.45, 0.3};
+    const qreal barsWidth = full.height() * 0.9;
+    const qreal slot = barsWidth / kBars;
+    p.setPen(Qt::NoPen);
+    p.setBrush(ink);
+    for (int i = 0; i < kBars; ++i) {
+        const qreal h = full.height() * 0.8 * heights[i];
+        p.drawRoundedRect(QRectF(full.left() + slot * i + slot * 0.2, full.bottom() - full.height() * 0.1 - h,
+                                 slot * 0.6, h), 2, 2);
+    }
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setBold(true);
+    font.setPixelSize(int(full.height() * 0.55));
+    p.setFont(font);
+    p.setPen(ink);
+    p.drawText(QRectF(full.left() + barsWidth + full.height() * 0.15, full.top(), full.width() - barsWidth,
+                      full.height()),
+               Qt::AlignLeft | Qt::AlignVCenter, o.value(QStringLiteral("text"), QStringLiteral("ZELK")));
+}
+
 const QMap<QString, StyleFn> &styles()
 {
     static const QMap<QString, StyleFn> table{
@@ -489,6 +538,7 @@ const QMap<QString, StyleFn> &styles()
         {QStringLiteral("thumb"), styleThumb},   {QStringLiteral("ring"), styleRing},
         {QStringLiteral("speaker"), styleSpeaker}, {QStringLiteral("window"), styleWindowButton},
         {QStringLiteral("logo"), styleLogo},
+        {QStringLiteral("led"), styleLed},       {QStringLiteral("watermark"), styleWatermark},
     };
     return table;
 }
