@@ -1,0 +1,99 @@
+#pragma once
+
+#include "model/Model.h"
+#include "widgets/WidgetKit.h"
+
+#include <QStringList>
+
+#include <cstring>
+#include <mutex>
+
+// Shared set-up of the output editor tests: a fresh image, the theme paths as
+// the theme loader leaves them, UI scale 1 and fast kit timers.
+inline void InitOutputTest()
+{
+    InitParamMemory();
+    g_bDataLocked = false;
+    g_fUIScale = 1.0f;
+    g_fTimeScale = 0.01;
+    g_strThemePath = QStringLiteral(":/Theme/Default/");
+    g_strPublicPath = g_strThemePath + QStringLiteral("Public/");
+    g_strOutputPath = g_strThemePath + QStringLiteral("Output/");
+    g_strButtonPath = g_strThemePath + QStringLiteral("Button/");
+    g_strInputMusicPath = g_strThemePath + QStringLiteral("InputMusic/");
+}
+
+// Puts channels into output link group g, table and record bits together.
+inline void LinkChannels(std::initializer_list<int> channels, int group)
+{
+    std::lock_guard<std::mutex> lock(g_ImageMutex);
+    for (int ch : channels) {
+        g_nLinkGroup[ch + 1] = group;
+        OutputData &rec = g_CurGroup.output[ch];
+        rec.nFlag = quint8((rec.nFlag & ~kFlagLinkGroupMask) | (group & kFlagLinkGroupMask));
+    }
+}
+
+inline EQData &Band(int ch, int band)
+{
+    return g_CurGroup.output[ch].eq[band];
+}
+
+inline HLPData &Cross(int ch)
+{
+    return g_CurGroup.output[ch].hlp;
+}
+
+// Every field of the twelve output records that differs between two images,
+// as "c<ch> <field> <new value>": a test compares the whole list, so an edit
+// that touches one byte too many fails.
+inline QStringList ChangedFields(const GroupData &before, const GroupData &after)
+{
+    QStringList out;
+    const auto note = [&out](int ch, const QString &field, int oldValue, int newValue) {
+        if (oldValue != newValue)
+            out << QStringLiteral("c%1 %2 %3").arg(ch).arg(field).arg(newValue);
+    };
+    for (int ch = 0; ch < kOutputChannels; ++ch) {
+        const OutputData &a = before.output[ch];
+        const OutputData &b = after.output[ch];
+        for (int i = 0; i < kOutputBands; ++i) {
+            const QString band = QStringLiteral("b%1 ").arg(i);
+            note(ch, band + QStringLiteral("freq"), a.eq[i].nFreq, b.eq[i].nFreq);
+            note(ch, band + QStringLiteral("gain"), a.eq[i].nGain, b.eq[i].nGain);
+            note(ch, band + QStringLiteral("bw"), a.eq[i].nBW, b.eq[i].nBW);
+            note(ch, band + QStringLiteral("reserved"), a.eq[i].nReserved, b.eq[i].nReserved);
+            note(ch, band + QStringLiteral("type"), a.eq[i].nType, b.eq[i].nType);
+        }
+        note(ch, QStringLiteral("on"), a.bOn, b.bOn);
+        note(ch, QStringLiteral("phase"), a.nPhase, b.nPhase);
+        note(ch, QStringLiteral("gain"), a.nGain, b.nGain);
+        note(ch, QStringLiteral("delay"), a.nDelay, b.nDelay);
+        note(ch, QStringLiteral("mode"), a.nEQMode, b.nEQMode);
+        note(ch, QStringLiteral("flag"), a.nFlag, b.nFlag);
+        note(ch, QStringLiteral("hifreq"), a.hlp.nHiFreq, b.hlp.nHiFreq);
+        note(ch, QStringLiteral("hitype"), a.hlp.nHiType, b.hlp.nHiType);
+        note(ch, QStringLiteral("hioct"), a.hlp.nHiOct, b.hlp.nHiOct);
+        note(ch, QStringLiteral("lofreq"), a.hlp.nLoFreq, b.hlp.nLoFreq);
+        note(ch, QStringLiteral("lotype"), a.hlp.nLoType, b.hlp.nLoType);
+        note(ch, QStringLiteral("looct"), a.hlp.nLoOct, b.hlp.nLoOct);
+        const auto tail = offsetof(OutputData, nMix);
+        if (std::memcmp(reinterpret_cast<const char *>(&a) + tail, reinterpret_cast<const char *>(&b) + tail,
+                        sizeof(OutputData) - tail) != 0)
+            out << QStringLiteral("c%1 mix and later bytes").arg(ch);
+    }
+    if (std::memcmp(before.szName, after.szName, sizeof before.szName) != 0)
+        out << QStringLiteral("name");
+    return out;
+}
+
+inline GroupData SnapshotCurrentGroup()
+{
+    std::lock_guard<std::mutex> lock(g_ImageMutex);
+    return g_CurGroup;
+}
+
+inline QStringList ChangedSince(const GroupData &before)
+{
+    return ChangedFields(before, SnapshotCurrentGroup());
+}

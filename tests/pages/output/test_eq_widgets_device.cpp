@@ -1,0 +1,161 @@
+// Edits on the equaliser widgets reach the simulated device through the real
+// protocol worker: widget → image → change scan → frame → the device's record.
+#define QTEST_QPA_MOUSE_HANDLING
+
+#include "OutputTestSupport.h"
+#include "WorkerRig.h"
+#include "pages/output/CCFStatic.h"
+#include "pages/output/EQFilter.h"
+#include "pages/output/HLP_Dlg.h"
+#include "pages/output/OutEQControls.h"
+#include "sim/SimDevice.h"
+#include "widgets/ComBoxBtn.h"
+#include "widgets/NumSpin.h"
+#include "widgets/myPushButton.h"
+
+#include <QHBoxLayout>
+#include <QtTest>
+
+#include <cstring>
+#include <memory>
+
+namespace {
+constexpr int kChannel = 0;
+constexpr int kFollower = 1;
+constexpr int kBand = 17;
+
+QByteArray ImageRecord(int ch)
+{
+    std::lock_guard<std::mutex> lock(g_ImageMutex);
+    return QByteArray(reinterpret_cast<const char *>(&g_CurGroup.output[ch]), sizeof(OutputData));
+}
+
+QPoint Centre(const QRectF &r)
+{
+    return QPoint((int(r.left()) + int(r.left() + r.width())) / 2, (int(r.top()) + int(r.top() + r.height())) / 2);
+}
+} // namespace
+
+class TestEQWidgetsDevice : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void editReachesTheDevice_data();
+    void editReachesTheDevice();
+
+private:
+    void Edit(const QString &action);
+
+    std::unique_ptr<WorkerRig> m_rig;
+    std::unique_ptr<QWidget> m_host;
+    CCFStatic *m_graph = nullptr;
+    OutEQControls *m_band = nullptr;
+    HLP_Dlg *m_highPass = nullptr;
+};
+
+void TestEQWidgetsDevice::init()
+{
+    InitOutputTest();
+    m_rig.reset(new WorkerRig);
+    QVERIFY(m_rig->connect());
+    QVERIFY(m_rig->settle());
+    LinkChannels({kChannel, kFollower}, 2);
+    QVERIFY(m_rig->settle());
+
+    g_nCurRoute = kChannel;
+    m_host.reset(new QWidget);
+    auto *layout = new QHBoxLayout(m_host.get());
+    m_highPass = new HLP_Dlg;
+    m_highPass->SetFilterMode(true);
+    // The sizes the page's layout gives them.
+    m_highPass->setMinimumSize(126, 160);
+    m_band = new OutEQControls;
+    m_band->setMinimumWidth(34);
+    m_band->SetEQNum(kBand);
+    m_graph = new CCFStatic;
+    m_graph->setMouseTracking(true);
+    m_graph->setMinimumSize(800, 260);
+    layout->addWidget(m_highPass);
+    layout->addWidget(m_band);
+    layout->addWidget(m_graph, 1);
+    m_host->show();
+    m_host->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_host.get()));
+    m_graph->InitGraph(m_graph->geometry(), kEQKindOutput, kChannel);
+    m_graph->SetFixedFreq(false, false);
+    m_band->m_nRouteID = kChannel;
+    m_band->UpdateEQData();
+    m_highPass->InitHLPData();
+}
+
+void TestEQWidgetsDevice::cleanup()
+{
+    m_host.reset();
+    m_rig.reset();
+}
+
+void TestEQWidgetsDevice::Edit(const QString &action)
+{
+    if (action == QLatin1String("graph band drag")) {
+        const QPoint from = Centre(m_graph->Filter()->m_rcItem[kBand]);
+        QTest::mouseMove(m_graph, QPoint(1, 1));
+        QTest::mouseMove(m_graph, from);
+        QTest::mousePress(m_graph, Qt::LeftButton, Qt::NoModifier, from);
+        QTest::mouseMove(m_graph, from + QPoint(30, -40));
+        QTest::mouseMove(m_graph, from + QPoint(60, -80));
+        QTest::mouseRelease(m_graph, Qt::LeftButton, Qt::NoModifier, from + QPoint(60, -80));
+    } else if (action == QLatin1String("graph high-pass drag")) {
+        const QPoint from = Centre(m_graph->Filter()->m_rcItem[EQFilter::kHighPassRow]);
+        QTest::mouseMove(m_graph, QPoint(1, 1));
+        QTest::mouseMove(m_graph, from);
+        QTest::mousePress(m_graph, Qt::LeftButton, Qt::NoModifier, from);
+        QTest::mouseMove(m_graph, from + QPoint(50, 0));
+        QTest::mouseRelease(m_graph, Qt::LeftButton, Qt::NoModifier, from + QPoint(50, 0));
+    } else if (action == QLatin1String("band gain typed")) {
+        NumSpin *gain = m_band->findChild<NumSpin *>(QStringLiteral("QSpin_EQDB"));
+        gain->setFocus(Qt::MouseFocusReason);
+        gain->selectAll();
+        QTest::keyClicks(gain, QStringLiteral("-7.5"));
+        gain->clearFocus();
+    } else if (action == QLatin1String("band all-pass")) {
+        QTest::mouseClick(m_band->findChild<myPushButton *>(QStringLiteral("QB_allpass")), Qt::LeftButton);
+    } else if (action == QLatin1String("crossover slope")) {
+        m_highPass->findChild<ComBoxBtn *>(QStringLiteral("QComBox_HiOct"))->setCurrentIndex(5);
+    } else if (action == QLatin1String("crossover frequency")) {
+        NumSpin *freq = m_highPass->findChild<NumSpin *>(QStringLiteral("QSP_Hi_Freq"));
+        freq->setFocus(Qt::MouseFocusReason);
+        freq->selectAll();
+        QTest::keyClicks(freq, QStringLiteral("63"));
+        freq->clearFocus();
+    }
+}
+
+void TestEQWidgetsDevice::editReachesTheDevice_data()
+{
+    QTest::addColumn<QString>("action");
+    for (const char *action : {"graph band drag", "graph high-pass drag", "band gain typed", "band all-pass",
+                               "crossover slope", "crossover frequency"})
+        QTest::newRow(action) << QString::fromLatin1(action);
+}
+
+void TestEQWidgetsDevice::editReachesTheDevice()
+{
+    QFETCH(QString, action);
+    const QByteArray ownBefore = ImageRecord(kChannel);
+    const QByteArray followerBefore = ImageRecord(kFollower);
+    Edit(action);
+    const QByteArray own = ImageRecord(kChannel);
+    QVERIFY2(own != ownBefore, "the edit changed the image");
+    QVERIFY2(ImageRecord(kFollower) != followerBefore, "the follower moved along");
+
+    QVERIFY(m_rig->settle());
+    const SimState device = m_rig->device()->state();
+    QCOMPARE(device.outputRecord(0, kChannel), own);
+    QCOMPARE(device.outputRecord(0, kFollower), ImageRecord(kFollower));
+}
+
+QTEST_MAIN(TestEQWidgetsDevice)
+#include "test_eq_widgets_device.moc"
