@@ -8,4 +8,91 @@
         <translation>Off</translation>
     </message>
 </context>
+<context>
+    <name>HLP_Dlg</name>
+    <message>
+        <source>高通滤波器</source>
+        <translation>High-pass</translation>
+    </message>
+    <message>
+        <source>类型</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>宁克-锐</source>
+        <translation>Linkwitz</translation>
+    </message>
+    <message>
+        <source>巴特沃斯</source>
+        <translation>Butterworth</translation>
+    </message>
+    <message>
+        <source>贝塞尔</source>
+        <translation>Bessel</translation>
+    </message>
+    <message>
+        <source>斜率</source>
+        <translation>Slope</translation>
+    </message>
+    <message>
+        <source>6dB/Oct</source>
+        <translation>6dB/Oct</translation>
+    </message>
+    <message>
+        <source>12dB/Oct</source>
+        <translation>12dB/Oct</translation>
+    </message>
+    <message>
+        <source>18dB/Oct</source>
+        <translation>18dB/Oct</translation>
+    </message>
+    <message>
+        <source>24dB/Oct</source>
+        <translation>24dB/Oct</translation>
+    </message>
+    <message>
+        <source>30dB/Oct</source>
+        <translation>30dB/Oct</translation>
+    </message>
+    <message>
+        <source>36dB/Oct</source>
+        <translation>36dB/Oct</translation>
+    </message>
+    <message>
+        <source>42dB/Oct</source>
+        <translation>42dB/Oct</translation>
+    </message>
+    <message>
+        <source>48dB/Oct</source>
+        <translation>48dB/Oct</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Off</translation>
+    </message>
+    <message>
+        <source>频率</source>
+        <translation>Freq.</translation>
+    </message>
+    <message>
+        <source>低通类型</source>
+        <translation>LP type</translation>
+    </message>
+    <message>
+        <source>低通斜率</source>
+        <translation>LP slope</translation>
+    </message>
+    <message>
+        <source>低通频率</source>
+        <translation>LP freq.</translation>
+    </message>
+    <message>
+        <source>低通滤波器</source>
+        <translation>Low-pass</translation>
+    </message>
+    <message>
+        <source>空</source>
+        <translation>None</translation>
+    </message>
+</context>
 </TS>

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "model/Model.h"
+#include "widgets/NumSpin.h"
 #include "widgets/WidgetKit.h"
 
 #include <QStringList>
+#include <QtTest>
 
 #include <cstring>
 #include <mutex>
@@ -96,4 +98,15 @@ inline GroupData SnapshotCurrentGroup()
 inline QStringList ChangedSince(const GroupData &before)
 {
     return ChangedFields(before, SnapshotCurrentGroup());
+}
+
+// Types text into a field and commits it the way the field commits: when it
+// loses the focus.
+inline void TypeIntoField(NumSpin *field, const QString &text)
+{
+    if (!field->hasFocus())
+        field->setFocus(Qt::MouseFocusReason);
+    field->selectAll();
+    QTest::keyClicks(field, text);
+    field->clearFocus();
 }

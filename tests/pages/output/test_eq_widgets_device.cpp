@@ -48,6 +48,7 @@ private slots:
 
 private:
     void Edit(const QString &action);
+    void Drag(int row, const QPoint &by);
 
     std::unique_ptr<WorkerRig> m_rig;
     std::unique_ptr<QWidget> m_host;
@@ -97,40 +98,31 @@ void TestEQWidgetsDevice::cleanup()
     m_rig.reset();
 }
 
+void TestEQWidgetsDevice::Drag(int row, const QPoint &by)
+{
+    const QPoint from = Centre(m_graph->Filter()->m_rcItem[row]);
+    QTest::mouseMove(m_graph, QPoint(1, 1));
+    QTest::mouseMove(m_graph, from);
+    QTest::mousePress(m_graph, Qt::LeftButton, Qt::NoModifier, from);
+    QTest::mouseMove(m_graph, from + by / 2);
+    QTest::mouseMove(m_graph, from + by);
+    QTest::mouseRelease(m_graph, Qt::LeftButton, Qt::NoModifier, from + by);
+}
+
 void TestEQWidgetsDevice::Edit(const QString &action)
 {
-    if (action == QLatin1String("graph band drag")) {
-        const QPoint from = Centre(m_graph->Filter()->m_rcItem[kBand]);
-        QTest::mouseMove(m_graph, QPoint(1, 1));
-        QTest::mouseMove(m_graph, from);
-        QTest::mousePress(m_graph, Qt::LeftButton, Qt::NoModifier, from);
-        QTest::mouseMove(m_graph, from + QPoint(30, -40));
-        QTest::mouseMove(m_graph, from + QPoint(60, -80));
-        QTest::mouseRelease(m_graph, Qt::LeftButton, Qt::NoModifier, from + QPoint(60, -80));
-    } else if (action == QLatin1String("graph high-pass drag")) {
-        const QPoint from = Centre(m_graph->Filter()->m_rcItem[EQFilter::kHighPassRow]);
-        QTest::mouseMove(m_graph, QPoint(1, 1));
-        QTest::mouseMove(m_graph, from);
-        QTest::mousePress(m_graph, Qt::LeftButton, Qt::NoModifier, from);
-        QTest::mouseMove(m_graph, from + QPoint(50, 0));
-        QTest::mouseRelease(m_graph, Qt::LeftButton, Qt::NoModifier, from + QPoint(50, 0));
-    } else if (action == QLatin1String("band gain typed")) {
-        NumSpin *gain = m_band->findChild<NumSpin *>(QStringLiteral("QSpin_EQDB"));
-        gain->setFocus(Qt::MouseFocusReason);
-        gain->selectAll();
-        QTest::keyClicks(gain, QStringLiteral("-7.5"));
-        gain->clearFocus();
-    } else if (action == QLatin1String("band all-pass")) {
+    if (action == QLatin1String("graph band drag"))
+        Drag(kBand, QPoint(60, -80));
+    else if (action == QLatin1String("graph high-pass drag"))
+        Drag(EQFilter::kHighPassRow, QPoint(50, 0));
+    else if (action == QLatin1String("band gain typed"))
+        TypeIntoField(m_band->findChild<NumSpin *>(QStringLiteral("QSpin_EQDB")), QStringLiteral("-7.5"));
+    else if (action == QLatin1String("band all-pass"))
         QTest::mouseClick(m_band->findChild<myPushButton *>(QStringLiteral("QB_allpass")), Qt::LeftButton);
-    } else if (action == QLatin1String("crossover slope")) {
+    else if (action == QLatin1String("crossover slope"))
         m_highPass->findChild<ComBoxBtn *>(QStringLiteral("QComBox_HiOct"))->setCurrentIndex(5);
-    } else if (action == QLatin1String("crossover frequency")) {
-        NumSpin *freq = m_highPass->findChild<NumSpin *>(QStringLiteral("QSP_Hi_Freq"));
-        freq->setFocus(Qt::MouseFocusReason);
-        freq->selectAll();
-        QTest::keyClicks(freq, QStringLiteral("63"));
-        freq->clearFocus();
-    }
+    else if (action == QLatin1String("crossover frequency"))
+        TypeIntoField(m_highPass->findChild<NumSpin *>(QStringLiteral("QSP_Hi_Freq")), QStringLiteral("63"));
 }
 
 void TestEQWidgetsDevice::editReachesTheDevice_data()

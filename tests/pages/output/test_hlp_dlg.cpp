@@ -82,11 +82,7 @@ void TestHLPDlg::Apply(const QString &edit)
     const QStringList words = edit.split(QLatin1Char(' '));
     const int value = words.value(1).toInt();
     if (words.value(0) == QLatin1String("freq")) {
-        NumSpin *field = FreqField();
-        field->setFocus(Qt::MouseFocusReason);
-        field->selectAll();
-        QTest::keyClicks(field, words.value(1));
-        field->clearFocus();
+        TypeIntoField(FreqField(), words.value(1));
     } else if (words.value(0) == QLatin1String("slope")) {
         Box(QStringLiteral("Oct"))->setCurrentIndex(value);
     } else if (words.value(0) == QLatin1String("type")) {

@@ -111,10 +111,7 @@ void TestOutEQControls::Apply(const QString &edit)
     const QStringList words = edit.split(QLatin1Char(' '));
     const QString verb = words.value(0);
     if (verb == QLatin1String("type")) {
-        NumSpin *field = Field(words.value(1));
-        field->selectAll();
-        QTest::keyClicks(field, words.value(2));
-        field->clearFocus();
+        TypeIntoField(Field(words.value(1)), words.value(2));
     } else if (verb == QLatin1String("key")) {
         QTest::keyClick(Field(words.value(1)), words.value(2) == QLatin1String("up") ? Qt::Key_Up : Qt::Key_Down);
     } else if (verb == QLatin1String("slider")) {
