@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonValue>
@@ -23,10 +24,6 @@ namespace {
 constexpr int kNameBytes = int(sizeof(GroupData::szName));
 constexpr int kMusicBytes = int(sizeof(MusicData));
 constexpr int kOutputBytes = int(sizeof(OutputData));
-// The file carries the name and everything from the input record on; the
-// bytes in between never leave the program.
-constexpr std::size_t kCarriedTailOffset = offsetof(GroupData, music);
-constexpr std::size_t kCarriedTailSize = sizeof(GroupData) - kCarriedTailOffset;
 constexpr int kFileGroups = 1 + kStoredGroups;
 constexpr unsigned kByteMask = 0xFFu;
 
@@ -272,11 +269,9 @@ bool ParseRoot(const QByteArray &text, QJsonObject &root)
     return true;
 }
 
-void CopyCarriedBytes(GroupData &to, const GroupData &from)
+void CopyLeading(void *to, const void *from, int count)
 {
-    std::memcpy(to.szName, from.szName, sizeof(to.szName));
-    std::memcpy(reinterpret_cast<char *>(&to) + kCarriedTailOffset,
-                reinterpret_cast<const char *>(&from) + kCarriedTailOffset, kCarriedTailSize);
+    std::memcpy(to, from, std::size_t(count));
 }
 
 } // namespace
@@ -303,13 +298,23 @@ bool operator==(const DataInfo &a, const DataInfo &b)
     return true;
 }
 
-// Copies of the images a file is read into before anything is committed.
-// Index 0 is the current group, k the stored group k.
+// How many leading bytes of each field of a group the file carried.
+struct PresetDocument::GroupFields
+{
+    bool read = false;
+    int name = 0;
+    int music = 0;
+    int output[kOutputChannels] = {};
+};
+
+// What a file holds, read before anything is committed: each field's bytes
+// at their place, and how many of them the file carried. Index 0 is the
+// current group, k the stored group k.
 struct PresetDocument::Images
 {
     GroupData groups[kFileGroups];
+    GroupFields fields[kFileGroups];
     SYSData sys;
-    bool groupRead[kFileGroups] = {};
     int sysBytesRead = 0;
 };
 
@@ -351,6 +356,11 @@ void PresetDocument::setMsgCallback(MsgCallback fn)
 void PresetDocument::setUploadTimeFn(UploadTimeFn fn)
 {
     m_fnUploadTime = std::move(fn);
+}
+
+void PresetDocument::setStagedHook(StagedFn fn)
+{
+    m_fnStaged = std::move(fn);
 }
 
 QString PresetDocument::CurrentUploadTime()
@@ -423,6 +433,12 @@ QJsonObject PresetDocument::GroupToJson(const GroupData &group) const
 
 bool PresetDocument::LoadPresetFile(const QString &path, bool single)
 {
+    // Only a regular file is opened: opening a FIFO blocks until someone
+    // writes to it, and a device node may never end.
+    if (!QFileInfo(path).isFile()) {
+        ShowNoValidData();
+        return false;
+    }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxFileSize) {
         ShowNoValidData();
@@ -456,11 +472,12 @@ bool PresetDocument::LoadPresetBytes(const QByteArray &fileBytes, bool single)
         return false;
 
     auto staging = std::make_unique<Images>();
-    SnapshotImages(staging->groups, staging->sys);
     const bool ok = single ? ParseSingle(root, *staging) : ParseComplete(root, *staging);
     if (!ok)
         return false;
 
+    if (m_fnStaged)
+        m_fnStaged();
     Commit(*staging, *records);
     return true;
 }
@@ -498,7 +515,8 @@ bool PresetDocument::CheckPresetInfo(const QJsonObject &root, bool single, Recor
     return true;
 }
 
-bool PresetDocument::JsonToGroup(const QJsonObject &object, GroupData &group, bool current) const
+bool PresetDocument::JsonToGroup(const QJsonObject &object, GroupData &group, GroupFields &fields,
+                                 bool current) const
 {
     const QJsonArray name = object.value(QLatin1String(kKeyGroupName)).toArray();
     if (name.isEmpty()) {
@@ -519,23 +537,21 @@ bool PresetDocument::JsonToGroup(const QJsonObject &object, GroupData &group, bo
         return false;
     }
 
-    JsonToBytes(name, group.szName, kNameBytes);
+    fields.name = JsonToBytes(name, group.szName, kNameBytes);
     const QJsonArray musicRows = music.value(QLatin1String(kKeyMusic)).toArray();
     if (!musicRows.isEmpty())
-        JsonToBytes(musicRows.at(0).toArray(), &group.music, kMusicBytes);
+        fields.music = JsonToBytes(musicRows.at(0).toArray(), &group.music, kMusicBytes);
     const QJsonArray outputRows = output.value(QLatin1String(kKeyOutput)).toArray();
     const int channels = qMin(outputRows.size(), kOutputChannels);
     for (int ch = 0; ch < channels; ++ch)
-        JsonToBytes(outputRows.at(ch).toArray(), &group.output[ch], kOutputBytes);
+        fields.output[ch] = JsonToBytes(outputRows.at(ch).toArray(), &group.output[ch], kOutputBytes);
+    fields.read = true;
     return true;
 }
 
 bool PresetDocument::ParseSingle(const QJsonObject &root, Images &staging) const
 {
-    if (!JsonToGroup(root.value(QLatin1String(kKeyData)).toObject(), staging.groups[0], true))
-        return false;
-    staging.groupRead[0] = true;
-    return true;
+    return JsonToGroup(root.value(QLatin1String(kKeyData)).toObject(), staging.groups[0], staging.fields[0], true);
 }
 
 // One failing group rejects the whole file: a half-applied set of groups
@@ -556,11 +572,10 @@ bool PresetDocument::ParseComplete(const QJsonObject &root, Images &staging) con
     }
     const int count = qMin(groups.size(), kFileGroups);
     for (int k = 0; k < count; ++k) {
-        if (!JsonToGroup(groups.at(k).toObject(), staging.groups[k], k == 0)) {
+        if (!JsonToGroup(groups.at(k).toObject(), staging.groups[k], staging.fields[k], k == 0)) {
             ShowError(MsgText(kMsgGroupFailed).arg(k));
             return false;
         }
-        staging.groupRead[k] = true;
     }
     return true;
 }
@@ -569,19 +584,26 @@ void PresetDocument::Commit(const Images &staging, const RecordSet &records)
 {
     std::lock_guard<std::mutex> lock(g_ImageMutex);
     if (staging.sysBytesRead > 0) {
-        std::memcpy(&g_SYSData, &staging.sys, std::size_t(staging.sysBytesRead));
+        CopyLeading(&g_SYSData, &staging.sys, staging.sysBytesRead);
         g_SentSYSData = g_SYSData;
     }
-    if (staging.groupRead[0]) {
-        CopyCarriedBytes(g_CurGroup, staging.groups[0]);
-        // The load itself must not look like an edit to the change scan; the
-        // device gets the file only through the explicit download.
+    // A group travels as its name, its input record and its output records;
+    // the bytes between the name and the input record never leave the program.
+    for (int k = 0; k < kFileGroups; ++k) {
+        const GroupFields &fields = staging.fields[k];
+        if (!fields.read)
+            continue;
+        const GroupData &from = staging.groups[k];
+        GroupData &to = k == 0 ? g_CurGroup : g_UserGroup[k - 1];
+        CopyLeading(to.szName, from.szName, fields.name);
+        CopyLeading(&to.music, &from.music, fields.music);
+        for (int ch = 0; ch < kOutputChannels; ++ch)
+            CopyLeading(&to.output[ch], &from.output[ch], fields.output[ch]);
+    }
+    // The load itself must not look like an edit to the change scan; the
+    // device gets the file only through the explicit download.
+    if (staging.fields[0].read)
         g_SentGroup = g_CurGroup;
-    }
-    for (int k = 1; k < kFileGroups; ++k) {
-        if (staging.groupRead[k])
-            CopyCarriedBytes(g_UserGroup[k - 1], staging.groups[k]);
-    }
     m_Maker = records.maker;
     m_Client = records.client;
     m_Info = records.info;

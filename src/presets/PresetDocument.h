@@ -53,7 +53,9 @@ bool operator==(const DataInfo &a, const DataInfo &b);
 // Reader and writer of single (".jssh") and complete (".jsah") preset files.
 // A load only touches the parameter image once the whole file has passed
 // every test, so a rejected file leaves the images, their last-sent copies
-// and the document's records exactly as they were.
+// and the document's records exactly as they were. An accepted file changes
+// only the bytes it carries, under the image lock, so a write made to the
+// image while the file was being read stands.
 class PresetDocument
 {
 public:
@@ -61,6 +63,9 @@ public:
     using MsgCallback = std::function<int(const QString &, int, int, int)>;
     // Text written as "data_upload_time"; replaceable so a test can pin it.
     using UploadTimeFn = std::function<QString()>;
+    // Runs when a file has passed every test, just before it is committed;
+    // a test uses it to write to the image at that moment.
+    using StagedFn = std::function<void()>;
 
     static constexpr qint64 kMaxFileSize = 16 * 1024 * 1024;
     static constexpr int kMsgIconError = 3;
@@ -75,6 +80,7 @@ public:
 
     void setMsgCallback(MsgCallback fn);
     void setUploadTimeFn(UploadTimeFn fn);
+    void setStagedHook(StagedFn fn);
 
     bool SavePresetFile(const QString &path, bool single);
     bool LoadPresetFile(const QString &path, bool single);
@@ -92,12 +98,13 @@ public:
 
 private:
     struct Images;
+    struct GroupFields;
     struct RecordSet;
 
     QJsonObject BuildRoot(const Images &images, bool single) const;
     QJsonObject GroupToJson(const GroupData &group) const;
     bool CheckPresetInfo(const QJsonObject &root, bool single, RecordSet &records) const;
-    bool JsonToGroup(const QJsonObject &object, GroupData &group, bool current) const;
+    bool JsonToGroup(const QJsonObject &object, GroupData &group, GroupFields &fields, bool current) const;
     bool ParseSingle(const QJsonObject &root, Images &staging) const;
     bool ParseComplete(const QJsonObject &root, Images &staging) const;
     void Commit(const Images &staging, const RecordSet &records);
@@ -111,4 +118,5 @@ private:
 
     MsgCallback m_fnMsg;
     UploadTimeFn m_fnUploadTime;
+    StagedFn m_fnStaged;
 };

@@ -1,3 +1,4 @@
+#include "HeldCallWatchdog.h"
 #include "PresetTestUtil.h"
 
 #include "model/Model.h"
@@ -14,6 +15,7 @@
 #include <csignal>
 #include <memory>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 using namespace PresetTest;
 
@@ -139,6 +141,8 @@ private slots:
     void messagesFollowLanguage();
 
     void acceptedRecordsAreWrittenBack();
+    void writeDuringTheLoadStands_data();
+    void writeDuringTheLoadStands();
 
     void failedSaveKeepsPreviousFile();
     void saveIntoMissingFolderFails();
@@ -446,8 +450,8 @@ void TestPresetDocument::rejectsEachFailingTest()
 void TestPresetDocument::rejectsUnreadableFiles_data()
 {
     QTest::addColumn<QString>("kind");
-    for (const char *kind : {"missing file", "a directory", "empty file", "not JSON", "unmasked JSON",
-                             "truncated", "array at top", "number at top",
+    for (const char *kind : {"missing file", "a directory", "a FIFO", "a device", "empty file", "not JSON",
+                             "unmasked JSON", "truncated", "array at top", "number at top",
                              "junk after document without line feed", "over 16 MiB"})
         QTest::newRow(kind) << QString::fromLatin1(kind);
 }
@@ -461,9 +465,18 @@ void TestPresetDocument::rejectsUnreadableFiles()
 
     QString path = m_dir.filePath("unreadable.jssh");
     QFile::remove(path);
-    if (kind == "a directory")
+    // Opening a FIFO for reading blocks until a writer comes: should the
+    // load open it, the watchdog comes as the writer, and the test fails.
+    std::unique_ptr<HeldCallWatchdog> fifoWriter;
+    if (kind == "a directory") {
         path = m_dir.path();
-    else if (kind == "empty file")
+    } else if (kind == "a FIFO") {
+        QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+        fifoWriter = std::make_unique<HeldCallWatchdog>([path] { QFile(path).open(QIODevice::WriteOnly); });
+    } else if (kind == "a device") {
+        path = QStringLiteral("/dev/null");
+    }
+    if (kind == "empty file")
         WriteFile("unreadable.jssh", QByteArray());
     else if (kind == "not JSON")
         WriteFile("unreadable.jssh", MaskText("preset"));
@@ -487,6 +500,8 @@ void TestPresetDocument::rejectsUnreadableFiles()
     const ImageSnapshot before = StateSnapshot(kStateB);
     const DataInfo info = m_doc->infoRecord();
     QVERIFY(!m_doc->LoadPresetFile(path, true));
+    if (fifoWriter)
+        QVERIFY2(!fifoWriter->finish(), "the load opened the FIFO");
     QCOMPARE(ShownTexts(), QStringList({kMsgNoData}));
     QCOMPARE(ImageSnapshot::Take().FirstDifference(before), QString());
     QVERIFY(m_doc->infoRecord() == info);
@@ -728,6 +743,44 @@ void TestPresetDocument::acceptedRecordsAreWrittenBack()
 }
 
 // A file size limit makes the write fail after the target was opened.
+void TestPresetDocument::writeDuringTheLoadStands_data()
+{
+    QTest::addColumn<bool>("single");
+    QTest::newRow("single file") << true;
+    QTest::newRow("complete file") << false;
+}
+
+// The worker or an editor may write to the image while a file is being
+// read. A byte the file does not carry keeps what was written meanwhile;
+// the bytes it carries are the file's.
+void TestPresetDocument::writeDuringTheLoadStands()
+{
+    QFETCH(bool, single);
+    SetImages(kStateA);
+    QJsonObject root = WriterRoot(single);
+    const QString channel = single ? QStringLiteral("data/output/output/2") : QStringLiteral("data/1/output/output/2");
+    const QString name = single ? QStringLiteral("data/group_name") : QStringLiteral("data/1/group_name");
+    root = Edited(root, channel, Filled(10, 1));
+    root = Edited(root, name, Numbers({7, 8, 9}));
+    const QString path = WriteFile(single ? "meanwhile.jssh" : "meanwhile.jsah", MaskJson(root));
+
+    SetImages(kStateB);
+    GroupData &target = single ? g_CurGroup : g_UserGroup[0];
+    m_doc->setStagedHook([&target] {
+        std::lock_guard<std::mutex> lock(g_ImageMutex);
+        reinterpret_cast<unsigned char *>(&target.output[2])[50] = 0xA5;
+        target.szName[10] = char(0x5A);
+    });
+    QVERIFY(m_doc->LoadPresetFile(path, single));
+    QCOMPARE(ShownTexts(), QStringList());
+    std::lock_guard<std::mutex> lock(g_ImageMutex);
+    const auto *channel2 = reinterpret_cast<const unsigned char *>(&target.output[2]);
+    QCOMPARE(int(channel2[50]), 0xA5);
+    QCOMPARE(int(channel2[9]), 1);
+    QCOMPARE(int(target.szName[10]), 0x5A);
+    QCOMPARE(int(target.szName[2]), 9);
+}
+
 void TestPresetDocument::failedSaveKeepsPreviousFile()
 {
     SetImages(kStateA);
