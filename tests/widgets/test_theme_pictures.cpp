@@ -7,9 +7,19 @@
 #include <QSet>
 #include <QtTest>
 
+#include <algorithm>
+
 namespace {
 const QString kThemeRoot = QStringLiteral(":/Theme/Default/");
-const QString kGalleryFolder = QStringLiteral("Gallery/");
+// Gallery samples and the installed program icon are drawn from the table but
+// never compiled into the program.
+const QStringList kUnbundledFolders{QStringLiteral("Gallery/"), QStringLiteral("Icons/")};
+
+bool isUnbundled(const QString &path)
+{
+    return std::any_of(kUnbundledFolders.begin(), kUnbundledFolders.end(),
+                       [&path](const QString &folder) { return path.startsWith(folder); });
+}
 const QStringList kSuffixes{QStringLiteral(".png"), QStringLiteral(".bmp"), QStringLiteral(".jpg"),
                             QStringLiteral(".ico")};
 
@@ -193,7 +203,7 @@ private slots:
     void init();
     void tableRowsAreBundledAtTheirSize();
     void tableHasNoDuplicates();
-    void galleryPicturesStayOutOfTheProgram();
+    void samplesAndIconsStayOutOfTheProgram();
     void namesLoadWithoutSuffix();
     void kitNamesExist();
     void everyNamedPictureExists();
@@ -212,7 +222,7 @@ void TestThemePictures::tableRowsAreBundledAtTheirSize()
     const QList<TableRow> rows = readTable();
     QVERIFY(rows.size() > 10);
     for (const TableRow &row : rows) {
-        if (row.path.startsWith(kGalleryFolder))
+        if (isUnbundled(row.path))
             continue;
         const QImage image(kThemeRoot + row.path);
         QVERIFY2(!image.isNull(), qPrintable(row.path));
@@ -229,10 +239,10 @@ void TestThemePictures::tableHasNoDuplicates()
     }
 }
 
-void TestThemePictures::galleryPicturesStayOutOfTheProgram()
+void TestThemePictures::samplesAndIconsStayOutOfTheProgram()
 {
     for (const QString &name : bundledPictures())
-        QVERIFY2(!name.startsWith(kGalleryFolder), qPrintable(name));
+        QVERIFY2(!isUnbundled(name), qPrintable(name));
 }
 
 void TestThemePictures::namesLoadWithoutSuffix()

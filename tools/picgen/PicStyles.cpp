@@ -459,25 +459,42 @@ void styleWindowButton(QPainter &p, const QRectF &full, const PicOptions &o)
     }
 }
 
-void styleLogo(QPainter &p, const QRectF &full, const PicOptions &)
+// A rounded square in the accent gradient with the bars of an equaliser:
+// what the program edits.
+void drawLogo(QPainter &p, const QRectF &r)
 {
-    const QRectF r = full.adjusted(1, 1, -1, -1);
     QLinearGradient g(r.topLeft(), r.bottomRight());
     g.setColorAt(0.0, Palette::kAccent);
     g.setColorAt(1.0, Palette::kCyan.darker(130));
     p.setPen(Qt::NoPen);
     p.setBrush(g);
     p.drawRoundedRect(r, r.height() * 0.25, r.height() * 0.25);
-    // Bars of an equaliser: what the program edits.
     constexpr int kBars = 5;
     const qreal heights[kBars] = {0.35, 0.7, 0.5, 0.85, 0.45};
     const qreal slot = r.width() / (kBars + 1);
+    const qreal corner = qMax(1.0, slot * 0.1);
+    // Bars on whole pixels, so that they stay sharp at the small icon sizes.
+    const qreal width = qMax(1.0, std::round(slot * 0.5));
+    const qreal base = std::round(r.bottom() - r.height() * 0.15);
     p.setBrush(Palette::kText);
     for (int i = 0; i < kBars; ++i) {
-        const qreal h = r.height() * 0.7 * heights[i];
-        const qreal x = r.left() + slot * (i + 0.75);
-        p.drawRoundedRect(QRectF(x, r.bottom() - r.height() * 0.15 - h, slot * 0.5, h), 1, 1);
+        const qreal h = std::round(r.height() * 0.7 * heights[i]);
+        const qreal x = std::round(r.left() + slot * (i + 0.75));
+        p.drawRoundedRect(QRectF(x, base - h, width, h), corner, corner);
     }
+}
+
+void styleLogo(QPainter &p, const QRectF &full, const PicOptions &)
+{
+    drawLogo(p, full.adjusted(1, 1, -1, -1));
+}
+
+// The program icon: the logo on a square, with the sixteenth of its size
+// free around it that desktop icon themes keep.
+void styleAppIcon(QPainter &p, const QRectF &full, const PicOptions &)
+{
+    const qreal margin = qMax(1.0, std::round(full.width() / 16));
+    drawLogo(p, full.adjusted(margin, margin, -margin, -margin));
 }
 
 // ---- equaliser page ------------------------------------------------------------------
@@ -537,7 +554,7 @@ const QMap<QString, StyleFn> &styles()
         {QStringLiteral("combo"), styleCombo},   {QStringLiteral("groove"), styleGroove},
         {QStringLiteral("thumb"), styleThumb},   {QStringLiteral("ring"), styleRing},
         {QStringLiteral("speaker"), styleSpeaker}, {QStringLiteral("window"), styleWindowButton},
-        {QStringLiteral("logo"), styleLogo},
+        {QStringLiteral("logo"), styleLogo},     {QStringLiteral("appicon"), styleAppIcon},
         {QStringLiteral("led"), styleLed},       {QStringLiteral("watermark"), styleWatermark},
     };
     return table;
