@@ -1,11 +1,12 @@
 # Front door: `make run`, `make test`, `make bench`, `make gallery` (sheets in zh/en/ja),
-# `make screens` (the main dialog's scenes under Xvfb in zh/en/ja; SCENES="word ..." picks some).
+# `make screens` (the main dialog's scenes under Xvfb in zh/en/ja; SCENES="word ..." picks some),
+# `make package` (the Debian package, in build/).
 BUILD_DIR   ?= build
 BENCH_DIR   ?= build-bench
 JOBS        ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build run test bench gallery screens translations clean
+.PHONY: all deps configure build run test bench gallery screens package translations clean
 
 all: build
 
@@ -39,6 +40,9 @@ gallery: build
 
 screens: build
 	@SCENES="$(SCENES)" cmake --build $(BUILD_DIR) --target screens
+
+package: build
+	@cd $(BUILD_DIR) && cpack
 
 translations: configure
 	@cmake --build $(BUILD_DIR) --target translations_update
