@@ -6,6 +6,7 @@
 #   check-linux.sh package <build dir> <cpack>   the Debian package holds the same files
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
+source_dir=$(cd "$here/../../.." && pwd)
 expected="$here/installed-files.txt"
 app_id=example.zelk_audio.zelk_dsp
 
@@ -50,6 +51,11 @@ check_desktop() {
 check_metainfo() {
     need appstreamcli
     appstreamcli validate --no-net "$1" || fail "appstreamcli validate failed on $1"
+    # Each screenshot is a shot of `make screens`: its scene must still exist.
+    for scene in $(sed -n 's|.*<image>.*/\([^/]*\)\.png</image>.*|\1|p' "$1"); do
+        grep -rqs --include='*.cpp' "ScreenSceneRegistration [A-Za-z_]*(\"$scene\"" "$source_dir/src" \
+            || fail "the screenshot $scene.png names no scene of make screens"
+    done
 }
 
 check_install() { # build dir, version
