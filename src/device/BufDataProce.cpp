@@ -1,5 +1,6 @@
 #include "device/BufDataProce.h"
 
+#include "device/UpgradeStepBuilder.h"
 #include "model/DeviceGlobals.h"
 #include "model/ImageMutex.h"
 #include "model/ParamImage.h"
@@ -98,14 +99,14 @@ BufDataProce::BufDataProce(QObject *parent)
 
 QByteArray BufDataProce::MakeUsbFrame(bool bLastChunk, int nChunkLen)
 {
-    // Upgrade chunks are built by the firmware upgrade; a normal frame passes false and 0.
-    Q_UNUSED(bLastChunk);
-    Q_UNUSED(nChunkLen);
+    // Only upgrade data chunks use the arguments; a normal frame passes false and 0.
     const int len = read16(g_szSendFrame + kOffLen);
     QByteArray frame(FrameSize(len), '\0');
     auto *out = reinterpret_cast<quint8 *>(frame.data());
     std::memcpy(out, g_szSendFrame, kHeaderSize);
-    if (out[kOffCmd] == CMD_WRITE && g_nUpdateMode == 0)
+    if (g_nUpdateMode != 0)
+        UpgradeStepBuilder::FillUpgradePayload(out[kOffId], out + kHeaderSize, len, bLastChunk, nChunkLen);
+    else if (out[kOffCmd] == CMD_WRITE)
         FillWritePayload(out + kHeaderSize, len);
     out[ChecksumOffset(len)] = xorOf(out + kOffCmd, kHeaderSize + len - kOffCmd);
     out[EndOffset(len)] = kEndByte;

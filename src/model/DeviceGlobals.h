@@ -33,3 +33,20 @@ extern quint8 g_szInReport[g_nReportLen];
 extern std::atomic<int> g_nUpdateMode;
 extern bool g_bUpdateLink;
 extern std::atomic<int> g_nHexStep;
+
+// The images of the firmware file being sent and the state of their step
+// builders. The firmware dialog fills them before the upgrade worker starts;
+// from then on the worker's builders consume them under g_ImageMutex.
+extern QByteArray g_baPanelHex;
+extern QByteArray g_baDSPHex;
+extern QByteArray g_baMCUHex;
+extern int g_nPanelHexState;
+extern int g_nDSPHexState;
+extern int g_nMCUHexState;
+extern quint32 g_nDSPHexAddr;
+extern int g_nPanelHexSum;
+extern int g_nMCUHexSum;
+extern quint8 g_nUpgradeImages;
+extern bool g_bHexConnect;
+// The end of the progress scale of the whole upgrade.
+extern int g_nHexPacketTotal;
