@@ -115,8 +115,15 @@ SimDevice::SimDevice(SimRegistry *registry, SimClock *clock, int index, const QS
     , m_clock(clock)
     , m_index(index)
     , m_path(path)
+    , m_factoryPath(path)
     , m_state(SimState::factory(index))
 {
+}
+
+QString SimDevice::path() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_path;
 }
 
 HidDeviceInfo SimDevice::info() const
@@ -246,8 +253,9 @@ void SimDevice::unplug()
     if (!m_plugged)
         return;
     unplugLocked();
+    const QString path = m_path;
     lock.unlock();
-    m_registry->announceRemoved(m_path);
+    m_registry->announceRemoved(path);
 }
 
 void SimDevice::plug()
@@ -256,8 +264,48 @@ void SimDevice::plug()
     if (m_plugged)
         return;
     m_plugged = true;
+    const QString path = m_path;
     lock.unlock();
-    m_registry->announceArrived(m_path);
+    m_registry->announceArrived(path);
+}
+
+SimFirmware SimDevice::firmware() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_firmware;
+}
+
+void SimDevice::setReenumeration(Reenumeration mode)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_reenumeration = mode;
+}
+
+void SimDevice::setCompanionArrival(int index)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_companion = index;
+}
+
+void SimDevice::reenumerate(std::unique_lock<std::mutex> &lock)
+{
+    m_restartAfterReply = false;
+    const QString oldPath = m_path;
+    unplugLocked();
+    ++m_restarts;
+    if (m_reenumeration == Reenumeration::NewPath)
+        m_path = m_factoryPath + QStringLiteral(".loader") + QString::number(m_restarts);
+    m_plugged = true;
+    const QString newPath = m_path;
+    const int companion = m_companion;
+    lock.unlock();
+    m_registry->announceRemoved(oldPath);
+    m_registry->announceArrived(newPath);
+    if (companion >= 0 && companion != m_index) {
+        if (SimDevice *other = m_registry->device(companion))
+            other->plug();
+    }
+    lock.lock();
 }
 
 void SimDevice::retire()
@@ -384,8 +432,9 @@ Result SimDevice::portWrite(const SimPort *port, const quint8 *report, int timeo
     const bool complete = feedReport(report + 1, &frame, &headerSeen);
     if (headerSeen && m_frameFaults.has(SimFault::Kind::Unplug)) {
         unplugLocked();
+        const QString path = m_path;
         lock.unlock();
-        m_registry->announceRemoved(m_path);
+        m_registry->announceRemoved(path);
         return Result::Error;
     }
     if (headerSeen) {
@@ -428,6 +477,8 @@ Result SimDevice::portRead(const SimPort *port, quint8 *report, int timeoutMs, s
             }
             std::memcpy(report, m_outbox.front().bytes.constData(), HidPort::kReportSize);
             m_outbox.pop_front();
+            if (m_restartAfterReply && m_outbox.empty())
+                reenumerate(lock);
             return Result::Ok;
         }
         if (now >= deadline)
@@ -608,9 +659,10 @@ bool SimDevice::carryOutWrite(int group, int block, int id, int item, const QByt
     }
     if (block != kBlockSys)
         return false;
-    // Firmware steps: the device takes them in; the frame log keeps them.
-    if (isUpgradeStep(id))
+    if (isUpgradeStep(id)) {
+        takeUpgradeStep(id, payload);
         return true;
+    }
     if (id == kSysName) {
         QByteArray *grp = m_state.group(group);
         if (!grp || len < kNameWireBytes)
@@ -637,6 +689,48 @@ bool SimDevice::carryOutWrite(int group, int block, int id, int item, const QByt
     }
     // Read-only items: nothing to store, nothing to refuse.
     return id == kSysStatus || id == kSysVersion || id == kSysDeviceInfo;
+}
+
+void SimDevice::takeUpgradeStep(int step, const QByteArray &payload)
+{
+    SimFirmware &fw = m_firmware;
+    const int first = payload.isEmpty() ? 0 : byteAt(payload, 0);
+    switch (step) {
+    case kStepEnter:
+        fw.images = first;
+        ++fw.enterSteps;
+        m_restartAfterReply = true;
+        break;
+    case kStepPanelHead: fw.panel = payload; break;
+    case kStepPanelData: fw.panel += payload; break;
+    case kStepPanelSum: fw.panelSum = first; break;
+    case kStepMcuHead: fw.mcu = payload; break;
+    case kStepMcuData: fw.mcu += payload; break;
+    case kStepEnd:
+        fw.mcuSum = first;
+        fw.ended = true;
+        break;
+    case kStepDspErase:
+        fw.dsp.clear();
+        fw.erased = true;
+        break;
+    case kStepDspData: {
+        if (payload.size() < kDspAddressBytes)
+            break;
+        quint32 address = 0;
+        for (int i = 0; i < kDspAddressBytes; ++i)
+            address |= quint32(byteAt(payload, i)) << (8 * i);
+        const QByteArray data = payload.mid(kDspAddressBytes);
+        if (address > quint32(kDspFlashSize) - quint32(data.size()))
+            break;
+        if (fw.dsp.size() < int(address) + data.size())
+            fw.dsp.resize(int(address) + data.size());
+        fw.dsp.replace(int(address), data.size(), data);
+        break;
+    }
+    default:
+        break;
+    }
 }
 
 bool SimDevice::answerRead(int group, int block, int id, int item, QByteArray *payload)

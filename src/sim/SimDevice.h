@@ -19,6 +19,22 @@ class SimClock;
 class SimPort;
 class SimRegistry;
 
+// What a firmware upgrade left in the device: the images as their data steps
+// carried them (fill included), the sums and image flags it was sent, and
+// how far it went.
+struct SimFirmware
+{
+    QByteArray panel;
+    QByteArray mcu;
+    QByteArray dsp;
+    int panelSum = -1;
+    int mcuSum = -1;
+    int images = -1;
+    int enterSteps = 0;
+    bool erased = false;
+    bool ended = false;
+};
+
 // One simulated DSP: it keeps its own state, carries out every write, answers
 // every read from that state and echoes group, block, id and item of each
 // request, reply by reply as the host expects, one report at a time with a
@@ -40,8 +56,12 @@ public:
 
     SimDevice(SimRegistry *registry, SimClock *clock, int index, const QString &path);
 
+    // After each accepted enter step of an upgrade the device restarts into
+    // its loader: it goes away and comes back, under its own path or a new one.
+    enum class Reenumeration { SamePath, NewPath };
+
     int index() const { return m_index; }
-    QString path() const { return m_path; }
+    QString path() const;
     HidDeviceInfo info() const;
 
     SimState state() const;
@@ -65,6 +85,12 @@ public:
     void setFrameLogLimit(int frames);
     // Reports of a firmware connect burst seen.
     int connectBurstReports() const;
+
+    SimFirmware firmware() const;
+    void setReenumeration(Reenumeration mode);
+    // Device index that is plugged in as well whenever this one comes back
+    // after an enter step (-1: none): a second DSP appearing meanwhile.
+    void setCompanionArrival(int index);
 
     bool isPlugged() const;
     // Unplug: open ports fail from now on and the registry reports the
@@ -119,13 +145,17 @@ private:
     void unplugLocked();
     void handleFrame(const QByteArray &frame, const FrameFaults &faults);
     bool carryOutWrite(int group, int block, int id, int item, const QByteArray &payload);
+    void takeUpgradeStep(int step, const QByteArray &payload);
+    // Restart after an enter step once its reply has been read: away, back.
+    void reenumerate(std::unique_lock<std::mutex> &lock);
     bool answerRead(int group, int block, int id, int item, QByteArray *payload);
     void queueReports(const QByteArray &bytes, qint64 availableUs);
 
     SimRegistry *m_registry;
     SimClock *m_clock;
     const int m_index;
-    const QString m_path;
+    QString m_path;
+    const QString m_factoryPath;
 
     mutable std::mutex m_mutex;
     std::condition_variable m_cv;
@@ -150,5 +180,10 @@ private:
     QList<QByteArray> m_hostFrames;
     int m_frameLogLimit = kDefaultFrameLogLimit;
     int m_burstReports = 0;
+    SimFirmware m_firmware;
+    Reenumeration m_reenumeration = Reenumeration::SamePath;
+    int m_companion = -1;
+    int m_restarts = 0;
+    bool m_restartAfterReply = false;
     qint64 m_virtualFloorUs = 0;
 };

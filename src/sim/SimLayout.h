@@ -84,10 +84,24 @@ constexpr int sysItemOffset(int id)
     return id == SYS_DEVICE_INFO ? -1 : SysItemOffset(id);
 }
 
+// Firmware upgrade steps (frame byte 8 of their block-9 writes).
+constexpr int kStepPanelHead = '1';
+constexpr int kStepPanelData = '2';
+constexpr int kStepPanelSum = '3';
+constexpr int kStepEnter = '6';
+constexpr int kStepMcuHead = '7';
+constexpr int kStepMcuData = '8';
+constexpr int kStepEnd = '9';
+constexpr int kStepDspErase = ':';
+constexpr int kStepDspData = ';';
+constexpr int kDspAddressBytes = 4;
+constexpr int kDspFlashSize = 0x100000;   // a bound on the addresses the loader takes
+
 constexpr bool isUpgradeStep(int id)
 {
-    return id == 0xFF || id == '1' || id == '2' || id == '3' || id == '6' || id == '7' || id == '8'
-        || id == '9' || id == ':' || id == ';' || id == '<';
+    return id == 0xFF || id == kStepPanelHead || id == kStepPanelData || id == kStepPanelSum || id == kStepEnter
+        || id == kStepMcuHead || id == kStepMcuData || id == kStepEnd || id == kStepDspErase || id == kStepDspData
+        || id == '<';
 }
 
 } // namespace SimLayout

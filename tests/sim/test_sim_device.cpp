@@ -210,6 +210,8 @@ private slots:
     void refusesDamagedOrUnknownRequests_data();
     void refusesDamagedOrUnknownRequests();
     void upgradeStepsEchoedAndBurstSwallowed();
+    void enterStepRestartsTheDevice_data();
+    void enterStepRestartsTheDevice();
     void latencyPerReport();
     void severalDevicesKeepSeparateState();
     void stateSurvivesReopen();
@@ -477,18 +479,87 @@ void TestSimDevice::upgradeStepsEchoedAndBurstSwallowed()
 
     HostSide host(port);
     QByteArray enter(16, '\0');
-    enter[0] = 2;
+    enter[0] = 3;
+    QByteArray lastDsp = QByteArray::fromHex("2C000000") + pattern(20, 2) + QByteArray(24, '\0');
     const QList<QPair<quint8, QByteArray>> steps = {
-        {'6', enter}, {':', QByteArray(16, '\0')}, {';', pattern(48, 1)}, {'9', QByteArray(1, '\x5A')}};
+        {'6', enter},
+        {':', QByteArray(16, '\0')},
+        {';', QByteArray(4, '\0') + pattern(44, 1)},
+        {';', lastDsp},
+        {'7', pattern(4, 3)},
+        {'8', pattern(48, 4)},
+        {'8', pattern(10, 5) + QByteArray(38, '\xFF')},
+        {'9', QByteArray(1, '\x5A')}};
     for (const auto &step : steps) {
         QCOMPARE(host.send(hostFrame(kWrite, 0, 9, step.first, 0, step.second)), Result::Ok);
         QCOMPARE(port.readReport(report, 100), Result::Ok);
         QCOMPARE(report[9], step.first);   // the step echo the upgrade checks
         QVERIFY(report[5] == 'Q');
+        if (step.first == '6') {
+            // The device restarts into its loader once the reply is out.
+            QCOMPARE(port.readReport(report, 0), Result::Error);
+            port.close();
+            QVERIFY(port.open(SimRegistry::pathFor(0)));
+        }
     }
-    const QList<QByteArray> frames = dev()->hostFrames();
-    QCOMPARE(frames.size(), 4);
-    QCOMPARE(frames.at(2).mid(14, 48), pattern(48, 1));
+    QCOMPARE(dev()->hostFrames().size(), steps.size());
+    const SimFirmware fw = dev()->firmware();
+    QCOMPARE(fw.images, 3);
+    QCOMPARE(fw.enterSteps, 1);
+    QVERIFY(fw.erased);
+    QCOMPARE(fw.dsp, pattern(44, 1) + pattern(20, 2) + QByteArray(24, '\0'));
+    QCOMPARE(fw.mcu, pattern(4, 3) + pattern(48, 4) + pattern(10, 5) + QByteArray(38, '\xFF'));
+    QCOMPARE(fw.mcuSum, 0x5A);
+    QVERIFY(fw.ended);
+    QVERIFY(fw.panel.isEmpty());
+}
+
+void TestSimDevice::enterStepRestartsTheDevice_data()
+{
+    QTest::addColumn<bool>("newPath");
+    QTest::addColumn<bool>("companion");
+    QTest::newRow("same path") << false << false;
+    QTest::newRow("new path") << true << false;
+    QTest::newRow("new path, a second device arrives") << true << true;
+}
+
+void TestSimDevice::enterStepRestartsTheDevice()
+{
+    QFETCH(bool, newPath);
+    QFETCH(bool, companion);
+    SimRegistry::instance().reset(2);
+    dev()->setLatencyMs(0);
+    useVirtualTime();
+    SimDevice *second = SimRegistry::instance().device(1);
+    second->unplug();
+    dev()->setReenumeration(newPath ? SimDevice::Reenumeration::NewPath : SimDevice::Reenumeration::SamePath);
+    if (companion)
+        dev()->setCompanionArrival(1);
+    SimDeviceMonitor monitor;
+    QSignalSpy arrived(&monitor, &DeviceMonitor::arrived);
+    QSignalSpy removed(&monitor, &DeviceMonitor::removed);
+    SimPort port;
+    const QString oldPath = dev()->path();
+    QVERIFY(port.open(oldPath));
+    HostSide host(port);
+    const SimState before = dev()->state();
+
+    QCOMPARE(char(host.request(hostFrame(kWrite, 0, 9, '6', 0, QByteArray(16, '\0'))).code), 'Q');
+    QCOMPARE(removed.count(), 1);
+    QCOMPARE(removed.at(0).at(0).toString(), oldPath);
+    QStringList arrivals;
+    for (const QList<QVariant> &a : arrived)
+        arrivals << a.at(0).toString();
+    const QString path = dev()->path();
+    QCOMPARE(path != oldPath, newPath);
+    QStringList expected = {path};
+    if (companion)
+        expected << SimRegistry::pathFor(1);
+    QCOMPARE(arrivals, expected);
+    port.close();
+    QVERIFY(port.open(path));
+    QVERIFY(dev()->state().current == before.current);   // the settings survive the restart
+    QCOMPARE(SimRegistry::instance().enumerate().size(), companion ? 2 : 1);
 }
 
 void TestSimDevice::latencyPerReport()
