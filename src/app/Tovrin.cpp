@@ -2,6 +2,7 @@
 
 #include "app/DeviceBackend.h"
 #include "app/LauncherLink.h"
+#include "app/OptionsMenuBtn.h"
 #include "app/SetLanguage.h"
 #include "app/USBTempForm.h"
 #include "device/DataCommunication.h"
@@ -96,6 +97,7 @@ Tovrin::Tovrin(const DeviceBackend &backend, QWidget *parent)
     m_pUi->QBtn_space3DDlg->hide();
 
     connect(SetLanguage::instance(), &SetLanguage::LanguageChaned, this, &Tovrin::UpdateLanguage);
+    WireOptionsMenu();
     SetupImages();
     m_pUi->mainTabWidget->tabBar()->hide();
     BuildPages();
@@ -325,9 +327,22 @@ void Tovrin::SetEffectBit(int bit, bool on)
         g_SYSData.nEffectFlag &= static_cast<quint8>(~(1u << bit));
 }
 
+void Tovrin::WireOptionsMenu()
+{
+    OptionsMenuBtn *menu = m_pUi->QB_Option_Menu;
+    menu->UpdateLanguageActions();
+    // The windows behind these entries come with their own pages; until a
+    // slot of that name exists the entry does nothing.
+    const auto forward = [this](const char *slot) { return [this, slot] { QMetaObject::invokeMethod(this, slot); }; };
+    connect(menu, &OptionsMenuBtn::opensourcepresetDlg, this, forward("Slot_OpenSourcePresetDlg"));
+    connect(menu, &OptionsMenuBtn::openLMD_Dlg, this, forward("On_Open_LMD_Dlg"));
+    connect(menu, &OptionsMenuBtn::openOutLinkDlg, this, forward("Slot_OpenLinkDlg"));
+}
+
 void Tovrin::UpdateLanguage()
 {
     BuildCHTypeNames();
+    m_pUi->QB_Option_Menu->UpdateLanguage();
     m_pLabelEncry->setText(tr("数据已加密"));
     m_pUi->widget_USBTemp->UpdateLanguage();
     m_pUi->retranslateUi(this);

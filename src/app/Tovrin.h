@@ -127,6 +127,7 @@ public:
 
 private:
     void LoadLinkSettings();
+    void WireOptionsMenu();
     void BuildCHTypeNames();
     void SetupImages();
     void BuildPages();

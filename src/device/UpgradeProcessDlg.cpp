@@ -1,0 +1,96 @@
+#include "device/UpgradeProcessDlg.h"
+
+#include "model/DeviceGlobals.h"
+#include "ui_UpgradeProcessDlg.h"
+#include "widgets/WidgetKit.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyleOption>
+
+namespace {
+// The bar turns from busy to a scale once this many replies have come in.
+constexpr int kScaleFromValue = 2;
+}
+
+UpgradeProcessDlg::UpgradeProcessDlg(QWidget *parent)
+    : QDialog(parent), m_pUi(new Ui::UpgradeProcessDlg)
+{
+    m_pUi->setupUi(this);
+    setWindowFlags(Qt::FramelessWindowHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+                   | Qt::WindowMaximizeButtonHint);
+    setAttribute(Qt::WA_TranslucentBackground);
+    m_pUi->QUpgrade_Bar->setRange(0, 0);
+    m_dPersentFactor = g_nHexPacketTotal > 0 ? 100.0 / double(g_nHexPacketTotal) : 0.0;
+    for (QWidget *child : findChildren<QWidget *>())
+        child->setGeometry(ScaledRect(child->geometry()));
+    setFixedSize(ScaledSize(size()));
+}
+
+UpgradeProcessDlg::~UpgradeProcessDlg()
+{
+    delete m_pUi;
+}
+
+void UpgradeProcessDlg::setPersent(int n)
+{
+    QProgressBar *bar = m_pUi->QUpgrade_Bar;
+    if (bar->value() == kScaleFromValue)
+        bar->setMaximum(g_nHexPacketTotal);
+    if (n > 1)
+        bar->setValue(n);
+    setProcess(QString::number(n * m_dPersentFactor, 'f', 2) + QLatin1Char('%'));
+    if (n == g_nHexPacketTotal)
+        close();
+}
+
+void UpgradeProcessDlg::setProcess(const QString &text)
+{
+    m_pUi->Qlabel_Upgrade_Text->setText(tr("固件升级中，当前进度：%1").arg(text));
+}
+
+QString UpgradeProcessDlg::text() const
+{
+    return m_pUi->Qlabel_Upgrade_Text->text();
+}
+
+int UpgradeProcessDlg::barValue() const
+{
+    return m_pUi->QUpgrade_Bar->value();
+}
+
+int UpgradeProcessDlg::barMaximum() const
+{
+    return m_pUi->QUpgrade_Bar->maximum();
+}
+
+void UpgradeProcessDlg::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton || event->pos().y() >= ScaledLength(kDragBandHeight))
+        return;
+    m_bDrag = true;
+    const QPoint offset = event->globalPos() - pos();
+    m_nDragX = offset.x();
+    m_nDragY = offset.y();
+}
+
+void UpgradeProcessDlg::mouseReleaseEvent(QMouseEvent *)
+{
+    m_bDrag = false;
+}
+
+void UpgradeProcessDlg::mouseMoveEvent(QMouseEvent *event)
+{
+    if (m_bDrag && (event->buttons() & Qt::LeftButton))
+        move(event->globalPos() - QPoint(m_nDragX, m_nDragY));
+}
+
+// A translucent frameless window draws nothing of its own; the style sheet's
+// background comes in through the style.
+void UpgradeProcessDlg::paintEvent(QPaintEvent *)
+{
+    QStyleOption option;
+    option.initFrom(this);
+    QPainter painter(this);
+    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+}
