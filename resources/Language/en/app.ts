@@ -2,6 +2,84 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="zh_CN">
 <context>
+    <name>AboutDlg</name>
+    <message>
+        <source>关于</source>
+        <translation>About</translation>
+    </message>
+    <message>
+        <source>标识ID：</source>
+        <translation>Brand ID:</translation>
+    </message>
+    <message>
+        <source>本机ID码：</source>
+        <translation>Machine ID:</translation>
+    </message>
+    <message>
+        <source>软件版本：</source>
+        <translation>Software version:</translation>
+    </message>
+    <message>
+        <source>设备版本：</source>
+        <translation>Device version:</translation>
+    </message>
+    <message>
+        <source>版权所有 © %1，保留所有权利。</source>
+        <translation>Copyright © %1. All rights reserved.</translation>
+    </message>
+</context>
+<context>
+    <name>OptionsMenuBtn</name>
+    <message>
+        <source>高级</source>
+        <translation>Advanced</translation>
+    </message>
+    <message>
+        <source>灵敏度设置</source>
+        <translation>Input Sensitivity</translation>
+    </message>
+    <message>
+        <source>音源联动音效</source>
+        <translation>Source Presets</translation>
+    </message>
+    <message>
+        <source>固件更新</source>
+        <translation>Firmware Update</translation>
+    </message>
+    <message>
+        <source>恢复出厂设置</source>
+        <translation>Factory Reset</translation>
+    </message>
+    <message>
+        <source>语言</source>
+        <translation>Language</translation>
+    </message>
+    <message>
+        <source>中文</source>
+        <translation>Chinese</translation>
+    </message>
+    <message>
+        <source>英文</source>
+        <translation>English</translation>
+    </message>
+    <message>
+        <source>关于</source>
+        <translation>About</translation>
+    </message>
+    <message>
+        <source>确定恢复出厂设置？</source>
+        <translation>Restore the factory settings?</translation>
+    </message>
+    <message>
+        <source>未连接设备</source>
+        <translation>No device connected</translation>
+    </message>
+    <message>
+        <source>数据已加密!</source>
+        <translation>Data is locked!</translation>
+    </message>
+</context>
+<context>
     <name>Tovrin</name>
     <message>
         <source>文件</source>

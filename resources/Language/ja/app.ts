@@ -2,6 +2,84 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ja" sourcelanguage="zh_CN">
 <context>
+    <name>AboutDlg</name>
+    <message>
+        <source>关于</source>
+        <translation>バージョン情報</translation>
+    </message>
+    <message>
+        <source>标识ID：</source>
+        <translation>ブランドID：</translation>
+    </message>
+    <message>
+        <source>本机ID码：</source>
+        <translation>マシンID：</translation>
+    </message>
+    <message>
+        <source>软件版本：</source>
+        <translation>ソフトウェア版：</translation>
+    </message>
+    <message>
+        <source>设备版本：</source>
+        <translation>デバイス版：</translation>
+    </message>
+    <message>
+        <source>版权所有 © %1，保留所有权利。</source>
+        <translation>Copyright © %1. 無断複写・転載を禁じます。</translation>
+    </message>
+</context>
+<context>
+    <name>OptionsMenuBtn</name>
+    <message>
+        <source>高级</source>
+        <translation>詳細設定</translation>
+    </message>
+    <message>
+        <source>灵敏度设置</source>
+        <translation>入力感度</translation>
+    </message>
+    <message>
+        <source>音源联动音效</source>
+        <translation>ソース連動プリセット</translation>
+    </message>
+    <message>
+        <source>固件更新</source>
+        <translation>ファームウェア更新</translation>
+    </message>
+    <message>
+        <source>恢复出厂设置</source>
+        <translation>工場出荷時に戻す</translation>
+    </message>
+    <message>
+        <source>语言</source>
+        <translation>言語</translation>
+    </message>
+    <message>
+        <source>中文</source>
+        <translation>中国語</translation>
+    </message>
+    <message>
+        <source>英文</source>
+        <translation>英語</translation>
+    </message>
+    <message>
+        <source>关于</source>
+        <translation>バージョン情報</translation>
+    </message>
+    <message>
+        <source>确定恢复出厂设置？</source>
+        <translation>工場出荷時の設定に戻しますか？</translation>
+    </message>
+    <message>
+        <source>未连接设备</source>
+        <translation>デバイスが接続されていません</translation>
+    </message>
+    <message>
+        <source>数据已加密!</source>
+        <translation>データはロックされています！</translation>
+    </message>
+</context>
+<context>
     <name>Tovrin</name>
     <message>
         <source>文件</source>
