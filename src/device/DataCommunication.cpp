@@ -1,6 +1,7 @@
 #include "device/DataCommunication.h"
 
 #include "device/SteadyDeviceClock.h"
+#include "device/UpgradeCycle.h"
 #include "model/Constants.h"
 #include "model/DeviceGlobals.h"
 #include "model/GbkText.h"
@@ -102,6 +103,7 @@ DataCommunication::~DataCommunication()
         wait();
         (void)m_bRunEnded.load(std::memory_order_acquire);
     }
+    delete m_pUpgrade;
     delete m_pBufDataProce;
     if (s_pCurrent == this)
         s_pCurrent = nullptr;
@@ -196,11 +198,26 @@ bool DataCommunication::RunPass()
         Lock lock(g_ImageMutex);
         connected = g_bConnected;
     }
-    // Upgrade cycles belong to the firmware upgrade; a normal worker idles meanwhile.
-    if (!connected || m_bPause || m_bLinkLost || g_nUpdateMode != 0)
+    if (!connected || m_bPause || m_bLinkLost)
         return false;
-    CommunicateNormal();
+    if (g_nUpdateMode != 0)
+        CommunicateUpdateHex();
+    else
+        CommunicateNormal();
     return true;
+}
+
+void DataCommunication::CommunicateUpdateHex()
+{
+    if (!m_pUpgrade)
+        m_pUpgrade = new UpgradeCycle(this);
+    m_pUpgrade->CommunicateUpdateHex();
+}
+
+void DataCommunication::ReOpenFinished(bool ok)
+{
+    if (m_pUpgrade)
+        m_pUpgrade->ReOpenFinished(ok);
 }
 
 void DataCommunication::CommunicateNormal()

@@ -9,6 +9,7 @@
 #include <atomic>
 
 class DeviceClock;
+class UpgradeCycle;
 
 // The protocol worker: a thread that owns the conversation with the open
 // device. Each cycle writes the head frame of the queue and reads its reply,
@@ -53,6 +54,11 @@ public:
     // otherwise nothing. Returns whether a cycle ran.
     bool RunPass();
     void CommunicateNormal();
+    // The firmware upgrade's cycle (in upgrade mode, UpgradeCycle).
+    void CommunicateUpdateHex();
+    // The main dialog has handled ReOpenUSB(); any thread.
+    void ReOpenFinished(bool ok);
+    const UpgradeCycle *Upgrade() const { return m_pUpgrade; }
     bool SendUSBData();
     bool ReadUSBData();
     bool RecvReport();
@@ -101,6 +107,8 @@ protected:
     void run() override;
 
 private:
+    friend class UpgradeCycle;
+
     // Signals raised while the image lock is held wait here until it is released.
     enum class Pending : quint8 {
         Closed, Mismatch, ShowProcessBar, Persent, LampOver, DataOver, AllDataOver
@@ -140,6 +148,7 @@ private:
     void QueueRequest(int cmd, int nBlockType, int nID, int nDataID, int nPGID, int len, int nPersent);
 
     BufDataProce *m_pBufDataProce = nullptr;
+    UpgradeCycle *m_pUpgrade = nullptr;
     HidPort *m_pPort = nullptr;
     DeviceClock *m_pClock = nullptr;
 

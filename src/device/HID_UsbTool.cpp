@@ -238,3 +238,40 @@ bool HID_UsbTool::OpenUSBPath(const QString &path)
     g_strUsbPath = path;
     return OpenUSB();
 }
+
+QStringList HID_UsbTool::MatchingPaths() const
+{
+    QStringList paths;
+    const QList<HidDeviceInfo> present = port() ? port()->enumerate() : QList<HidDeviceInfo>();
+    for (const HidDeviceInfo &info : present) {
+        if (IsMatchingDevice(info) && !info.path.isEmpty())
+            paths.append(info.path);
+    }
+    return paths;
+}
+
+QString HID_UsbTool::ChooseUpgradePath(const QString &own, const QStringList &othersBefore,
+                                       const QStringList &present)
+{
+    if (present.contains(own))
+        return own;
+    QStringList arrived;
+    for (const QString &path : present) {
+        if (!othersBefore.contains(path))
+            arrived.append(path);
+    }
+    return arrived.size() == 1 ? arrived.first() : QString();
+}
+
+bool HID_UsbTool::ReOpenUpgradeDevice(const QStringList &othersBefore)
+{
+    const QString own = g_strUsbPath;
+    RemoveUSBPath();
+    closePort();
+    g_bUsbOpen = false;
+    const QString path = ChooseUpgradePath(own, othersBefore, MatchingPaths());
+    if (path.isEmpty())
+        return false;
+    g_strUsbPath = path;
+    return OpenUSB();
+}

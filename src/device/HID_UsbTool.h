@@ -47,6 +47,15 @@ public:
     void RegisterUSBNotify();
     bool OpenUSBPath(const QString &path);
 
+    // The matching devices present now, without touching the open device.
+    QStringList MatchingPaths() const;
+    // After an enter step the firmware upgrade finds its own device again:
+    // the same path while it is there, else the one matching device that
+    // was not among othersBefore. Never another DSP: none or several fail.
+    static QString ChooseUpgradePath(const QString &own, const QStringList &othersBefore,
+                                     const QStringList &present);
+    bool ReOpenUpgradeDevice(const QStringList &othersBefore);
+
     static bool IsMatchingDevice(const HidDeviceInfo &info);
 
 private:
