@@ -546,6 +546,34 @@ void styleWatermark(QPainter &p, const QRectF &full, const PicOptions &o)
                Qt::AlignLeft | Qt::AlignVCenter, o.value(QStringLiteral("text"), QStringLiteral("ZELK")));
 }
 
+// ---- firmware dialog ---------------------------------------------------------------
+
+// The browse button: a folder with the three dots of "choose".
+void styleBrowse(QPainter &p, const QRectF &full, const PicOptions &o)
+{
+    const bool hover = optionState(o) == QLatin1String("hover");
+    const QRectF r = full.adjusted(1, 1, -1, -1);
+    p.setPen(QPen(hover ? Palette::kHover : Palette::kEdge, 1));
+    p.setBrush(hover ? Palette::kPanelLight : Palette::kPanel);
+    p.drawRoundedRect(r, 3, 3);
+    const QRectF body = r.adjusted(r.width() * 0.2, r.height() * 0.32, -r.width() * 0.2, -r.height() * 0.22);
+    QPainterPath folder;
+    folder.moveTo(body.left(), body.top());
+    folder.lineTo(body.left() + body.width() * 0.4, body.top());
+    folder.lineTo(body.left() + body.width() * 0.5, body.top() + body.height() * 0.18);
+    folder.lineTo(body.right(), body.top() + body.height() * 0.18);
+    folder.lineTo(body.right(), body.bottom());
+    folder.lineTo(body.left(), body.bottom());
+    folder.closeSubpath();
+    p.setPen(Qt::NoPen);
+    p.setBrush(hover ? Palette::kHoverLight : Palette::kAccentLight);
+    p.drawPath(folder);
+    p.setBrush(Palette::kPanelDark);
+    const qreal dot = body.height() * 0.16;
+    for (int i = -1; i <= 1; ++i)
+        p.drawEllipse(QPointF(body.center().x() + i * dot * 2.2, body.center().y() + body.height() * 0.1), dot / 2, dot / 2);
+}
+
 const QMap<QString, StyleFn> &styles()
 {
     static const QMap<QString, StyleFn> table{
@@ -556,6 +584,7 @@ const QMap<QString, StyleFn> &styles()
         {QStringLiteral("speaker"), styleSpeaker}, {QStringLiteral("window"), styleWindowButton},
         {QStringLiteral("logo"), styleLogo},     {QStringLiteral("appicon"), styleAppIcon},
         {QStringLiteral("led"), styleLed},       {QStringLiteral("watermark"), styleWatermark},
+        {QStringLiteral("browse"), styleBrowse},
     };
     return table;
 }
