@@ -2,6 +2,7 @@
 
 #include "app/DeviceBackend.h"
 #include "device/DataCommunication.h"
+#include "device/UpgradeStepBuilder.h"
 #include "model/DeviceGlobals.h"
 #include "model/Model.h"
 #include "platform/DeviceMonitor.h"
@@ -160,6 +161,11 @@ void DeviceLink::Disconnect(bool showNotice)
             return;
         g_nUsbIndex = 0;
     }
+    CloseLink(end);
+}
+
+void DeviceLink::CloseLink(LinkEnd end)
+{
     m_usbTool.CloseUSB();
     g_bConnected = false;
     emit linkDown(end);
@@ -213,6 +219,16 @@ void DeviceLink::OnDeviceRemoved(const QString &path)
 {
     if (path != g_strUsbPath || !g_bUsbOpen || !g_bConnected)
         return;
+    if (g_nUpdateMode) {
+        // After the enter step the device restarts into its loader and the
+        // worker finds it again; during the connect burst it may blink.
+        if (g_nHexStep == STEP_ENTER) {
+            g_bUsbOpen = false;
+            return;
+        }
+        if (g_nHexStep == STEP_CONNECT)
+            return;
+    }
     qDebug() << "device out!!!";
     g_nUsbIndex = 0;
     Disconnect(true);
@@ -221,4 +237,85 @@ void DeviceLink::OnDeviceRemoved(const QString &path)
     // that its own removal is recognised.
     if (!g_bConnected)
         g_strUsbPath.clear();
+}
+
+void DeviceLink::ConnectUpgrade()
+{
+    if (g_bConnected || m_bClosing)
+        return;
+    const int index = g_nUpdateUsbIndex;
+    const QString path = index >= 0 && index < g_lstUpdateUsbPath.size() ? g_lstUpdateUsbPath.at(index) : QString();
+    bool opened = false;
+    if (!path.isEmpty() && m_usbTool.CheckUSBPath(path)) {
+        g_strUsbPath = path;
+        opened = m_usbTool.OpenUSB();
+    }
+    if (!opened) {
+        emit linkDown(END_UPGRADE_FAILED);
+        return;
+    }
+    StopWorker();
+    m_lstUpgradeOthers = m_usbTool.MatchingPaths();
+    m_lstUpgradeOthers.removeAll(path);
+    g_nHexStep = 0;
+    g_nUpdateMode = 1;
+    g_bUpdateLink = true;
+    g_bConnected = true;
+
+    auto *worker = new DataCommunication;
+    m_pDataCom = worker;
+    connect(worker, &QThread::finished, worker, &QObject::deleteLater);
+    FollowUpgradeWorker(worker);
+    worker->start();
+}
+
+void DeviceLink::FollowUpgradeWorker(DataCommunication *worker)
+{
+    const QPointer<DataCommunication> source(worker);
+    const auto current = [this, source] { return source && source == m_pDataCom && g_nUpdateMode; };
+    connect(worker, &DataCommunication::USB_Closed, this, [this, current] {
+        if (current())
+            Disconnect(true);
+    });
+    connect(worker, &DataCommunication::submitPersent, this, [this, current](int pos) {
+        if (current())
+            emit upgradeProgress(pos);
+    });
+    connect(worker, &DataCommunication::showHexProcess, this, [this, current](const QString &text) {
+        if (current())
+            emit upgradeText(text);
+    });
+    connect(worker, &DataCommunication::ReOpenUSB, this, [this, current] {
+        if (current())
+            ReOpenUpgradeDevice();
+    });
+    connect(worker, &DataCommunication::closeUpDateHex, this, [this, current] {
+        if (current())
+            EndUpgrade();
+    });
+}
+
+// The worker waits meanwhile: the port is ours to close and open again.
+void DeviceLink::ReOpenUpgradeDevice()
+{
+    const bool ok = m_usbTool.ReOpenUpgradeDevice(m_lstUpgradeOthers);
+    if (ok) {
+        m_lstUpgradeOthers = m_usbTool.MatchingPaths();
+        m_lstUpgradeOthers.removeAll(g_strUsbPath);
+    }
+    if (m_pDataCom)
+        m_pDataCom->ReOpenFinished(ok);
+    if (!ok)
+        Disconnect(true);
+}
+
+// The device took the end step. Its link closes quietly and no other
+// device is tried: the upgrade never had a version check to fail.
+void DeviceLink::EndUpgrade()
+{
+    StopWorker();
+    g_nUpdateMode = 0;
+    g_bUpdateLink = false;
+    CloseLink(END_SILENT);
+    emit upgradeDone();
 }

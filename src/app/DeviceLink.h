@@ -57,6 +57,10 @@ public:
     void OnDeviceArrived(const QString &path);
     void OnDeviceRemoved(const QString &path);
 
+    // The firmware upgrade's own link, to the device the firmware dialog
+    // chose; a device that does not open ends the upgrade as failed.
+    void ConnectUpgrade();
+
 signals:
     void linkUp();
     void progressRange(int total);
@@ -72,12 +76,21 @@ signals:
     void progress(int pos);
     void presetFileSent(bool reload);
 
+    // The upgrade worker's reports.
+    void upgradeProgress(int pos);
+    void upgradeText(const QString &text);
+    void upgradeDone();
+
 private:
     void StartWorker();
     void FollowWorker(DataCommunication *worker);
     void OnWorkerMismatch();
     bool TryNextDevice();
     bool IsMatchingPath(const QString &path) const;
+    void FollowUpgradeWorker(DataCommunication *worker);
+    void ReOpenUpgradeDevice();
+    void EndUpgrade();
+    void CloseLink(LinkEnd end);
 
     std::unique_ptr<HidPort> m_pPort;
     HID_UsbTool m_usbTool;
@@ -85,4 +98,7 @@ private:
     QPointer<DataCommunication> m_pDataCom;
     bool m_bClosing = false;
     bool m_bMismatchHandled = false;
+    // The other matching devices when the upgrade last opened its device:
+    // the one that arrives after an enter step is ours, these never are.
+    QStringList m_lstUpgradeOthers;
 };

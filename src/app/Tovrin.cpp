@@ -6,6 +6,7 @@
 #include "app/SetLanguage.h"
 #include "app/USBTempForm.h"
 #include "device/DataCommunication.h"
+#include "device/UpgradeProcessDlg.h"
 #include "model/DeviceGlobals.h"
 #include "model/Model.h"
 #include "pages/mixer/LoadLinkFuncSettings.h"
@@ -45,6 +46,7 @@ constexpr int kCloseFadeMs = 1000;
 constexpr int kMismatchReportDelayMs = 1000;
 constexpr int kQuitDelayMs = 200;
 constexpr int kNoticeMs = 2000;
+constexpr int kUpgradeOpenDelayMs = 1000;
 constexpr int kUnlinkNoticeMs = 2200;
 constexpr int kWindowButtonSize = 20;
 constexpr int kNavTextLeftOffset = 12;
@@ -740,6 +742,46 @@ void Tovrin::FollowLink()
     connect(link, &DeviceLink::transferStarted, this, &Tovrin::SLOT_showProcessBar);
     connect(link, &DeviceLink::progress, m_pLoadDlg, &LoadDisplayDlg::setPersent);
     connect(link, &DeviceLink::presetFileSent, this, &Tovrin::SLOT_PresetFile_Func);
+    connect(link, &DeviceLink::upgradeProgress, this, &Tovrin::SLOT_SetHexPersent);
+    connect(link, &DeviceLink::upgradeText, this, &Tovrin::SLOT_SetHexProcess);
+    connect(link, &DeviceLink::upgradeDone, this, &Tovrin::SLOT_Close_UpdateHex_Func);
+}
+
+// ---- firmware upgrade -----------------------------------------------------
+
+void Tovrin::ShowUpgradeProcess()
+{
+    QTimer::singleShot(ScaledMs(kUpgradeOpenDelayMs), this, &Tovrin::OpenUpdateHex_Usb_Connect);
+    auto *dialog = new UpgradeProcessDlg;
+    m_pUpgradeProcessDlg = dialog;
+    connect(dialog, &UpgradeProcessDlg::closeUSB, this, qOverload<bool>(&Tovrin::SLOT_USB_UnLink));
+    dialog->exec();
+    dialog->deleteLater();
+    m_pUpgradeProcessDlg = nullptr;
+}
+
+void Tovrin::OpenUpdateHex_Usb_Connect()
+{
+    m_pLink->ConnectUpgrade();
+}
+
+void Tovrin::SLOT_SetHexPersent(int mPos)
+{
+    if (m_pUpgradeProcessDlg)
+        m_pUpgradeProcessDlg->setPersent(mPos);
+}
+
+void Tovrin::SLOT_SetHexProcess(const QString &str)
+{
+    if (m_pUpgradeProcessDlg)
+        m_pUpgradeProcessDlg->setProcess(str);
+}
+
+void Tovrin::SLOT_Close_UpdateHex_Func()
+{
+    ShowMsgBox(tr("固件更新完成"), MSG_UPGRADE_SUCCESS, MSG_BTN_OK, 0);
+    if (m_pUpgradeProcessDlg)
+        m_pUpgradeProcessDlg->close();
 }
 
 void Tovrin::SLOT_AutoConnectUSB()

@@ -23,6 +23,7 @@ class LoadDisplayDlg;
 class NumSpin;
 class QLabel;
 class QTimer;
+class UpgradeProcessDlg;
 
 // The program's main window: frameless, with the title band, the navigation
 // row and the stack of the three pages. It drives the device link and shows
@@ -64,6 +65,8 @@ public:
     Q_INVOKABLE void UpdateMainGain();
     Q_INVOKABLE void OpenAdvancedDlg();
     Q_INVOKABLE void SetEditHold(int ms);
+    // Runs the firmware progress window while the upgrade link does its work.
+    Q_INVOKABLE void ShowUpgradeProcess();
 
     DeviceLink *Link() const { return m_pLink; }
     DataCommunication *CurrentWorker() const;
@@ -151,6 +154,10 @@ private:
     void DragWindow(const QMouseEvent *event);
 
     void FollowLink();
+    void OpenUpdateHex_Usb_Connect();
+    void SLOT_Close_UpdateHex_Func();
+    void SLOT_SetHexPersent(int mPos);
+    void SLOT_SetHexProcess(const QString &str);
     void OnLinkUp();
     void OnLinkDown(DeviceLink::LinkEnd end);
     void OnNoDeviceFound();
@@ -169,7 +176,7 @@ private:
     DeviceLink *m_pLink = nullptr;
     QPointer<QDialog> m_pSourcePresetDlg;
     LoadDisplayDlg *m_pLoadDlg = nullptr;
-    QPointer<QDialog> m_pUpgradeProcessDlg;
+    QPointer<UpgradeProcessDlg> m_pUpgradeProcessDlg;
     QWidget *m_pSensitivityDlg = nullptr;
     QPointer<QDialog> m_pEncryPwdDlg;
     QDialog *m_pAdvDlg = nullptr;

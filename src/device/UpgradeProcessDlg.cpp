@@ -4,6 +4,7 @@
 #include "ui_UpgradeProcessDlg.h"
 #include "widgets/WidgetKit.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOption>
@@ -62,6 +63,17 @@ int UpgradeProcessDlg::barValue() const
 int UpgradeProcessDlg::barMaximum() const
 {
     return m_pUi->QUpgrade_Bar->maximum();
+}
+
+// Escape would hide the only sign of an upgrade that goes on; it closes
+// itself at the end.
+void UpgradeProcessDlg::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void UpgradeProcessDlg::mousePressEvent(QMouseEvent *event)

@@ -153,6 +153,10 @@
         <source>固件更新失败</source>
         <translation>Firmware update failed</translation>
     </message>
+    <message>
+        <source>固件更新完成</source>
+        <translation>Firmware update complete</translation>
+    </message>
 </context>
 <context>
     <name>USBTempForm</name>

@@ -2,6 +2,17 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="zh_CN">
 <context>
+    <name>DataCommunication</name>
+    <message>
+        <source>连接Usb</source>
+        <translation>connecting USB</translation>
+    </message>
+    <message>
+        <source>擦除中...</source>
+        <translation>erasing...</translation>
+    </message>
+</context>
+<context>
     <name>UpgradeDlg</name>
     <message>
         <source>固件更新</source>

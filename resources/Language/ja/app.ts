@@ -153,6 +153,10 @@
         <source>固件更新失败</source>
         <translation>ファームウェアの更新に失敗しました</translation>
     </message>
+    <message>
+        <source>固件更新完成</source>
+        <translation>ファームウェアの更新が完了しました</translation>
+    </message>
 </context>
 <context>
     <name>USBTempForm</name>

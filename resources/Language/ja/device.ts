@@ -2,6 +2,17 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ja" sourcelanguage="zh_CN">
 <context>
+    <name>DataCommunication</name>
+    <message>
+        <source>连接Usb</source>
+        <translation>USB接続中</translation>
+    </message>
+    <message>
+        <source>擦除中...</source>
+        <translation>消去中...</translation>
+    </message>
+</context>
+<context>
     <name>UpgradeDlg</name>
     <message>
         <source>固件更新</source>

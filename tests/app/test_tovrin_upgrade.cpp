@@ -1,0 +1,232 @@
+// The firmware upgrade from the options menu of the real main dialog to the
+// simulated device: the firmware dialog, the progress window and the end,
+// and a file that is refused while the device stays linked.
+#include "app/DeviceBackend.h"
+#include "app/OptionsMenuBtn.h"
+#include "app/Tovrin.h"
+#include "device/FirmwareFile.h"
+#include "device/UpgradeCycle.h"
+#include "device/UpgradeDlg.h"
+#include "device/UpgradeProcessDlg.h"
+#include "device/UsbFrame.h"
+#include "model/DeviceGlobals.h"
+#include "model/Model.h"
+#include "sim/SimDevice.h"
+#include "sim/SimFault.h"
+#include "sim/SimRegistry.h"
+#include "widgets/LoadDisplayDlg.h"
+#include "widgets/MsgPresenter.h"
+#include "widgets/QMsgBox.h"
+#include "widgets/WidgetKit.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+using namespace UsbFrame;
+
+namespace {
+constexpr int kTimeoutMs = 20000;
+constexpr int kUpgradeEntry = 3;
+
+// An MCU image after "DMCU", filler bytes that spell no marker.
+QByteArray mcuFile(int size)
+{
+    QByteArray file(size, '\0');
+    for (int i = 0; i < size; ++i)
+        file[i] = char(0x80 | ((i * 37 + 11) & 0x7F));
+    file.replace(0, 4, "DMCU");
+    return file;
+}
+
+QStringList boxTexts(const ScriptedMsgPresenter &boxes)
+{
+    QStringList texts;
+    for (const MsgRequest &r : boxes.requests())
+        texts << r.text;
+    return texts;
+}
+}   // namespace
+
+class TestTovrinUpgrade : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void upgradeFromTheMenu();
+    void refusedFileLeavesTheLinkUp();
+    void refusedEndStepFails();
+    void deviceGoneBeforeTheUpgradeLinkFails();
+
+private:
+    void MakeDialogAndLink();
+    // Opens the firmware entry and, once the firmware dialog runs, presses
+    // its button; onProgress runs once when the progress window is up.
+    void RunFirmwareEntry(const std::function<void()> &onProgress = {});
+    QString WriteFile(const QByteArray &bytes);
+
+    std::unique_ptr<Tovrin> m_pDlg;
+    std::unique_ptr<ScriptedMsgPresenter> m_pBoxes;
+    QTemporaryDir m_dir;
+    QStringList m_progressTexts;
+};
+
+void TestTovrinUpgrade::initTestCase()
+{
+    g_fTimeScale = 0.05;
+    UpgradeCycle::SetTimeScale(0.01);
+    QVERIFY(m_dir.isValid());
+}
+
+void TestTovrinUpgrade::init()
+{
+    InitParamMemory();
+    ClearRequestFlags();
+    AppSettings(g_strKeyUSB).clear();
+    m_pBoxes.reset(new ScriptedMsgPresenter(1));
+    m_progressTexts.clear();
+}
+
+void TestTovrinUpgrade::cleanup()
+{
+    if (m_pDlg)
+        qApp->removeEventFilter(m_pDlg.get());
+    m_pDlg.reset();
+    m_pBoxes.reset();
+    g_strUsbPath.clear();
+    g_nUsbIndex = 0;
+    g_nUpdateMode = 0;
+    g_bUpdateLink = false;
+}
+
+QString TestTovrinUpgrade::WriteFile(const QByteArray &bytes)
+{
+    const QString path = m_dir.filePath(QStringLiteral("fw.bin"));
+    QFile f(path);
+    f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    f.write(bytes);
+    return path;
+}
+
+void TestTovrinUpgrade::MakeDialogAndLink()
+{
+    SimRegistry::instance().reset(1);
+    m_pDlg.reset(new Tovrin(DeviceBackend::Simulator()));
+    qApp->installEventFilter(m_pDlg.get());
+    m_pDlg->show();
+    QMetaObject::invokeMethod(m_pDlg.get(), "SLOT_AutoConnectUSB");
+    const auto settled = [] {
+        std::lock_guard<std::mutex> lock(g_ImageMutex);
+        return g_bVersionOK && g_lstPacket.size() <= 1;
+    };
+    QVERIFY(QTest::qWaitFor([&] { return g_bConnected && settled() && !m_pDlg->LoadOverlay()->isVisible(); },
+                            kTimeoutMs));
+}
+
+void TestTovrinUpgrade::RunFirmwareEntry(const std::function<void()> &onProgress)
+{
+    bool pressed = false;
+    bool progressSeen = false;
+    QTimer poll;
+    poll.setInterval(1);
+    connect(&poll, &QTimer::timeout, this, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (auto *firmware = qobject_cast<UpgradeDlg *>(modal)) {
+            if (!pressed) {
+                pressed = true;
+                QTest::mouseClick(firmware->findChild<QPushButton *>(QStringLiteral("QButton_Upgrade")),
+                                  Qt::LeftButton);
+                // A refused file leaves the dialog up: the user cancels.
+                if (firmware->isVisible() && !m_pBoxes->requests().isEmpty())
+                    firmware->close();
+            }
+        } else if (auto *progress = qobject_cast<UpgradeProcessDlg *>(modal)) {
+            if (!progressSeen && onProgress) {
+                progressSeen = true;
+                onProgress();
+            }
+            if (m_progressTexts.isEmpty() || m_progressTexts.last() != progress->text())
+                m_progressTexts << progress->text();
+        }
+    });
+    poll.start();
+    OptionsMenuBtn *menu = m_pDlg->findChild<OptionsMenuBtn *>(QStringLiteral("QB_Option_Menu"));
+    menu->Menu()->actions().at(kUpgradeEntry)->trigger();
+    QVERIFY(pressed);
+}
+
+void TestTovrinUpgrade::upgradeFromTheMenu()
+{
+    MakeDialogAndLink();
+    const QByteArray file = mcuFile(3000);
+    g_strHexName = WriteFile(file);
+    SimDevice *dev = SimRegistry::instance().device(0);
+    dev->setReenumeration(SimDevice::Reenumeration::NewPath);
+    dev->clearHostFrames();
+    RunFirmwareEntry();
+    QCOMPARE(boxTexts(*m_pBoxes), QStringList{QStringLiteral("固件更新完成")});
+    QCOMPARE(m_pBoxes->requests().first().icon, int(MSG_UPGRADE_SUCCESS));
+
+    const SimFirmware fw = dev->firmware();
+    QVERIFY(fw.ended);
+    QCOMPARE(fw.mcu.left(file.size() - 4), file.mid(4));
+    QCOMPARE(fw.enterSteps, 1);
+    // The link of the upgrade has ended; the progress window went with it.
+    QVERIFY(!g_bConnected);
+    QCOMPARE(g_nUpdateMode.load(), 0);
+    QVERIFY(!g_bUpdateLink);
+    QVERIFY(!dev->isOpenByPort());
+    QVERIFY(m_progressTexts.contains(QStringLiteral("固件升级中，当前进度：连接Usb")));
+    QVERIFY(std::any_of(m_progressTexts.begin(), m_progressTexts.end(),
+                        [](const QString &t) { return t.endsWith(QStringLiteral("%")); }));
+}
+
+void TestTovrinUpgrade::refusedFileLeavesTheLinkUp()
+{
+    MakeDialogAndLink();
+    g_strHexName = WriteFile(QByteArray(5000, '\x90'));   // no marker at all
+    SimDevice *dev = SimRegistry::instance().device(0);
+    RunFirmwareEntry();
+    QCOMPARE(boxTexts(*m_pBoxes), QStringList{QStringLiteral("固件文件错误")});
+    QVERIFY(g_bConnected);
+    QCOMPARE(g_nUpdateMode.load(), 0);
+    QVERIFY(dev->isOpenByPort());
+    QVERIFY(g_strHexName.isEmpty());
+    QCOMPARE(dev->firmware().enterSteps, 0);
+}
+
+void TestTovrinUpgrade::refusedEndStepFails()
+{
+    MakeDialogAndLink();
+    g_strHexName = WriteFile(mcuFile(600));
+    SimDevice *dev = SimRegistry::instance().device(0);
+    dev->armFault(SimFault::make(SimFault::Kind::Nak, CMD_WRITE, BLOCK_SYS, '9'));
+    RunFirmwareEntry();
+    QCOMPARE(boxTexts(*m_pBoxes), QStringList{QStringLiteral("固件更新失败")});
+    QCOMPARE(m_pBoxes->requests().first().icon, int(MSG_UPGRADE_FAIL));
+    QVERIFY(!g_bConnected);
+    QVERIFY(!dev->firmware().ended);
+}
+
+void TestTovrinUpgrade::deviceGoneBeforeTheUpgradeLinkFails()
+{
+    MakeDialogAndLink();
+    g_strHexName = WriteFile(mcuFile(600));
+    SimDevice *dev = SimRegistry::instance().device(0);
+    RunFirmwareEntry([dev] { dev->unplug(); });
+    QCOMPARE(boxTexts(*m_pBoxes), QStringList{QStringLiteral("固件更新失败")});
+    QVERIFY(!g_bConnected);
+    QCOMPARE(dev->firmware().enterSteps, 0);
+}
+
+QTEST_MAIN(TestTovrinUpgrade)
+#include "test_tovrin_upgrade.moc"
