@@ -4,6 +4,7 @@
 
 #include "model/Model.h"
 #include "widgets/MsgPresenter.h"
+#include "widgets/TitleDrag.h"
 #include "widgets/WidgetKit.h"
 
 #include <QMouseEvent>
@@ -51,6 +52,7 @@ QMsgBox::QMsgBox(QWidget *parent, const QString &text, int icon, int buttons, in
     , m_strText(text)
 {
     ui->setupUi(this);
+    new TitleDrag(this, kDragStripHeight);
     m_nChoice = MSG_CHOICE_CANCEL;
     ui->QB_CloseDlg->hide();
     ui->QWidget_Title_Label->hide();
@@ -173,30 +175,6 @@ void QMsgBox::on_QB_skip_clicked()
 void QMsgBox::on_QB_CloseDlg_clicked()
 {
     close();
-}
-
-void QMsgBox::mousePressEvent(QMouseEvent *event)
-{
-    if (event->button() != Qt::LeftButton || qRound(event->localPos().y()) >= kDragStripHeight * g_fUIScale)
-        return;
-    m_bDragging = true;
-    const QPoint offset = event->globalPos() - pos();
-    m_nDragX = offset.x();
-    m_nDragY = offset.y();
-    event->accept();
-}
-
-void QMsgBox::mouseMoveEvent(QMouseEvent *event)
-{
-    if (!m_bDragging || event->buttons() == Qt::NoButton)
-        return;
-    move(event->globalPos() - QPoint(m_nDragX, m_nDragY));
-    event->accept();
-}
-
-void QMsgBox::mouseReleaseEvent(QMouseEvent *)
-{
-    m_bDragging = false;
 }
 
 int ShowMsgBox(const QString &text, int icon, int buttons, int ms)

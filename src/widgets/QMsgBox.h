@@ -42,11 +42,6 @@ public:
 
     int choice() const { return m_nChoice; }
 
-protected:
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
-
 private slots:
     void on_QB_CloseDlg_clicked();
     void on_QB_skip_clicked();
@@ -65,9 +60,6 @@ private:
     int m_nMs;
     int m_nIcon;
     QString m_strText;
-    bool m_bDragging = false;
-    int m_nDragX = 0;
-    int m_nDragY = 0;
 };
 
 // Shows the program's message box modally through the message presenter. Returns 1 when
