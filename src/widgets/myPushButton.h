@@ -16,6 +16,8 @@ public:
                    const QString &checkedHover, const QString &disabled,
                    const QString &disabledChecked);
     void setTexts(const QString &text, const QString &checkedText);
+    // The text drawn in the state the button is in.
+    QString shownText() const { return m_bCheckedState ? m_strCheckedText : m_strText; }
     void setTextColors(const QColor &normal, const QColor &hover, const QColor &checked,
                        const QColor &checkedHover);
     void setFontPixelSize(int size);
