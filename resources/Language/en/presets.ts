@@ -1,0 +1,225 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en" sourcelanguage="zh_CN">
+<context>
+    <name>DefaultSourceDlg</name>
+    <message>
+        <source>开机默认音源</source>
+        <translation>Startup Source</translation>
+    </message>
+    <message>
+        <source>模拟</source>
+        <translation>Analog</translation>
+    </message>
+    <message>
+        <source>播放器</source>
+        <translation>Player</translation>
+    </message>
+    <message>
+        <source>请选择开机默认音源：</source>
+        <translation>Choose the source the device starts with:</translation>
+    </message>
+</context>
+<context>
+    <name>EncryPwd_Dlg</name>
+    <message>
+        <source>密码：</source>
+        <translation>Password:</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>解密</source>
+        <translation>Unlock</translation>
+    </message>
+    <message>
+        <source>加密</source>
+        <translation>Lock</translation>
+    </message>
+    <message>
+        <source>清空数据</source>
+        <translation>Clear data</translation>
+    </message>
+    <message>
+        <source>密码不能为空</source>
+        <translation>The password must not be empty</translation>
+    </message>
+    <message>
+        <source>请输入六位密码</source>
+        <translation>Enter a password of six letters or digits</translation>
+    </message>
+    <message>
+        <source>密码错误</source>
+        <translation>Wrong password</translation>
+    </message>
+    <message>
+        <source>清空数据将把全部输出通道恢复为默认值，是否继续？</source>
+        <translation>Clearing the data resets every output channel to its defaults. Continue?</translation>
+    </message>
+</context>
+<context>
+    <name>MCUPresetDlg</name>
+    <message>
+        <source>预置</source>
+        <translation>Preset</translation>
+    </message>
+    <message>
+        <source>调用</source>
+        <translation>Recall</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>Save</translation>
+    </message>
+</context>
+<context>
+    <name>MCUPreset_Load_Save_Dlg</name>
+    <message>
+        <source>注：鼠标右键可删除内置音效。</source>
+        <translation>Note: right-click a preset to delete it.</translation>
+    </message>
+    <message>
+        <source>预置</source>
+        <translation>Preset</translation>
+    </message>
+    <message>
+        <source>另存为机器预置场景</source>
+        <translation>Save as Device Preset</translation>
+    </message>
+    <message>
+        <source>加载机器预置场景</source>
+        <translation>Recall Device Preset</translation>
+    </message>
+    <message>
+        <source>是否删除第</source>
+        <translation>Delete preset </translation>
+    </message>
+    <message>
+        <source>组预置场景？</source>
+        <translation>?</translation>
+    </message>
+    <message>
+        <source>未找到设备！</source>
+        <translation>No device found!</translation>
+    </message>
+</context>
+<context>
+    <name>PresetFileBtn</name>
+    <message>
+        <source>加载 机器预置场景</source>
+        <translation>Recall Device Preset</translation>
+    </message>
+    <message>
+        <source>另存为 机器预置场景</source>
+        <translation>Save as Device Preset</translation>
+    </message>
+    <message>
+        <source>加载电脑上场景文件</source>
+        <translation>Open Preset File</translation>
+    </message>
+    <message>
+        <source>另存为电脑上场景文件</source>
+        <translation>Save Preset File As</translation>
+    </message>
+    <message>
+        <source>加载整机场景</source>
+        <translation>Open Complete Preset Set</translation>
+    </message>
+    <message>
+        <source>保存整机场景</source>
+        <translation>Save Complete Preset Set</translation>
+    </message>
+    <message>
+        <source>保存整机场景错误</source>
+        <translation>The complete preset set was not saved</translation>
+    </message>
+    <message>
+        <source>另存为电脑上场景保存错误</source>
+        <translation>The preset file could not be saved</translation>
+    </message>
+    <message>
+        <source>保存场景成功</source>
+        <translation>Preset saved</translation>
+    </message>
+    <message>
+        <source>保存整机场景成功</source>
+        <translation>Complete preset set saved</translation>
+    </message>
+</context>
+<context>
+    <name>SaveDlg</name>
+    <message>
+        <source>请输入场景名</source>
+        <translation>Enter a preset name</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>序号:</source>
+        <translation>Slot </translation>
+    </message>
+    <message>
+        <source>名称不能为空！</source>
+        <translation>The name must not be empty!</translation>
+    </message>
+    <message>
+        <source>字符长度错误！</source>
+        <translation>The name is too long!</translation>
+    </message>
+</context>
+<context>
+    <name>SourcePresetDialog</name>
+    <message>
+        <source>音源联动音效设置</source>
+        <translation>Source preset settings</translation>
+    </message>
+    <message>
+        <source>音效联动开关（关闭软件后生效）</source>
+        <translation>Source presets (take effect once the program is closed)</translation>
+    </message>
+    <message>
+        <source>高电平</source>
+        <translation>High level</translation>
+    </message>
+    <message>
+        <source>低电平</source>
+        <translation>Low level</translation>
+    </message>
+    <message>
+        <source>光纤</source>
+        <translation>Optical</translation>
+    </message>
+    <message>
+        <source>同轴</source>
+        <translation>Coaxial</translation>
+    </message>
+    <message>
+        <source>蓝牙</source>
+        <translation>Bluetooth</translation>
+    </message>
+    <message>
+        <source>音源联动音效</source>
+        <translation>Source Presets</translation>
+    </message>
+    <message>
+        <source>无</source>
+        <translation>None</translation>
+    </message>
+    <message>
+        <source>预置</source>
+        <translation>Preset</translation>
+    </message>
+</context>
+</TS>

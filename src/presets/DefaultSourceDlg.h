@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QDialog>
+
+namespace Ui {
+class DefaultSourceDlg;
+}
+
+// Chooses the source the device starts with: system byte 47, 1 analog or
+// 5 player, sent by the change scan as part of system item 10.
+class DefaultSourceDlg : public QDialog
+{
+    Q_OBJECT
+
+public:
+    enum BootSource { BOOT_ANALOG = 1, BOOT_PLAYER = 5 };
+
+    explicit DefaultSourceDlg(QWidget *parent = nullptr);
+    ~DefaultSourceDlg() override;
+
+private slots:
+    void on_QCombo_DefSource_currentIndexChanged(int index);
+    void on_QB_CloseDlg_clicked();
+
+private:
+    Ui::DefaultSourceDlg *ui;
+};

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QDialog>
+
+namespace Ui {
+class EncryPwd_Dlg;
+}
+
+// The data lock. The lock lives in the output records themselves: a marker
+// in each of the twelve records and, in channel 0's, the six password bytes
+// (output item 36), so it travels with the records to the device, into slots
+// and files. Lock and unlock change only those bytes and leave the sending
+// to the change scan; "clear data" resets the twelve records to their
+// defaults and asks for the download of the current group.
+// The password is never logged and never shown in the clear.
+class EncryPwd_Dlg : public QDialog
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kPasswordBytes = 6;
+
+    explicit EncryPwd_Dlg(QWidget *parent = nullptr);
+    ~EncryPwd_Dlg() override;
+
+    bool isLockedState() const { return m_bLocked; }
+
+private slots:
+    void on_QB_CloseDlg_clicked();
+    void UpdateKeyStatus_FALSE();
+    void UpdateKeyStatus_TRUE();
+    void on_QB_next_clicked();
+    void on_QB_skip_clicked();
+
+private:
+    void SetupPasswordField();
+    bool Unlock(const QByteArray &password);
+    void Lock(const QByteArray &password);
+    void ClearData();
+
+    Ui::EncryPwd_Dlg *ui;
+    // The state the dialog was opened in: one run makes at most one change.
+    bool m_bLocked = false;
+};

@@ -1,0 +1,68 @@
+#include "presets/MCUPresetDlg.h"
+
+#include "ui_MCUPresetDlg.h"
+
+#include "presets/MCUPreset_Load_Save_Dlg.h"
+
+MCUPresetDlg::MCUPresetDlg(QWidget *parent)
+    : QWidget(parent)
+    , ui(new Ui::MCUPresetDlg)
+{
+    ui->setupUi(this);
+}
+
+MCUPresetDlg::~MCUPresetDlg()
+{
+    CloseSlotDlg();
+    delete ui;
+}
+
+void MCUPresetDlg::on_QB_Read_MCUPreset_clicked()
+{
+    OpenSlotDlg(MCUPreset_Load_Save_Dlg::MODE_RECALL);
+}
+
+void MCUPresetDlg::on_QB_Write_MCUPreset_clicked()
+{
+    OpenSlotDlg(MCUPreset_Load_Save_Dlg::MODE_STORE);
+}
+
+void MCUPresetDlg::OpenSlotDlg(int mode)
+{
+    CloseSlotDlg();
+    auto *dialog = new MCUPreset_Load_Save_Dlg(nullptr);
+    // Released when the user closes it too, not only by the next press.
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    m_pSlotDlg = dialog;
+    connect(dialog, &MCUPreset_Load_Save_Dlg::closeDlg, this, &MCUPresetDlg::SLOT_DeleteDlg);
+    dialog->SetDlgMode(mode);
+    dialog->show();
+}
+
+void MCUPresetDlg::CloseSlotDlg()
+{
+    delete m_pSlotDlg.data();
+    m_pSlotDlg = nullptr;
+}
+
+void MCUPresetDlg::SLOT_DeleteDlg()
+{
+    if (m_pSlotDlg)
+        m_pSlotDlg->deleteLater();
+    m_pSlotDlg = nullptr;
+}
+
+void MCUPresetDlg::UpdatePresetNames()
+{
+    if (m_pSlotDlg)
+        m_pSlotDlg->UpdatePresetNames();
+}
+
+void MCUPresetDlg::UpdateLanguage()
+{
+    ui->MCUPresetlabel->setText(tr("预置"));
+    ui->QB_Read_MCUPreset->setText(tr("调用"));
+    ui->QB_Write_MCUPreset->setText(tr("保存"));
+    if (m_pSlotDlg)
+        m_pSlotDlg->UpdateLanguage();
+}

@@ -1,0 +1,332 @@
+#include "presets/PresetFileBtn.h"
+
+#include "device/DataCommunication.h"
+#include "model/Model.h"
+#include "presets/MCUPreset_Load_Save_Dlg.h"
+#include "presets/PresetHooks.h"
+#include "widgets/QMsgBox.h"
+#include "widgets/WidgetKit.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMenu>
+#include <QShortcut>
+#include <QTimer>
+
+#include <cstring>
+#include <mutex>
+
+namespace {
+
+enum SlotDialogMode { kModeStore = 0, kModeRecall = 1, kModeDelete = 3 };
+constexpr int kMasterMuted = 0;
+
+QString ProgramFileDialog(QWidget *parent, const PresetFileBtn::FileRequest &request)
+{
+    QFileDialog dialog(parent, request.title, request.directory, request.filter);
+    if (request.save) {
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        // The dialog adds it before asking about overwriting the file.
+        dialog.setDefaultSuffix(request.suffix.mid(1));
+    } else {
+        dialog.setFileMode(QFileDialog::ExistingFile);
+    }
+    if (dialog.exec() != QDialog::Accepted)
+        return QString();
+    return dialog.selectedFiles().value(0);
+}
+
+bool HasSuffix(const QString &path, const QString &suffix)
+{
+    return path.endsWith(suffix, Qt::CaseInsensitive);
+}
+
+QString WithSuffix(const QString &path, const QString &suffix)
+{
+    return HasSuffix(path, suffix) ? path : path + suffix;
+}
+
+QString FileSuffix(bool complete)
+{
+    return complete ? g_strAllExt : g_strSingleExt;
+}
+
+} // namespace
+
+PresetFileBtn::FileChooser PresetFileBtn::s_chooser = ProgramFileDialog;
+
+void PresetFileBtn::SetFileChooser(FileChooser chooser)
+{
+    s_chooser = chooser ? std::move(chooser) : FileChooser(ProgramFileDialog);
+}
+
+PresetFileBtn::PresetFileBtn(QWidget *parent)
+    : QPushButton(parent)
+    , m_strSettingsKey(g_strKeyPresetPath)
+{
+    setCursor(Qt::PointingHandCursor);
+    m_Document.setMsgCallback(ShowMsgBox);
+    BuildMenu();
+    UpdateLanguage();
+
+    auto *save = new QShortcut(QKeySequence(QStringLiteral("Ctrl+S")), this);
+    connect(save, &QShortcut::activated, this, &PresetFileBtn::OnSaveSiglePreset);
+    auto *open = new QShortcut(QKeySequence(QStringLiteral("Ctrl+O")), this);
+    connect(open, &QShortcut::activated, this, &PresetFileBtn::OnOpenSiglePreset);
+
+    setUSBActionsEnabled(true);
+    m_strDir = AppSettings(g_strKeyPCFile).value(m_strSettingsKey).toString();
+    EnsureDirectory();
+
+    m_pTimer = new QTimer(this);
+    m_pTimer->setSingleShot(true);
+    connect(m_pTimer, &QTimer::timeout, this, &PresetFileBtn::Slot_DownALLPreset_Func);
+}
+
+PresetFileBtn::~PresetFileBtn() = default;
+
+void PresetFileBtn::BuildMenu()
+{
+    m_pMenu = new QMenu(this);
+    const auto add = [this](void (PresetFileBtn::*slot)()) {
+        auto *action = new QAction(this);
+        connect(action, &QAction::triggered, this, slot);
+        m_pMenu->addAction(action);
+        return action;
+    };
+    m_pActLoadMCU = add(&PresetFileBtn::OnLoadMCUPreset);
+    m_pActSaveMCU = add(&PresetFileBtn::OnSaveMCUPreset);
+    m_pMenu->addSeparator();
+    m_pActOpenSingle = add(&PresetFileBtn::OnOpenSiglePreset);
+    m_pActSaveSingle = add(&PresetFileBtn::OnSaveSiglePreset);
+    m_pMenu->addSeparator();
+    m_pActOpenAll = add(&PresetFileBtn::OnOpenAllPreset);
+    m_pActSaveAll = add(&PresetFileBtn::OnSaveAllPreset);
+    connect(this, &QPushButton::clicked, this, &PresetFileBtn::popupmenu);
+}
+
+void PresetFileBtn::UpdateLanguage()
+{
+    m_pActLoadMCU->setText(tr("加载 机器预置场景"));
+    m_pActSaveMCU->setText(tr("另存为 机器预置场景"));
+    m_pActOpenSingle->setText(tr("加载电脑上场景文件"));
+    m_pActSaveSingle->setText(tr("另存为电脑上场景文件"));
+    m_pActOpenAll->setText(tr("加载整机场景"));
+    m_pActSaveAll->setText(tr("保存整机场景"));
+}
+
+void PresetFileBtn::setUSBActionsEnabled(bool enabled)
+{
+    for (QAction *action : {m_pActLoadMCU, m_pActSaveMCU, m_pActOpenAll, m_pActSaveAll})
+        action->setEnabled(enabled);
+    if (enabled)
+        return;
+    // The link is gone: a chosen complete file is not loaded later, and the
+    // stored groups of a complete save will not arrive.
+    m_pTimer->stop();
+    m_pArmedWorker = nullptr;
+    if (m_bAllSavePending) {
+        m_bAllSavePending = false;
+        ShowMsgBox(tr("保存整机场景错误"), MSG_ERROR, MSG_BTN_NONE, kResultMsgMs);
+    }
+}
+
+void PresetFileBtn::popupmenu()
+{
+    m_pMenu->exec(mapToGlobal(QPoint(0, height())));
+}
+
+// A remembered folder that went away makes the dialogs start at home.
+void PresetFileBtn::EnsureDirectory()
+{
+    if (!IsDirExist(m_strDir))
+        m_strDir = QDir::homePath();
+}
+
+void PresetFileBtn::RememberDirectoryOf(const QString &path)
+{
+    m_strDir = QFileInfo(path).absolutePath();
+    AppSettings(g_strKeyPCFile).setValue(m_strSettingsKey, m_strDir);
+}
+
+QString PresetFileBtn::ChooseFile(bool save, const QString &title, bool complete)
+{
+    EnsureDirectory();
+    FileRequest request;
+    request.save = save;
+    request.title = title;
+    request.directory = m_strDir;
+    request.filter = complete ? g_strAllFilter : g_strSingleFilter;
+    request.suffix = FileSuffix(complete);
+    const QString path = s_chooser(this, request);
+    if (path.isEmpty() || !save)
+        return path;
+    return WithSuffix(path, request.suffix);
+}
+
+void PresetFileBtn::OnOpenSiglePreset()
+{
+    const QString path = ChooseFile(false, tr("加载电脑上场景文件"), false);
+    if (path.isEmpty())
+        return;
+    const bool connected = PresetHooks::DeviceConnected();
+    // The scan only polls the status until the download request follows.
+    if (connected)
+        PresetHooks::SetFlag(g_bTransferPending, true);
+    if (!m_Document.LoadPresetFile(path, true)) {
+        PresetHooks::SetFlag(g_bTransferPending, false);
+        return;
+    }
+    if (connected)
+        PresetHooks::SetFlag(g_bReqDownPresetFile, true);
+    FinishLoad(path, false);
+}
+
+void PresetFileBtn::OnSaveSiglePreset()
+{
+    const QString path = ChooseFile(true, tr("另存为电脑上场景文件"), false);
+    if (path.isEmpty())
+        return;
+    RememberDirectoryOf(path);
+    if (!m_Document.SavePresetFile(path, true)) {
+        ShowMsgBox(tr("另存为电脑上场景保存错误"), MSG_ERROR, MSG_BTN_NONE, kResultMsgMs);
+        return;
+    }
+    SetEffNameByFile(path, false);
+    ShowMsgBox(tr("保存场景成功"), MSG_INFO, MSG_BTN_NONE, kResultMsgMs);
+}
+
+void PresetFileBtn::OnOpenAllPreset()
+{
+    const QString path = ChooseFile(false, tr("加载整机场景"), true);
+    if (path.isEmpty())
+        return;
+    DataCommunication *worker = PresetHooks::LiveWorker();
+    if (!worker)
+        return;
+    m_strAllLoadPath = path;
+    MuteForCompleteLoad(worker);
+    // A second choice within the delay replaces the first.
+    m_pTimer->start(ScaledMs(kCompleteLoadDelayMs));
+}
+
+void PresetFileBtn::MuteForCompleteLoad(DataCommunication *worker)
+{
+    {
+        std::lock_guard<std::mutex> lock(g_ImageMutex);
+        if (!m_pTimer->isActive())
+            m_nMainOnBeforeLoad = g_SYSData.bMainOn;
+        // Raised first, so the scan cannot send the live mute of item 5 on its
+        // own before the direct frame below.
+        g_bTransferPending = true;
+        g_SYSData.bMainOn = kMasterMuted;
+    }
+    worker->SendMasterOutput(kMasterMuted);
+    m_pArmedWorker = worker;
+}
+
+void PresetFileBtn::UndoCompleteLoadMute(DataCommunication *worker)
+{
+    {
+        std::lock_guard<std::mutex> lock(g_ImageMutex);
+        g_SYSData.bMainOn = quint8(m_nMainOnBeforeLoad);
+    }
+    worker->SendMasterOutput(m_nMainOnBeforeLoad);
+}
+
+void PresetFileBtn::Slot_DownALLPreset_Func()
+{
+    m_pTimer->stop();
+    DataCommunication *worker = m_pArmedWorker.data();
+    m_pArmedWorker = nullptr;
+    // The link that muted for this file must still be the live one.
+    if (!worker || worker != PresetHooks::LiveWorker())
+        return;
+    PresetHooks::SetFlag(g_bTransferPending, true);
+    PresetHooks::SetEditHold(kCompleteLoadHoldMs);
+    if (!m_Document.LoadPresetFile(m_strAllLoadPath, false)) {
+        UndoCompleteLoadMute(worker);
+        PresetHooks::SetFlag(g_bTransferPending, false);
+        return;
+    }
+    PresetHooks::SetFlag(g_bReqDownAllPreset, true);
+    FinishLoad(m_strAllLoadPath, true);
+}
+
+void PresetFileBtn::FinishLoad(const QString &path, bool complete)
+{
+    SetEffNameByFile(path, complete);
+    PresetHooks::ClearLinkState();
+    PresetHooks::UpdateAllPages(false);
+}
+
+void PresetFileBtn::OnSaveAllPreset()
+{
+    m_strAllSavePath = ChooseFile(true, tr("保存整机场景"), true);
+    if (m_strAllSavePath.isEmpty())
+        return;
+    PresetHooks::SetFlag(g_bReqAllUserProgrom, true);
+    m_bAllSavePending = true;
+    RememberDirectoryOf(m_strAllSavePath);
+}
+
+void PresetFileBtn::SaveAllPresetFile()
+{
+    // Only the reads this menu asked for end in a file.
+    if (!m_bAllSavePending)
+        return;
+    m_bAllSavePending = false;
+    if (!m_Document.SavePresetFile(m_strAllSavePath, false)) {
+        ShowMsgBox(tr("保存整机场景错误"), MSG_ERROR, MSG_BTN_NONE, kResultMsgMs);
+        return;
+    }
+    SetEffNameByFile(m_strAllSavePath, true);
+    ShowMsgBox(tr("保存整机场景成功"), MSG_INFO, MSG_BTN_NONE, kResultMsgMs);
+}
+
+void PresetFileBtn::SetEffNameByFile(const QString &path, bool complete)
+{
+    if (!PresetHooks::DeviceConnected())
+        return;
+    QString name = QFileInfo(path).fileName();
+    const QString suffix = FileSuffix(complete);
+    if (HasSuffix(name, suffix))
+        name.chop(suffix.size());
+    name = TruncateByBytes(name, kNameMaxBytes);
+    {
+        std::lock_guard<std::mutex> lock(g_ImageMutex);
+        g_SYSData.nCurPGGroup = 0;
+        g_SentSYSData.nCurPGGroup = 0;
+        QStringToBytes(g_CurGroup.szName, kNameFieldWrite, name);
+    }
+    emit updateEffName();
+    PresetHooks::SetFlag(g_bReqSendEffName, true);
+}
+
+void PresetFileBtn::OnLoadMCUPreset()
+{
+    RunSlotDialog(kModeRecall);
+}
+
+void PresetFileBtn::OnSaveMCUPreset()
+{
+    RunSlotDialog(kModeStore);
+}
+
+void PresetFileBtn::OnDelMCUPreset()
+{
+    RunSlotDialog(kModeDelete);
+}
+
+void PresetFileBtn::RunSlotDialog(int mode)
+{
+    MCUPreset_Load_Save_Dlg dialog(nullptr);
+    dialog.SetDlgMode(mode);
+    dialog.exec();
+}
+
+void PresetFileBtn::On_Open_ConfigPrint_Dlg()
+{
+    emit openCFP_Dlg();
+}

@@ -1,0 +1,110 @@
+#pragma once
+
+#include "presets/PresetDocument.h"
+
+#include <QPointer>
+#include <QPushButton>
+#include <QString>
+
+#include <functional>
+
+class DataCommunication;
+class QAction;
+class QMenu;
+class QTimer;
+
+// The main dialog's file button. Its menu stores and recalls the device's
+// preset slots and saves and opens single (".jssh") and complete (".jsah")
+// preset files. A load writes the live images and their last-sent copies at
+// once; the download to the device is asked for by request flags:
+//   choose file -> PresetDocument load -> g_bTransferPending + g_bReqDown...
+//   -> change scan -> DataCommunication::DownPresetFile -> device.
+// A complete save first has the worker read the six stored groups' output
+// records from the device and writes the file when it reports them read.
+class PresetFileBtn : public QPushButton
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kCompleteLoadDelayMs = 500;
+    static constexpr int kCompleteLoadHoldMs = 3000;
+    static constexpr int kResultMsgMs = 2200;
+
+    // What a file dialog is asked for; the chooser returns the chosen path,
+    // empty when cancelled. Tests replace the chooser.
+    struct FileRequest
+    {
+        bool save = false;
+        QString title;
+        QString directory;
+        QString filter;
+        QString suffix;   // with the dot
+    };
+    using FileChooser = std::function<QString(QWidget *parent, const FileRequest &request)>;
+    // nullptr restores the program's own file dialogs.
+    static void SetFileChooser(FileChooser chooser);
+
+    explicit PresetFileBtn(QWidget *parent = nullptr);
+    ~PresetFileBtn() override;
+
+    void UpdateLanguage();
+    void setUSBActionsEnabled(bool enabled);
+    void SetEffNameByFile(const QString &path, bool complete);
+
+    QMenu *menu() const { return m_pMenu; }
+    QString rememberedDirectory() const { return m_strDir; }
+    PresetDocument &document() { return m_Document; }
+
+signals:
+    void updateControls(bool);
+    void openCFP_Dlg();
+    void updateEffName();
+
+public slots:
+    // The live worker's readOutAllData(): the stored groups have been read.
+    void SaveAllPresetFile();
+
+private slots:
+    void popupmenu();
+    void OnOpenSiglePreset();
+    void OnSaveSiglePreset();
+    void OnOpenAllPreset();
+    void OnSaveAllPreset();
+    void On_Open_ConfigPrint_Dlg();
+    void OnLoadMCUPreset();
+    void OnSaveMCUPreset();
+    void OnDelMCUPreset();
+    void Slot_DownALLPreset_Func();
+
+private:
+    void BuildMenu();
+    void EnsureDirectory();
+    void RememberDirectoryOf(const QString &path);
+    QString ChooseFile(bool save, const QString &title, bool complete);
+    void RunSlotDialog(int mode);
+    void MuteForCompleteLoad(DataCommunication *worker);
+    void UndoCompleteLoadMute(DataCommunication *worker);
+    void FinishLoad(const QString &path, bool complete);
+
+    QString m_strAllSavePath;
+    QString m_strSettingsKey;
+    QString m_strDir;
+    QMenu *m_pMenu = nullptr;
+    QAction *m_pActLoadMCU = nullptr;
+    QAction *m_pActSaveMCU = nullptr;
+    QAction *m_pActOpenSingle = nullptr;
+    QAction *m_pActSaveSingle = nullptr;
+    QAction *m_pActOpenAll = nullptr;
+    QAction *m_pActSaveAll = nullptr;
+    QTimer *m_pTimer = nullptr;
+    PresetDocument m_Document;
+    QString m_strAllLoadPath;
+
+    // The link a chosen complete file belongs to; the load is dropped when
+    // the timer finds another one, or none.
+    QPointer<DataCommunication> m_pArmedWorker;
+    int m_nMainOnBeforeLoad = 1;
+    bool m_bAllSavePending = false;
+
+    static FileChooser s_chooser;
+};

@@ -1,0 +1,104 @@
+#include "PresetUiSupport.h"
+
+#include "app/ThemeLoader.h"
+#include "sim/SimState.h"
+
+#include <cstring>
+#include <mutex>
+
+namespace PresetUi {
+
+namespace {
+constexpr int kNameBytes = int(sizeof(GroupData::szName));
+constexpr int kLockMarkerOffset = int(offsetof(OutputData, nLockFlag));
+constexpr int kFlagOffset = int(offsetof(OutputData, nFlag));
+}
+
+ScriptedFiles::ScriptedFiles()
+{
+    PresetFileBtn::SetFileChooser([this](QWidget *, const PresetFileBtn::FileRequest &request) {
+        m_requests.append(request);
+        return m_answers.isEmpty() ? QString() : m_answers.takeFirst();
+    });
+}
+
+ScriptedFiles::~ScriptedFiles()
+{
+    PresetFileBtn::SetFileChooser(nullptr);
+}
+
+void LoadTheme()
+{
+    LoadThemeStyle(g_nThemeID);
+}
+
+QByteArray OutputBytes(const GroupData &group, int ch)
+{
+    std::lock_guard<std::mutex> lock(g_ImageMutex);
+    return QByteArray(reinterpret_cast<const char *>(&group.output[ch]), int(sizeof(OutputData)));
+}
+
+QByteArray NameBytes(const GroupData &group)
+{
+    std::lock_guard<std::mutex> lock(g_ImageMutex);
+    return QByteArray(group.szName, kNameBytes);
+}
+
+QByteArray Pattern(int ch, int seed)
+{
+    QByteArray record(int(sizeof(OutputData)), '\0');
+    for (int i = 0; i < record.size(); ++i)
+        record[i] = char((i * 7 + ch * 13 + seed * 31 + 5) & 0xFF);
+    record[kLockMarkerOffset] = char(LOCK_MARKER_UNLOCKED);
+    // Loads clear the link bits; only the kept bit of the flag byte survives them.
+    record[kFlagOffset] = char(record[kFlagOffset] & kFlagKeptBit);
+    return record;
+}
+
+void PutOutput(GroupData &group, int ch, const QByteArray &bytes)
+{
+    std::lock_guard<std::mutex> lock(g_ImageMutex);
+    std::memcpy(&group.output[ch], bytes.constData(), sizeof(OutputData));
+}
+
+QByteArray NameField(const QString &name)
+{
+    char field[kNameBytes] = {};
+    QStringToBytes(field, kNameFieldWrite, name);
+    return QByteArray(field, kNameBytes);
+}
+
+QByteArray SimOutput(const SimState &state, int group, int ch)
+{
+    return state.outputRecord(group, ch);
+}
+
+void PutSimOutput(SimState &state, int group, int ch, const QByteArray &bytes)
+{
+    state.group(group)->replace(SimLayout::kOutputOffset + ch * SimLayout::kOutputSize, SimLayout::kOutputSize,
+                                bytes);
+}
+
+void PutSimName(SimState &state, int group, const QString &name)
+{
+    state.group(group)->replace(0, kNameBytes, NameField(name));
+}
+
+QByteArray WireName(const QString &name)
+{
+    return NameField(name).left(SimLayout::kNameWireBytes);
+}
+
+}   // namespace PresetUi
+
+namespace PresetUi {
+QStringList WithoutStatusReads(const QStringList &frames)
+{
+    QStringList out;
+    for (const QString &f : frames) {
+        if (f != QLatin1String("R(9,3,0,0)"))
+            out << f;
+    }
+    return out;
+}
+}   // namespace PresetUi

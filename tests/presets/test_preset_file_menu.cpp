@@ -1,0 +1,670 @@
+// The file button's menu against the simulated device, the worker driven pass
+// by pass in virtual time; file choices and message boxes are scripted.
+
+#include "DeviceTestSupport.h"
+#include "PresetTestUtil.h"
+#include "PresetUiSupport.h"
+#include "WorkerRig.h"
+
+#include "device/DataCommunication.h"
+#include "device/UsbFrame.h"
+#include "model/DeviceGlobals.h"
+#include "presets/MCUPreset_Load_Save_Dlg.h"
+#include "presets/PresetFileBtn.h"
+#include "sim/SimFault.h"
+#include "widgets/MsgPresenter.h"
+#include "widgets/QMsgBox.h"
+#include "widgets/WidgetKit.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+using namespace PresetTest;
+using namespace PresetUi;
+
+namespace {
+
+enum MenuEntry {
+    ENTRY_LOAD_MCU = 0,
+    ENTRY_SAVE_MCU = 1,
+    ENTRY_OPEN_SINGLE = 3,
+    ENTRY_SAVE_SINGLE = 4,
+    ENTRY_OPEN_ALL = 6,
+    ENTRY_SAVE_ALL = 7,
+};
+
+constexpr int kResultMs = 2200;
+const QString kWholeRecordReads = QStringLiteral("R(4,%1,119,%2)");
+
+QStringList BoxTexts(const ScriptedMsgPresenter &boxes)
+{
+    QStringList texts;
+    for (const MsgRequest &r : boxes.requests())
+        texts << r.text;
+    return texts;
+}
+
+// Stored group k holds pattern seed 10 + k, the current group seed 1.
+void StageCompleteImage()
+{
+    for (int ch = 0; ch < kOutputChannels; ++ch) {
+        PutOutput(g_CurGroup, ch, Pattern(ch, 1));
+        for (int k = 0; k < kStoredGroups; ++k)
+            PutOutput(g_UserGroup[k], ch, Pattern(ch, 10 + k));
+    }
+    std::lock_guard<std::mutex> lock(g_ImageMutex);
+    for (int k = 0; k < kStoredGroups; ++k)
+        QStringToBytes(g_UserGroup[k].szName, kNameFieldWrite, QStringLiteral("File%1").arg(k + 1));
+    for (int i = 0; i < 6; ++i)
+        g_SYSData.nMainVol[i] = quint8(40 + i);
+    g_SYSData.nCHType[3] = 9;
+    g_SYSData.nHilevelPreset = 4;
+}
+
+} // namespace
+
+class TestPresetFileMenu : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void menuEntriesFollowTheLink_data();
+    void menuEntriesFollowTheLink();
+    void buttonPopsTheMenuUpBelowItself();
+    void slotEntriesOpenTheSlotDialog_data();
+    void slotEntriesOpenTheSlotDialog();
+
+    void singleSaveNamesTheGroupAfterTheFile_data();
+    void singleSaveNamesTheGroupAfterTheFile();
+    void singleSaveWithoutDeviceKeepsTheName();
+    void singleOpenDownloadsTheFile();
+    void singleOpenWithoutDeviceSendsNothing();
+    void rejectedSingleFileChangesNothing();
+    void saveFailureSaysSo_data();
+    void saveFailureSaysSo();
+
+    void completeSaveHoldsTheDeviceSlots();
+    void unplugDuringTheReadsWritesNoFile();
+    void completeOpenDownloadsEverything();
+    void rejectedCompleteFileChangesNothing_data();
+    void rejectedCompleteFileChangesNothing();
+    void twoChoicesWithinTheDelayLoadOnce();
+    void lostLinkBeforeTheDelayLoadsNothing_data();
+    void lostLinkBeforeTheDelayLoadsNothing();
+
+    void rememberedFolderMovesOnlyWithSaves();
+    void shortcutsReachTheSingleFileEntries();
+
+private:
+    void Connect();
+    void Trigger(int entry);
+    QString PathOf(const QString &name) const { return m_dir->filePath(name); }
+    void WriteFile(const QString &path, bool single);
+    void TakeLinkDown();
+
+    std::unique_ptr<WorkerRig> m_rig;
+    std::unique_ptr<ScriptedMsgPresenter> m_boxes;
+    std::unique_ptr<ScriptedFiles> m_files;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<PresetFileBtn> m_btn;
+};
+
+void TestPresetFileMenu::initTestCase()
+{
+    g_fTimeScale = 0.01;
+    LoadTheme();
+}
+
+void TestPresetFileMenu::init()
+{
+    m_rig.reset(new WorkerRig);
+    m_boxes.reset(new ScriptedMsgPresenter);
+    m_files.reset(new ScriptedFiles);
+    m_dir.reset(new QTemporaryDir);
+    AppSettings(g_strKeyPCFile).clear();
+    m_btn.reset(new PresetFileBtn);
+}
+
+void TestPresetFileMenu::cleanup()
+{
+    m_btn.reset();
+    m_files.reset();
+    m_boxes.reset();
+    m_rig.reset();
+    m_dir.reset();
+    g_nLanguage = LANG_UNSET;
+}
+
+void TestPresetFileMenu::Connect()
+{
+    QVERIFY(m_rig->connect());
+    QVERIFY(m_rig->settle());
+    connect(m_rig->worker(), &DataCommunication::readOutAllData, m_btn.get(), &PresetFileBtn::SaveAllPresetFile);
+    m_btn->setUSBActionsEnabled(true);
+    m_rig->markFrames();
+}
+
+void TestPresetFileMenu::Trigger(int entry)
+{
+    QAction *action = m_btn->menu()->actions().at(entry);
+    QVERIFY(action->isEnabled());
+    action->trigger();
+}
+
+void TestPresetFileMenu::WriteFile(const QString &path, bool single)
+{
+    PresetDocument writer;
+    QVERIFY(writer.SavePresetFile(path, single));
+}
+
+// What the main dialog does when the link ends.
+void TestPresetFileMenu::TakeLinkDown()
+{
+    m_rig->worker()->stopThread();
+    {
+        std::lock_guard<std::mutex> lock(g_ImageMutex);
+        g_bConnected = false;
+        ClearRequestFlags();
+    }
+    m_btn->setUSBActionsEnabled(false);
+}
+
+void TestPresetFileMenu::menuEntriesFollowTheLink_data()
+{
+    QTest::addColumn<bool>("connected");
+    QTest::addColumn<QList<bool>>("enabled");
+    QTest::newRow("connected: every entry") << true << QList<bool>{true, true, true, true, true, true};
+    QTest::newRow("disconnected: the single-file entries only")
+        << false << QList<bool>{false, false, true, true, false, false};
+}
+
+void TestPresetFileMenu::menuEntriesFollowTheLink()
+{
+    QFETCH(bool, connected);
+    QFETCH(QList<bool>, enabled);
+    m_btn->setUSBActionsEnabled(connected);
+    const QList<QAction *> actions = m_btn->menu()->actions();
+    QCOMPARE(actions.size(), 8);
+    QStringList texts;
+    QList<bool> states;
+    for (QAction *action : actions) {
+        if (action->isSeparator())
+            continue;
+        texts << action->text();
+        states << action->isEnabled();
+    }
+    QCOMPARE(texts, (QStringList{QStringLiteral("加载 机器预置场景"), QStringLiteral("另存为 机器预置场景"),
+                                 QStringLiteral("加载电脑上场景文件"), QStringLiteral("另存为电脑上场景文件"),
+                                 QStringLiteral("加载整机场景"), QStringLiteral("保存整机场景")}));
+    QVERIFY(actions.at(2)->isSeparator() && actions.at(5)->isSeparator());
+    QCOMPARE(states, enabled);
+}
+
+void TestPresetFileMenu::buttonPopsTheMenuUpBelowItself()
+{
+    QWidget window;
+    m_btn->setParent(&window);
+    m_btn->setGeometry(40, 10, 60, 28);
+    window.show();
+    QPoint shownAt;
+    WhenShown<QMenu>([&shownAt](QMenu *menu) {
+        shownAt = menu->pos();
+        menu->close();
+    });
+    QTest::mouseClick(m_btn.get(), Qt::LeftButton);
+    QCOMPARE(shownAt, m_btn->mapToGlobal(QPoint(0, m_btn->height())));
+    m_btn->setParent(nullptr);
+}
+
+void TestPresetFileMenu::slotEntriesOpenTheSlotDialog_data()
+{
+    QTest::addColumn<int>("entry");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("recall") << int(ENTRY_LOAD_MCU) << 1 << QStringLiteral("加载机器预置场景");
+    QTest::newRow("store") << int(ENTRY_SAVE_MCU) << 0 << QStringLiteral("另存为机器预置场景");
+}
+
+void TestPresetFileMenu::slotEntriesOpenTheSlotDialog()
+{
+    QFETCH(int, entry);
+    QFETCH(int, mode);
+    QFETCH(QString, title);
+    Connect();
+    int shownMode = -1;
+    QString shownTitle;
+    bool modal = false;
+    WhenShown<MCUPreset_Load_Save_Dlg>([&](MCUPreset_Load_Save_Dlg *dialog) {
+        shownMode = dialog->DlgMode();
+        shownTitle = dialog->windowTitle();
+        modal = dialog->isModal();
+        dialog->close();
+    });
+    Trigger(entry);
+    QCOMPARE(shownMode, mode);
+    QCOMPARE(shownTitle, title);
+    QVERIFY(modal);
+}
+
+void TestPresetFileMenu::singleSaveNamesTheGroupAfterTheFile_data()
+{
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("suffix given") << "Drive.jssh" << "Drive.jssh" << "Drive";
+    QTest::newRow("suffix missing: added") << "Drive" << "Drive.jssh" << "Drive";
+    QTest::newRow("upper-case suffix counts") << "Loud.JSSH" << "Loud.JSSH" << "Loud";
+    QTest::newRow("other dots stay in the name") << "my.tune.v2" << "my.tune.v2.jssh" << "my.tune.v2";
+    QTest::newRow("twenty letters: the first thirteen")
+        << "ABCDEFGHIJKLMNOPQRST.jssh" << "ABCDEFGHIJKLMNOPQRST.jssh" << "ABCDEFGHIJKLM";
+    QTest::newRow("seven Chinese characters: six")
+        << QStringLiteral("七个汉字的名字.jssh") << QStringLiteral("七个汉字的名字.jssh")
+        << QStringLiteral("七个汉字的名");
+}
+
+void TestPresetFileMenu::singleSaveNamesTheGroupAfterTheFile()
+{
+    QFETCH(QString, chosen);
+    QFETCH(QString, written);
+    QFETCH(QString, name);
+    Connect();
+    {
+        std::lock_guard<std::mutex> lock(g_ImageMutex);
+        g_SYSData.nCurPGGroup = 2;
+        g_SentSYSData.nCurPGGroup = 2;
+    }
+    QSignalSpy renamed(m_btn.get(), &PresetFileBtn::updateEffName);
+    m_files->answer(PathOf(chosen));
+    Trigger(ENTRY_SAVE_SINGLE);
+
+    QVERIFY(QFile::exists(PathOf(written)));
+    QCOMPARE(m_files->requests().size(), 1);
+    QCOMPARE(m_files->requests().first().save, true);
+    QCOMPARE(m_files->requests().first().filter, QStringLiteral("Config Files (*.jssh)"));
+    QCOMPARE(BoxTexts(*m_boxes), QStringList{QStringLiteral("保存场景成功")});
+    QCOMPARE(m_boxes->requests().first().icon, int(MSG_INFO));
+    QCOMPARE(m_boxes->requests().first().ms, kResultMs);
+    QCOMPARE(NameBytes(g_CurGroup), NameField(name));
+    QCOMPARE(renamed.count(), 1);
+    QCOMPARE(int(g_SYSData.nCurPGGroup), 0);
+    QCOMPARE(int(g_SentSYSData.nCurPGGroup), 0);
+
+    QVERIFY(m_rig->settle());
+    QCOMPARE(m_rig->device()->state().groupName(0), WireName(name));
+}
+
+void TestPresetFileMenu::singleSaveWithoutDeviceKeepsTheName()
+{
+    const QByteArray before = NameBytes(g_CurGroup);
+    m_files->answer(PathOf(QStringLiteral("Offline")));
+    Trigger(ENTRY_SAVE_SINGLE);
+    QVERIFY(QFile::exists(PathOf(QStringLiteral("Offline.jssh"))));
+    QCOMPARE(BoxTexts(*m_boxes), QStringList{QStringLiteral("保存场景成功")});
+    QCOMPARE(NameBytes(g_CurGroup), before);
+    QVERIFY(!g_bReqSendEffName);
+}
+
+void TestPresetFileMenu::singleOpenDownloadsTheFile()
+{
+    Connect();
+    const ImageSnapshot connected = ImageSnapshot::Take();
+    for (int ch = 0; ch < kOutputChannels; ++ch)
+        PutOutput(g_CurGroup, ch, Pattern(ch, 1));
+    const QString path = PathOf(QStringLiteral("Evening.jssh"));
+    WriteFile(path, true);
+    connected.Restore();
+    g_nLinkGroup[1] = 2;
+    g_nLinkGroup[4] = 2;
+
+    m_files->answer(path);
+    Trigger(ENTRY_OPEN_SINGLE);
+    QCOMPARE(m_files->requests().first().save, false);
+    QCOMPARE(OutputBytes(g_CurGroup, 5), Pattern(5, 1));
+    QCOMPARE(OutputBytes(g_SentGroup, 5), Pattern(5, 1));
+    QCOMPARE(NameBytes(g_CurGroup), NameField(QStringLiteral("Evening")));
+    QCOMPARE(g_nLinkGroup[1], 0);
+    QCOMPARE(g_nLinkGroup[4], 0);
+    QVERIFY(m_boxes->requests().isEmpty());
+
+    QVERIFY(m_rig->settle());
+    QStringList expected{QStringLiteral("W(9,5,0,0)")};
+    for (int ch = 0; ch < kOutputChannels; ++ch)
+        expected << QStringLiteral("W(4,%1,0,0)").arg(ch);
+    expected << QStringLiteral("W(9,5,0,0)") << QStringLiteral("W(9,0,0,0)");
+    QCOMPARE(WithoutStatusReads(m_rig->describedSinceMark()), expected);
+    const SimState device = m_rig->device()->state();
+    for (int ch = 0; ch < kOutputChannels; ++ch)
+        QCOMPARE(SimOutput(device, 0, ch), Pattern(ch, 1));
+    QCOMPARE(device.groupName(0), WireName(QStringLiteral("Evening")));
+    QCOMPARE(int(quint8(device.sys[SimLayout::kSysMainOn])), 1);
+}
+
+void TestPresetFileMenu::singleOpenWithoutDeviceSendsNothing()
+{
+    const ImageSnapshot before = ImageSnapshot::Take();
+    for (int ch = 0; ch < kOutputChannels; ++ch)
+        PutOutput(g_CurGroup, ch, Pattern(ch, 3));
+    QStringToBytes(g_CurGroup.szName, kNameFieldWrite, QStringLiteral("InFile"));
+    const QString path = PathOf(QStringLiteral("Other.jssh"));
+    WriteFile(path, true);
+    before.Restore();
+
+    m_files->answer(path);
+    Trigger(ENTRY_OPEN_SINGLE);
+    QCOMPARE(OutputBytes(g_CurGroup, 0), Pattern(0, 3));
+    // No device to name it for: the group keeps the name the file carries.
+    QCOMPARE(NameBytes(g_CurGroup), NameField(QStringLiteral("InFile")));
+    QVERIFY(!g_bTransferPending);
+    QVERIFY(!g_bReqDownPresetFile);
+    QVERIFY(!g_bReqSendEffName);
+    QVERIFY(m_rig->device()->hostFrames().isEmpty());
+}
+
+void TestPresetFileMenu::rejectedSingleFileChangesNothing()
+{
+    Connect();
+    const QString path = PathOf(QStringLiteral("broken.jssh"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(MaskText("{\"not\": \"a preset\""));
+    file.close();
+    const ImageSnapshot before = ImageSnapshot::Take();
+
+    m_files->answer(path);
+    Trigger(ENTRY_OPEN_SINGLE);
+    QCOMPARE(ImageSnapshot::Take().FirstDifference(before), QString());
+    QCOMPARE(BoxTexts(*m_boxes), QStringList{QStringLiteral("无有效音效数据")});
+    QVERIFY(!g_bTransferPending);
+    QVERIFY(!g_bReqDownPresetFile);
+    QVERIFY(m_rig->settle());
+    QCOMPARE(WithoutStatusReads(m_rig->describedSinceMark()), QStringList());
+}
+
+void TestPresetFileMenu::saveFailureSaysSo_data()
+{
+    QTest::addColumn<int>("entry");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("single file") << int(ENTRY_SAVE_SINGLE) << QStringLiteral("另存为电脑上场景保存错误");
+    QTest::newRow("complete file") << int(ENTRY_SAVE_ALL) << QStringLiteral("保存整机场景错误");
+}
+
+void TestPresetFileMenu::saveFailureSaysSo()
+{
+    QFETCH(int, entry);
+    QFETCH(QString, message);
+    Connect();
+    const QByteArray name = NameBytes(g_CurGroup);
+    const QString path = PathOf(QStringLiteral("no-such-folder/tune"));
+    m_files->answer(path);
+    Trigger(entry);
+    QVERIFY(m_rig->settle());
+    QCOMPARE(BoxTexts(*m_boxes), QStringList{message});
+    QCOMPARE(m_boxes->requests().first().icon, int(MSG_ERROR));
+    QCOMPARE(m_boxes->requests().first().ms, kResultMs);
+    QVERIFY(!QDir(PathOf(QStringLiteral("no-such-folder"))).exists());
+    QCOMPARE(NameBytes(g_CurGroup), name);
+}
+
+void TestPresetFileMenu::completeSaveHoldsTheDeviceSlots()
+{
+    SimState state = m_rig->device()->state();
+    for (int k = 1; k <= kStoredGroups; ++k) {
+        for (int ch = 0; ch < kOutputChannels; ++ch)
+            PutSimOutput(state, k, ch, Pattern(ch, 40 + k));
+        PutSimName(state, k, QStringLiteral("Dev%1").arg(k));
+    }
+    m_rig->device()->setState(state);
+    Connect();
+    // The program's memory of the slots has other records and names.
+    for (int k = 0; k < kStoredGroups; ++k) {
+        for (int ch = 0; ch < kOutputChannels; ++ch)
+            PutOutput(g_UserGroup[k], ch, Pattern(ch, 60 + k));
+        std::lock_guard<std::mutex> lock(g_ImageMutex);
+        QStringToBytes(g_UserGroup[k].szName, kNameFieldWrite, QStringLiteral("Mem%1").arg(k + 1));
+        FillPattern(&g_UserGroup[k].music, sizeof(MusicData), 70u + unsigned(k));
+    }
+    const ImageSnapshot memory = ImageSnapshot::Take();
+
+    const QString path = PathOf(QStringLiteral("Whole car"));
+    m_files->answer(path);
+    Trigger(ENTRY_SAVE_ALL);
+    QCOMPARE(m_files->requests().first().filter, QStringLiteral("Config Files (*.jsah)"));
+    QVERIFY(!QFile::exists(path + g_strAllExt));
+    QVERIFY(m_rig->settle());
+
+    QStringList reads;
+    for (int k = 1; k <= kStoredGroups; ++k)
+        for (int ch = 0; ch < kOutputChannels; ++ch)
+            reads << kWholeRecordReads.arg(ch).arg(k);
+    QCOMPARE(WithoutStatusReads(m_rig->describedSinceMark()).mid(0, reads.size()), reads);
+    QCOMPARE(BoxTexts(*m_boxes), QStringList{QStringLiteral("保存整机场景成功")});
+    QCOMPARE(NameBytes(g_CurGroup), NameField(QStringLiteral("Whole car")));
+
+    // The file: the device's records, the names and input records from memory.
+    InitParamMemory();
+    PresetDocument reader;
+    QVERIFY(reader.LoadPresetFile(path + g_strAllExt, false));
+    for (int k = 0; k < kStoredGroups; ++k) {
+        for (int ch = 0; ch < kOutputChannels; ++ch)
+            QCOMPARE(OutputBytes(g_UserGroup[k], ch), Pattern(ch, 41 + k));
+        QCOMPARE(NameBytes(g_UserGroup[k]), NameBytes(memory.user[k]));
+        QVERIFY(std::memcmp(&g_UserGroup[k].music, &memory.user[k].music, sizeof(MusicData)) == 0);
+    }
+}
+
+void TestPresetFileMenu::unplugDuringTheReadsWritesNoFile()
+{
+    Connect();
+    connect(m_rig->worker(), &DataCommunication::USB_Closed, this, [this] { TakeLinkDown(); });
+    m_rig->device()->armFault(SimFault::make(SimFault::Kind::Unplug, CMD_READ, BLOCK_OUTPUT,
+                                             SimFault::kAny, 30));
+    const QString path = PathOf(QStringLiteral("never.jsah"));
+    m_files->answer(path);
+    Trigger(ENTRY_SAVE_ALL);
+    QVERIFY(m_rig->passUntil([] { return !g_bConnected; }));
+
+    QCOMPARE(BoxTexts(*m_boxes), QStringList{QStringLiteral("保存整机场景错误")});
+    QCOMPARE(m_boxes->requests().first().icon, int(MSG_ERROR));
+    QVERIFY(!QFile::exists(path));
+    // A late report of the reads writes nothing either.
+    emit m_rig->worker()->readOutAllData();
+    QVERIFY(!QFile::exists(path));
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList());
+}
+
+void TestPresetFileMenu::completeOpenDownloadsEverything()
+{
+    Connect();
+    const ImageSnapshot connected = ImageSnapshot::Take();
+    StageCompleteImage();
+    const ImageSnapshot staged = ImageSnapshot::Take();
+    const QString path = PathOf(QStringLiteral("Full set.jsah"));
+    WriteFile(path, false);
+    connected.Restore();
+
+    m_files->answer(path);
+    Trigger(ENTRY_OPEN_ALL);
+    // Muted at once, by a frame of its own that counts no progress.
+    QCOMPARE(int(g_SYSData.bMainOn), 0);
+    QCOMPARE(DeviceTest::QueuedCodes(), QList<int>{0});
+    QTRY_COMPARE(OutputBytes(g_CurGroup, 0), Pattern(0, 1));
+    QVERIFY(m_rig->settle());
+
+    const SimState device = m_rig->device()->state();
+    for (int ch = 0; ch < kOutputChannels; ++ch) {
+        QCOMPARE(SimOutput(device, 0, ch), Pattern(ch, 1));
+        for (int k = 1; k <= kStoredGroups; ++k)
+            QCOMPARE(SimOutput(device, k, ch), Pattern(ch, 9 + k));
+    }
+    for (int k = 1; k <= kStoredGroups; ++k)
+        QCOMPARE(device.groupName(k), WireName(QStringLiteral("File%1").arg(k)));
+    QCOMPARE(device.groupName(0), WireName(QStringLiteral("Full set")));
+    const auto *sys = reinterpret_cast<const quint8 *>(device.sys.constData());
+    const auto *file = reinterpret_cast<const quint8 *>(&staged.sys);
+    QCOMPARE(QByteArray(reinterpret_cast<const char *>(sys + 2), 6), QByteArray(reinterpret_cast<const char *>(file + 2), 6));
+    QCOMPARE(int(sys[offsetof(SYSData, nCHType) + 3]), 9);
+    QCOMPARE(int(sys[offsetof(SYSData, nHilevelPreset)]), 4);
+    QCOMPARE(int(sys[SimLayout::kSysMainOn]), 1);
+    QVERIFY(m_boxes->requests().isEmpty());
+}
+
+void TestPresetFileMenu::rejectedCompleteFileChangesNothing_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("not a preset file") << "garbage" << QStringLiteral("无有效音效数据");
+    QTest::newRow("stored group 3 without a name") << "group3" << QStringLiteral("第3组预置音效数据读取失败");
+    QTest::newRow("a single file") << "single" << QStringLiteral("非整机音效文件");
+    QTest::newRow("gone since it was chosen") << "missing" << QStringLiteral("无有效音效数据");
+}
+
+void TestPresetFileMenu::rejectedCompleteFileChangesNothing()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, message);
+    Connect();
+    const QString path = PathOf(QStringLiteral("bad.jsah"));
+    const ImageSnapshot connected = ImageSnapshot::Take();
+    StageCompleteImage();
+    if (kind == QLatin1String("single")) {
+        WriteFile(path, true);
+    } else if (kind == QLatin1String("group3")) {
+        const QJsonObject root = Edited(WriterRoot(false), QStringLiteral("data/3/group_name"), kRemove);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(MaskJson(root));
+    } else if (kind == QLatin1String("garbage")) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(300, '\x7f'));
+    }
+    connected.Restore();
+
+    m_files->answer(path);
+    Trigger(ENTRY_OPEN_ALL);
+    QTRY_COMPARE(BoxTexts(*m_boxes).value(0), message);
+    QVERIFY(m_rig->settle());
+    QVERIFY(BoxTexts(*m_boxes).contains(message));
+    QCOMPARE(ImageSnapshot::Take().FirstDifference(connected), QString());
+    QVERIFY(!g_bTransferPending);
+    QVERIFY(!g_bReqDownAllPreset);
+    QCOMPARE(WithoutStatusReads(m_rig->describedSinceMark()),
+             (QStringList{QStringLiteral("W(9,5,0,0)"), QStringLiteral("W(9,5,0,0)")}));
+    QCOMPARE(int(quint8(m_rig->device()->state().sys[SimLayout::kSysMainOn])), 1);
+}
+
+void TestPresetFileMenu::twoChoicesWithinTheDelayLoadOnce()
+{
+    Connect();
+    const ImageSnapshot connected = ImageSnapshot::Take();
+    for (int ch = 0; ch < kOutputChannels; ++ch)
+        PutOutput(g_CurGroup, ch, Pattern(ch, 1));
+    WriteFile(PathOf(QStringLiteral("first.jsah")), false);
+    for (int ch = 0; ch < kOutputChannels; ++ch)
+        PutOutput(g_CurGroup, ch, Pattern(ch, 2));
+    WriteFile(PathOf(QStringLiteral("second.jsah")), false);
+    connected.Restore();
+
+    m_files->answer(PathOf(QStringLiteral("first.jsah")));
+    m_files->answer(PathOf(QStringLiteral("second.jsah")));
+    Trigger(ENTRY_OPEN_ALL);
+    Trigger(ENTRY_OPEN_ALL);
+    QTRY_COMPARE(OutputBytes(g_CurGroup, 7), Pattern(7, 2));
+    QVERIFY(m_rig->settle());
+    QCOMPARE(SimOutput(m_rig->device()->state(), 0, 7), Pattern(7, 2));
+    QCOMPARE(m_rig->describedSinceMark().count(QStringLiteral("W(4,7,0,0)")), 1);
+    QCOMPARE(m_rig->device()->state().groupName(0), WireName(QStringLiteral("second")));
+}
+
+void TestPresetFileMenu::lostLinkBeforeTheDelayLoadsNothing_data()
+{
+    QTest::addColumn<bool>("reconnected");
+    QTest::newRow("link taken down") << false;
+    QTest::newRow("another link since") << true;
+}
+
+void TestPresetFileMenu::lostLinkBeforeTheDelayLoadsNothing()
+{
+    QFETCH(bool, reconnected);
+    Connect();
+    const ImageSnapshot connected = ImageSnapshot::Take();
+    for (int ch = 0; ch < kOutputChannels; ++ch)
+        PutOutput(g_CurGroup, ch, Pattern(ch, 1));
+    WriteFile(PathOf(QStringLiteral("late.jsah")), false);
+    connected.Restore();
+
+    m_files->answer(PathOf(QStringLiteral("late.jsah")));
+    Trigger(ENTRY_OPEN_ALL);
+    if (reconnected) {
+        m_rig->newWorker();
+    } else {
+        TakeLinkDown();
+    }
+    QTest::qWait(ScaledMs(PresetFileBtn::kCompleteLoadDelayMs) * 5);
+    QCOMPARE(OutputBytes(g_CurGroup, 0), OutputBytes(connected.cur, 0));
+    QCOMPARE(OutputBytes(g_UserGroup[2], 0), OutputBytes(connected.user[2], 0));
+    QVERIFY(!g_bReqDownAllPreset);
+    QVERIFY(m_boxes->requests().isEmpty());
+}
+
+void TestPresetFileMenu::rememberedFolderMovesOnlyWithSaves()
+{
+    QTemporaryDir saved;
+    QTemporaryDir opened;
+    const auto lastDirectory = [this] { return m_files->requests().last().directory; };
+
+    m_files->answer(QString());
+    Trigger(ENTRY_OPEN_SINGLE);
+    QCOMPARE(lastDirectory(), QDir::homePath());
+
+    m_files->answer(saved.filePath(QStringLiteral("kept")));
+    Trigger(ENTRY_SAVE_SINGLE);
+    QCOMPARE(AppSettings(g_strKeyPCFile).value(g_strKeyPresetPath).toString(), saved.path());
+
+    WriteFile(opened.filePath(QStringLiteral("elsewhere.jssh")), true);
+    m_files->answer(opened.filePath(QStringLiteral("elsewhere.jssh")));
+    Trigger(ENTRY_OPEN_SINGLE);
+    QCOMPARE(lastDirectory(), saved.path());
+    m_files->answer(QString());
+    Trigger(ENTRY_OPEN_SINGLE);
+    QCOMPARE(lastDirectory(), saved.path());
+
+    // A restart finds the folder in the settings, until it is deleted.
+    m_btn.reset(new PresetFileBtn);
+    Trigger(ENTRY_SAVE_SINGLE);
+    QCOMPARE(lastDirectory(), saved.path());
+    QVERIFY(saved.remove());
+    Trigger(ENTRY_OPEN_SINGLE);
+    QCOMPARE(lastDirectory(), QDir::homePath());
+}
+
+void TestPresetFileMenu::shortcutsReachTheSingleFileEntries()
+{
+    QWidget window;
+    m_btn->setParent(&window);
+    m_btn->setUSBActionsEnabled(false);
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QTest::keyClick(&window, Qt::Key_O, Qt::ControlModifier);
+    QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(m_files->requests().size(), 2);
+    QCOMPARE(m_files->requests().at(0).title, QStringLiteral("加载电脑上场景文件"));
+    QCOMPARE(m_files->requests().at(0).save, false);
+    QCOMPARE(m_files->requests().at(1).title, QStringLiteral("另存为电脑上场景文件"));
+    QCOMPARE(m_files->requests().at(1).save, true);
+    m_btn->setParent(nullptr);
+}
+
+QTEST_MAIN(TestPresetFileMenu)
+#include "test_preset_file_menu.moc"
