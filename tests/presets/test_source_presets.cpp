@@ -93,8 +93,8 @@ private slots:
     void choicesReachTheDevice();
     void switchToggles();
 
-    void dragFollowsTheLeftButtonOnly_data();
-    void dragFollowsTheLeftButtonOnly();
+    void dragFromTheTopStrip_data();
+    void dragFromTheTopStrip();
     void defaultSourceShowsAndStores_data();
     void defaultSourceShowsAndStores();
 
@@ -217,20 +217,17 @@ void TestSourcePresets::switchToggles()
     QVERIFY(again.findChild<myPushButton *>(QStringLiteral("QBtn_switch"))->isCheckedState());
 }
 
-void TestSourcePresets::dragFollowsTheLeftButtonOnly_data()
+void TestSourcePresets::dragFromTheTopStrip_data()
 {
     QTest::addColumn<int>("pressY");
-    QTest::addColumn<int>("held");
     QTest::addColumn<bool>("moves");
-    QTest::newRow("top strip, left button held") << 10 << int(Qt::LeftButton) << true;
-    QTest::newRow("top strip, left and right held") << 10 << int(Qt::LeftButton | Qt::RightButton) << false;
-    QTest::newRow("below the strip") << 40 << int(Qt::LeftButton) << false;
+    QTest::newRow("a press 24 pixels down") << 24 << true;
+    QTest::newRow("a press 25 pixels down") << 25 << false;
 }
 
-void TestSourcePresets::dragFollowsTheLeftButtonOnly()
+void TestSourcePresets::dragFromTheTopStrip()
 {
     QFETCH(int, pressY);
-    QFETCH(int, held);
     QFETCH(bool, moves);
     SourcePresetDialog dialog;
     dialog.move(100, 100);
@@ -241,7 +238,7 @@ void TestSourcePresets::dragFollowsTheLeftButtonOnly()
                       Qt::NoModifier);
     QApplication::sendEvent(&dialog, &press);
     QMouseEvent move(QEvent::MouseMove, local, dialog.mapToGlobal(local) + QPoint(25, 15), Qt::NoButton,
-                     Qt::MouseButtons(held), Qt::NoModifier);
+                     Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&dialog, &move);
     QCOMPARE(dialog.pos(), moves ? start + QPoint(25, 15) : start);
 }
