@@ -574,6 +574,58 @@ void styleBrowse(QPainter &p, const QRectF &full, const PicOptions &o)
         p.drawEllipse(QPointF(body.center().x() + i * dot * 2.2, body.center().y() + body.height() * 0.1), dot / 2, dot / 2);
 }
 
+// ---- picture progress bar and dial ---------------------------------------------------
+
+// A rounded bar: the empty track, or (fill=1) the done part that is scaled over it.
+void styleCapsule(QPainter &p, const QRectF &full, const PicOptions &o)
+{
+    const bool fill = optionFlag(o, QStringLiteral("fill"));
+    const QRectF r = full.adjusted(0.5, 0.5, -0.5, -0.5);
+    const qreal radius = r.height() / 2;
+    QLinearGradient g(r.topLeft(), r.bottomLeft());
+    if (fill) {
+        g.setColorAt(0.0, Palette::kAccentLight);
+        g.setColorAt(1.0, Palette::kAccent.darker(115));
+        p.setPen(QPen(Palette::kAccent.darker(140), 1.0));
+    } else {
+        g.setColorAt(0.0, Palette::kPanelDark);
+        g.setColorAt(1.0, Palette::kPanel);
+        p.setPen(QPen(Palette::kEdge, 1.0));
+    }
+    p.setBrush(g);
+    p.drawRoundedRect(r, radius, radius);
+}
+
+// A knob face with a scale, or (needle=1) a needle from the centre pointing down,
+// the way the dial turns its needle picture.
+void styleDial(QPainter &p, const QRectF &full, const PicOptions &o)
+{
+    const QPointF c = full.center();
+    const qreal outer = qMin(full.width(), full.height()) / 2 - 1;
+    if (optionFlag(o, QStringLiteral("needle"))) {
+        p.setPen(roundPen(Palette::kHover, outer * 0.1));
+        p.drawLine(c, c + QPointF(0, outer * 0.72));
+        p.setPen(Qt::NoPen);
+        p.setBrush(Palette::kHoverLight);
+        p.drawEllipse(c, outer * 0.12, outer * 0.12);
+        return;
+    }
+    constexpr int kTicks = 25;
+    p.setPen(QPen(Palette::kEdgeLight, 1.2));
+    for (int i = 0; i < kTicks; ++i) {
+        const qreal a = i * 2 * M_PI / kTicks;
+        const qreal r1 = outer;
+        const qreal r2 = outer - (i % 4 == 0 ? 5 : 3);
+        p.drawLine(c + QPointF(std::sin(a) * r1, std::cos(a) * r1), c + QPointF(std::sin(a) * r2, std::cos(a) * r2));
+    }
+    QRadialGradient g(c - QPointF(outer * 0.2, outer * 0.25), outer);
+    g.setColorAt(0.0, Palette::kEdge);
+    g.setColorAt(1.0, Palette::kPanelDark);
+    p.setPen(QPen(Palette::kPanelDark, 1.5));
+    p.setBrush(g);
+    p.drawEllipse(c, outer - 7, outer - 7);
+}
+
 const QMap<QString, StyleFn> &styles()
 {
     static const QMap<QString, StyleFn> table{
@@ -585,6 +637,7 @@ const QMap<QString, StyleFn> &styles()
         {QStringLiteral("logo"), styleLogo},     {QStringLiteral("appicon"), styleAppIcon},
         {QStringLiteral("led"), styleLed},       {QStringLiteral("watermark"), styleWatermark},
         {QStringLiteral("browse"), styleBrowse},
+        {QStringLiteral("capsule"), styleCapsule}, {QStringLiteral("dial"), styleDial},
     };
     return table;
 }

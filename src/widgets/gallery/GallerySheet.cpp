@@ -1,5 +1,7 @@
 #include "widgets/gallery/GallerySheet.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QFont>
 #include <QImage>
 #include <QPainter>
@@ -88,4 +90,18 @@ bool GallerySheet::save(const QString &path) const
     }
     p.end();
     return image.save(path);
+}
+
+void ShowHovered(QWidget *widget)
+{
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(widget, &enter);
+}
+
+QWidget *NewGalleryHost(const char *background)
+{
+    auto *host = new QWidget;
+    host->setAttribute(Qt::WA_StyledBackground);
+    host->setStyleSheet(QStringLiteral("background:%1;").arg(QLatin1String(background)));
+    return host;
 }

@@ -43,6 +43,12 @@ private:
 
 using GallerySheetFunction = void (*)(GallerySheet &sheet);
 
+// Sends the widget an Enter event: its hover look without a pointer.
+void ShowHovered(QWidget *widget);
+// A parentless widget for a sheet's controls to live in, painting the
+// background colour given (a style-sheet colour such as "#25303c").
+QWidget *NewGalleryHost(const char *background);
+
 // Registers a sheet with the gallery program it is compiled into.
 struct GallerySheetRegistration
 {

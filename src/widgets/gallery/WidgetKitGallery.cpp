@@ -32,20 +32,6 @@ QString galleryPic(const char *name)
     return g_strGallery + QLatin1String(name);
 }
 
-void hover(QWidget *widget)
-{
-    QEvent enter(QEvent::Enter);
-    QApplication::sendEvent(widget, &enter);
-}
-
-QWidget *darkHost()
-{
-    auto *host = new QWidget;
-    host->setAttribute(Qt::WA_StyledBackground);
-    host->setStyleSheet(QStringLiteral("background:#25303c;"));
-    return host;
-}
-
 myPushButton *makeButton(QWidget *host, bool withDisabled)
 {
     auto *b = new myPushButton(host);
@@ -73,7 +59,7 @@ void buttonsSheet(GallerySheet &sheet)
         b->setCheckedState(s.checked, false);
         b->setEnabled(s.enabled);
         if (s.hovered)
-            hover(b);
+            ShowHovered(b);
         sheet.add(QString::fromLatin1(s.caption), b);
     }
     myPushButton *bold = makeButton(&host, false);
@@ -108,7 +94,7 @@ void buttonsSheet(GallerySheet &sheet)
         m->setCheckedState(l.selected);
         m->setMuteState(l.muted);
         if (l.hovered)
-            hover(m);
+            ShowHovered(m);
         sheet.add(QString::fromLatin1(l.caption), m);
     }
     auto *step = new CustomButton(&host);
@@ -158,7 +144,7 @@ void sliderSheet(GallerySheet &sheet)
 
 void indicatorsSheet(GallerySheet &sheet)
 {
-    QWidget *host = darkHost();
+    QWidget *host = NewGalleryHost("#25303c");
     g_nCurRoute = 0;
     g_CurGroup.output[0].eq[4].nType = EQ_TYPE_ALLPASS;
     const struct {
@@ -211,7 +197,7 @@ void comboSheet(GallerySheet &sheet)
     QWidget host;
     sheet.add(QStringLiteral("normal"), makeCombo(&host));
     ComBoxBtn *hovered = makeCombo(&host);
-    hover(hovered);
+    ShowHovered(hovered);
     sheet.add(QStringLiteral("hover"), hovered);
     ComBoxBtn *strike = makeCombo(&host);
     strike->setStrikeColor(true, QStringLiteral("#f00"));
@@ -233,7 +219,7 @@ void comboSheet(GallerySheet &sheet)
 
 void numSpinSheet(GallerySheet &sheet)
 {
-    QWidget *host = darkHost();
+    QWidget *host = NewGalleryHost("#25303c");
     const struct {
         const char *caption;
         int type, min, max;
