@@ -1,5 +1,9 @@
 #pragma once
 
+// Out: edit → image → ScanImage (the changed item into the last-sent copy) → worker's
+// request slot → MakeUsbFrame (payload from the last-sent copy) → NextHidReport → device.
+// Back: reports → ParseRecvFrame → CheckRecvFrameValid → worker's dispatch → image, last-sent copy.
+
 #include "device/UsbFrame.h"
 
 #include <QByteArray>
