@@ -187,6 +187,13 @@ void SimDevice::setIdentity(quint16 vendorId, quint16 productId, quint16 release
     m_releaseNumber = releaseNumber;
 }
 
+void SimDevice::sendUnprompted(const QByteArray &bytes)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    queueReports(bytes, nowUs());
+    m_cv.notify_all();
+}
+
 void SimDevice::armFault(const SimFault &fault)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -335,7 +342,10 @@ bool SimDevice::attach(const SimPort *port)
     if (!m_plugged || m_port)
         return false;
     m_port = port;
-    dropTraffic();
+    // What the device sent before the open is still there to be read (or
+    // drained); a close has already dropped the replies of its session.
+    resetAssembly();
+    m_frameFaults = {};
     return true;
 }
 

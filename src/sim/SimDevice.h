@@ -74,6 +74,11 @@ public:
     void setTemperature(int celsius);
     void setIdentity(quint16 vendorId, quint16 productId, quint16 releaseNumber);
 
+    // Bytes the device sends unasked (a reply the host never read, noise),
+    // split into reports. They wait in the device, an open of it included,
+    // until a read takes them or the host drains them.
+    void sendUnprompted(const QByteArray &bytes);
+
     void armFault(const SimFault &fault);
     void clearFaults();
     QList<SimFault> armedFaults() const;   // those still to fire (times: the frames left)

@@ -109,6 +109,7 @@ class TestWorker : public QObject
     Q_OBJECT
 private slots:
     void connectReadsVersionThenState();
+    void staleInputIsNoReply();
     void versionCheck_data();
     void versionCheck();
     void statusPolls();
@@ -186,6 +187,21 @@ void TestWorker::connectReadsVersionThenState()
     const QStringList after = rig.describedSinceMark();
     QVERIFY(!after.isEmpty());
     QCOMPARE(withoutStatusReads(after), QStringList{});
+}
+
+// Replies left in the device from before the open (another program's, or
+// an earlier session's) are drained: the version read gets the device's
+// own answer, not a stale one that would refuse the device.
+void TestWorker::staleInputIsNoReply()
+{
+    WorkerRig rig;
+    QByteArray otherVersion("OTHER-V9.99");
+    otherVersion.append(QByteArray(16 - otherVersion.size(), '\0'));
+    rig.device()->sendUnprompted(ReplyFrame('S', 0, BLOCK_SYS, SYS_VERSION, 0, otherVersion));
+    rig.device()->sendUnprompted(ReplyFrame('Q', 0, BLOCK_SYS, SYS_SOURCE, 0, QByteArray(8, '\0')));
+    QVERIFY(rig.connect());
+    QVERIFY(g_bVersionOK);
+    QCOMPARE(g_strDeviceVersion, QStringLiteral("MPQZ-CV1.00"));
 }
 
 void TestWorker::versionCheck_data()

@@ -216,6 +216,7 @@ private slots:
     void severalDevicesKeepSeparateState();
     void stateSurvivesReopen();
     void openIsExclusive();
+    void unpromptedInputWaitsUntilDrained();
     void frameLogKeepsLatest();
     void faultFiresOnNthMatchingFrame_data();
     void faultFiresOnNthMatchingFrame();
@@ -644,6 +645,25 @@ void TestSimDevice::openIsExclusive()
     QVERIFY(first.open(SimRegistry::pathFor(0)));
     quint8 report[HidPort::kReportSize];
     QCOMPARE(first.readReport(report, 0), Result::Timeout);
+}
+
+void TestSimDevice::unpromptedInputWaitsUntilDrained()
+{
+    const QByteArray stale = hostFrame('S', 0, 9, 4, 0, QByteArray(16, 'x'));
+    dev()->sendUnprompted(stale);
+    {
+        SimPort port;
+        QVERIFY(port.open(SimRegistry::pathFor(0)));
+        quint8 report[HidPort::kReportSize];
+        QCOMPARE(port.readReport(report, 0), Result::Ok);
+        QCOMPARE(QByteArray(reinterpret_cast<char *>(report) + 1, stale.size()), stale);
+    }
+    dev()->sendUnprompted(stale);
+    SimPort port;
+    QVERIFY(port.open(SimRegistry::pathFor(0)));
+    port.drain();
+    quint8 report[HidPort::kReportSize];
+    QCOMPARE(port.readReport(report, 0), Result::Timeout);
 }
 
 void TestSimDevice::frameLogKeepsLatest()
