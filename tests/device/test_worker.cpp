@@ -213,7 +213,9 @@ void TestWorker::versionCheck_data()
     QTest::newRow("last two digits differ") << QByteArray("MPQZ-CV1.37") << true << QStringLiteral("MPQZ-CV1.37");
     QTest::newRow("longer text keeps 11 characters") << QByteArray("MPQZ-CV1.00-EXTRA") << true
                                                      << QStringLiteral("MPQZ-CV1.00");
+    QTest::newRow("differs only at the tenth") << QByteArray("MPQZ-CV1.10") << true << QStringLiteral("MPQZ-CV1.10");
     QTest::newRow("differs within the first nine") << QByteArray("MPQZ-CX1.00") << false << QString();
+    QTest::newRow("differs only at the ninth") << QByteArray("MPQZ-CV1,00") << false << QString();
     QTest::newRow("zero after seven characters") << QByteArray("MPQZ-CV\0001.00", 11) << false << QString();
     QTest::newRow("empty") << QByteArray() << false << QString();
 }
