@@ -683,6 +683,14 @@ void TestEQFilter::moveBandLinked()
     QCOMPARE(int(band(5, row).nFreq), moved);
     QCOMPARE(band(3, row).nFreq, g_DefGroup.output[3].eq[row].nFreq);
     QCOMPARE(int(band(1, row).nGain), 720);
+
+    // Down by 15 dB: the follower at +1 dB stops at -12 dB.
+    QVERIFY(f->MoveBand(centreOf(f->m_rcItem[row]).x(), yOfDB(-10), row));
+    QCOMPARE(int(band(0, row).nGain), 500);
+    QCOMPARE(int(band(1, row).nGain), 570);
+    QCOMPARE(int(band(5, row).nGain), 480);
+    QCOMPARE(int(band(2, row).nGain), 600);
+    QCOMPARE(int(band(3, row).nGain), 610);
 }
 
 void TestEQFilter::moveLastBandAllPass()
