@@ -131,6 +131,10 @@ void DeviceLink::FollowWorker(DataCommunication *worker)
                 emit presetFileSent(reload);
         },
         Qt::QueuedConnection);
+    connect(worker, &DataCommunication::readOutAllData, this, [this, current] {
+        if (current())
+            emit allDataRead();
+    });
 }
 
 void DeviceLink::StopWorker()
@@ -167,6 +171,11 @@ void DeviceLink::Disconnect(bool showNotice)
 void DeviceLink::CloseLink(LinkEnd end)
 {
     m_usbTool.CloseUSB();
+    {
+        // A transfer or request left from this link must not run on the next one.
+        std::lock_guard<std::mutex> lock(g_ImageMutex);
+        ClearRequestFlags();
+    }
     g_bConnected = false;
     emit linkDown(end);
 }

@@ -75,6 +75,8 @@ signals:
     void transferStarted();
     void progress(int pos);
     void presetFileSent(bool reload);
+    // The six stored groups' output records have been read.
+    void allDataRead();
 
     // The upgrade worker's reports.
     void upgradeProgress(int pos);

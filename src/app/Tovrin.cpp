@@ -10,7 +10,10 @@
 #include "model/DeviceGlobals.h"
 #include "model/Model.h"
 #include "pages/mixer/LoadLinkFuncSettings.h"
+#include "presets/EncryPwd_Dlg.h"
 #include "presets/PresetDocument.h"
+#include "presets/PresetFileBtn.h"
+#include "presets/SourcePresetDialog.h"
 #include "ui_Tovrin.h"
 #include "widgets/LoadDisplayDlg.h"
 #include "widgets/NumSpin.h"
@@ -100,6 +103,8 @@ Tovrin::Tovrin(const DeviceBackend &backend, QWidget *parent)
 
     connect(SetLanguage::instance(), &SetLanguage::LanguageChaned, this, &Tovrin::UpdateLanguage);
     WireOptionsMenu();
+    m_pUi->QB_File_Menu->setUSBActionsEnabled(false);
+    connect(m_pUi->QB_File_Menu, &PresetFileBtn::updateEffName, this, &Tovrin::SLOT_Show_CurEffName);
     SetupImages();
     m_pUi->mainTabWidget->tabBar()->hide();
     BuildPages();
@@ -252,9 +257,11 @@ void Tovrin::UpdateAllPages(bool keepLock)
         UpdateEncryState();
         UpdateNumSpinList();
     }
-    if (m_pSourcePresetDlg) {
-        m_pSourcePresetDlg->deleteLater();
+    // Its choices were read from the image being replaced: the run ends,
+    // and the dialog's opener releases it.
+    if (QDialog *sourcePresets = m_pSourcePresetDlg.data()) {
         m_pSourcePresetDlg = nullptr;
+        sourcePresets->reject();
     }
     m_pUi->QBtn_Dynamicbass->setCheckedState(EffectBit(kEffectDynamicBassBit), true);
     m_pUi->QBtn_space3d->setCheckedState(EffectBit(kEffect3DBit), true);
@@ -345,6 +352,7 @@ void Tovrin::UpdateLanguage()
 {
     BuildCHTypeNames();
     m_pUi->QB_Option_Menu->UpdateLanguage();
+    m_pUi->QB_File_Menu->UpdateLanguage();
     m_pLabelEncry->setText(tr("数据已加密"));
     m_pUi->widget_USBTemp->UpdateLanguage();
     m_pUi->retranslateUi(this);
@@ -405,10 +413,25 @@ void Tovrin::on_QBtn_resettype_clicked()
 
 void Tovrin::on_QBtn_Encry_clicked()
 {
-    // The lock dialog arrives with the data-lock work; until then the button
-    // only keeps showing the lock state it reflects.
+    auto *dialog = new EncryPwd_Dlg(nullptr);
+    m_pEncryPwdDlg = dialog;
+    if (dialog->exec() == QDialog::Accepted)
+        UpdateAllPages(false);
+    delete dialog;
+    m_pEncryPwdDlg = nullptr;
+    // The button toggled its own pressed look; the lock state decides it.
     UpdateEncryState();
     UpdateNumSpinList();
+}
+
+void Tovrin::Slot_OpenSourcePresetDlg()
+{
+    const QPointer<QDialog> dialog = new SourcePresetDialog(nullptr);
+    m_pSourcePresetDlg = dialog;
+    dialog->exec();
+    if (m_pSourcePresetDlg == dialog)
+        m_pSourcePresetDlg = nullptr;
+    delete dialog.data();
 }
 
 void Tovrin::resizeEvent(QResizeEvent *event)
@@ -742,6 +765,7 @@ void Tovrin::FollowLink()
     connect(link, &DeviceLink::transferStarted, this, &Tovrin::SLOT_showProcessBar);
     connect(link, &DeviceLink::progress, m_pLoadDlg, &LoadDisplayDlg::setPersent);
     connect(link, &DeviceLink::presetFileSent, this, &Tovrin::SLOT_PresetFile_Func);
+    connect(link, &DeviceLink::allDataRead, m_pUi->QB_File_Menu, &PresetFileBtn::SaveAllPresetFile);
     connect(link, &DeviceLink::upgradeProgress, this, &Tovrin::SLOT_SetHexPersent);
     connect(link, &DeviceLink::upgradeText, this, &Tovrin::SLOT_SetHexProcess);
     connect(link, &DeviceLink::upgradeDone, this, &Tovrin::SLOT_Close_UpdateHex_Func);
@@ -810,6 +834,7 @@ void Tovrin::OnNoDeviceFound()
 void Tovrin::OnLinkUp()
 {
     m_pUi->QBtn_LinkUSB->setCheckedState(true, true);
+    m_pUi->QB_File_Menu->setUSBActionsEnabled(true);
 }
 
 void Tovrin::SLOT_USB_UnLink()
@@ -845,6 +870,8 @@ void Tovrin::OnLinkDown(DeviceLink::LinkEnd end)
     case DeviceLink::END_SILENT:
         break;
     }
+    // After the link's own notice: a complete save it cut short says so next.
+    m_pUi->QB_File_Menu->setUSBActionsEnabled(false);
     update();
 }
 
@@ -1003,7 +1030,9 @@ void Tovrin::SLOT_LoadDefaultFactory_Data()
 
 void Tovrin::ClearLinkState()
 {
+    constexpr int kNoDelayLink = 3;
     std::lock_guard<std::mutex> lock(g_ImageMutex);
+    g_nDelayLinkType = kNoDelayLink;
     ClearLinkGroups();
 }
 

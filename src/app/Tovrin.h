@@ -65,6 +65,8 @@ public:
     Q_INVOKABLE void UpdateMainGain();
     Q_INVOKABLE void OpenAdvancedDlg();
     Q_INVOKABLE void SetEditHold(int ms);
+    // Every output link group, delay link group and solo flag back to none.
+    Q_INVOKABLE void ClearLinkState();
     // Runs the firmware progress window while the upgrade link does its work.
     Q_INVOKABLE void ShowUpgradeProcess();
 
@@ -83,6 +85,8 @@ public:
     static void SetQuitFunction(std::function<void()> quit);
 
 public slots:
+    // The options menu's "音源联动音效": the source-preset dialog, modal.
+    void Slot_OpenSourcePresetDlg();
     void SLOT_Show_CurEffName();
     void SLOT_USB_UnLink(bool mShowDlg);
     void SLOT_USB_UnLink();
@@ -161,7 +165,6 @@ private:
     void OnLinkUp();
     void OnLinkDown(DeviceLink::LinkEnd end);
     void OnNoDeviceFound();
-    void ClearLinkState();
     static QString FactoryDefaultPresetPath();
     void SendCopyDataToMainInterface(int type);
     void ShowUnlinkNotice();
