@@ -69,6 +69,24 @@ void StageCompleteImage()
 
 } // namespace
 
+// Stands in for the main dialog: records what the menu asks of it.
+class MainDialogStandIn : public QObject
+{
+    Q_OBJECT
+
+public:
+    Q_INVOKABLE void UpdateAllPages(bool keepLock) { calls << QStringLiteral("UpdateAllPages(%1)").arg(keepLock ? "true" : "false"); }
+    Q_INVOKABLE void SetEditHold(int ms) { calls << QStringLiteral("SetEditHold(%1)").arg(ms); }
+    Q_INVOKABLE void ClearLinkState()
+    {
+        calls << QStringLiteral("ClearLinkState");
+        std::lock_guard<std::mutex> lock(g_ImageMutex);
+        ClearLinkGroups();
+    }
+
+    QStringList calls;
+};
+
 class TestPresetFileMenu : public QObject
 {
     Q_OBJECT
@@ -117,6 +135,7 @@ private:
     std::unique_ptr<ScriptedFiles> m_files;
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<PresetFileBtn> m_btn;
+    std::unique_ptr<MainDialogStandIn> m_main;
 };
 
 void TestPresetFileMenu::initTestCase()
@@ -133,11 +152,14 @@ void TestPresetFileMenu::init()
     m_dir.reset(new QTemporaryDir);
     AppSettings(g_strKeyPCFile).clear();
     m_btn.reset(new PresetFileBtn);
+    m_main.reset(new MainDialogStandIn);
+    g_pMainDlg = m_main.get();
 }
 
 void TestPresetFileMenu::cleanup()
 {
     m_btn.reset();
+    m_main.reset();
     m_files.reset();
     m_boxes.reset();
     m_rig.reset();
@@ -334,6 +356,7 @@ void TestPresetFileMenu::singleOpenDownloadsTheFile()
     QCOMPARE(NameBytes(g_CurGroup), NameField(QStringLiteral("Evening")));
     QCOMPARE(g_nLinkGroup[1], 0);
     QCOMPARE(g_nLinkGroup[4], 0);
+    QCOMPARE(m_main->calls, (QStringList{"ClearLinkState", "UpdateAllPages(false)"}));
     QVERIFY(m_boxes->requests().isEmpty());
 
     QVERIFY(m_rig->settle());
@@ -364,6 +387,7 @@ void TestPresetFileMenu::singleOpenWithoutDeviceSendsNothing()
     QCOMPARE(OutputBytes(g_CurGroup, 0), Pattern(0, 3));
     // No device to name it for: the group keeps the name the file carries.
     QCOMPARE(NameBytes(g_CurGroup), NameField(QStringLiteral("InFile")));
+    QCOMPARE(m_main->calls, (QStringList{"ClearLinkState", "UpdateAllPages(false)"}));
     QVERIFY(!g_bTransferPending);
     QVERIFY(!g_bReqDownPresetFile);
     QVERIFY(!g_bReqSendEffName);
@@ -384,6 +408,7 @@ void TestPresetFileMenu::rejectedSingleFileChangesNothing()
     Trigger(ENTRY_OPEN_SINGLE);
     QCOMPARE(ImageSnapshot::Take().FirstDifference(before), QString());
     QCOMPARE(BoxTexts(*m_boxes), QStringList{QStringLiteral("无有效音效数据")});
+    QVERIFY(m_main->calls.isEmpty());
     QVERIFY(!g_bTransferPending);
     QVERIFY(!g_bReqDownPresetFile);
     QVERIFY(m_rig->settle());
@@ -498,6 +523,8 @@ void TestPresetFileMenu::completeOpenDownloadsEverything()
     QCOMPARE(int(g_SYSData.bMainOn), 0);
     QCOMPARE(DeviceTest::QueuedCodes(), QList<int>{0});
     QTRY_COMPARE(OutputBytes(g_CurGroup, 0), Pattern(0, 1));
+    // Status replies may not undo the file's sources and volumes during the download.
+    QCOMPARE(m_main->calls, (QStringList{"SetEditHold(3000)", "ClearLinkState", "UpdateAllPages(false)"}));
     QVERIFY(m_rig->settle());
 
     const SimState device = m_rig->device()->state();
@@ -615,6 +642,7 @@ void TestPresetFileMenu::lostLinkBeforeTheDelayLoadsNothing()
     QCOMPARE(OutputBytes(g_UserGroup[2], 0), OutputBytes(connected.user[2], 0));
     QVERIFY(!g_bReqDownAllPreset);
     QVERIFY(m_boxes->requests().isEmpty());
+    QVERIFY(m_main->calls.isEmpty());
 }
 
 void TestPresetFileMenu::rememberedFolderMovesOnlyWithSaves()

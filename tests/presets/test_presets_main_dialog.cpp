@@ -1,0 +1,402 @@
+// The preset windows in the real main dialog, its worker thread linked to a
+// simulated device: file choices and message boxes are scripted, the device's
+// own records are compared afterwards.
+
+#include "PresetTestUtil.h"
+#include "PresetUiSupport.h"
+
+#include "app/DeviceBackend.h"
+#include "app/OptionsMenuBtn.h"
+#include "app/Tovrin.h"
+#include "app/USBTempForm.h"
+#include "device/DataCommunication.h"
+#include "device/UsbFrame.h"
+#include "presets/EncryPwd_Dlg.h"
+#include "presets/PresetFileBtn.h"
+#include "presets/SourcePresetDialog.h"
+#include "sim/SimDevice.h"
+#include "sim/SimRegistry.h"
+#include "widgets/ComBoxBtn.h"
+#include "widgets/LoadDisplayDlg.h"
+#include "widgets/MsgPresenter.h"
+#include "widgets/NumSpin.h"
+#include "widgets/WidgetKit.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cstddef>
+#include <cstring>
+#include <memory>
+
+using namespace PresetTest;
+using namespace PresetUi;
+
+namespace {
+
+constexpr int kLinkTimeoutMs = 10000;
+constexpr int kSimTemperature = 41;
+constexpr int kMarkerOffset = int(offsetof(OutputData, nLockFlag));
+constexpr int kPasswordOffset = int(offsetof(OutputData, szPwd));
+enum MenuEntry { ENTRY_OPEN_SINGLE = 3, ENTRY_SAVE_SINGLE = 4, ENTRY_OPEN_ALL = 6, ENTRY_SAVE_ALL = 7 };
+
+SimRegistry &Sim()
+{
+    return SimRegistry::instance();
+}
+
+QStringList BoxTexts(const ScriptedMsgPresenter &boxes)
+{
+    QStringList texts;
+    for (const MsgRequest &r : boxes.requests())
+        texts << r.text;
+    return texts;
+}
+
+int OutputWrites(const QList<QByteArray> &frames)
+{
+    int writes = 0;
+    for (const QByteArray &frame : frames) {
+        if (quint8(frame.at(UsbFrame::kOffCmd)) == CMD_WRITE
+            && quint8(frame.at(UsbFrame::kOffBlock)) == BLOCK_OUTPUT)
+            ++writes;
+    }
+    return writes;
+}
+
+void TypePassword(EncryPwd_Dlg *dialog, const QString &password)
+{
+    QTest::keyClicks(dialog->findChild<QLineEdit *>(QStringLiteral("QEdit_Encry")), password);
+    QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("QB_next")), Qt::LeftButton);
+}
+
+} // namespace
+
+class TestPresetsMainDialog : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void fileButtonFollowsTheLink();
+    void singleFileRoundTrip();
+    void completeSaveHoldsTheDeviceSlots();
+    void completeFileReachesTheDevice();
+    void linkLostBeforeTheDelayLeavesNoTransfer();
+    void lockedMarkerFromAFileLocksTheEditors();
+    void lockButtonLocksAndUnlocksTheDevice();
+    void sourcePresetsEndWithAPageReload();
+
+private:
+    void MakeDialog();
+    bool WaitLinked();
+    PresetFileBtn *FileButton() const;
+    void Trigger(int entry);
+
+    std::unique_ptr<Tovrin> m_pDlg;
+    std::unique_ptr<ScriptedMsgPresenter> m_pBoxes;
+    std::unique_ptr<ScriptedFiles> m_pFiles;
+    std::unique_ptr<QTemporaryDir> m_pDir;
+};
+
+void TestPresetsMainDialog::initTestCase()
+{
+    g_fTimeScale = 0.05;
+    LoadTheme();
+}
+
+void TestPresetsMainDialog::init()
+{
+    InitParamMemory();
+    ClearRequestFlags();
+    AppSettings(g_strKeyUSB).clear();
+    AppSettings(g_strKeyPCFile).clear();
+    m_pBoxes.reset(new ScriptedMsgPresenter(1));
+    m_pFiles.reset(new ScriptedFiles);
+    m_pDir.reset(new QTemporaryDir);
+    Sim().reset(1);
+    Sim().device(0)->setTemperature(kSimTemperature);
+}
+
+void TestPresetsMainDialog::cleanup()
+{
+    if (m_pDlg)
+        qApp->removeEventFilter(m_pDlg.get());
+    m_pDlg.reset();
+    m_pFiles.reset();
+    m_pBoxes.reset();
+    m_pDir.reset();
+    g_strUsbPath.clear();
+    g_nUsbIndex = 0;
+}
+
+void TestPresetsMainDialog::MakeDialog()
+{
+    m_pDlg.reset(new Tovrin(DeviceBackend::Simulator()));
+    qApp->installEventFilter(m_pDlg.get());
+    m_pDlg->show();
+}
+
+bool TestPresetsMainDialog::WaitLinked()
+{
+    if (!QMetaObject::invokeMethod(m_pDlg.get(), "SLOT_AutoConnectUSB"))
+        return false;
+    auto *temp = m_pDlg->findChild<USBTempForm *>(QStringLiteral("widget_USBTemp"));
+    const auto versionAccepted = [] {
+        std::lock_guard<std::mutex> lock(g_ImageMutex);
+        return g_bVersionOK;
+    };
+    return QTest::qWaitFor([&] { return g_bConnected && versionAccepted() && temp->temperature() == kSimTemperature
+                                        && !m_pDlg->LoadOverlay()->isVisible(); },
+                           kLinkTimeoutMs);
+}
+
+PresetFileBtn *TestPresetsMainDialog::FileButton() const
+{
+    return m_pDlg->findChild<PresetFileBtn *>(QStringLiteral("QB_File_Menu"));
+}
+
+void TestPresetsMainDialog::Trigger(int entry)
+{
+    QAction *action = FileButton()->menu()->actions().at(entry);
+    QVERIFY(action->isEnabled());
+    action->trigger();
+}
+
+void TestPresetsMainDialog::fileButtonFollowsTheLink()
+{
+    MakeDialog();
+    PresetFileBtn *button = FileButton();
+    QVERIFY(button);
+    QCOMPARE(button->text(), QStringLiteral("文件"));
+    const QList<QAction *> actions = button->menu()->actions();
+    QVERIFY(!actions.at(ENTRY_OPEN_ALL)->isEnabled());
+    QVERIFY(actions.at(ENTRY_OPEN_SINGLE)->isEnabled());
+    QVERIFY(WaitLinked());
+    QVERIFY(actions.at(ENTRY_OPEN_ALL)->isEnabled());
+    QVERIFY(actions.at(0)->isEnabled());
+    Sim().device(0)->unplug();
+    QTRY_VERIFY_WITH_TIMEOUT(!g_bConnected, kLinkTimeoutMs);
+    QVERIFY(!actions.at(ENTRY_SAVE_ALL)->isEnabled());
+    QVERIFY(!actions.at(1)->isEnabled());
+    QVERIFY(actions.at(ENTRY_SAVE_SINGLE)->isEnabled());
+}
+
+void TestPresetsMainDialog::singleFileRoundTrip()
+{
+    SimState state = Sim().device(0)->state();
+    for (int ch = 0; ch < kOutputChannels; ++ch)
+        PutSimOutput(state, 0, ch, Pattern(ch, 1));
+    Sim().device(0)->setState(state);
+    MakeDialog();
+    QVERIFY(WaitLinked());
+    QCOMPARE(OutputBytes(g_CurGroup, 6), Pattern(6, 1));
+
+    const QString path = m_pDir->filePath(QStringLiteral("Round trip"));
+    m_pFiles->answer(path);
+    Trigger(ENTRY_SAVE_SINGLE);
+    QCOMPARE(BoxTexts(*m_pBoxes), QStringList{QStringLiteral("保存场景成功")});
+    QCOMPARE(m_pDlg->CurEffName(), QStringLiteral("Round trip"));
+    QTRY_COMPARE_WITH_TIMEOUT(Sim().device(0)->state().groupName(0), WireName(QStringLiteral("Round trip")),
+                              kLinkTimeoutMs);
+
+    // The device changes behind the program's back; the file puts it back.
+    state = Sim().device(0)->state();
+    for (int ch = 0; ch < kOutputChannels; ++ch)
+        PutSimOutput(state, 0, ch, Pattern(ch, 2));
+    Sim().device(0)->setState(state);
+    m_pFiles->answer(path + g_strSingleExt);
+    Trigger(ENTRY_OPEN_SINGLE);
+    QTRY_COMPARE_WITH_TIMEOUT(SimOutput(Sim().device(0)->state(), 0, 11), Pattern(11, 1), kLinkTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_pDlg->LoadOverlay()->isVisible(), kLinkTimeoutMs);
+    const SimState device = Sim().device(0)->state();
+    for (int ch = 0; ch < kOutputChannels; ++ch) {
+        QCOMPARE(SimOutput(device, 0, ch), Pattern(ch, 1));
+        QCOMPARE(OutputBytes(g_CurGroup, ch), Pattern(ch, 1));
+    }
+    QCOMPARE(device.groupName(0), WireName(QStringLiteral("Round trip")));
+    QCOMPARE(int(quint8(device.sys[SimLayout::kSysMainOn])), 1);
+    QCOMPARE(BoxTexts(*m_pBoxes).size(), 1);
+}
+
+void TestPresetsMainDialog::completeSaveHoldsTheDeviceSlots()
+{
+    SimState state = Sim().device(0)->state();
+    for (int k = 1; k <= kStoredGroups; ++k)
+        for (int ch = 0; ch < kOutputChannels; ++ch)
+            PutSimOutput(state, k, ch, Pattern(ch, 20 + k));
+    Sim().device(0)->setState(state);
+    MakeDialog();
+    QVERIFY(WaitLinked());
+
+    const QString path = m_pDir->filePath(QStringLiteral("car.jsah"));
+    m_pFiles->answer(path);
+    Trigger(ENTRY_SAVE_ALL);
+    QTRY_COMPARE_WITH_TIMEOUT(BoxTexts(*m_pBoxes), QStringList{QStringLiteral("保存整机场景成功")}, kLinkTimeoutMs);
+    QCOMPARE(m_pDlg->CurEffName(), QStringLiteral("car"));
+
+    InitParamMemory();
+    PresetDocument reader;
+    QVERIFY(reader.LoadPresetFile(path, false));
+    for (int k = 0; k < kStoredGroups; ++k)
+        for (int ch = 0; ch < kOutputChannels; ++ch)
+            QCOMPARE(OutputBytes(g_UserGroup[k], ch), Pattern(ch, 21 + k));
+}
+
+void TestPresetsMainDialog::completeFileReachesTheDevice()
+{
+    MakeDialog();
+    QVERIFY(WaitLinked());
+    QTRY_VERIFY_WITH_TIMEOUT(!m_pDlg->LoadOverlay()->isVisible(), kLinkTimeoutMs);
+    const ImageSnapshot connected = ImageSnapshot::Take();
+    for (int ch = 0; ch < kOutputChannels; ++ch) {
+        PutOutput(g_CurGroup, ch, Pattern(ch, 3));
+        for (int k = 0; k < kStoredGroups; ++k)
+            PutOutput(g_UserGroup[k], ch, Pattern(ch, 30 + k));
+    }
+    const QString path = m_pDir->filePath(QStringLiteral("Whole.jsah"));
+    QVERIFY(PresetDocument().SavePresetFile(path, false));
+    connected.Restore();
+
+    m_pFiles->answer(path);
+    Trigger(ENTRY_OPEN_ALL);
+    QTRY_COMPARE_WITH_TIMEOUT(SimOutput(Sim().device(0)->state(), 6, 11), Pattern(11, 35), kLinkTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_pDlg->LoadOverlay()->isVisible(), kLinkTimeoutMs);
+    const SimState device = Sim().device(0)->state();
+    for (int ch = 0; ch < kOutputChannels; ++ch) {
+        QCOMPARE(SimOutput(device, 0, ch), Pattern(ch, 3));
+        for (int k = 1; k <= kStoredGroups; ++k)
+            QCOMPARE(SimOutput(device, k, ch), Pattern(ch, 29 + k));
+    }
+    QTRY_COMPARE(int(quint8(Sim().device(0)->state().sys[SimLayout::kSysMainOn])), 1);
+    QCOMPARE(m_pDlg->CurEffName(), QStringLiteral("Whole"));
+    QVERIFY(m_pBoxes->requests().isEmpty());
+}
+
+void TestPresetsMainDialog::linkLostBeforeTheDelayLeavesNoTransfer()
+{
+    MakeDialog();
+    QVERIFY(WaitLinked());
+    const ImageSnapshot connected = ImageSnapshot::Take();
+    for (int ch = 0; ch < kOutputChannels; ++ch)
+        PutOutput(g_CurGroup, ch, Pattern(ch, 4));
+    const QString path = m_pDir->filePath(QStringLiteral("late.jsah"));
+    QVERIFY(PresetDocument().SavePresetFile(path, false));
+    connected.Restore();
+
+    m_pFiles->answer(path);
+    Trigger(ENTRY_OPEN_ALL);
+    m_pDlg->SLOT_USB_UnLink(true);
+    QVERIFY(!g_bConnected);
+    {
+        std::lock_guard<std::mutex> lock(g_ImageMutex);
+        QVERIFY(!g_bTransferPending && !g_bReqDownAllPreset);
+    }
+    QTest::qWait(ScaledMs(PresetFileBtn::kCompleteLoadDelayMs) * 4);
+    QCOMPARE(OutputBytes(g_CurGroup, 0), OutputBytes(connected.cur, 0));
+
+    // The next link reads the device and sends no file it was never given.
+    Sim().device(0)->clearHostFrames();
+    QVERIFY(WaitLinked());
+    QTest::qWait(ScaledMs(1000));
+    QCOMPARE(OutputWrites(Sim().device(0)->hostFrames()), 0);
+    QCOMPARE(SimOutput(Sim().device(0)->state(), 0, 0), OutputBytes(connected.cur, 0));
+}
+
+void TestPresetsMainDialog::lockedMarkerFromAFileLocksTheEditors()
+{
+    MakeDialog();
+    QVERIFY(!g_bDataLocked);
+    QByteArray record = Pattern(3, 5);
+    record[kMarkerOffset] = char(LOCK_MARKER_LOCKED);
+    PutOutput(g_CurGroup, 3, record);
+    QByteArray first = Pattern(0, 5);
+    first.replace(kPasswordOffset, 6, QByteArray("Abc123"));
+    PutOutput(g_CurGroup, 0, first);
+    const QString path = m_pDir->filePath(QStringLiteral("locked.jssh"));
+    QVERIFY(PresetDocument().SavePresetFile(path, true));
+    InitParamMemory();
+    m_pDlg->UpdateAllPages(false);
+    QVERIFY(!g_bDataLocked);
+
+    m_pFiles->answer(path);
+    Trigger(ENTRY_OPEN_SINGLE);
+    QVERIFY(g_bDataLocked);
+    QCOMPARE(QByteArray(g_szLockPwd, 6), QByteArray("Abc123"));
+    auto *cover = m_pDlg->findChild<QLabel *>(QStringLiteral("LabelEncryDlg"));
+    QVERIFY(cover->isVisible());
+    QCOMPARE(cover->geometry().top(), Tovrin::kTitleBandHeight);
+    auto *lockButton = m_pDlg->findChild<QPushButton *>(QStringLiteral("QBtn_Encry"));
+    QCOMPARE(lockButton->text(), QStringLiteral("解密"));
+    QVERIFY(lockButton->isChecked());
+    // Only the master volume field is left to the keyboard.
+    for (NumSpin *spin : m_pDlg->NumSpinList())
+        QVERIFY(m_pDlg->findChild<QWidget *>(QStringLiteral("widget_maingain"))->isAncestorOf(spin));
+}
+
+void TestPresetsMainDialog::lockButtonLocksAndUnlocksTheDevice()
+{
+    MakeDialog();
+    QVERIFY(WaitLinked());
+    auto *lockButton = m_pDlg->findChild<QPushButton *>(QStringLiteral("QBtn_Encry"));
+    auto *cover = m_pDlg->findChild<QLabel *>(QStringLiteral("LabelEncryDlg"));
+
+    WhenShown<EncryPwd_Dlg>([](EncryPwd_Dlg *dialog) { TypePassword(dialog, QStringLiteral("Gate42")); });
+    QTest::mouseClick(lockButton, Qt::LeftButton);
+    QVERIFY(g_bDataLocked);
+    QVERIFY(cover->isVisible());
+    QVERIFY(lockButton->isChecked());
+    QCOMPARE(lockButton->text(), QStringLiteral("解密"));
+    QTRY_COMPARE_WITH_TIMEOUT(SimOutput(Sim().device(0)->state(), 0, 11).at(kMarkerOffset),
+                              char(LOCK_MARKER_LOCKED), kLinkTimeoutMs);
+    QCOMPARE(SimOutput(Sim().device(0)->state(), 0, 0).mid(kPasswordOffset, 6), QByteArray("Gate42"));
+
+    // Cancelled: the button keeps showing the lock.
+    WhenShown<EncryPwd_Dlg>([](EncryPwd_Dlg *dialog) { dialog->close(); });
+    QTest::mouseClick(lockButton, Qt::LeftButton);
+    QVERIFY(g_bDataLocked);
+    QVERIFY(lockButton->isChecked());
+
+    WhenShown<EncryPwd_Dlg>([](EncryPwd_Dlg *dialog) { TypePassword(dialog, QStringLiteral("Gate42")); });
+    QTest::mouseClick(lockButton, Qt::LeftButton);
+    QVERIFY(!g_bDataLocked);
+    QVERIFY(!cover->isVisible());
+    QVERIFY(!lockButton->isChecked());
+    QTRY_COMPARE_WITH_TIMEOUT(SimOutput(Sim().device(0)->state(), 0, 11).at(kMarkerOffset),
+                              char(LOCK_MARKER_UNLOCKED), kLinkTimeoutMs);
+    QVERIFY(m_pBoxes->requests().isEmpty());
+}
+
+void TestPresetsMainDialog::sourcePresetsEndWithAPageReload()
+{
+    MakeDialog();
+    QPointer<SourcePresetDialog> shown;
+    bool gaveUp = false;
+    WhenShown<SourcePresetDialog>([&shown, &gaveUp, this](SourcePresetDialog *dialog) {
+        shown = dialog;
+        dialog->findChild<ComBoxBtn *>(QStringLiteral("comboBox_opt"))->setCurrentIndex(4);
+        // A device plugged in meanwhile: its read reloads the pages.
+        QMetaObject::invokeMethod(m_pDlg.get(), "SLOT_AutoConnectUSB");
+        QTimer::singleShot(kLinkTimeoutMs, dialog, [dialog, &gaveUp] {
+            gaveUp = true;
+            dialog->reject();
+        });
+    });
+    emit m_pDlg->findChild<OptionsMenuBtn *>(QStringLiteral("QB_Option_Menu"))->opensourcepresetDlg();
+    // The reload ended the run, and the dialog is gone.
+    QVERIFY(!gaveUp);
+    QVERIFY(!shown);
+    QVERIFY(QTest::qWaitFor([] { return g_bConnected.load(); }, kLinkTimeoutMs));
+    // The device's own choice came with the read, over the unsent one.
+    QCOMPARE(int(g_SYSData.nOptPreset), int(quint8(Sim().device(0)->state().sys[int(offsetof(SYSData, nOptPreset))])));
+}
+
+QTEST_MAIN(TestPresetsMainDialog)
+#include "test_presets_main_dialog.moc"
