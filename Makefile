@@ -25,6 +25,7 @@ run: build
 test: build
 	@cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 	@if [ -x scripts/fuzz-presets ]; then scripts/fuzz-presets; fi
+	@if [ -x scripts/fuzz-firmware ]; then scripts/fuzz-firmware; fi
 
 bench: deps
 	@cmake -S . -B $(BENCH_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DZELK_BUILD_BENCH=ON -DZELK_BUILD_TESTS=OFF >/dev/null

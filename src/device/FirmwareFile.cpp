@@ -139,6 +139,9 @@ void FirmwareFile::ApplyToUpgrade(const FirmwareImages &images)
     g_baDSPHex = images.dsp;
     g_baMCUHex = images.mcu;
     g_baPanelHex = images.panel;
+    g_nDSPHexTaken = 0;
+    g_nMCUHexTaken = 0;
+    g_nPanelHexTaken = 0;
     g_nMCUHexSum = images.mcuSum;
     g_nPanelHexSum = images.panelSum;
     g_nUpgradeImages = images.images;

@@ -12,17 +12,37 @@ using namespace UsbFrame;
 
 constexpr int kDSPAddressBytes = 4;
 
-// Takes up to count bytes from the front of an image into out.
-int takeFront(QByteArray &image, quint8 *out, int count)
+// An image of the upgrade with the bytes taken from its front so far.
+struct Image
 {
-    const int n = qMin(count, int(image.size()));
-    std::memcpy(out, image.constData(), std::size_t(n));
-    image.remove(0, n);
+    QByteArray &bytes;
+    int &taken;
+    int left() const { return bytes.size() - taken; }
+};
+
+Image panelImage() { return {g_baPanelHex, g_nPanelHexTaken}; }
+Image dspImage() { return {g_baDSPHex, g_nDSPHexTaken}; }
+Image mcuImage() { return {g_baMCUHex, g_nMCUHexTaken}; }
+
+// Takes up to count bytes from the front of an image into out. The taken
+// bytes go once they are half the image: one move per halving, not per frame.
+int takeFront(Image image, quint8 *out, int count)
+{
+    const int n = qMax(0, qMin(count, image.left()));
+    std::memcpy(out, image.bytes.constData() + image.taken, std::size_t(n));
+    image.taken += n;
+    if (image.taken == image.bytes.size()) {
+        image.bytes.clear();
+        image.taken = 0;
+    } else if (image.taken * 2 > image.bytes.size()) {
+        image.bytes.remove(0, image.taken);
+        image.taken = 0;
+    }
     return n;
 }
 
 // A data chunk: count image bytes, the rest of the payload filled.
-void takeChunk(QByteArray &image, quint8 *out, int len, int count, quint8 fill)
+void takeChunk(Image image, quint8 *out, int len, int count, quint8 fill)
 {
     const int n = takeFront(image, out, count);
     std::memset(out + n, fill, std::size_t(len - n));
@@ -65,11 +85,11 @@ bool UpgradeStepBuilder::QueueNextSteps()
     if (g_bHexConnect) {
         ConnectHexUsb();
         g_bHexConnect = false;
-    } else if (!g_baPanelHex.isEmpty()) {
+    } else if (panelImage().left() > 0) {
         MakePanelUpgrade();
-    } else if (!g_baDSPHex.isEmpty()) {
+    } else if (dspImage().left() > 0) {
         MakeDSPFirmware();
-    } else if (!g_baMCUHex.isEmpty()) {
+    } else if (mcuImage().left() > 0) {
         MakeMCUData();
     }
     return !g_lstPacket.isEmpty();
@@ -99,13 +119,13 @@ void UpgradeStepBuilder::MakePanelUpgrade()
         g_nPanelHexState = 3;
         Q_FALLTHROUGH();
     case 3:
-        if (QueueChunk(STEP_PAN_DATA, g_baPanelHex.size(), kPanelChunk))
+        if (QueueChunk(STEP_PAN_DATA, panelImage().left(), kPanelChunk))
             return;
         g_nPanelHexState = 4;
         Q_FALLTHROUGH();
     case 4:
         QueueStep(STEP_PAN_SUM, kSumLen);
-        if (!g_baMCUHex.isEmpty() || !g_baDSPHex.isEmpty()) {
+        if (mcuImage().left() > 0 || dspImage().left() > 0) {
             g_nPanelHexState = 6;
             return;
         }
@@ -129,11 +149,11 @@ void UpgradeStepBuilder::MakeDSPFirmware()
         g_nDSPHexState = 1;
         Q_FALLTHROUGH();
     case 1:
-        if (QueueChunk(STEP_DSP_DATA, g_baDSPHex.size(), kDSPChunk)) {
+        if (QueueChunk(STEP_DSP_DATA, dspImage().left(), kDSPChunk)) {
             g_nDSPHexAddr += kDSPChunk;
             return;
         }
-        if (!g_baMCUHex.isEmpty()) {
+        if (mcuImage().left() > 0) {
             g_nDSPHexState = 3;
             return;
         }
@@ -160,7 +180,7 @@ void UpgradeStepBuilder::MakeMCUData()
         g_nMCUHexState = 2;
         Q_FALLTHROUGH();
     case 2:
-        if (QueueChunk(STEP_MCU_DATA, g_baMCUHex.size(), kMCUChunk))
+        if (QueueChunk(STEP_MCU_DATA, mcuImage().left(), kMCUChunk))
             return;
         g_nMCUHexState = 3;
         Q_FALLTHROUGH();
@@ -207,26 +227,26 @@ void UpgradeStepBuilder::FillUpgradePayload(quint8 step, quint8 *payload, int le
         payload[0] = g_nUpgradeImages;
         return;
     case STEP_PAN_HEAD:
-        takeFront(g_baPanelHex, payload, kHeadLen);
+        takeFront(panelImage(), payload, kHeadLen);
         return;
     case STEP_PAN_DATA:
-        takeChunk(g_baPanelHex, payload, len, bLastChunk ? nChunkLen : kPanelChunk, kChunkFill);
+        takeChunk(panelImage(), payload, len, bLastChunk ? nChunkLen : kPanelChunk, kChunkFill);
         return;
     case STEP_PAN_SUM:
         payload[0] = quint8(g_nPanelHexSum);
         return;
     case STEP_MCU_HEAD:
-        takeFront(g_baMCUHex, payload, kHeadLen);
+        takeFront(mcuImage(), payload, kHeadLen);
         return;
     case STEP_MCU_DATA:
-        takeChunk(g_baMCUHex, payload, len, bLastChunk ? nChunkLen : kMCUChunk, kChunkFill);
+        takeChunk(mcuImage(), payload, len, bLastChunk ? nChunkLen : kMCUChunk, kChunkFill);
         return;
     case STEP_END:
         payload[0] = quint8(g_nMCUHexSum);
         return;
     case STEP_DSP_DATA:
         writeLe32(payload, g_nDSPHexAddr);
-        takeChunk(g_baDSPHex, payload + kDSPAddressBytes, len - kDSPAddressBytes,
+        takeChunk(dspImage(), payload + kDSPAddressBytes, len - kDSPAddressBytes,
                   bLastChunk ? nChunkLen : kDSPChunk, kDSPFill);
         return;
     default:

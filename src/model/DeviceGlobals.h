@@ -40,6 +40,11 @@ extern std::atomic<int> g_nHexStep;
 extern QByteArray g_baPanelHex;
 extern QByteArray g_baDSPHex;
 extern QByteArray g_baMCUHex;
+// Bytes already taken from the front of each image; the builders drop them
+// in large steps, so that cutting a 16 MiB image stays linear.
+extern int g_nPanelHexTaken;
+extern int g_nDSPHexTaken;
+extern int g_nMCUHexTaken;
 extern int g_nPanelHexState;
 extern int g_nDSPHexState;
 extern int g_nMCUHexState;
