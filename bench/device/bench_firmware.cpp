@@ -1,0 +1,156 @@
+// Speed of the firmware upgrade: the parse of a 16 MiB and a 300 KB file,
+// and a whole DSP and MCU upgrade of a 300,000-byte file against the
+// simulated device at 1 ms per report, in virtual time beside the floor the
+// protocol allows (the connect burst, the restart wait after the enter step,
+// one OUT and one IN report per step) and in wall time. Never fails.
+#include "device/DataCommunication.h"
+#include "device/DeviceClock.h"
+#include "device/FirmwareFile.h"
+#include "device/HID_UsbTool.h"
+#include "device/UpgradeCycle.h"
+#include "model/DeviceGlobals.h"
+#include "model/ImageMutex.h"
+#include "model/ParamImage.h"
+#include "sim/SimDevice.h"
+#include "sim/SimPort.h"
+#include "sim/SimRegistry.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QLoggingCategory>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <mutex>
+
+namespace {
+
+constexpr int kLarge = 0x40004;
+constexpr int kParseRepeats = 5;
+
+class VirtualClock : public DeviceClock
+{
+public:
+    qint64 nowUs() override { return m_us.load(); }
+    void sleepMs(int ms) override { m_us += qint64(ms) * 1000; }
+    qint64 nowMs() { return m_us.load() / 1000; }
+
+private:
+    std::atomic<qint64> m_us{1000000};
+};
+
+QByteArray filler(int size)
+{
+    QByteArray bytes(size, '\0');
+    quint32 x = 12345;
+    for (int i = 0; i < size; ++i) {
+        x = x * 1664525u + 1013904223u;
+        bytes[i] = char(0x80 | (x >> 25));
+    }
+    return bytes;
+}
+
+QByteArray dspAndMcu(int size)
+{
+    QByteArray file = filler(size);
+    file.replace(0, 4, "WDSP");
+    file.replace(kLarge, 4, "WMCU");
+    return file;
+}
+
+double medianParseMs(const QByteArray &file)
+{
+    QList<double> times;
+    for (int i = 0; i < kParseRepeats; ++i) {
+        FirmwareImages images;
+        QElapsedTimer t;
+        t.start();
+        FirmwareFile::Parse(file, images);
+        times << t.nsecsElapsed() / 1e6;
+    }
+    std::sort(times.begin(), times.end());
+    return times.at(times.size() / 2);
+}
+
+// Steps of a DSP and MCU file: enter, erase, the DSP frames, the MCU head
+// and its frames, the end step.
+int stepsOf(const FirmwareImages &images)
+{
+    const int dsp = (images.dsp.size() + 43) / 44;
+    const int mcu = images.mcu.size() - 4 <= 48 ? 1 : (images.mcu.size() - 4 + 47) / 48;
+    return 2 + dsp + 1 + mcu + 1;
+}
+
+void row(const char *name, double measured, const char *unit, double floor)
+{
+    std::printf("%-44s %10.2f %-6s %10.2f %-6s %6.2f\n", name, measured, unit, floor, unit,
+                floor > 0 ? measured / floor : 0.0);
+}
+
+}   // namespace
+
+int main(int argc, char **argv)
+{
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+    QCoreApplication app(argc, argv);
+    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
+    InitParamMemory();
+
+    const QByteArray big = dspAndMcu(int(FirmwareFile::kMaxFileSize));
+    const QByteArray file = dspAndMcu(300000);
+    std::printf("%-44s %10s %-6s %10s %-6s %6s\n", "figure", "measured", "", "floor", "", "ratio");
+    row("parse, 16 MiB file", medianParseMs(big), "ms", 0);
+    row("parse, 300,000 B file", medianParseMs(file), "ms", 0);
+
+    // The whole upgrade of the 300,000-byte file, in virtual time.
+    FirmwareImages images;
+    if (FirmwareFile::Parse(file, images) != FirmwareFile::Accepted) {
+        std::printf("bench_firmware: the file was refused\n");
+        return 0;
+    }
+    VirtualClock clock;
+    SimRegistry::instance().reset(1);
+    SimRegistry::instance().setTimeSource([&clock] { return clock.nowMs(); }, [&clock](int ms) { clock.sleepMs(ms); });
+    SimPort port;
+    g_pUsbPort = &port;
+    HID_UsbTool tool;
+    g_strUsbPath = SimRegistry::pathFor(0);
+    if (!tool.OpenUSB()) {
+        std::printf("bench_firmware: the simulated device did not open\n");
+        return 0;
+    }
+    {
+        std::lock_guard<std::mutex> lock(g_ImageMutex);
+        FirmwareFile::ApplyToUpgrade(images);
+        g_bConnected = true;
+    }
+    g_nUpdateMode = 1;
+    g_bUpdateLink = true;
+    DataCommunication worker;
+    worker.setClock(&clock);
+    bool done = false;
+    QObject::connect(&worker, &DataCommunication::closeUpDateHex, [&done] { done = true; });
+    QObject::connect(&worker, &DataCommunication::USB_Closed, [&done] { done = true; });
+    QObject::connect(&worker, &DataCommunication::ReOpenUSB, [&] { worker.ReOpenFinished(tool.ReOpenUpgradeDevice({})); });
+    const qint64 startMs = clock.nowMs();
+    QElapsedTimer wall;
+    wall.start();
+    while (!done) {
+        worker.RunPass();
+        QCoreApplication::processEvents();
+    }
+    const double wallMs = wall.nsecsElapsed() / 1e6;
+    const double virtualS = (clock.nowMs() - startMs) / 1000.0;
+    const int latency = SimDevice::kDefaultLatencyMs;
+    const double floorS = (UpgradeCycle::kBurstMs + UpgradeCycle::kRestartWaitMs + stepsOf(images) * 2 * latency) / 1000.0;
+    row("upgrade 300,000 B, DSP+MCU, virtual time", virtualS, "s", floorS);
+    row("upgrade 300,000 B, DSP+MCU, wall time", wallMs, "ms", 0);
+    std::printf("(%d steps; the device kept %s)\n", stepsOf(images),
+                SimRegistry::instance().device(0)->firmware().ended ? "every image" : "NOT every image");
+    tool.CloseUSB();
+    g_pUsbPort = nullptr;
+    return 0;
+}
