@@ -2,6 +2,8 @@
 // each figure beside the floor the protocol's own timing allows: every send
 // cycle costs its OUT and IN reports plus the 5 ms sleep, every scan-only
 // cycle the 5 ms sleep. Prints a table; never fails.
+#include "BenchTable.h"
+
 #include "device/BufDataProce.h"
 #include "device/DataCommunication.h"
 #include "device/HID_UsbTool.h"
@@ -93,8 +95,7 @@ bool waitFor(const std::function<bool()> &done, int timeoutMs)
 
 void row(const char *name, double measured, const char *unit, double floor)
 {
-    std::printf("%-44s %10.2f %-6s %10.2f %-6s %6.2f\n", name, measured, unit, floor, unit,
-                floor > 0 ? measured / floor : 0.0);
+    BenchRow(name, measured, unit, floor);
 }
 
 }   // namespace

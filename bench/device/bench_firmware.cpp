@@ -3,8 +3,10 @@
 // simulated device at 1 ms per report, in virtual time beside the floor the
 // protocol allows (the connect burst, the restart wait after the enter step,
 // one OUT and one IN report per step) and in wall time. Never fails.
+#include "BenchTable.h"
+
 #include "device/DataCommunication.h"
-#include "device/DeviceClock.h"
+#include "device/VirtualDeviceClock.h"
 #include "device/FirmwareFile.h"
 #include "device/HID_UsbTool.h"
 #include "device/UpgradeCycle.h"
@@ -29,17 +31,6 @@ namespace {
 
 constexpr int kLarge = 0x40004;
 constexpr int kParseRepeats = 5;
-
-class VirtualClock : public DeviceClock
-{
-public:
-    qint64 nowUs() override { return m_us.load(); }
-    void sleepMs(int ms) override { m_us += qint64(ms) * 1000; }
-    qint64 nowMs() { return m_us.load() / 1000; }
-
-private:
-    std::atomic<qint64> m_us{1000000};
-};
 
 QByteArray filler(int size)
 {
@@ -83,11 +74,6 @@ int stepsOf(const FirmwareImages &images)
     return 2 + dsp + 1 + mcu + 1;
 }
 
-void row(const char *name, double measured, const char *unit, double floor)
-{
-    std::printf("%-44s %10.2f %-6s %10.2f %-6s %6.2f\n", name, measured, unit, floor, unit,
-                floor > 0 ? measured / floor : 0.0);
-}
 
 }   // namespace
 
@@ -101,9 +87,9 @@ int main(int argc, char **argv)
 
     const QByteArray big = dspAndMcu(int(FirmwareFile::kMaxFileSize));
     const QByteArray file = dspAndMcu(300000);
-    std::printf("%-44s %10s %-6s %10s %-6s %6s\n", "figure", "measured", "", "floor", "", "ratio");
-    row("parse, 16 MiB file", medianParseMs(big), "ms", 0);
-    row("parse, 300,000 B file", medianParseMs(file), "ms", 0);
+    BenchHeader();
+    BenchRow("parse, 16 MiB file", medianParseMs(big), "ms", 0);
+    BenchRow("parse, 300,000 B file", medianParseMs(file), "ms", 0);
 
     // The whole upgrade of the 300,000-byte file, in virtual time.
     FirmwareImages images;
@@ -111,7 +97,7 @@ int main(int argc, char **argv)
         std::printf("bench_firmware: the file was refused\n");
         return 0;
     }
-    VirtualClock clock;
+    VirtualDeviceClock clock;
     SimRegistry::instance().reset(1);
     SimRegistry::instance().setTimeSource([&clock] { return clock.nowMs(); }, [&clock](int ms) { clock.sleepMs(ms); });
     SimPort port;
@@ -146,8 +132,8 @@ int main(int argc, char **argv)
     const double virtualS = (clock.nowMs() - startMs) / 1000.0;
     const int latency = SimDevice::kDefaultLatencyMs;
     const double floorS = (UpgradeCycle::kBurstMs + UpgradeCycle::kRestartWaitMs + stepsOf(images) * 2 * latency) / 1000.0;
-    row("upgrade 300,000 B, DSP+MCU, virtual time", virtualS, "s", floorS);
-    row("upgrade 300,000 B, DSP+MCU, wall time", wallMs, "ms", 0);
+    BenchRow("upgrade 300,000 B, DSP+MCU, virtual time", virtualS, "s", floorS);
+    BenchRow("upgrade 300,000 B, DSP+MCU, wall time", wallMs, "ms", 0);
     std::printf("(%d steps; the device kept %s)\n", stepsOf(images),
                 SimRegistry::instance().device(0)->firmware().ended ? "every image" : "NOT every image");
     tool.CloseUSB();

@@ -3,6 +3,7 @@
 #include "device/DataCommunication.h"
 #include "device/DeviceClock.h"
 #include "device/HID_UsbTool.h"
+#include "device/VirtualDeviceClock.h"
 #include "sim/SimDevice.h"
 #include "sim/SimPort.h"
 
@@ -14,18 +15,8 @@
 #include <functional>
 #include <memory>
 
-// Virtual time shared by the worker and the simulated devices: every sleep
-// and every wait of the device moves it on, nothing waits for real.
-class VirtualClock : public DeviceClock
-{
-public:
-    qint64 nowUs() override { return m_us.load(); }
-    void sleepMs(int ms) override { m_us += qint64(ms) * 1000; }
-    qint64 nowMs() { return m_us.load() / 1000; }
-
-private:
-    std::atomic<qint64> m_us{1000000};
-};
+// Virtual time shared by the worker and the simulated devices.
+using VirtualClock = VirtualDeviceClock;
 
 // A simulated device (or several) behind a port, the transport tool and a
 // worker driven one pass at a time from the test thread.
