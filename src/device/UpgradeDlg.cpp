@@ -7,6 +7,7 @@
 #include "model/ObjectRegistry.h"
 #include "ui_UpgradeDlg.h"
 #include "widgets/QMsgBox.h"
+#include "widgets/TitleDrag.h"
 #include "widgets/WidgetKit.h"
 
 #include <QAction>
@@ -14,7 +15,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMenu>
-#include <QMouseEvent>
 
 #include <mutex>
 
@@ -54,6 +54,7 @@ UpgradeDlg::UpgradeDlg(QWidget *parent)
     palette.setColor(QPalette::Disabled, QPalette::Base, QColor(240, 240, 240));
     m_pUi->m_EHexFile->setPalette(palette);
     m_pUi->m_EHexFile->setText(g_strHexName);
+    new TitleDrag(this, kDragBandHeight);
 
     for (QWidget *child : findChildren<QWidget *>())
         child->setGeometry(ScaledRect(child->geometry()));
@@ -167,21 +168,3 @@ void UpgradeDlg::on_QButton_Cancle_clicked()
     close();
 }
 
-void UpgradeDlg::mousePressEvent(QMouseEvent *event)
-{
-    if (event->button() != Qt::LeftButton || event->pos().y() >= ScaledLength(kDragBandHeight))
-        return;
-    m_bDragging = true;
-    m_ptDragOffset = event->globalPos() - pos();
-}
-
-void UpgradeDlg::mouseReleaseEvent(QMouseEvent *)
-{
-    m_bDragging = false;
-}
-
-void UpgradeDlg::mouseMoveEvent(QMouseEvent *event)
-{
-    if (m_bDragging && event->buttons() != Qt::NoButton)
-        move(event->globalPos() - m_ptDragOffset);
-}

@@ -4,7 +4,6 @@
 #include "device/HID_UsbTool.h"
 
 #include <QDialog>
-#include <QPoint>
 
 #include <functional>
 
@@ -53,9 +52,6 @@ private slots:
     void On_Select_USB(QAction *mAct);
 
 protected:
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
 
 private:
     void TakeMainLinkDown();
@@ -67,6 +63,4 @@ private:
     FirmwareImages m_images;
     QString m_strFileName;
     QMenu *m_pDeviceMenu = nullptr;
-    bool m_bDragging = false;
-    QPoint m_ptDragOffset;
 };

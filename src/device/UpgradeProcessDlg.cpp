@@ -2,10 +2,10 @@
 
 #include "model/DeviceGlobals.h"
 #include "ui_UpgradeProcessDlg.h"
+#include "widgets/TitleDrag.h"
 #include "widgets/WidgetKit.h"
 
 #include <QKeyEvent>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOption>
 
@@ -22,6 +22,7 @@ UpgradeProcessDlg::UpgradeProcessDlg(QWidget *parent)
                    | Qt::WindowMaximizeButtonHint);
     setAttribute(Qt::WA_TranslucentBackground);
     m_pUi->QUpgrade_Bar->setRange(0, 0);
+    new TitleDrag(this, kDragBandHeight);
     m_dPersentFactor = g_nHexPacketTotal > 0 ? 100.0 / double(g_nHexPacketTotal) : 0.0;
     for (QWidget *child : findChildren<QWidget *>())
         child->setGeometry(ScaledRect(child->geometry()));
@@ -76,26 +77,6 @@ void UpgradeProcessDlg::keyPressEvent(QKeyEvent *event)
     QDialog::keyPressEvent(event);
 }
 
-void UpgradeProcessDlg::mousePressEvent(QMouseEvent *event)
-{
-    if (event->button() != Qt::LeftButton || event->pos().y() >= ScaledLength(kDragBandHeight))
-        return;
-    m_bDrag = true;
-    const QPoint offset = event->globalPos() - pos();
-    m_nDragX = offset.x();
-    m_nDragY = offset.y();
-}
-
-void UpgradeProcessDlg::mouseReleaseEvent(QMouseEvent *)
-{
-    m_bDrag = false;
-}
-
-void UpgradeProcessDlg::mouseMoveEvent(QMouseEvent *event)
-{
-    if (m_bDrag && (event->buttons() & Qt::LeftButton))
-        move(event->globalPos() - QPoint(m_nDragX, m_nDragY));
-}
 
 // A translucent frameless window draws nothing of its own; the style sheet's
 // background comes in through the style.

@@ -33,15 +33,9 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:
     Ui::UpgradeProcessDlg *m_pUi;
-    bool m_bDrag = false;
-    int m_nDragX = 0;
-    int m_nDragY = 0;
     double m_dPersentFactor = 0.0;
 };
