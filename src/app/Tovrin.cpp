@@ -343,7 +343,7 @@ void Tovrin::WireOptionsMenu()
     // The windows behind these entries come with their own pages; until a
     // slot of that name exists the entry does nothing.
     const auto forward = [this](const char *slot) { return [this, slot] { QMetaObject::invokeMethod(this, slot); }; };
-    connect(menu, &OptionsMenuBtn::opensourcepresetDlg, this, forward("Slot_OpenSourcePresetDlg"));
+    connect(menu, &OptionsMenuBtn::opensourcepresetDlg, this, &Tovrin::Slot_OpenSourcePresetDlg);
     connect(menu, &OptionsMenuBtn::openLMD_Dlg, this, forward("On_Open_LMD_Dlg"));
     connect(menu, &OptionsMenuBtn::openOutLinkDlg, this, forward("Slot_OpenLinkDlg"));
 }

@@ -34,7 +34,9 @@ constexpr int kInitialReads = 27;
 const QString kProcessor = QStringLiteral("BFEBFBFF000906EA");
 const QString kMachine = QStringLiteral("4c4c4544-0042-3510-8052-b4c04f4e3232");
 
-enum MenuEntry { ENTRY_ADVANCED, ENTRY_SENSITIVITY, ENTRY_SOURCE_PRESET, ENTRY_UPGRADE, ENTRY_FACTORY_RESET };
+enum MenuEntry {
+    ENTRY_ADVANCED, ENTRY_SENSITIVITY, ENTRY_SOURCE_PRESET, ENTRY_UPGRADE, ENTRY_FACTORY_RESET, ENTRY_LANGUAGE, ENTRY_ABOUT
+};
 
 int countFrames(const QList<QByteArray> &frames, int cmd, int block, int id)
 {
@@ -61,7 +63,8 @@ private slots:
     void factoryResetSendsOneFrameAndReadsAgain();
     void factoryResetCancelledOrUnlinked_data();
     void factoryResetCancelledOrUnlinked();
-    void firmwareEntryOpensTheDialogWithoutALink();
+    void entriesOpenTheirWindows_data();
+    void entriesOpenTheirWindows();
     void aboutShowsTheMachineCode_data();
     void aboutShowsTheMachineCode();
     void aboutShowsTheSerialOnlyWhenItNamesTheProduct_data();
@@ -250,25 +253,34 @@ void TestOptionsMenu::factoryResetCancelledOrUnlinked()
     QCOMPARE(countFrames(dev->hostFrames(), CMD_WRITE, BLOCK_SYS, SYS_FACTORY_RESET), 0);
 }
 
-void TestOptionsMenu::firmwareEntryOpensTheDialogWithoutALink()
+void TestOptionsMenu::entriesOpenTheirWindows_data()
 {
+    QTest::addColumn<int>("entry");
+    QTest::addColumn<QString>("window");
+    // Without a link the firmware dialog opens all the same.
+    QTest::newRow("firmware update") << int(ENTRY_UPGRADE) << QStringLiteral("UpgradeDlg");
+    QTest::newRow("source presets") << int(ENTRY_SOURCE_PRESET) << QStringLiteral("SourcePresetDialog");
+    QTest::newRow("about") << int(ENTRY_ABOUT) << QStringLiteral("AboutDlg");
+}
+
+void TestOptionsMenu::entriesOpenTheirWindows()
+{
+    QFETCH(int, entry);
+    QFETCH(QString, window);
     MakeDialog();
     QVERIFY(!g_bConnected);
     QString opened;
-    QTimer::singleShot(0, [&opened] {
-        QTimer *poll = new QTimer;
-        poll->setInterval(1);
-        QObject::connect(poll, &QTimer::timeout, [poll, &opened] {
-            if (QWidget *w = QApplication::activeModalWidget()) {
-                opened = QString::fromLatin1(w->metaObject()->className());
-                w->close();
-                poll->deleteLater();
-            }
-        });
-        poll->start();
+    QTimer poll;
+    poll.setInterval(1);
+    connect(&poll, &QTimer::timeout, this, [&opened] {
+        if (QWidget *w = QApplication::activeModalWidget()) {
+            opened = QString::fromLatin1(w->metaObject()->className());
+            w->close();
+        }
     });
-    Entry(ENTRY_UPGRADE)->trigger();
-    QCOMPARE(opened, QStringLiteral("UpgradeDlg"));
+    poll.start();
+    Entry(entry)->trigger();
+    QCOMPARE(opened, window);
     QVERIFY(m_pBoxes->requests().isEmpty());
 }
 
