@@ -3,6 +3,7 @@
 // cycle costs its OUT and IN reports plus the 5 ms sleep, every scan-only
 // cycle the 5 ms sleep. Prints a table; never fails.
 #include "BenchTable.h"
+#include "ProtocolFloor.h"
 
 #include "device/BufDataProce.h"
 #include "device/DataCommunication.h"
@@ -29,22 +30,10 @@
 
 namespace {
 
-constexpr int kLatencyMs = SimDevice::kDefaultLatencyMs;
-constexpr int kSleepMs = DataCommunication::kCycleSleepMs;
+using namespace ProtocolFloor;
+
 constexpr int kIdleSeconds = 3;
 constexpr int kScanRepeats = 2000000;
-
-int reportsFor(int len)
-{
-    const int frame = len + 16;
-    return (frame + 63) / 64;
-}
-
-// One send cycle: its OUT reports, its IN reports.
-double sendCycleMs(int outLen, int inLen)
-{
-    return (reportsFor(outLen) + reportsFor(inLen)) * kLatencyMs;
-}
 
 double connectFloorMs()
 {
@@ -58,16 +47,6 @@ double connectFloorMs()
         ms += sendCycleMs(8, 296), (void)ch;               // output records
     const int cycles = 1 + 8 + 7 + 12;
     return ms + (cycles - 1) * kSleepMs;
-}
-
-double downloadFloorMs()
-{
-    double ms = kSleepMs;                                  // the scan cycle that finds the request
-    ms += 2 * sendCycleMs(8, 8);                           // the mute bracket
-    ms += 7 * sendCycleMs(8, 8);                           // system items
-    ms += 12 * sendCycleMs(296, 8);                        // current group
-    ms += 6 * (sendCycleMs(16, 8) + 12 * sendCycleMs(296, 8));
-    return ms + (99 - 1) * kSleepMs;
 }
 
 double pollFloorMs()
