@@ -2,6 +2,7 @@
 // each figure beside the floor the protocol's own timing allows: every send
 // cycle costs its OUT and IN reports plus the 5 ms sleep, every scan-only
 // cycle the 5 ms sleep. Prints a table; never fails.
+#include "BenchLink.h"
 #include "BenchTable.h"
 #include "ProtocolFloor.h"
 
@@ -61,17 +62,6 @@ qint64 threadCpuNs()
     return qint64(ts.tv_sec) * 1000000000 + ts.tv_nsec;
 }
 
-bool waitFor(const std::function<bool()> &done, int timeoutMs)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < timeoutMs) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QThread::usleep(200);
-    }
-    return done();
-}
-
 void row(const char *name, double measured, const char *unit, double floor)
 {
     BenchRow(name, measured, unit, floor);
@@ -88,11 +78,9 @@ int main(int argc, char **argv)
     InitParamMemory();
     ClearRequestFlags();
 
-    SimRegistry::instance().reset(1);
     SimPort port;
-    g_pUsbPort = &port;
     HID_UsbTool tool;
-    if (!tool.LinkUSB()) {
+    if (!BenchOpenSimulatedDevice(port, tool)) {
         std::printf("bench_device: the simulated device did not open\n");
         return 0;
     }
@@ -129,16 +117,16 @@ int main(int argc, char **argv)
     }
     const qint64 connectStartNs = clock.nsecsElapsed();
     worker->start();
-    waitFor([&] { return connectEndNs.load() != 0; }, 10000);
+    BenchWaitFor([&] { return connectEndNs.load() != 0; }, 10000);
     const double connectMs = (connectEndNs - connectStartNs) / 1e6;
 
     // Idle polling.
-    waitFor([] { return false; }, 200);
+    BenchWaitFor([] { return false; }, 200);
     polls = 0;
     countPolls = true;
     QElapsedTimer idle;
     idle.start();
-    waitFor([] { return false; }, kIdleSeconds * 1000);
+    BenchWaitFor([] { return false; }, kIdleSeconds * 1000);
     countPolls = false;
     const double idleSeconds = idle.nsecsElapsed() / 1e9;
     const int pollCount = polls.load();
@@ -155,7 +143,7 @@ int main(int argc, char **argv)
         g_bReqDownAllPreset = true;
         downloadStartNs = clock.nsecsElapsed();
     }
-    waitFor([&] { return downloadEndNs.load() != 0; }, 20000);
+    BenchWaitFor([&] { return downloadEndNs.load() != 0; }, 20000);
     const double downloadMs = downloadEndNs ? (downloadEndNs - downloadStartNs) / 1e6 : 0.0;
 
     worker->stopThread();

@@ -5,6 +5,7 @@
 // the 99-frame download. The 500 ms wait between choosing a file and loading
 // it is scaled away. Prints a table; never fails.
 
+#include "BenchLink.h"
 #include "BenchTable.h"
 #include "ProtocolFloor.h"
 
@@ -79,13 +80,7 @@ private:
 
 bool waitFor(const std::function<bool()> &done)
 {
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < kWaitLimitMs) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QThread::usleep(200);
-    }
-    return done();
+    return BenchWaitFor(done, kWaitLimitMs);
 }
 
 void pause(int ms)
@@ -116,11 +111,9 @@ int main(int argc, char **argv)
     InitParamMemory();
     ClearRequestFlags();
 
-    SimRegistry::instance().reset(1);
     SimPort port;
-    g_pUsbPort = &port;
     HID_UsbTool tool;
-    if (!tool.LinkUSB()) {
+    if (!BenchOpenSimulatedDevice(port, tool)) {
         std::printf("bench_preset_menu: the simulated device did not open\n");
         return 0;
     }
