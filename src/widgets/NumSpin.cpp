@@ -53,6 +53,21 @@ QString fixed(double x, int decimals)
     return QString::number(x, 'f', decimals);
 }
 
+// The reload scopes of DataErrorQuestionOnce (GUI thread only).
+int g_nQuestionScopes = 0;
+bool g_bQuestionAsked = false;
+
+// False when a reload has asked its one question already.
+bool MayAskDataErrorQuestion()
+{
+    if (g_nQuestionScopes == 0)
+        return true;
+    if (g_bQuestionAsked)
+        return false;
+    g_bQuestionAsked = true;
+    return true;
+}
+
 bool hasOffRule(int type)
 {
     switch (type) {
@@ -141,7 +156,7 @@ void NumSpin::setValueChecked(int value)
         QSpinBox::setValue(value);
         return;
     }
-    if (!isDisplayOnly()) {
+    if (!isDisplayOnly() && MayAskDataErrorQuestion()) {
         MsgRequest request;
         request.kind = MsgRequest::DataErrorQuestion;
         request.text = tr("检测到数据错误！");
@@ -155,6 +170,17 @@ void NumSpin::setValueChecked(int value)
         }
     }
     QSpinBox::setValue(m_nStoredValue);
+}
+
+DataErrorQuestionOnce::DataErrorQuestionOnce()
+{
+    if (g_nQuestionScopes++ == 0)
+        g_bQuestionAsked = false;
+}
+
+DataErrorQuestionOnce::~DataErrorQuestionOnce()
+{
+    --g_nQuestionScopes;
 }
 
 QString NumSpin::distanceText(int value) const

@@ -93,3 +93,15 @@ private:
     bool m_bLabelLinked = false;
     int m_nRoute = -1;
 };
+
+// While one is alive, the data-error question is asked at most once, however many
+// fields a reload finds out of range; the others show their clamped value quietly.
+// Scopes nest: the outermost one decides.
+class DataErrorQuestionOnce
+{
+public:
+    DataErrorQuestionOnce();
+    ~DataErrorQuestionOnce();
+    DataErrorQuestionOnce(const DataErrorQuestionOnce &) = delete;
+    DataErrorQuestionOnce &operator=(const DataErrorQuestionOnce &) = delete;
+};

@@ -52,6 +52,7 @@ private slots:
     void loadInRangeIsSilent();
     void loadOutOfRangeAsks_data();
     void loadOutOfRangeAsks();
+    void reloadScopeAsksOnce();
     void displayOnlyFieldClampsSilently();
     void gainCodeToDB();
 };
@@ -553,6 +554,36 @@ void TestNumSpin::loadOutOfRangeAsks()
     spin.setValueChecked(100);
     QCOMPARE(presenter.requests().size(), 2);
     QCOMPARE(spin.value(), 480);
+}
+
+void TestNumSpin::reloadScopeAsksOnce()
+{
+    ScriptedMsgPresenter presenter;
+    NumSpin a;
+    NumSpin b;
+    configure(a, SpinSetup{4, 0, 1920, 1, 0});
+    configure(b, SpinSetup{4, 0, 1920, 1, 0});
+    {
+        DataErrorQuestionOnce reload;
+        a.setValueChecked(5000);
+        {
+            // A strip's own reload inside the page's: still the page's one question.
+            DataErrorQuestionOnce strip;
+            b.setValueChecked(-3);
+        }
+        a.setValueChecked(4000);
+    }
+    QCOMPARE(presenter.requests().size(), 1);
+    QCOMPARE(presenter.requests().first().informativeText, QString::fromUtf8("延时Pos数据错误：5000"));
+    QCOMPARE(a.value(), 1920);
+    QCOMPARE(b.value(), 0);
+
+    // The next reload may ask again.
+    {
+        DataErrorQuestionOnce reload;
+        b.setValueChecked(3000);
+    }
+    QCOMPARE(presenter.requests().size(), 2);
 }
 
 void TestNumSpin::displayOnlyFieldClampsSilently()
