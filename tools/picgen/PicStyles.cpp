@@ -626,6 +626,191 @@ void styleDial(QPainter &p, const QRectF &full, const PicOptions &o)
     p.drawEllipse(c, outer - 7, outer - 7);
 }
 
+// ---- delay page: car, speakers, link and mute buttons -----------------------------------
+
+// The car seen from above, front up: body, glass, wheels and lights. The compact car
+// leaves room at its sides for the speaker buttons that overlap it.
+void styleCar(QPainter &p, const QRectF &full, const PicOptions &o)
+{
+    const bool compact = optionFlag(o, QStringLiteral("compact"));
+    const qreal inset = full.width() * (compact ? 0.2 : 0.1);
+    const QRectF body = full.adjusted(inset, full.height() * 0.01, -inset, -full.height() * 0.01);
+    const qreal w = body.width();
+    const qreal h = body.height();
+    const auto at = [&](qreal fx, qreal fy) { return QPointF(body.left() + fx * w, body.top() + fy * h); };
+
+    // Wheels first, so the body covers their inner halves.
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor("#1c1f22"));
+    const qreal wheelW = w * 0.13;
+    const qreal wheelH = h * 0.12;
+    for (qreal fy : {0.17, 0.74}) {
+        p.drawRoundedRect(QRectF(body.left() - wheelW * 0.35, body.top() + fy * h, wheelW, wheelH), 3, 3);
+        p.drawRoundedRect(QRectF(body.right() - wheelW * 0.65, body.top() + fy * h, wheelW, wheelH), 3, 3);
+    }
+
+    QPainterPath shell;
+    shell.moveTo(at(0.22, 0.0));
+    shell.cubicTo(at(0.05, 0.005), at(0.0, 0.04), at(0.0, 0.12));
+    shell.lineTo(at(0.0, 0.9));
+    shell.cubicTo(at(0.0, 0.975), at(0.06, 1.0), at(0.2, 1.0));
+    shell.lineTo(at(0.8, 1.0));
+    shell.cubicTo(at(0.94, 1.0), at(1.0, 0.975), at(1.0, 0.9));
+    shell.lineTo(at(1.0, 0.12));
+    shell.cubicTo(at(1.0, 0.04), at(0.95, 0.005), at(0.78, 0.0));
+    shell.closeSubpath();
+    QLinearGradient paint(body.topLeft(), body.topRight());
+    paint.setColorAt(0.0, QColor("#aeb6bf"));
+    paint.setColorAt(0.5, QColor("#e3e7eb"));
+    paint.setColorAt(1.0, QColor("#aeb6bf"));
+    p.setPen(QPen(QColor("#6f7881"), 1.5));
+    p.setBrush(paint);
+    p.drawPath(shell);
+
+    // Glass: windshield, the side windows along the roof and the rear window.
+    const QColor glass("#2b333b");
+    p.setPen(QPen(QColor("#1b2127"), 1.0));
+    p.setBrush(glass);
+    QPolygonF windshield;
+    windshield << at(0.12, 0.2) << at(0.88, 0.2) << at(0.8, 0.3) << at(0.2, 0.3);
+    p.drawPolygon(windshield);
+    QPolygonF rear;
+    rear << at(0.2, 0.7) << at(0.8, 0.7) << at(0.86, 0.835) << at(0.14, 0.835);
+    p.drawPolygon(rear);
+    for (qreal x : {0.06, 0.86}) {
+        p.drawRoundedRect(QRectF(at(x, 0.33), at(x + 0.08, 0.66)), 2, 2);
+    }
+    p.setPen(QPen(QColor("#c4cad0"), 1.0));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(QRectF(at(0.17, 0.32), at(0.83, 0.68)), 6, 6);
+
+    // Mirrors, head and tail lights.
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor("#8a939c"));
+    p.drawEllipse(QRectF(at(-0.07, 0.205), QSizeF(w * 0.1, h * 0.03)));
+    p.drawEllipse(QRectF(at(0.97, 0.205), QSizeF(w * 0.1, h * 0.03)));
+    p.setBrush(QColor("#fff3c4"));
+    p.drawRoundedRect(QRectF(at(0.08, 0.012), at(0.3, 0.035)), 2, 2);
+    p.drawRoundedRect(QRectF(at(0.7, 0.012), at(0.92, 0.035)), 2, 2);
+    p.setBrush(QColor("#d23a3a"));
+    p.drawRoundedRect(QRectF(at(0.06, 0.972), at(0.28, 0.99)), 2, 2);
+    p.drawRoundedRect(QRectF(at(0.72, 0.972), at(0.94, 0.99)), 2, 2);
+}
+
+// A speaker button: a dark plate with the driver facing into the car. Tweeters are
+// small domes, woofers cones, subwoofers a large cone in a box.
+void styleCarSpeaker(QPainter &p, const QRectF &full, const PicOptions &o)
+{
+    const QString state = optionState(o);
+    const QString kind = o.value(QStringLiteral("kind"), QStringLiteral("woofer"));
+    const bool muted = optionFlag(o, QStringLiteral("muted"));
+    QColor ring = Palette::kEdgeLight;
+    if (state == QLatin1String("hover"))
+        ring = Palette::kHoverLight;
+    else if (state == QLatin1String("checked"))
+        ring = Palette::kHover;
+    if (muted)
+        ring = ring.darker(140);
+    const QRectF r = full.adjusted(1, 1, -1, -1);
+    QLinearGradient plate(r.topLeft(), r.bottomLeft());
+    plate.setColorAt(0.0, Palette::kPanelLight);
+    plate.setColorAt(1.0, Palette::kPanelDark);
+    p.setPen(QPen(ring, state == QLatin1String("checked") ? 2.0 : 1.0));
+    p.setBrush(plate);
+    p.drawRoundedRect(r, 4, 4);
+
+    const qreal side = qMin(r.width(), r.height());
+    const qreal scale = kind == QLatin1String("tweeter") ? 0.26 : (kind == QLatin1String("sub") ? 0.42 : 0.36);
+    const qreal radius = side * scale;
+    const QPointF c = r.center();
+    QRadialGradient cone(c, radius);
+    const QColor body = muted ? Palette::kMuted.darker(130) : ring;
+    cone.setColorAt(0.0, body.lighter(150));
+    cone.setColorAt(0.55, body.darker(170));
+    cone.setColorAt(1.0, body.darker(110));
+    p.setPen(QPen(body, 1.2));
+    p.setBrush(cone);
+    p.drawEllipse(c, radius, radius);
+    p.setPen(Qt::NoPen);
+    p.setBrush(kind == QLatin1String("tweeter") ? body.lighter(140) : Palette::kPanelDark);
+    p.drawEllipse(c, radius * 0.35, radius * 0.35);
+    if (kind == QLatin1String("sub")) {
+        p.setPen(QPen(ring.darker(120), 1.0));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(c, radius * 1.15, radius * 1.15);
+    }
+    if (muted) {
+        p.setPen(roundPen(Palette::kError, 2.0));
+        const qreal d = side * 0.3;
+        p.drawLine(c + QPointF(-d, -d), c + QPointF(d, d));
+        p.drawLine(c + QPointF(d, -d), c + QPointF(-d, d));
+    }
+}
+
+// The button that clears every delay link: two chain links pulled apart.
+void styleUnlink(QPainter &p, const QRectF &full, const PicOptions &o)
+{
+    const bool hover = optionState(o) == QLatin1String("hover");
+    const QRectF r = full.adjusted(1, 1, -1, -1);
+    QRadialGradient g(r.center() - QPointF(r.width() * 0.12, r.height() * 0.15), r.width() * 0.7);
+    g.setColorAt(0.0, hover ? Palette::kHoverLight : Palette::kEdgeLight);
+    g.setColorAt(1.0, hover ? Palette::kHover.darker(130) : Palette::kPanel);
+    p.setPen(QPen(hover ? Palette::kHover.darker(150) : Palette::kPanelDark, 1.5));
+    p.setBrush(g);
+    p.drawEllipse(r);
+    const qreal u = r.width() / 10.0;
+    const QColor ink = hover ? Palette::kPanelDark : Palette::kText;
+    p.save();
+    p.translate(r.center());
+    p.rotate(-45);
+    p.setPen(roundPen(ink, 0.75 * u));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(QRectF(-3.6 * u, -1.1 * u, 3.0 * u, 2.2 * u), 1.1 * u, 1.1 * u);
+    p.drawRoundedRect(QRectF(0.6 * u, -1.1 * u, 3.0 * u, 2.2 * u), 1.1 * u, 1.1 * u);
+    p.restore();
+    // Sparks of the break.
+    p.setPen(roundPen(ink, 0.5 * u));
+    const QPointF c = r.center();
+    p.drawLine(c + QPointF(-0.9 * u, -2.4 * u), c + QPointF(-0.5 * u, -1.5 * u));
+    p.drawLine(c + QPointF(0.9 * u, 2.4 * u), c + QPointF(0.5 * u, 1.5 * u));
+}
+
+// The mute button of a channel: a small loudspeaker, struck out in red while muted.
+void styleMute(QPainter &p, const QRectF &full, const PicOptions &o)
+{
+    const QString state = optionState(o);
+    const bool muted = state == QLatin1String("checked");
+    const bool hover = state == QLatin1String("hover");
+    TileLook look = tileLook(PicOptions{{QStringLiteral("state"), hover ? QStringLiteral("hover") : QStringLiteral("normal")}});
+    if (muted)
+        look = {Palette::kError.lighter(115), Palette::kError.darker(125), Palette::kError.darker(150)};
+    const QRectF r = full.adjusted(0.5, 0.5, -0.5, -0.5);
+    QLinearGradient g(r.topLeft(), r.bottomLeft());
+    g.setColorAt(0.0, look.top);
+    g.setColorAt(1.0, look.bottom);
+    p.setPen(QPen(look.edge, 1.0));
+    p.setBrush(g);
+    p.drawRoundedRect(r, 3, 3);
+    const qreal u = r.height() / 10.0;
+    const QPointF c(r.center().x() - 2.5 * u, r.center().y());
+    QPolygonF horn;
+    horn << c + QPointF(-2.6 * u, -1.3 * u) << c + QPointF(-0.9 * u, -1.3 * u) << c + QPointF(1.4 * u, -3.4 * u)
+         << c + QPointF(1.4 * u, 3.4 * u) << c + QPointF(-0.9 * u, 1.3 * u) << c + QPointF(-2.6 * u, 1.3 * u);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Palette::kText);
+    p.drawPolygon(horn);
+    p.setPen(roundPen(Palette::kText, 0.9 * u));
+    p.setBrush(Qt::NoBrush);
+    const QPointF x = c + QPointF(4.4 * u, 0);
+    if (muted) {
+        p.drawLine(x + QPointF(-1.6 * u, -1.6 * u), x + QPointF(1.6 * u, 1.6 * u));
+        p.drawLine(x + QPointF(1.6 * u, -1.6 * u), x + QPointF(-1.6 * u, 1.6 * u));
+    } else {
+        p.drawArc(QRectF(c + QPointF(0.2 * u, -2.6 * u), QSizeF(4.0 * u, 5.2 * u)), -50 * 16, 100 * 16);
+        p.drawArc(QRectF(c + QPointF(0.2 * u, -4.2 * u), QSizeF(6.4 * u, 8.4 * u)), -45 * 16, 90 * 16);
+    }
+}
+
 const QMap<QString, StyleFn> &styles()
 {
     static const QMap<QString, StyleFn> table{
@@ -638,6 +823,8 @@ const QMap<QString, StyleFn> &styles()
         {QStringLiteral("led"), styleLed},       {QStringLiteral("watermark"), styleWatermark},
         {QStringLiteral("browse"), styleBrowse},
         {QStringLiteral("capsule"), styleCapsule}, {QStringLiteral("dial"), styleDial},
+        {QStringLiteral("car"), styleCar},       {QStringLiteral("carspeaker"), styleCarSpeaker},
+        {QStringLiteral("unlink"), styleUnlink}, {QStringLiteral("mute"), styleMute},
     };
     return table;
 }
