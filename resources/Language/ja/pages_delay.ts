@@ -1,0 +1,109 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="ja" sourcelanguage="zh_CN">
+<context>
+    <name>DelayArrowWidget</name>
+    <message>
+        <source>毫秒</source>
+        <translation>ミリ秒</translation>
+    </message>
+    <message>
+        <source>厘米</source>
+        <translation>センチ</translation>
+    </message>
+    <message>
+        <source>英寸</source>
+        <translation>インチ</translation>
+    </message>
+</context>
+<context>
+    <name>DelayForm</name>
+    <message>
+        <source>清除联调</source>
+        <translation>リンク解除</translation>
+    </message>
+    <message>
+        <source>是否清除延时联调设置？</source>
+        <translation>ディレイのリンク設定をすべて解除しますか？</translation>
+    </message>
+</context>
+<context>
+    <name>DelayOFFDlg</name>
+    <message>
+        <source>关机延时</source>
+        <translation>電源オフ遅延</translation>
+    </message>
+    <message>
+        <source>秒</source>
+        <translation>秒</translation>
+    </message>
+</context>
+<context>
+    <name>SensitivityDialog</name>
+    <message>
+        <source>灵敏度设置</source>
+        <translation>入力感度設定</translation>
+    </message>
+</context>
+<context>
+    <name>SensitivityForm</name>
+    <message>
+        <source>输入</source>
+        <translation>入力</translation>
+    </message>
+</context>
+<context>
+    <name>SingleDelayForm</name>
+    <message>
+        <source>A</source>
+        <translation>A</translation>
+    </message>
+    <message>
+        <source>B</source>
+        <translation>B</translation>
+    </message>
+    <message>
+        <source>C</source>
+        <translation>C</translation>
+    </message>
+    <message>
+        <source>D</source>
+        <translation>D</translation>
+    </message>
+    <message>
+        <source>E</source>
+        <translation>E</translation>
+    </message>
+    <message>
+        <source>F</source>
+        <translation>F</translation>
+    </message>
+    <message>
+        <source>X</source>
+        <translation>X</translation>
+    </message>
+    <message>
+        <source>正相</source>
+        <translation>正相</translation>
+    </message>
+    <message>
+        <source>反相</source>
+        <translation>逆相</translation>
+    </message>
+    <message>
+        <source>恢复</source>
+        <translation>復元</translation>
+    </message>
+    <message>
+        <source>重置</source>
+        <translation>リセット</translation>
+    </message>
+</context>
+<context>
+    <name>Space3D_Dlg</name>
+    <message>
+        <source>空间全景声</source>
+        <translation>3D音場</translation>
+    </message>
+</context>
+</TS>

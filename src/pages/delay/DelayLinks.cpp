@@ -1,0 +1,72 @@
+#include "pages/delay/DelayLinks.h"
+
+#include "model/Model.h"
+
+#include <QtGlobal>
+
+namespace {
+void Park(int ch)
+{
+    OutputData &live = g_CurGroup.output[ch];
+    g_BypassGroup.output[ch].nDelay = live.nDelay;
+    live.nDelay = 0;
+}
+
+void Restore(int ch)
+{
+    g_CurGroup.output[ch].nDelay = g_BypassGroup.output[ch].nDelay;
+}
+} // namespace
+
+QList<int> DelayGroupMembers(int ch)
+{
+    QList<int> members;
+    if (!IsValidChannel(ch) || g_nDelayLinkGroup[ch] == 0)
+        return members;
+    for (int i = 0; i < kOutputChannels; ++i) {
+        if (i != ch && g_nDelayLinkGroup[i] == g_nDelayLinkGroup[ch])
+            members.append(i);
+    }
+    return members;
+}
+
+void SetDelayLinkGroup(int ch, int group)
+{
+    if (!IsValidChannel(ch))
+        return;
+    g_nDelayLinkGroup[ch] = group;
+    std::uint8_t &flag = g_CurGroup.output[ch].nFlag;
+    flag = std::uint8_t((flag & ~kFlagDelayGroupMask) | ((group << kFlagDelayGroupShift) & kFlagDelayGroupMask));
+}
+
+QList<int> MoveGroupDelays(int ch, int delta)
+{
+    const QList<int> members = DelayGroupMembers(ch);
+    for (int i : members) {
+        std::uint16_t &delay = g_CurGroup.output[i].nDelay;
+        delay = std::uint16_t(qBound(0, delay + delta, int(kDelayMax)));
+    }
+    return members;
+}
+
+QList<int> ParkGroupDelays(int ch)
+{
+    Park(ch);
+    const QList<int> members = DelayGroupMembers(ch);
+    for (int i : members) {
+        if (g_CurGroup.output[i].nDelay != 0)
+            Park(i);
+    }
+    return members;
+}
+
+QList<int> RestoreGroupDelays(int ch)
+{
+    Restore(ch);
+    const QList<int> members = DelayGroupMembers(ch);
+    for (int i : members) {
+        if (g_CurGroup.output[i].nDelay == 0)
+            Restore(i);
+    }
+    return members;
+}

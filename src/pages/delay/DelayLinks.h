@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QList>
+
+// The delay link groups of the delay page. A channel in group 1..6 (A..F) takes
+// every delay edit of a fellow member as the same difference, each from its own
+// value; group 0 is no group. The group of each channel lives in
+// g_nDelayLinkGroup and, for the device and preset files, in bits 3-5 of its
+// record's flag byte.
+//
+// These work on the live image: callers hold g_ImageMutex.
+
+// The channels other than ch that share ch's non-zero delay link group, in
+// channel order; empty when ch is in no group.
+QList<int> DelayGroupMembers(int ch);
+
+// Puts ch into delay link group 1..6, or into none with 0: the table and the
+// flag bits together.
+void SetDelayLinkGroup(int ch, int group);
+
+// Moves every member of ch's group by delta from its own delay, within 0..1920.
+// Returns the members, whose strips need a refresh.
+QList<int> MoveGroupDelays(int ch, int delta);
+
+// The delay bypass of ch and its group. Parking keeps a delay in the bypass
+// image and sets it to 0; restoring brings it back. A member is parked only
+// while it has a delay and restored only while it has none, so a member's own
+// zero never overwrites what it had parked, and a delay set since is kept.
+// Returns the members.
+QList<int> ParkGroupDelays(int ch);
+QList<int> RestoreGroupDelays(int ch);

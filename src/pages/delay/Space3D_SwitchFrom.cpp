@@ -1,0 +1,97 @@
+#include "pages/delay/Space3D_SwitchFrom.h"
+
+#include "model/Model.h"
+#include "widgets/myPushButton.h"
+
+#include "ui_Space3D_SwitchFrom.h"
+
+#include <QMetaObject>
+#include <QPainter>
+
+namespace {
+constexpr int kEffect3DBit = 1;
+const QColor kRowColour("#3a3a3a");
+
+bool AnyChannel3DOn()
+{
+    for (const OutputData &record : g_CurGroup.output) {
+        if (record.b3DOn != 0)
+            return true;
+    }
+    return false;
+}
+
+// Keeps the device-wide 3D bit in step with the channels: on while any channel is
+// on. Returns true when the bit changed.
+bool Follow3DBit(bool switchedOn)
+{
+    const std::uint8_t bit = std::uint8_t(1u << kEffect3DBit);
+    const bool set = (g_SYSData.nEffectFlag & bit) != 0;
+    if (switchedOn == set || (!switchedOn && AnyChannel3DOn()))
+        return false;
+    g_SYSData.nEffectFlag = std::uint8_t(switchedOn ? g_SYSData.nEffectFlag | bit : g_SYSData.nEffectFlag & ~bit);
+    return true;
+}
+} // namespace
+
+Space3D_SwitchFrom::Space3D_SwitchFrom(QWidget *parent)
+    : QWidget(parent), m_pUi(new Ui::Space3D_SwitchFrom)
+{
+    m_pUi->setupUi(this);
+    m_pUi->label->setStyleSheet(QStringLiteral("color:#fff;"));
+    const QString none;
+    m_pUi->pushButton->setImages(g_strButtonPath + "switch_Off", g_strButtonPath + "switch_Off",
+                                 g_strButtonPath + "switch_On", none, none, none);
+}
+
+Space3D_SwitchFrom::~Space3D_SwitchFrom()
+{
+    delete m_pUi;
+}
+
+void Space3D_SwitchFrom::SetChannelIndex(int n)
+{
+    m_nIndex = n;
+    m_pUi->label->setText(QStringLiteral("CH") + QString::number(n + 1));
+}
+
+void Space3D_SwitchFrom::UpdateSwitchState()
+{
+    if (!IsValidChannel(m_nIndex))
+        return;
+    bool on = false;
+    {
+        std::lock_guard<std::mutex> lock(g_ImageMutex);
+        on = g_CurGroup.output[m_nIndex].b3DOn != 0;
+    }
+    m_pUi->pushButton->setCheckedState(on, true);
+}
+
+bool Space3D_SwitchFrom::isSwitchedOn() const
+{
+    return m_pUi->pushButton->isCheckedState();
+}
+
+void Space3D_SwitchFrom::on_pushButton_clicked()
+{
+    if (!IsValidChannel(m_nIndex))
+        return;
+    const bool on = !m_pUi->pushButton->isCheckedState();
+    bool bitChanged = false;
+    {
+        std::lock_guard<std::mutex> lock(g_ImageMutex);
+        g_CurGroup.output[m_nIndex].b3DOn = on ? 1 : 0;
+        bitChanged = Follow3DBit(on);
+    }
+    m_pUi->pushButton->setCheckedState(on, true);
+    if (bitChanged && g_pMainDlg)
+        QMetaObject::invokeMethod(g_pMainDlg.data(), "UpdateSpace3DState");
+}
+
+void Space3D_SwitchFrom::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(kRowColour);
+    painter.drawRect(rect());
+}
