@@ -9,6 +9,8 @@
 #include "device/UpgradeProcessDlg.h"
 #include "model/DeviceGlobals.h"
 #include "model/Model.h"
+#include "pages/delay/DelayForm.h"
+#include "pages/delay/SensitivityDialog.h"
 #include "pages/mixer/LoadLinkFuncSettings.h"
 #include "presets/EncryPwd_Dlg.h"
 #include "presets/PresetDocument.h"
@@ -138,6 +140,7 @@ Tovrin::~Tovrin()
     if (g_pMainDlg == this)
         g_pMainDlg = nullptr;
     delete m_pAdvDlg;
+    delete m_pSensitivityDlg;
     delete m_pLoadDlg;
     delete m_pUi;
 }
@@ -205,12 +208,11 @@ void Tovrin::SetupImages()
 
 void Tovrin::BuildPages()
 {
-    // Until the equaliser, delay and mixer pages exist, empty stand-ins keep
-    // the page indexes stable for navigation and the key routing.
+    // Until the equaliser and mixer pages exist, empty stand-ins keep the page
+    // indexes stable for navigation and the key routing.
     m_pEQForm = new QWidget;
     m_pEQForm->setObjectName(QStringLiteral("EQForm"));
-    m_pDelayForm = new QWidget;
-    m_pDelayForm->setObjectName(QStringLiteral("DelayForm"));
+    m_pDelayForm = new DelayForm;
     m_pMixerForm = new QWidget;
     m_pMixerForm->setObjectName(QStringLiteral("MixerForm"));
 
@@ -223,6 +225,9 @@ void Tovrin::BuildPages()
         stack->removeTab(stack->indexOf(placeholder));
         delete placeholder;
     }
+    // One sensitivity window for the program's lifetime, shown from the options menu.
+    m_pSensitivityDlg = new SensitivityDialog;
+    m_pSensitivityDlg->hide();
 }
 
 void Tovrin::ApplyUIScale()
@@ -257,6 +262,8 @@ void Tovrin::UpdateAllPages(bool keepLock)
         UpdateEncryState();
         UpdateNumSpinList();
     }
+    m_pDelayForm->InitDelayData();
+    m_pSensitivityDlg->InitSensitivityData();
     // Its choices were read from the image being replaced: the run ends,
     // and the dialog's opener releases it.
     if (QDialog *sourcePresets = m_pSourcePresetDlg.data()) {
@@ -272,6 +279,10 @@ void Tovrin::UpdateNumSpinList()
     m_lstNumSpin = m_pUi->widget_maingain->findChildren<NumSpin *>();
     if (g_bDataLocked)
         return;
+    if (m_nCurPage == PAGE_DELAY) {
+        m_lstNumSpin += m_pDelayForm->GetNumSpinList();
+        return;
+    }
     QWidget *page = m_pUi->mainTabWidget->widget(m_nCurPage);
     if (page)
         m_lstNumSpin += page->findChildren<NumSpin *>();
@@ -344,7 +355,7 @@ void Tovrin::WireOptionsMenu()
     // slot of that name exists the entry does nothing.
     const auto forward = [this](const char *slot) { return [this, slot] { QMetaObject::invokeMethod(this, slot); }; };
     connect(menu, &OptionsMenuBtn::opensourcepresetDlg, this, &Tovrin::Slot_OpenSourcePresetDlg);
-    connect(menu, &OptionsMenuBtn::openLMD_Dlg, this, forward("On_Open_LMD_Dlg"));
+    connect(menu, &OptionsMenuBtn::openLMD_Dlg, this, &Tovrin::On_Open_LMD_Dlg);
     connect(menu, &OptionsMenuBtn::openOutLinkDlg, this, forward("Slot_OpenLinkDlg"));
 }
 
@@ -355,6 +366,8 @@ void Tovrin::UpdateLanguage()
     m_pUi->QB_File_Menu->UpdateLanguage();
     m_pLabelEncry->setText(tr("数据已加密"));
     m_pUi->widget_USBTemp->UpdateLanguage();
+    m_pDelayForm->UpdateLanguage();
+    m_pSensitivityDlg->UpdateLanguage();
     m_pUi->retranslateUi(this);
     m_pUi->QBtn_home_gui->setTexts(QStringLiteral("EQ"), QString());
     m_pUi->QBtn_delay_gui->setTexts(tr("延时"), QString());
@@ -377,6 +390,10 @@ void Tovrin::Slot_MainGui_switch()
             m_nCurPage = i;
             m_pUi->mainTabWidget->setCurrentIndex(i);
         }
+    }
+    if (m_nCurPage == PAGE_DELAY) {
+        m_pDelayForm->InitDelayData();
+        m_pDelayForm->ShowCurRoute();
     }
     UpdateNumSpinList();
     UpdateEncryState();
@@ -813,6 +830,13 @@ void Tovrin::SLOT_AutoConnectUSB()
     m_pLink->Connect(true);
 }
 
+void Tovrin::On_Open_LMD_Dlg()
+{
+    // Shown as it stands: the window keeps the user's choices since the last reload.
+    m_pSensitivityDlg->activateWindow();
+    m_pSensitivityDlg->show();
+}
+
 void Tovrin::SLOT_LinkUSB_Func(bool mFlag)
 {
     if (mFlag)
@@ -1031,9 +1055,13 @@ void Tovrin::SLOT_LoadDefaultFactory_Data()
 void Tovrin::ClearLinkState()
 {
     constexpr int kNoDelayLink = 3;
-    std::lock_guard<std::mutex> lock(g_ImageMutex);
-    g_nDelayLinkType = kNoDelayLink;
-    ClearLinkGroups();
+    {
+        std::lock_guard<std::mutex> lock(g_ImageMutex);
+        g_nDelayLinkType = kNoDelayLink;
+        ClearLinkGroups();
+    }
+    // The delay page and its speaker view drop their link marks.
+    m_pDelayForm->selectSpeaker(g_nCurRoute);
 }
 
 // ---- edit holds -----------------------------------------------------------

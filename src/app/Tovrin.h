@@ -17,12 +17,14 @@ class Tovrin;
 }
 
 class DataCommunication;
+class DelayForm;
 struct DeviceBackend;
 class myPushButton;
 class LoadDisplayDlg;
 class NumSpin;
 class QLabel;
 class QTimer;
+class SensitivityDialog;
 class UpgradeProcessDlg;
 
 // The program's main window: frameless, with the title band, the navigation
@@ -93,6 +95,7 @@ public slots:
     void SLOT_LoadDefaultFactory_Data();
     void UpdateLanguage();
     void SLOT_AutoConnectUSB();
+    void On_Open_LMD_Dlg();
 
 private slots:
     void SLOT_LinkUSB_Func(bool mFlag);
@@ -174,13 +177,13 @@ private:
 
     QWidget *m_pMixerForm = nullptr;
     QWidget *m_pEQForm = nullptr;
-    QWidget *m_pDelayForm = nullptr;
+    DelayForm *m_pDelayForm = nullptr;
     Ui::Tovrin *m_pUi;
     DeviceLink *m_pLink = nullptr;
     QPointer<QDialog> m_pSourcePresetDlg;
     LoadDisplayDlg *m_pLoadDlg = nullptr;
     QPointer<UpgradeProcessDlg> m_pUpgradeProcessDlg;
-    QWidget *m_pSensitivityDlg = nullptr;
+    SensitivityDialog *m_pSensitivityDlg = nullptr;
     QPointer<QDialog> m_pEncryPwdDlg;
     QDialog *m_pAdvDlg = nullptr;
     QDialog *m_pSetLinkDlg = nullptr;

@@ -272,9 +272,9 @@ void TestTovrinWindow::keysStepAndMoveTheFocusedEditor()
     QFETCH(int, key);
     QFETCH(int, focusAfter);
     QFETCH(int, valueAfter);
-    QWidget *delayPage = m_pDlg->findChild<QTabWidget *>(QStringLiteral("mainTabWidget"))->widget(Tovrin::PAGE_DELAY);
-    const QList<NumSpin *> spins = AddSpins(delayPage, 3);
-    QTest::mouseClick(m_pDlg->findChild<myPushButton *>(QStringLiteral("QBtn_delay_gui")), Qt::LeftButton);
+    QWidget *standIn = m_pDlg->findChild<QTabWidget *>(QStringLiteral("mainTabWidget"))->widget(Tovrin::PAGE_MIXER);
+    const QList<NumSpin *> spins = AddSpins(standIn, 3);
+    QTest::mouseClick(m_pDlg->findChild<myPushButton *>(QStringLiteral("QBtn_mixer_gui")), Qt::LeftButton);
     for (NumSpin *spin : spins)
         QVERIFY(m_pDlg->NumSpinList().contains(spin));
 
@@ -291,9 +291,9 @@ void TestTovrinWindow::keysStepAndMoveTheFocusedEditor()
 
 void TestTovrinWindow::moveFollowsTheListAsItStoodWhenACommitRebuildsIt()
 {
-    QWidget *delayPage = m_pDlg->findChild<QTabWidget *>(QStringLiteral("mainTabWidget"))->widget(Tovrin::PAGE_DELAY);
-    const QList<NumSpin *> spins = AddSpins(delayPage, 3);
-    QTest::mouseClick(m_pDlg->findChild<myPushButton *>(QStringLiteral("QBtn_delay_gui")), Qt::LeftButton);
+    QWidget *standIn = m_pDlg->findChild<QTabWidget *>(QStringLiteral("mainTabWidget"))->widget(Tovrin::PAGE_MIXER);
+    const QList<NumSpin *> spins = AddSpins(standIn, 3);
+    QTest::mouseClick(m_pDlg->findChild<myPushButton *>(QStringLiteral("QBtn_mixer_gui")), Qt::LeftButton);
     // The page reacts to the commit by rebuilding its editors, which puts
     // the first one last.
     bool rebuilt = false;
@@ -302,7 +302,7 @@ void TestTovrinWindow::moveFollowsTheListAsItStoodWhenACommitRebuildsIt()
             return;
         rebuilt = true;
         spins.at(0)->setParent(nullptr);
-        spins.at(0)->setParent(delayPage);
+        spins.at(0)->setParent(standIn);
         spins.at(0)->show();
         m_pDlg->UpdateNumSpinList();
     });
@@ -399,9 +399,9 @@ void TestTovrinWindow::escapeNeverClosesTheMainWindow()
 
 void TestTovrinWindow::escapeDoesNotLiftTheLoadingShade()
 {
-    QWidget *delayPage = m_pDlg->findChild<QTabWidget *>(QStringLiteral("mainTabWidget"))->widget(Tovrin::PAGE_DELAY);
-    const QList<NumSpin *> spins = AddSpins(delayPage, 1);
-    QTest::mouseClick(m_pDlg->findChild<myPushButton *>(QStringLiteral("QBtn_delay_gui")), Qt::LeftButton);
+    QWidget *standIn = m_pDlg->findChild<QTabWidget *>(QStringLiteral("mainTabWidget"))->widget(Tovrin::PAGE_MIXER);
+    const QList<NumSpin *> spins = AddSpins(standIn, 1);
+    QTest::mouseClick(m_pDlg->findChild<myPushButton *>(QStringLiteral("QBtn_mixer_gui")), Qt::LeftButton);
     m_pDlg->activateWindow();
     spins.at(0)->setFocus();
     QTRY_VERIFY(spins.at(0)->hasFocus());
@@ -426,9 +426,9 @@ void TestTovrinWindow::escapeDoesNotLiftTheLoadingShade()
 
 void TestTovrinWindow::lockLimitsTheKeyboardToTheMasterVolume()
 {
-    QWidget *delayPage = m_pDlg->findChild<QTabWidget *>(QStringLiteral("mainTabWidget"))->widget(Tovrin::PAGE_DELAY);
-    const QList<NumSpin *> spins = AddSpins(delayPage, 2);
-    QTest::mouseClick(m_pDlg->findChild<myPushButton *>(QStringLiteral("QBtn_delay_gui")), Qt::LeftButton);
+    QWidget *standIn = m_pDlg->findChild<QTabWidget *>(QStringLiteral("mainTabWidget"))->widget(Tovrin::PAGE_MIXER);
+    const QList<NumSpin *> spins = AddSpins(standIn, 2);
+    QTest::mouseClick(m_pDlg->findChild<myPushButton *>(QStringLiteral("QBtn_mixer_gui")), Qt::LeftButton);
     QCOMPARE(m_pDlg->NumSpinList().size(), 2);
 
     SetLockMarkers(true);
