@@ -17,6 +17,9 @@ function(zelk_add_gallery)
     endif()
     set(program zelk_gallery_${G_NAME})
     add_executable(${program} EXCLUDE_FROM_ALL ${G_SOURCES})
+    # A gallery has no forms of its own; with uic on it would claim the forms
+    # of a library in the same folder as its own outputs too.
+    set_target_properties(${program} PROPERTIES AUTOUIC OFF)
     target_link_libraries(${program} PRIVATE zelk_gallery_support ${G_LIBS})
     if(COMMAND zelk_link_resources)
         zelk_link_resources(${program})
