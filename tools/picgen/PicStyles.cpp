@@ -396,15 +396,21 @@ void styleRing(QPainter &p, const QRectF &full, const PicOptions &o)
 
 // ---- speaker position button --------------------------------------------------------
 
-void styleSpeaker(QPainter &p, const QRectF &full, const PicOptions &o)
+// The colour of a speaker picture's state: normal, hover or checked.
+QColor speakerStateColour(const PicOptions &o, const QColor &normal, const QColor &checked)
 {
     const QString state = optionState(o);
-    const bool muted = optionFlag(o, QStringLiteral("muted"));
-    QColor body = Palette::kMuted;
     if (state == QLatin1String("hover"))
-        body = Palette::kHoverLight;
-    else if (state == QLatin1String("checked"))
-        body = Palette::kAccent;
+        return Palette::kHoverLight;
+    if (state == QLatin1String("checked"))
+        return checked;
+    return normal;
+}
+
+void styleSpeaker(QPainter &p, const QRectF &full, const PicOptions &o)
+{
+    const bool muted = optionFlag(o, QStringLiteral("muted"));
+    const QColor body = speakerStateColour(o, Palette::kMuted, Palette::kAccent);
     const QRectF r = full.adjusted(1, 1, -1, -1);
     p.setPen(QPen(body.darker(150), 1.0));
     p.setBrush(Palette::kPanelDark);
@@ -697,18 +703,14 @@ void styleCar(QPainter &p, const QRectF &full, const PicOptions &o)
     p.drawRoundedRect(QRectF(at(0.72, 0.972), at(0.94, 0.99)), 2, 2);
 }
 
-// A speaker button: a dark plate with the driver facing into the car. Tweeters are
-// small domes, woofers cones, subwoofers a large cone in a box.
+// A speaker button of the car: a dark plate with the driver. Tweeters are small
+// domes, woofers cones, subwoofers a large cone with a surround.
 void styleCarSpeaker(QPainter &p, const QRectF &full, const PicOptions &o)
 {
     const QString state = optionState(o);
     const QString kind = o.value(QStringLiteral("kind"), QStringLiteral("woofer"));
     const bool muted = optionFlag(o, QStringLiteral("muted"));
-    QColor ring = Palette::kEdgeLight;
-    if (state == QLatin1String("hover"))
-        ring = Palette::kHoverLight;
-    else if (state == QLatin1String("checked"))
-        ring = Palette::kHover;
+    QColor ring = speakerStateColour(o, Palette::kEdgeLight, Palette::kHover);
     if (muted)
         ring = ring.darker(140);
     const QRectF r = full.adjusted(1, 1, -1, -1);
@@ -778,19 +780,13 @@ void styleUnlink(QPainter &p, const QRectF &full, const PicOptions &o)
 // The mute button of a channel: a small loudspeaker, struck out in red while muted.
 void styleMute(QPainter &p, const QRectF &full, const PicOptions &o)
 {
-    const QString state = optionState(o);
-    const bool muted = state == QLatin1String("checked");
-    const bool hover = state == QLatin1String("hover");
-    TileLook look = tileLook(PicOptions{{QStringLiteral("state"), hover ? QStringLiteral("hover") : QStringLiteral("normal")}});
+    const bool muted = optionState(o) == QLatin1String("checked");
+    PicOptions plate = o;
+    plate.insert(QStringLiteral("radius"), QStringLiteral("3"));
     if (muted)
-        look = {Palette::kError.lighter(115), Palette::kError.darker(125), Palette::kError.darker(150)};
+        plate.insert(QStringLiteral("accent"), Palette::kError.name());
+    styleButton(p, full, plate);
     const QRectF r = full.adjusted(0.5, 0.5, -0.5, -0.5);
-    QLinearGradient g(r.topLeft(), r.bottomLeft());
-    g.setColorAt(0.0, look.top);
-    g.setColorAt(1.0, look.bottom);
-    p.setPen(QPen(look.edge, 1.0));
-    p.setBrush(g);
-    p.drawRoundedRect(r, 3, 3);
     const qreal u = r.height() / 10.0;
     const QPointF c(r.center().x() - 2.5 * u, r.center().y());
     QPolygonF horn;
