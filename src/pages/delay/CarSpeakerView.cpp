@@ -2,12 +2,26 @@
 
 #include "model/Model.h"
 #include "widgets/MuteButton.h"
+#include "widgets/WidgetKit.h"
 
 #include <QLabel>
+#include <QPainter>
 
-CarSpeakerView::CarSpeakerView(QWidget *parent)
-    : QWidget(parent)
+CarSpeakerView::CarSpeakerView(const QString &carPicture, int carTop, QWidget *parent)
+    : QWidget(parent), m_pixCar(LoadScaledPixmap(g_strPublicPath + carPicture)), m_nCarTop(ScaledLength(carTop))
 {
+}
+
+void CarSpeakerView::DrawCar(QPainter &painter) const
+{
+    painter.drawPixmap((width() - m_pixCar.width()) / 2, m_nCarTop, m_pixCar);
+}
+
+void CarSpeakerView::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setPen(Qt::NoPen);
+    DrawCar(painter);
 }
 
 void CarSpeakerView::CollectSpeakerButtons(bool withLabels)

@@ -3,6 +3,7 @@
 #include "model/Records.h"
 
 #include <QList>
+#include <QPixmap>
 #include <QWidget>
 
 #include <array>
@@ -22,7 +23,9 @@ class CarSpeakerView : public QWidget
 public:
     static constexpr int kSpeakerCodes = 31;
 
-    explicit CarSpeakerView(QWidget *parent = nullptr);
+    // The car picture: a theme name under the public folder, drawn centred
+    // across the view with its top at carTop.
+    CarSpeakerView(const QString &carPicture, int carTop, QWidget *parent);
 
     // Hides every button, then shows the button of each channel's speaker type,
     // stores the channel in it and names it on its label; then marks the
@@ -41,6 +44,8 @@ public:
     QLabel *speakerLabel(int code) const;
 
 protected:
+    void paintEvent(QPaintEvent *event) override;
+    void DrawCar(QPainter &painter) const;
     // Finds the buttons (and the labels named QLabel_CHDelay_n when withLabels)
     // once the form is set up.
     void CollectSpeakerButtons(bool withLabels);
@@ -50,4 +55,6 @@ private:
 
     QList<MuteButton *> m_lstButtons;
     QList<QLabel *> m_lstLabels;
+    QPixmap m_pixCar;
+    int m_nCarTop;
 };

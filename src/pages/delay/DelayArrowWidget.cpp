@@ -57,11 +57,7 @@ void DelayArrowWidget::paintEvent(QPaintEvent *)
     painter.setPen(Qt::NoPen);
     painter.drawPixmap(rect(), m_pixTile);
     painter.setPen(QColor("#fff"));
-    int type = 0;
-    {
-        std::lock_guard<std::mutex> lock(g_ImageMutex);
-        type = IsValidChannel(m_nChannel) ? ChannelSpeakerType(m_nChannel) : 0;
-    }
+    const int type = WithImageLock([this] { return IsValidChannel(m_nChannel) ? ChannelSpeakerType(m_nChannel) : 0; });
     painter.drawText(QRect(0, 0, width(), ScaledLength(kNameHeight)), Qt::AlignCenter, SpeakerTypeName(type));
 
     // The two units other than the one the program displays.

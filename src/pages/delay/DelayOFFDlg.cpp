@@ -51,8 +51,7 @@ DelayOFFDlg::~DelayOFFDlg()
 
 int DelayOFFDlg::StoredDelayOff()
 {
-    std::lock_guard<std::mutex> lock(g_ImageMutex);
-    return g_SYSData.nDelayOff;
+    return WithImageLock([] { return g_SYSData.nDelayOff; });
 }
 
 bool DelayOFFDlg::StoreDelayOff(int seconds)

@@ -55,11 +55,7 @@ void SensitivityForm::InitData()
 
 void SensitivityForm::ShowSensitivity()
 {
-    int code = 0;
-    {
-        std::lock_guard<std::mutex> lock(g_ImageMutex);
-        code = g_CurGroup.output[m_nIndex].nSensitivity;
-    }
+    const int code = WithImageLock([this] { return g_CurGroup.output[m_nIndex].nSensitivity; });
     // A code outside the two entries shows no choice and stays as the device has it.
     const QSignalBlocker quiet(m_pUi->comboBox_sensivy);
     m_pUi->comboBox_sensivy->setCurrentIndex(code < kCodeCount ? code : -1);
@@ -76,8 +72,7 @@ void SensitivityForm::on_comboBox_sensivy_currentIndexChanged(int index)
 {
     if (index < 0 || index >= kCodeCount)
         return;
-    std::lock_guard<std::mutex> lock(g_ImageMutex);
-    g_CurGroup.output[m_nIndex].nSensitivity = std::uint8_t(index);
+    WithImageLock([&] { g_CurGroup.output[m_nIndex].nSensitivity = std::uint8_t(index); });
 }
 
 void SensitivityForm::on_QBtn_LMD_clicked()

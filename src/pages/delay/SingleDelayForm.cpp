@@ -139,15 +139,16 @@ void SingleDelayForm::setRouteLabelEnabled(bool enabled)
     m_pUi->label_CH_Number->setEnabled(enabled);
 }
 
+OutputData &SingleDelayForm::LiveRecord() const
+{
+    return g_CurGroup.output[m_nRoute];
+}
+
 void SingleDelayForm::UpdateRouteName()
 {
     if (!IsValidChannel(m_nRoute))
         return;
-    int type = 0;
-    {
-        std::lock_guard<std::mutex> lock(g_ImageMutex);
-        type = ChannelSpeakerType(m_nRoute);
-    }
+    const int type = WithImageLock([this] { return ChannelSpeakerType(m_nRoute); });
     m_pUi->label_CH_Number->setText(QStringLiteral("CH") + QString::number(m_nRoute + 1));
     m_pUi->label_routetype->setText(SpeakerTypeName(type));
 }
@@ -157,18 +158,12 @@ void SingleDelayForm::UpdateDelayData()
     if (!IsValidChannel(m_nRoute))
         return;
     UpdateMuteStatus();
-    bool locked = false;
-    int defaultPhase = 0;
-    {
-        std::lock_guard<std::mutex> lock(g_ImageMutex);
-        locked = g_bDataLocked;
-        defaultPhase = g_DefGroup.output[m_nRoute].nPhase;
-    }
-    if (locked) {
+    if (g_bDataLocked) {
         // Locked data shows no delay and the phase of the defaults.
+        const bool defaultInverted = WithImageLock([this] { return g_DefGroup.output[m_nRoute].nPhase != 0; });
         ShowDelay(0, nullptr);
         m_pUi->QBtn_delaypass->setCheckedState(false, false);
-        m_pUi->QCH_B_Pharse->setCheckedState(defaultPhase != 0, false);
+        m_pUi->QCH_B_Pharse->setCheckedState(defaultInverted, false);
     } else {
         UpdateDelayValue();
     }
@@ -179,52 +174,47 @@ void SingleDelayForm::UpdateDelayValue()
 {
     if (!IsValidChannel(m_nRoute))
         return;
-    int delay = 0;
-    int phase = 0;
-    {
-        std::lock_guard<std::mutex> lock(g_ImageMutex);
-        delay = g_CurGroup.output[m_nRoute].nDelay;
-        phase = g_CurGroup.output[m_nRoute].nPhase;
-    }
+    const int delay = WithImageLock([this] { return LiveRecord().nDelay; });
     ShowDelay(delay, nullptr);
     m_pUi->QBtn_delaypass->setCheckedState(delay != 0, false);
-    m_pUi->QCH_B_Pharse->setCheckedState(phase != 0, false);
+    UpdatePhaseStatus();
+}
+
+// Selected while the byte is zero (selectedNonZero false) or non-zero.
+void SingleDelayForm::ShowSwitch(myPushButton *button, std::uint8_t OutputData::*field, bool selectedNonZero)
+{
+    if (!IsValidChannel(m_nRoute))
+        return;
+    const bool nonZero = WithImageLock([&] { return LiveRecord().*field != 0; });
+    button->setCheckedState(nonZero == selectedNonZero, false);
+}
+
+void SingleDelayForm::ToggleSwitch(myPushButton *button, std::uint8_t OutputData::*field, bool selectedNonZero)
+{
+    if (!IsValidChannel(m_nRoute))
+        return;
+    const bool selected = !button->isCheckedState();
+    WithImageLock([&] { LiveRecord().*field = selected == selectedNonZero ? 1 : 0; });
+    button->setCheckedState(selected, false);
+    // Neither follows the delay link group.
+    SelectRouteIfNotCurrent();
 }
 
 void SingleDelayForm::UpdateMuteStatus()
 {
-    if (!IsValidChannel(m_nRoute))
-        return;
-    bool muted = false;
-    {
-        std::lock_guard<std::mutex> lock(g_ImageMutex);
-        muted = g_CurGroup.output[m_nRoute].bOn == 0;
-    }
-    m_pUi->QCH_B_Mute->setCheckedState(muted, false);
+    ShowSwitch(m_pUi->QCH_B_Mute, &OutputData::bOn, false);
 }
 
 void SingleDelayForm::UpdatePhaseStatus()
 {
-    if (!IsValidChannel(m_nRoute))
-        return;
-    bool inverted = false;
-    {
-        std::lock_guard<std::mutex> lock(g_ImageMutex);
-        inverted = g_CurGroup.output[m_nRoute].nPhase != 0;
-    }
-    m_pUi->QCH_B_Pharse->setCheckedState(inverted, false);
+    ShowSwitch(m_pUi->QCH_B_Pharse, &OutputData::nPhase, true);
 }
 
 void SingleDelayForm::UpdateBypassStatus()
 {
     if (!IsValidChannel(m_nRoute))
         return;
-    bool delayed = false;
-    {
-        std::lock_guard<std::mutex> lock(g_ImageMutex);
-        delayed = g_CurGroup.output[m_nRoute].nDelay != 0;
-    }
-    m_pUi->QBtn_delaypass->setCheckedState(delayed, false);
+    m_pUi->QBtn_delaypass->setCheckedState(WithImageLock([this] { return LiveRecord().nDelay != 0; }), false);
 }
 
 void SingleDelayForm::UpdateLanguage()
@@ -277,7 +267,7 @@ void SingleDelayForm::ApplyDelay(int value, const QObject *source)
     QList<int> members;
     {
         std::lock_guard<std::mutex> lock(g_ImageMutex);
-        std::uint16_t &delay = g_CurGroup.output[m_nRoute].nDelay;
+        std::uint16_t &delay = LiveRecord().nDelay;
         if (value == delay)
             return;
         m_nLastDelta = value - delay;
@@ -327,10 +317,7 @@ void SingleDelayForm::Slot_Groud_Clicked()
         return;
     const int index = button->m_Data.toInt();
     const int group = index == kNoGroupButton ? 0 : index + 1;
-    {
-        std::lock_guard<std::mutex> lock(g_ImageMutex);
-        SetDelayLinkGroup(m_nRoute, group);
-    }
+    WithImageLock([&] { SetDelayLinkGroup(m_nRoute, group); });
     ShowGroup(group);
     emit groupClicked();
 }
@@ -346,11 +333,8 @@ void SingleDelayForm::on_QBtn_delaypass_clicked()
         return;
     // Checked while the channel has a delay: the click parks it, otherwise it restores.
     const bool park = m_pUi->QBtn_delaypass->isCheckedState();
-    QList<int> members;
-    {
-        std::lock_guard<std::mutex> lock(g_ImageMutex);
-        members = park ? ParkGroupDelays(m_nRoute) : RestoreGroupDelays(m_nRoute);
-    }
+    const QList<int> members =
+        WithImageLock([&] { return park ? ParkGroupDelays(m_nRoute) : RestoreGroupDelays(m_nRoute); });
     UpdateDelayValue();
     RefreshStrips(members);
     SelectRouteIfNotCurrent();
@@ -358,28 +342,12 @@ void SingleDelayForm::on_QBtn_delaypass_clicked()
 
 void SingleDelayForm::on_QCH_B_Mute_clicked()
 {
-    if (!IsValidChannel(m_nRoute))
-        return;
-    const bool muted = m_pUi->QCH_B_Mute->isCheckedState();
-    {
-        std::lock_guard<std::mutex> lock(g_ImageMutex);
-        g_CurGroup.output[m_nRoute].bOn = muted ? 1 : 0;
-    }
-    m_pUi->QCH_B_Mute->setCheckedState(!muted, false);
-    SelectRouteIfNotCurrent();
+    ToggleSwitch(m_pUi->QCH_B_Mute, &OutputData::bOn, false);
 }
 
 void SingleDelayForm::on_QCH_B_Pharse_clicked()
 {
-    if (!IsValidChannel(m_nRoute))
-        return;
-    const bool inverted = m_pUi->QCH_B_Pharse->isCheckedState();
-    {
-        std::lock_guard<std::mutex> lock(g_ImageMutex);
-        g_CurGroup.output[m_nRoute].nPhase = inverted ? 0 : 1;
-    }
-    m_pUi->QCH_B_Pharse->setCheckedState(!inverted, false);
-    SelectRouteIfNotCurrent();
+    ToggleSwitch(m_pUi->QCH_B_Pharse, &OutputData::nPhase, true);
 }
 
 void SingleDelayForm::On_CHType_Changed()

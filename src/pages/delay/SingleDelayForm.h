@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/Records.h"
+
 #include <QList>
 #include <QString>
 #include <QWidget>
@@ -66,12 +68,16 @@ private slots:
     void On_CHType_Changed();
 
 private:
+    // The channel's record in the live image; only under the image lock.
+    OutputData &LiveRecord() const;
+    // Mute and phase: a button selected while its byte is zero or non-zero.
+    void ShowSwitch(myPushButton *button, std::uint8_t OutputData::*field, bool selectedNonZero);
+    void ToggleSwitch(myPushButton *button, std::uint8_t OutputData::*field, bool selectedNonZero);
     void SetupSwitchButtons();
     void SetupGroupButtons();
     void SetupDelayEditors();
     void ApplyTexts();
     void ApplyDelay(int value, const QObject *source);
-    void SyncLinkedDelay(int value);
     void ShowDelay(int value, const QObject *except);
     void ShowGroup(int group);
     void RefreshStrips(const QList<int> &channels);

@@ -29,10 +29,9 @@ const SmallSpeakerImages kImageSets[] = {
 } // namespace
 
 SmallcarForm::SmallcarForm(QWidget *parent)
-    : CarSpeakerView(parent), m_pUi(new Ui::SmallcarForm)
+    : CarSpeakerView(QStringLiteral("small_car"), kCarTop, parent), m_pUi(new Ui::SmallcarForm)
 {
     m_pUi->setupUi(this);
-    m_pixCar = LoadScaledPixmap(g_strPublicPath + "small_car");
     CollectSpeakerButtons(false);
     for (MuteButton *btn : speakerButtons())
         connect(btn, &MuteButton::mouseClicked, this, &SmallcarForm::DelayBtnClicked);
@@ -73,5 +72,5 @@ void SmallcarForm::paintEvent(QPaintEvent *)
     painter.setBrush(kBandColour);
     const int margin = ScaledLength(kBandMargin);
     painter.drawRect(QRect(0, margin, width(), height() - 2 * margin + 1));
-    painter.drawPixmap((width() - m_pixCar.width()) / 2, ScaledLength(kCarTop), m_pixCar);
+    DrawCar(painter);
 }

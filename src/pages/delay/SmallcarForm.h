@@ -2,8 +2,6 @@
 
 #include "pages/delay/CarSpeakerView.h"
 
-#include <QPixmap>
-
 namespace Ui {
 class SmallcarForm;
 }
@@ -29,5 +27,4 @@ private:
     void SetupImages();
 
     Ui::SmallcarForm *m_pUi;
-    QPixmap m_pixCar;
 };

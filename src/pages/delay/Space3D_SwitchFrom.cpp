@@ -59,12 +59,7 @@ void Space3D_SwitchFrom::UpdateSwitchState()
 {
     if (!IsValidChannel(m_nIndex))
         return;
-    bool on = false;
-    {
-        std::lock_guard<std::mutex> lock(g_ImageMutex);
-        on = g_CurGroup.output[m_nIndex].b3DOn != 0;
-    }
-    m_pUi->pushButton->setCheckedState(on, true);
+    m_pUi->pushButton->setCheckedState(WithImageLock([this] { return g_CurGroup.output[m_nIndex].b3DOn != 0; }), true);
 }
 
 bool Space3D_SwitchFrom::isSwitchedOn() const

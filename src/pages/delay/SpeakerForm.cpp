@@ -7,8 +7,6 @@
 
 #include "ui_SpeakerForm.h"
 
-#include <QPainter>
-
 #include <iterator>
 
 namespace {
@@ -36,10 +34,9 @@ const char *const kRearCentreLabelSheet = "QLabel{color:#B7B7B7;}QLabel:disabled
 } // namespace
 
 SpeakerForm::SpeakerForm(QWidget *parent)
-    : CarSpeakerView(parent), m_pUi(new Ui::SpeakerForm)
+    : CarSpeakerView(QStringLiteral("che"), kCarTop, parent), m_pUi(new Ui::SpeakerForm)
 {
     m_pUi->setupUi(this);
-    m_pixCar = LoadScaledPixmap(g_strPublicPath + "che");
     CollectSpeakerButtons(true);
     for (int code = 1; code <= kSpeakerCodes; ++code) {
         speakerLabel(code)->setStyleSheet(QLatin1String(kLabelSheet));
@@ -74,11 +71,4 @@ void SpeakerForm::DelayBtnClicked()
 {
     if (auto *btn = qobject_cast<MuteButton *>(sender()))
         SelectOutputRoute(btn->m_nRoute);
-}
-
-void SpeakerForm::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    painter.setPen(Qt::NoPen);
-    painter.drawPixmap((width() - m_pixCar.width()) / 2, ScaledLength(kCarTop), m_pixCar);
 }

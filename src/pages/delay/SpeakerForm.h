@@ -2,8 +2,6 @@
 
 #include "pages/delay/CarSpeakerView.h"
 
-#include <QPixmap>
-
 namespace Ui {
 class SpeakerForm;
 }
@@ -20,9 +18,6 @@ public:
     explicit SpeakerForm(QWidget *parent = nullptr);
     ~SpeakerForm() override;
 
-protected:
-    void paintEvent(QPaintEvent *event) override;
-
 private slots:
     void DelayBtnClicked();
 
@@ -30,5 +25,4 @@ private:
     void SetupImages();
 
     Ui::SpeakerForm *m_pUi;
-    QPixmap m_pixCar;
 };

@@ -1,25 +1,18 @@
 #pragma once
 
-#include "model/Model.h"
+#include "../../widgets/KitTestSupport.h"
 #include "pages/delay/DelayForm.h"
-#include "widgets/WidgetKit.h"
 
 #include <QCoreApplication>
 #include <QObject>
 
-// Widget tests of the delay page: theme paths as the theme loader leaves them,
-// speaker names as the main dialog builds them, kit timers a hundred times faster.
+// Widget tests of the delay page: the kit's set-up, unlocked data, Chinese,
+// and the speaker names as the main dialog builds them.
 inline void InitDelayTest()
 {
-    InitParamMemory();
+    InitKitTest();
     g_bDataLocked = false;
-    g_fUIScale = 1.0f;
-    g_fTimeScale = 0.01;
     g_nLanguage = LANG_CN;
-    g_strThemePath = QStringLiteral(":/Theme/Default/");
-    g_strPublicPath = g_strThemePath + QStringLiteral("Public/");
-    g_strOutputPath = g_strThemePath + QStringLiteral("Output/");
-    g_strButtonPath = g_strThemePath + QStringLiteral("Button/");
     for (int i = 0; i < kSpeakerTypeCount; ++i)
         g_strCHTypeName[i] = QString::fromUtf8(g_szCHTypeSourceName[i]);
 }
