@@ -2,6 +2,7 @@
 
 #include "model/Model.h"
 #include "widgets/CustomButton.h"
+#include "widgets/DialogFrame.h"
 #include "widgets/PixmapSlider.h"
 #include "widgets/TitleDrag.h"
 #include "widgets/WidgetKit.h"
@@ -10,7 +11,6 @@
 
 namespace {
 constexpr int kDelayOffMax = 255;
-constexpr int kDragStripHeight = 25;
 constexpr int kSliderMarginRight = 2;
 } // namespace
 
@@ -18,9 +18,9 @@ DelayOFFDlg::DelayOFFDlg(QWidget *parent)
     : QDialog(parent), m_pUi(new Ui::DelayOFFDlg)
 {
     m_pUi->setupUi(this);
-    new TitleDrag(this, kDragStripHeight);
+    new TitleDrag(this, kDialogTitleStripHeight);
     setWindowFlags(Qt::FramelessWindowHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint);
-    setFixedSize(ScaledSize(size()));
+    ScaleDialogToUI(this);
     g_pDelayOFFDlg = this;
 
     const int stored = StoredDelayOff();

@@ -2,6 +2,7 @@
 
 #include "model/Model.h"
 #include "pages/delay/SensitivityForm.h"
+#include "widgets/DialogFrame.h"
 #include "widgets/WidgetKit.h"
 
 #include "ui_SensitivityDialog.h"
@@ -15,8 +16,7 @@ SensitivityDialog::SensitivityDialog(QWidget *parent)
     : QDialog(parent), m_pUi(new Ui::SensitivityDialog)
 {
     m_pUi->setupUi(this);
-    setWindowFlags(Qt::Dialog | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-    setFixedSize(ScaledSize(size()));
+    SetCloseOnlyFrame(this);
     m_pUi->QWidget_Title_Label->hide();
     m_pUi->QB_CloseDlg->hide();
     for (int n = 0; n < kOutputChannels; ++n) {

@@ -2,14 +2,13 @@
 
 #include "model/Model.h"
 #include "pages/delay/Space3D_SwitchFrom.h"
+#include "widgets/DialogFrame.h"
 #include "widgets/TitleDrag.h"
 #include "widgets/WidgetKit.h"
 
 #include "ui_Space3D_Dlg.h"
 
 namespace {
-// Only the top rows of the window move it; the title label is hidden there.
-constexpr int kDragStripHeight = 25;
 const QPoint kFirstSwitch(10, 18);
 constexpr int kSwitchPitch = 39;
 } // namespace
@@ -18,9 +17,8 @@ Space3D_Dlg::Space3D_Dlg(QWidget *parent)
     : QDialog(parent), m_pUi(new Ui::Space3D_Dlg)
 {
     m_pUi->setupUi(this);
-    new TitleDrag(this, kDragStripHeight);
-    setWindowFlags(Qt::Dialog | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-    setFixedSize(ScaledSize(size()));
+    new TitleDrag(this, kDialogTitleStripHeight);
+    SetCloseOnlyFrame(this);
     setWindowTitle(tr("空间全景声"));
     m_pUi->QB_CloseDlg->hide();
     m_pUi->QWidget_Title_Label->hide();
