@@ -12,6 +12,7 @@ namespace {
 constexpr int kNameBytes = int(sizeof(GroupData::szName));
 constexpr int kLockMarkerOffset = int(offsetof(OutputData, nLockFlag));
 constexpr int kFlagOffset = int(offsetof(OutputData, nFlag));
+constexpr int kDelayOffset = int(offsetof(OutputData, nDelay));
 }
 
 ScriptedFiles::ScriptedFiles()
@@ -52,6 +53,11 @@ QByteArray Pattern(int ch, int seed)
     record[kLockMarkerOffset] = char(LOCK_MARKER_UNLOCKED);
     // Loads clear the link bits; only the kept bit of the flag byte survives them.
     record[kFlagOffset] = char(record[kFlagOffset] & kFlagKeptBit);
+    // A delay the device can hold: the delay page shows every channel's, and a
+    // byte pair past 20 ms would ask its data-error question on the reload.
+    const int delay = (ch * 97 + seed * 13) % (kDelayMax + 1);
+    record[kDelayOffset] = char(delay & 0xFF);
+    record[kDelayOffset + 1] = char(delay >> 8);
     return record;
 }
 
