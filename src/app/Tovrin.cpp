@@ -253,6 +253,9 @@ void Tovrin::ApplyUIScale()
 
 void Tovrin::UpdateAllPages(bool keepLock)
 {
+    // Bad bytes from a device or a file ask their data-error question once
+    // for the whole reload, however many fields of however many pages hold them.
+    DataErrorQuestionOnce reload;
     if (!keepLock) {
         {
             std::lock_guard<std::mutex> lock(g_ImageMutex);

@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QtTest>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -100,6 +101,7 @@ private slots:
     void cleanup();
 
     void pageSwitchLoadsTheStripsAndTheirFields();
+    void badDelaysFromTheDeviceAskOncePerReload();
     void delayEditMovesItsGroup_data();
     void delayEditMovesItsGroup();
     void typedTextBecomesSteps_data();
@@ -122,8 +124,11 @@ private:
     bool DeviceHasDelays(const QList<int> &delays);
 
     std::unique_ptr<Tovrin> m_pDlg;
+    int DataErrorQuestions() const;
+
     std::unique_ptr<ScriptedMsgPresenter> m_pBoxes;
     DelayForm *m_pPage = nullptr;
+    int m_nQuestionsAtLink = 0;
 };
 
 void TestDelayLink::initTestCase()
@@ -174,6 +179,7 @@ void TestDelayLink::LinkWithDelays(const QList<int> &delays, const std::function
     QVERIFY(QTest::qWaitFor([&] { return g_bConnected && temperature->temperature() == kSimTemperature
                                          && !m_pDlg->LoadOverlay()->isVisible(); },
                             kLinkTimeoutMs));
+    m_nQuestionsAtLink = DataErrorQuestions();
     // The loading overlay had the activation during the initial read.
     m_pDlg->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_pDlg.get()));
@@ -182,6 +188,12 @@ void TestDelayLink::LinkWithDelays(const QList<int> &delays, const std::function
     m_pPage = m_pDlg->findChild<DelayForm *>();
     QVERIFY(m_pPage);
     QCOMPARE(ImageDelays(), delays);
+}
+
+int TestDelayLink::DataErrorQuestions() const
+{
+    return int(std::count_if(m_pBoxes->requests().begin(), m_pBoxes->requests().end(),
+                             [](const MsgRequest &r) { return r.kind == MsgRequest::DataErrorQuestion; }));
 }
 
 SensitivityDialog *TestDelayLink::SensitivityWindow()
@@ -237,6 +249,21 @@ void TestDelayLink::pageSwitchLoadsTheStripsAndTheirFields()
     QCOMPARE(page.size(), 36);
     QCOMPARE(spins.mid(spins.size() - page.size()), page);
     QCOMPARE(page.at(3), Field(1, "QSpin_DelayMS"));
+}
+
+void TestDelayLink::badDelaysFromTheDeviceAskOncePerReload()
+{
+    // Ignore: the other answer would ask the device for a factory reset.
+    m_pBoxes->setDefaultAnswer(DATA_ERROR_IGNORE);
+    LinkWithDelays(Twelve({0, 5000, 0, 0, 0, 0, 0, 0, 0, 3000}));
+    // The reload after the initial read, then the page switch's own.
+    QCOMPARE(m_nQuestionsAtLink, 1);
+    QCOMPARE(DataErrorQuestions(), 2);
+    QCOMPARE(Field(1, "QSpin_DelayMS")->text(), QStringLiteral("20.000 ms"));
+    QVERIFY(!g_bReqFactoryReset);
+    // Shown clamped, never written back.
+    QTest::qWait(ScaledMs(300));
+    QCOMPARE(DeviceDelay(1), 5000);
 }
 
 void TestDelayLink::delayEditMovesItsGroup_data()
