@@ -420,7 +420,11 @@ QJsonObject PresetDocument::GroupToJson(const GroupData &group) const
         outputs.append(BytesToJson(&output, kOutputBytes));
 
     QJsonObject music;
-    music.insert(QLatin1String(kKeyMusic), QJsonArray{BytesToJson(&group.music, kMusicBytes)});
+    // An array holding the record's array. Written as QJsonArray{array}, that
+    // is a copy for clang and a one-element array for GCC.
+    QJsonArray musicRows;
+    musicRows.append(BytesToJson(&group.music, kMusicBytes));
+    music.insert(QLatin1String(kKeyMusic), musicRows);
     QJsonObject output;
     output.insert(QLatin1String(kKeyOutput), outputs);
 

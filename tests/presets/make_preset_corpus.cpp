@@ -29,7 +29,7 @@ bool WriteBytes(const QString &path, const QByteArray &bytes)
 QJsonObject MinimalRoot(bool single)
 {
     const QJsonObject group{{"group_name", QJsonArray{71}},
-                            {"music", QJsonObject{{"music", QJsonArray{QJsonArray{1, 2}}}}},
+                            {"music", QJsonObject{{"music", QJsonArray{QJsonValue(QJsonArray{1, 2})}}}},
                             {"output", QJsonObject{{"output", QJsonArray{QJsonArray{3}, QJsonArray{4, 5}}}}}};
     QJsonObject root{{"client", QJsonObject{{"company_brand", g_strClientBrand}}},
                      {"data_info", QJsonObject{{"data_machine_type", g_strProduct}, {"data_group_num", 3}}},
