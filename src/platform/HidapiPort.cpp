@@ -8,6 +8,8 @@
 #include <QFile>
 
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 
 namespace {
 
@@ -25,12 +27,39 @@ struct HidapiPort::Handle
             backend->close(dev);
     }
 
+    // hidapi keeps per-device error text that its calls free and replace,
+    // so no two calls on one handle may overlap. (Not std::timed_mutex: its
+    // timed lock goes through pthread_mutex_clocklock, which ThreadSanitizer
+    // does not follow.)
+    bool enterCall(std::chrono::milliseconds limit)
+    {
+        std::unique_lock<std::mutex> lock(callMutex);
+        if (!callFree.wait_for(lock, limit, [this] { return !inCall; }))
+            return false;
+        inCall = true;
+        return true;
+    }
+    void enterCall()
+    {
+        std::unique_lock<std::mutex> lock(callMutex);
+        callFree.wait(lock, [this] { return !inCall; });
+        inCall = true;
+    }
+    void leaveCall()
+    {
+        {
+            std::lock_guard<std::mutex> lock(callMutex);
+            inCall = false;
+        }
+        callFree.notify_one();
+    }
+
     std::shared_ptr<HidapiBackend> backend;
     hid_device_ *dev = nullptr;
     ExclusiveLock lock;
-    // hidapi keeps per-device error text that its calls free and replace,
-    // so no two calls on one handle may overlap.
-    std::timed_mutex call;
+    std::mutex callMutex;
+    std::condition_variable callFree;
+    bool inCall = false;
 };
 
 HidapiPort::HidapiPort(std::shared_ptr<HidapiBackend> backend)
@@ -62,8 +91,10 @@ bool HidapiPort::open(const QString &path)
         return false;
     // The writer holds the handle for as long as a write on it may run.
     auto writer = std::make_unique<ReportWriter>([handle](const quint8 *report, int length) {
-        std::lock_guard<std::timed_mutex> call(handle->call);
-        return handle->backend->write(handle->dev, report, length);
+        handle->enterCall();
+        const int written = handle->backend->write(handle->dev, report, length);
+        handle->leaveCall();
+        return written;
     });
     std::lock_guard<std::mutex> lock(m_mutex);
     m_handle = std::move(handle);
@@ -157,10 +188,10 @@ HidPort::Result HidapiPort::readReport(quint8 *report, int timeoutMs)
         const int ms = int(qBound<qint64>(0, std::chrono::duration_cast<std::chrono::milliseconds>(left).count(),
                                           kReadSliceMs));
         // A write still stuck in the device holds the handle; keep slicing.
-        if (!handle->call.try_lock_for(slice))
+        if (!handle->enterCall(slice))
             continue;
         const int n = m_backend->readTimeout(handle->dev, buf, kReportSize, ms);
-        handle->call.unlock();
+        handle->leaveCall();
         if (n < 0) {
             result = Result::Error;
             break;
@@ -180,10 +211,10 @@ void HidapiPort::drain()
     if (!handle)
         return;
     quint8 buf[kReportSize];
-    if (handle->call.try_lock_for(std::chrono::milliseconds(kReadSliceMs))) {
+    if (handle->enterCall(std::chrono::milliseconds(kReadSliceMs))) {
         for (int i = 0; i < kDrainMaxReports && m_backend->readTimeout(handle->dev, buf, kReportSize, 0) > 0; ++i) {
         }
-        handle->call.unlock();
+        handle->leaveCall();
     }
     endCall();
 }

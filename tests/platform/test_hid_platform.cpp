@@ -282,6 +282,9 @@ void TestHidPlatform::writerWokenWhileStuck()
     waker.join();
     QVERIFY(!wake);   // one-shot
     device.release();
+    // The writer's thread is done with the device (which lives on this
+    // stack) once a later write has gone through.
+    QCOMPARE(writer.write(bytesOf(reportOf(2)), 5000, wake), HidPort::Result::Ok);
 }
 
 void TestHidPlatform::writerStopsWithoutWaitingForAStuckWrite()
