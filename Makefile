@@ -1,12 +1,16 @@
-# Front door: `make run`, `make test`, `make bench`, `make gallery` (sheets in zh/en/ja),
+# Front door: `make run`, `make test` (with the sanitizer and fuzz runs), `make fuzz` (the fuzzers,
+# longer), `make bench`, `make gallery` (sheets in zh/en/ja),
 # `make screens` (the main dialog's scenes under Xvfb in zh/en/ja; SCENES="word ..." picks some),
 # `make package` (the Debian package, in build/).
 BUILD_DIR   ?= build
+# Seconds each fuzzer runs: in make test, and in make fuzz.
+FUZZ_TEST_SECONDS ?= 30
+FUZZ_SECONDS ?= 600
 BENCH_DIR   ?= build-bench
 JOBS        ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build run test bench gallery screens package translations clean
+.PHONY: all deps configure build run test fuzz bench gallery screens package translations clean
 
 all: build
 
@@ -24,8 +28,11 @@ run: build
 
 test: build
 	@cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
-	@if [ -x scripts/fuzz-presets ]; then scripts/fuzz-presets; fi
-	@if [ -x scripts/fuzz-firmware ]; then scripts/fuzz-firmware; fi
+	@JOBS=$(JOBS) scripts/sanitize-tests
+	@JOBS=$(JOBS) FUZZ_SECONDS=$(FUZZ_TEST_SECONDS) scripts/fuzz
+
+fuzz: deps
+	@JOBS=$(JOBS) FUZZ_SECONDS=$(FUZZ_SECONDS) scripts/fuzz
 
 bench: deps
 	@cmake -S . -B $(BENCH_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DZELK_BUILD_BENCH=ON -DZELK_BUILD_TESTS=OFF >/dev/null
@@ -49,4 +56,4 @@ translations: configure
 	@cmake --build $(BUILD_DIR) --target translations_update
 
 clean:
-	rm -rf $(BUILD_DIR) $(BENCH_DIR)
+	rm -rf $(BUILD_DIR) $(BENCH_DIR) build-fuzz build-tsan

@@ -1,15 +1,29 @@
-# -DZELK_SANITIZE=thread (or address, undefined): instrument every target of the tree.
-# Qt itself stays uninstrumented; run ThreadSanitizer with the suppressions in
-# tests/device/tsan.supp, e.g.
+# -DZELK_SANITIZE=thread, address, undefined or address,undefined: instrument
+# every target of the tree. Qt itself stays uninstrumented. scripts/sanitize-tests
+# builds and runs the trees make test uses; by hand, e.g.
 #   TSAN_OPTIONS="suppressions=$PWD/tests/device/tsan.supp" ctest --test-dir build-tsan -R test_
-set(ZELK_SANITIZE "" CACHE STRING "Sanitizer for the whole build: thread, address, undefined or empty")
-set_property(CACHE ZELK_SANITIZE PROPERTY STRINGS "" thread address undefined)
+# -DZELK_FUZZ=ON (clang only) adds libFuzzer's coverage to every target and
+# builds the fuzzers that zelk_add_fuzzer registers (cmake/ZelkFuzz.cmake).
+set(ZELK_SANITIZE "" CACHE STRING "Sanitizers for the whole build: thread, address, undefined, address,undefined or empty")
+set_property(CACHE ZELK_SANITIZE PROPERTY STRINGS "" thread address undefined "address,undefined")
+option(ZELK_FUZZ "Build the libFuzzer targets (clang)" OFF)
 
 if(ZELK_SANITIZE)
-    if(NOT ZELK_SANITIZE MATCHES "^(thread|address|undefined)$")
-        message(FATAL_ERROR "ZELK_SANITIZE must be thread, address or undefined, not '${ZELK_SANITIZE}'")
+    if(NOT ZELK_SANITIZE MATCHES "^(thread|address|undefined|address,undefined)$")
+        message(FATAL_ERROR "ZELK_SANITIZE must be thread, address, undefined or address,undefined, not '${ZELK_SANITIZE}'")
     endif()
     add_compile_options(-fsanitize=${ZELK_SANITIZE} -fno-omit-frame-pointer -g)
     add_link_options(-fsanitize=${ZELK_SANITIZE})
+    if(ZELK_SANITIZE MATCHES "undefined")
+        # A finding ends the program, so a test that meets one fails.
+        add_compile_options(-fno-sanitize-recover=undefined)
+    endif()
     message(STATUS "Sanitizer: ${ZELK_SANITIZE}")
+endif()
+
+if(ZELK_FUZZ)
+    if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+        message(FATAL_ERROR "ZELK_FUZZ needs clang (configure with -DCMAKE_CXX_COMPILER=clang++)")
+    endif()
+    add_compile_options(-fsanitize=fuzzer-no-link)
 endif()

@@ -31,3 +31,5 @@ function(zelk_add_bench)
     target_compile_definitions(${B_NAME} PRIVATE ZELK_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
     set_property(TARGET ${B_NAME} PROPERTY RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/benchmarks)
 endfunction()
+
+include(ZelkFuzz)

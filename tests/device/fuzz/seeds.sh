@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Writes the fuzzer's seed files into $1: one small file of each kind, synthesised.
+# Writes the firmware file fuzzer's seed files into $1: one small file of each kind,
+# synthesised (scripts/fuzz runs it; so does the CTest test fuzz_firmware_file_seeds).
 set -euo pipefail
 out=$1
 mkdir -p "$out"

@@ -1,0 +1,46 @@
+# Sourced by scripts/sanitize-tests and scripts/fuzz: the clang trees that
+# test under the sanitizers, configured and built quietly (the logs stay in
+# the tree). Environment: JOBS (default: all processors).
+#   build-fuzz  the widget-free core, its tests and the fuzzers, under
+#               AddressSanitizer and UndefinedBehaviorSanitizer with
+#               libFuzzer's coverage;
+#   build-tsan  the worker, frame and platform tests under ThreadSanitizer.
+
+FUZZ_TREE=${FUZZ_BUILD_DIR:-build-fuzz}
+TSAN_TREE=${TSAN_BUILD_DIR:-build-tsan}
+TSAN_TESTS=(test_frames test_change_scan test_reply_dispatch test_worker test_hid_usbtool test_hid_platform test_sim_device)
+SANITIZER_ROOT=$PWD
+
+need_clang() {
+    command -v clang++ >/dev/null && return 0
+    echo "$1: clang++ is missing (scripts/install-deps installs it)" >&2
+    exit 1
+}
+
+# build_tree <dir> <what> <cmake options...> [-- <targets...>]
+build_tree() {
+    local dir=$1 what=$2
+    shift 2
+    local options=() targets=()
+    while [ $# -gt 0 ] && [ "$1" != "--" ]; do options+=("$1"); shift; done
+    [ $# -gt 0 ] && shift && targets=("$@")
+    mkdir -p "$dir"
+    cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+        -DZELK_BUILD_GUI=OFF "${options[@]}" >"$dir/configure.log" 2>&1 \
+        || { tail -n 40 "$dir/configure.log" >&2; echo "$what: configure failed" >&2; exit 1; }
+    local target_args=()
+    for t in "${targets[@]}"; do target_args+=(--target "$t"); done
+    cmake --build "$dir" -j "${JOBS:-$(nproc)}" "${target_args[@]}" >"$dir/build.log" 2>&1 \
+        || { grep -E "error|Error" "$dir/build.log" | head -n 30 >&2; echo "$what: build failed ($dir/build.log)" >&2; exit 1; }
+}
+
+build_fuzz_tree() {
+    build_tree "$FUZZ_TREE" "$1" -DZELK_SANITIZE=address,undefined -DZELK_FUZZ=ON
+}
+
+# Leaks of our own fail a run; Qt's JSON parser leaks on malformed text
+# (tests/lsan.supp says why).
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:allocator_may_return_null=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export LSAN_OPTIONS=suppressions=$SANITIZER_ROOT/tests/lsan.supp:print_suppressions=0
+export TSAN_OPTIONS="suppressions=$SANITIZER_ROOT/tests/device/tsan.supp halt_on_error=1 second_deadlock_stack=1"
