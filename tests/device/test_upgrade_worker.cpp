@@ -17,6 +17,7 @@
 #include <QElapsedTimer>
 #include <QtTest>
 
+#include <atomic>
 #include <mutex>
 #include <thread>
 
@@ -359,7 +360,8 @@ void TestUpgradeWorker::stopDuringTheRestartWaitReturnsAtOnce()
     StartUpgrade(MCUOnly(3000));
     DataCommunication *w = m_pRig->worker();
     w->setClock(&clock);
-    qint64 enterAt = -1;
+    // Set on the worker's thread, read on this one.
+    std::atomic<qint64> enterAt{-1};
     connect(w, &DataCommunication::submitPersent, this, [&](int n) {
         if (n == 1)
             enterAt = clock.nowMs();
