@@ -807,6 +807,41 @@ void styleMute(QPainter &p, const QRectF &full, const PicOptions &o)
     }
 }
 
+// A channel toggle under the response graph: a light tile whose mark at the
+// left shows the channel's curve colour when its curve is drawn.
+void styleChannelToggle(QPainter &p, const QRectF &full, const PicOptions &o)
+{
+    const QString state = optionState(o);
+    const QRectF r = full.adjusted(0.5, 0.5, -0.5, -0.5);
+    p.setPen(QPen(state == QLatin1String("hover") ? Palette::kHover : QColor("#8b969d"), 1.0));
+    p.setBrush(QColor(state == QLatin1String("hover") ? "#dde2e6" : "#c7cdd1"));
+    p.drawRoundedRect(r, 3, 3);
+    const QRectF mark(r.left() + 3, r.center().y() - 3.5, 7, 7);
+    const QColor colour = optionColor(o, QStringLiteral("color"), QColor());
+    p.setPen(QPen(colour.isValid() ? colour.darker(140) : QColor("#6b767d"), 1.0));
+    p.setBrush(colour.isValid() ? colour : Qt::transparent);
+    p.drawRect(mark);
+}
+
+// The output link button: a grey tile with a chain link when the channel is
+// in no group, a solid tile in the group's colour otherwise.
+void styleLinkTile(QPainter &p, const QRectF &full, const PicOptions &o)
+{
+    const QColor colour = optionColor(o, QStringLiteral("color"), QColor());
+    const QRectF r = full.adjusted(0.5, 0.5, -0.5, -0.5);
+    p.setPen(QPen(colour.isValid() ? colour.darker(130) : Palette::kEdge, 1.0));
+    p.setBrush(colour.isValid() ? colour : QColor("#4a5860"));
+    p.drawRoundedRect(r, 4, 4);
+    if (colour.isValid())
+        return;
+    const qreal h = r.height() * 0.32;
+    const qreal w = r.width() * 0.36;
+    p.setPen(roundPen(Palette::kText, 1.6));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(QRectF(r.center().x() - w + 1, r.center().y() - h / 2, w, h), h / 2, h / 2);
+    p.drawRoundedRect(QRectF(r.center().x() - 1, r.center().y() - h / 2, w, h), h / 2, h / 2);
+}
+
 const QMap<QString, StyleFn> &styles()
 {
     static const QMap<QString, StyleFn> table{
@@ -821,6 +856,7 @@ const QMap<QString, StyleFn> &styles()
         {QStringLiteral("capsule"), styleCapsule}, {QStringLiteral("dial"), styleDial},
         {QStringLiteral("car"), styleCar},       {QStringLiteral("carspeaker"), styleCarSpeaker},
         {QStringLiteral("unlink"), styleUnlink}, {QStringLiteral("mute"), styleMute},
+        {QStringLiteral("chtoggle"), styleChannelToggle}, {QStringLiteral("linktile"), styleLinkTile},
     };
     return table;
 }
