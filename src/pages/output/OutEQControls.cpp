@@ -1,6 +1,7 @@
 #include "pages/output/OutEQControls.h"
 
 #include "model/Model.h"
+#include "pages/output/PageCalls.h"
 #include "ui_OutEQControls.h"
 #include "widgets/NumSpin.h"
 
@@ -25,14 +26,6 @@ const EQData &defaultBand(int ch, int band)
 bool isAllPassLastBand(int band, const EQData &data)
 {
     return band == kLastBand && data.nType == EQ_TYPE_ALLPASS;
-}
-
-// The keyboard list of the main dialog leaves out the gain field of an
-// all-pass band; it has to be rebuilt whenever a band type changes.
-void RequestNumSpinList()
-{
-    if (g_pMainDlg)
-        QMetaObject::invokeMethod(g_pMainDlg, "UpdateNumSpinList");
 }
 } // namespace
 
@@ -258,13 +251,15 @@ void OutEQControls::Slot_Allpass_Clicked()
         ShowGain(gain);
     UpdateEnableStates(ReadBand(false));
     emit eqChanged(m_nEQNum);
-    RequestNumSpinList();
+    // The keyboard list leaves out the gain field of an all-pass band.
+    OutputPageCalls::UpdateNumSpinList();
 }
 
 void OutEQControls::BandTypeChanged()
 {
     UpdateEnableStates(ReadBand(false));
-    RequestNumSpinList();
+    // The keyboard list leaves out the gain field of an all-pass band.
+    OutputPageCalls::UpdateNumSpinList();
 }
 
 void OutEQControls::ShowGain(int gain)

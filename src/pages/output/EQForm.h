@@ -1,0 +1,86 @@
+#pragma once
+
+#include "model/Records.h"
+
+#include <QList>
+#include <QWidget>
+
+namespace Ui {
+class EQForm;
+}
+
+class CCFStatic;
+class CH_OutRoute;
+class Channel_LineDlg;
+class HLP_Dlg;
+class NumSpin;
+class OutEQControls;
+
+// The equaliser page, page 0 of the main dialog: the twelve output strips,
+// the response graph of the current output channel with the channel toggles
+// and the reset, bypass-all and parametric/graphic buttons, and the crossover
+// panels around the 31 band editors. It owns the program's current output
+// channel: every page changes it through Slot_RouteID_Changed.
+//
+// page edit → g_CurGroup (the channel and its output link group) → change
+// scan → frame → device; the page keeps no copy of any value.
+class EQForm : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit EQForm(QWidget *parent = nullptr);
+    ~EQForm() override;
+
+    Q_INVOKABLE void InitEQData();
+    Q_INVOKABLE void UpdateEQMap();
+    Q_INVOKABLE void UpdateGraphRect();
+    Q_INVOKABLE void UpdateLanguage();
+    Q_INVOKABLE QList<NumSpin *> GetNumSpinList();
+    Q_INVOKABLE void ResetOutputConfig();
+    // Every output link group, delay link group and solo flag back to none.
+    Q_INVOKABLE static void ClearLinkState();
+    Q_INVOKABLE void UpdateAllLinkState();
+
+    CH_OutRoute *OutRoute(int ch) const;
+    OutEQControls *BandEditor(int band) const;
+    CCFStatic *Graph() const;
+    HLP_Dlg *HighPassPanel() const;
+    HLP_Dlg *LowPassPanel() const;
+    Channel_LineDlg *ChannelLine() const;
+    bool IsGraphicMode() const { return m_bGEQMode; }
+
+public slots:
+    Q_INVOKABLE void Slot_RouteID_Changed(int mroute);
+
+private slots:
+    void SLOT_CheckEQByPass();
+    void SLOT_UpdateLink_CHGain(int mRouteID);
+    void on_QBtn_EQ_Reset_clicked();
+    void on_QBtn_EQ_Bypass_clicked();
+    void SLOT_UpdateEQData(int mEQ_Num, bool updateEQMap);
+    void SLOT_UpdateEQData(int mEQ_Num);
+    void SLOT_Update_EQMap(int mEQ_Num);
+    void SLOT_Update_EQMap();
+    void on_QBtn_PEQ_GEQ_clicked();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void SetUpButtons();
+    void SetButtonTexts();
+    void BuildBandEditors();
+    void BuildStrips();
+    void ReloadBandEditors();
+    void SelectBand(int band);
+    void CopyBandToLinked(int band);
+    void ApplyModeToBands(bool graphic);
+    QRect GraphGeometry() const;
+
+    CH_OutRoute *m_pOutRoute[kOutputChannels] = {};
+    bool m_bCanBypass = false;
+    bool m_bGEQMode = false;
+    Ui::EQForm *ui;
+    OutEQControls *m_pEQControls[kOutputBands] = {};
+};
