@@ -11,6 +11,7 @@
 #include "model/Model.h"
 #include "pages/delay/DelayForm.h"
 #include "pages/delay/SensitivityDialog.h"
+#include "pages/output/EQForm.h"
 #include "pages/mixer/LoadLinkFuncSettings.h"
 #include "presets/EncryPwd_Dlg.h"
 #include "presets/PresetDocument.h"
@@ -208,10 +209,9 @@ void Tovrin::SetupImages()
 
 void Tovrin::BuildPages()
 {
-    // Until the equaliser and mixer pages exist, empty stand-ins keep the page
-    // indexes stable for navigation and the key routing.
-    m_pEQForm = new QWidget;
-    m_pEQForm->setObjectName(QStringLiteral("EQForm"));
+    // Until the mixer page exists, an empty stand-in keeps the page indexes
+    // stable for navigation and the key routing.
+    m_pEQForm = new EQForm;
     m_pDelayForm = new DelayForm;
     m_pMixerForm = new QWidget;
     m_pMixerForm->setObjectName(QStringLiteral("MixerForm"));
@@ -265,6 +265,7 @@ void Tovrin::UpdateAllPages(bool keepLock)
         UpdateEncryState();
         UpdateNumSpinList();
     }
+    m_pEQForm->InitEQData();
     m_pDelayForm->InitDelayData();
     m_pSensitivityDlg->InitSensitivityData();
     // Its choices were read from the image being replaced: the run ends,
@@ -287,8 +288,14 @@ void Tovrin::UpdateNumSpinList()
         return;
     }
     QWidget *page = m_pUi->mainTabWidget->widget(m_nCurPage);
-    if (page)
-        m_lstNumSpin += page->findChildren<NumSpin *>();
+    if (!page)
+        return;
+    // A page names its editors in its own order; a stand-in offers all it has.
+    QList<NumSpin *> pageSpins;
+    if (!QMetaObject::invokeMethod(page, "GetNumSpinList", Qt::DirectConnection,
+                                   Q_RETURN_ARG(QList<NumSpin *>, pageSpins)))
+        pageSpins = page->findChildren<NumSpin *>();
+    m_lstNumSpin += pageSpins;
 }
 
 void Tovrin::UpdateAdvDlg()
@@ -368,8 +375,9 @@ void Tovrin::UpdateLanguage()
     m_pUi->QB_Option_Menu->UpdateLanguage();
     m_pUi->QB_File_Menu->UpdateLanguage();
     m_pLabelEncry->setText(tr("数据已加密"));
-    m_pUi->widget_USBTemp->UpdateLanguage();
     m_pDelayForm->UpdateLanguage();
+    m_pEQForm->UpdateLanguage();
+    m_pUi->widget_USBTemp->UpdateLanguage();
     m_pSensitivityDlg->UpdateLanguage();
     m_pUi->retranslateUi(this);
     m_pUi->QBtn_home_gui->setTexts(QStringLiteral("EQ"), QString());
@@ -397,6 +405,10 @@ void Tovrin::Slot_MainGui_switch()
     if (m_nCurPage == PAGE_DELAY) {
         m_pDelayForm->InitDelayData();
         m_pDelayForm->ShowCurRoute();
+    }
+    if (m_nCurPage == PAGE_EQ) {
+        m_pEQForm->InitEQData();
+        m_pEQForm->UpdateEQMap();
     }
     UpdateNumSpinList();
     UpdateEncryState();
@@ -429,6 +441,7 @@ void Tovrin::on_QBtn_resettype_clicked()
         ShowMsgBox(tr("数据已加密!"), MSG_WARN, MSG_BTN_OK, kUnlinkNoticeMs);
         return;
     }
+    m_pEQForm->ResetOutputConfig();
 }
 
 void Tovrin::on_QBtn_Encry_clicked()
@@ -457,6 +470,8 @@ void Tovrin::Slot_OpenSourcePresetDlg()
 void Tovrin::resizeEvent(QResizeEvent *event)
 {
     QDialog::resizeEvent(event);
+    if (m_pEQForm)
+        m_pEQForm->UpdateGraphRect();
     if (m_pLabelEncry && m_pLabelEncry->isVisible())
         PlaceLockCover();
 }
@@ -1057,14 +1072,7 @@ void Tovrin::SLOT_LoadDefaultFactory_Data()
 
 void Tovrin::ClearLinkState()
 {
-    constexpr int kNoDelayLink = 3;
-    {
-        std::lock_guard<std::mutex> lock(g_ImageMutex);
-        g_nDelayLinkType = kNoDelayLink;
-        ClearLinkGroups();
-    }
-    // The delay page and its speaker view drop their link marks.
-    m_pDelayForm->selectSpeaker(g_nCurRoute);
+    EQForm::ClearLinkState();
 }
 
 // ---- edit holds -----------------------------------------------------------

@@ -18,6 +18,7 @@ class Tovrin;
 
 class DataCommunication;
 class DelayForm;
+class EQForm;
 struct DeviceBackend;
 class myPushButton;
 class LoadDisplayDlg;
@@ -176,7 +177,7 @@ private:
     static std::function<void()> s_quit;
 
     QWidget *m_pMixerForm = nullptr;
-    QWidget *m_pEQForm = nullptr;
+    EQForm *m_pEQForm = nullptr;
     DelayForm *m_pDelayForm = nullptr;
     Ui::Tovrin *m_pUi;
     DeviceLink *m_pLink = nullptr;
