@@ -2,10 +2,163 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="zh_CN">
 <context>
+    <name>CH_Map_Button</name>
+    <message>
+        <source>高频</source>
+        <translation>Tweeter</translation>
+    </message>
+    <message>
+        <source>中频</source>
+        <translation>Mid</translation>
+    </message>
+    <message>
+        <source>低频</source>
+        <translation>Woofer</translation>
+    </message>
+    <message>
+        <source>中高频</source>
+        <translation>Mid-High</translation>
+    </message>
+    <message>
+        <source>中低频</source>
+        <translation>Mid-Low</translation>
+    </message>
+    <message>
+        <source>全频</source>
+        <translation>Full</translation>
+    </message>
+    <message>
+        <source>左</source>
+        <translation>Left</translation>
+    </message>
+    <message>
+        <source>右</source>
+        <translation>Right</translation>
+    </message>
+    <message>
+        <source>空</source>
+        <translation>None</translation>
+    </message>
+    <message>
+        <source>前置</source>
+        <translation>Front</translation>
+    </message>
+    <message>
+        <source>后置</source>
+        <translation>Rear</translation>
+    </message>
+    <message>
+        <source>中置</source>
+        <translation>Centre</translation>
+    </message>
+    <message>
+        <source>超低</source>
+        <translation>Subwoofer</translation>
+    </message>
+    <message>
+        <source>环绕</source>
+        <translation>Surround</translation>
+    </message>
+</context>
+<context>
+    <name>CH_OutRoute</name>
+    <message>
+        <source>正相</source>
+        <translation>Normal</translation>
+    </message>
+    <message>
+        <source>反相</source>
+        <translation>Invert</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Off</translation>
+    </message>
+    <message>
+        <source>独奏</source>
+        <translation>Solo</translation>
+    </message>
+</context>
+<context>
     <name>EQFilter</name>
     <message>
         <source>关闭</source>
         <translation>Off</translation>
+    </message>
+</context>
+<context>
+    <name>EQForm</name>
+    <message>
+        <source>重置均衡</source>
+        <translation>Reset EQ</translation>
+    </message>
+    <message>
+        <source>恢复</source>
+        <translation>Restore</translation>
+    </message>
+    <message>
+        <source>波段</source>
+        <translation>Band</translation>
+    </message>
+    <message>
+        <source>Q值</source>
+        <translation>Q</translation>
+    </message>
+    <message>
+        <source>增益</source>
+        <translation>Gain</translation>
+    </message>
+    <message>
+        <source>频率</source>
+        <translation>Freq.</translation>
+    </message>
+    <message>
+        <source>直通</source>
+        <translation>Bypass</translation>
+    </message>
+    <message>
+        <source>全通</source>
+        <translation>All-pass</translation>
+    </message>
+    <message>
+        <source>参量均衡</source>
+        <translation>Parametric</translation>
+    </message>
+    <message>
+        <source>图示均衡</source>
+        <translation>Graphic</translation>
+    </message>
+    <message>
+        <source>恢复均衡</source>
+        <translation>Restore EQ</translation>
+    </message>
+    <message>
+        <source>直通均衡</source>
+        <translation>Bypass EQ</translation>
+    </message>
+    <message>
+        <source>确认PEQ转GEQ模式？</source>
+        <translation>Switch this channel to the graphic equaliser? Its bands go back to their defaults.</translation>
+    </message>
+    <message>
+        <source>确认GEQ转PEQ模式？</source>
+        <translation>Switch this channel to the parametric equaliser? Its bands go back to their defaults.</translation>
+    </message>
+    <message>
+        <source>确定重置所有均衡？</source>
+        <translation>Reset all bands of this channel?</translation>
+    </message>
+    <message>
+        <source>确定直通所有均衡?</source>
+        <translation>Bypass all bands of this channel?</translation>
+    </message>
+    <message>
+        <source>确定恢复所有均衡?</source>
+        <translation>Restore all bands of this channel?</translation>
+    </message>
+    <message>
+        <source>输出配置自定义或恢复默认</source>
+        <translation>Set the output configuration: custom (no speaker types) or the default?</translation>
     </message>
 </context>
 <context>
@@ -93,6 +246,17 @@
     <message>
         <source>空</source>
         <translation>None</translation>
+    </message>
+</context>
+<context>
+    <name>LinkButton</name>
+    <message>
+        <source>取消联调</source>
+        <translation>Unlink</translation>
+    </message>
+    <message>
+        <source>默认联调</source>
+        <translation>Default pairs</translation>
     </message>
 </context>
 </TS>

@@ -2,10 +2,163 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ja" sourcelanguage="zh_CN">
 <context>
+    <name>CH_Map_Button</name>
+    <message>
+        <source>高频</source>
+        <translation>ツイーター</translation>
+    </message>
+    <message>
+        <source>中频</source>
+        <translation>ミッド</translation>
+    </message>
+    <message>
+        <source>低频</source>
+        <translation>ウーファー</translation>
+    </message>
+    <message>
+        <source>中高频</source>
+        <translation>ミッドハイ</translation>
+    </message>
+    <message>
+        <source>中低频</source>
+        <translation>ミッドロー</translation>
+    </message>
+    <message>
+        <source>全频</source>
+        <translation>フルレンジ</translation>
+    </message>
+    <message>
+        <source>左</source>
+        <translation>左</translation>
+    </message>
+    <message>
+        <source>右</source>
+        <translation>右</translation>
+    </message>
+    <message>
+        <source>空</source>
+        <translation>なし</translation>
+    </message>
+    <message>
+        <source>前置</source>
+        <translation>フロント</translation>
+    </message>
+    <message>
+        <source>后置</source>
+        <translation>リア</translation>
+    </message>
+    <message>
+        <source>中置</source>
+        <translation>センター</translation>
+    </message>
+    <message>
+        <source>超低</source>
+        <translation>サブウーファー</translation>
+    </message>
+    <message>
+        <source>环绕</source>
+        <translation>サラウンド</translation>
+    </message>
+</context>
+<context>
+    <name>CH_OutRoute</name>
+    <message>
+        <source>正相</source>
+        <translation>正相</translation>
+    </message>
+    <message>
+        <source>反相</source>
+        <translation>逆相</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>オフ</translation>
+    </message>
+    <message>
+        <source>独奏</source>
+        <translation>ソロ</translation>
+    </message>
+</context>
+<context>
     <name>EQFilter</name>
     <message>
         <source>关闭</source>
         <translation>オフ</translation>
+    </message>
+</context>
+<context>
+    <name>EQForm</name>
+    <message>
+        <source>重置均衡</source>
+        <translation>EQリセット</translation>
+    </message>
+    <message>
+        <source>恢复</source>
+        <translation>復帰</translation>
+    </message>
+    <message>
+        <source>波段</source>
+        <translation>バンド</translation>
+    </message>
+    <message>
+        <source>Q值</source>
+        <translation>Q値</translation>
+    </message>
+    <message>
+        <source>增益</source>
+        <translation>ゲイン</translation>
+    </message>
+    <message>
+        <source>频率</source>
+        <translation>周波数</translation>
+    </message>
+    <message>
+        <source>直通</source>
+        <translation>スルー</translation>
+    </message>
+    <message>
+        <source>全通</source>
+        <translation>全通過</translation>
+    </message>
+    <message>
+        <source>参量均衡</source>
+        <translation>パラメトリック</translation>
+    </message>
+    <message>
+        <source>图示均衡</source>
+        <translation>グラフィック</translation>
+    </message>
+    <message>
+        <source>恢复均衡</source>
+        <translation>EQ復帰</translation>
+    </message>
+    <message>
+        <source>直通均衡</source>
+        <translation>EQスルー</translation>
+    </message>
+    <message>
+        <source>确认PEQ转GEQ模式？</source>
+        <translation>このチャンネルをグラフィックEQに切り替えますか？バンドは初期値に戻ります。</translation>
+    </message>
+    <message>
+        <source>确认GEQ转PEQ模式？</source>
+        <translation>このチャンネルをパラメトリックEQに切り替えますか？バンドは初期値に戻ります。</translation>
+    </message>
+    <message>
+        <source>确定重置所有均衡？</source>
+        <translation>このチャンネルの全バンドをリセットしますか？</translation>
+    </message>
+    <message>
+        <source>确定直通所有均衡?</source>
+        <translation>このチャンネルの全バンドをスルーにしますか？</translation>
+    </message>
+    <message>
+        <source>确定恢复所有均衡?</source>
+        <translation>このチャンネルの全バンドを元に戻しますか？</translation>
+    </message>
+    <message>
+        <source>输出配置自定义或恢复默认</source>
+        <translation>出力構成を設定します：カスタム（スピーカー種別なし）または初期設定</translation>
     </message>
 </context>
 <context>
@@ -93,6 +246,17 @@
     <message>
         <source>空</source>
         <translation>なし</translation>
+    </message>
+</context>
+<context>
+    <name>LinkButton</name>
+    <message>
+        <source>取消联调</source>
+        <translation>リンク解除</translation>
+    </message>
+    <message>
+        <source>默认联调</source>
+        <translation>初期ペア</translation>
     </message>
 </context>
 </TS>
