@@ -68,7 +68,7 @@ public:
     Q_INVOKABLE void UpdateMainGain();
     Q_INVOKABLE void OpenAdvancedDlg();
     Q_INVOKABLE void SetEditHold(int ms);
-    // Every output link group, delay link group and solo flag back to none.
+    // The equaliser page's link reset, for the windows that reach only the main dialog.
     Q_INVOKABLE void ClearLinkState();
     // Runs the firmware progress window while the upgrade link does its work.
     Q_INVOKABLE void ShowUpgradeProcess();
