@@ -1,7 +1,8 @@
 #!/bin/sh
 # Starts the program on the simulated device under a virtual display, waits
 # until the initial read has filled the temperature, and checks a screenshot:
-# the dark title band is drawn and the temperature value shows in green.
+# the dark title band is drawn, the temperature value shows in green and the
+# equaliser page shows its graph and strips.
 # Usage: smoke.sh <zelk-dsp binary> [screenshot path]
 set -u
 
@@ -69,5 +70,13 @@ if ! awk "BEGIN { exit !($band > 0.5) }"; then
     echo "smoke: title band not drawn (dark fraction $band)"
     exit 1
 fi
-echo "smoke: title band $band, temperature shown after ${elapsed}s; screenshot $shot"
+# Page 0, the equaliser: the response graph's black plot in the middle and
+# the grey output strips above it.
+plot=$(fraction "600x120+380+340" "#010100")
+strips=$(fraction "1300x60+30+190" "#9CA4B0")
+if ! awk "BEGIN { exit !($plot > 0.5 && $strips > 0.3) }"; then
+    echo "smoke: equaliser page not drawn (plot $plot, strips $strips)"
+    exit 1
+fi
+echo "smoke: title band $band, plot $plot, strips $strips, temperature shown after ${elapsed}s; screenshot $shot"
 exit 0
