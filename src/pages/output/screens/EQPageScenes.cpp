@@ -1,0 +1,86 @@
+// The equaliser page in its looks on the running program: curves of several
+// channels with a band current, the speaker-type and link menus of a strip,
+// and the question of the parametric/graphic switch.
+
+#include "app/screens/ScreenScene.h"
+#include "model/Model.h"
+#include "pages/output/CCFStatic.h"
+#include "pages/output/CH_OutRoute.h"
+#include "pages/output/Channel_LineDlg.h"
+#include "pages/output/EQForm.h"
+#include "widgets/myPushButton.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+
+#include <mutex>
+
+namespace {
+constexpr int kShownBand = 17;
+
+EQForm *eqPage(SceneContext &scene)
+{
+    scene.click(scene.find<QAbstractButton>("QBtn_home_gui"));
+    return scene.mainDialog()->findChild<EQForm *>();
+}
+
+void shapeChannels()
+{
+    std::lock_guard<std::mutex> lock(g_ImageMutex);
+    const int gains[][2] = {{3, 660}, {8, 540}, {12, 630}, {17, 690}, {22, 560}, {27, 650}};
+    for (const auto &g : gains)
+        g_CurGroup.output[0].eq[g[0]].nGain = quint16(g[1]);
+    g_CurGroup.output[0].hlp = HLPData{60, 0, 5, 12000, 1, 1};
+    for (int b = 0; b < kOutputBands; ++b)
+        g_CurGroup.output[3].eq[b].nGain = quint16(600 + ((b * 7) % 9 - 4) * 12);
+}
+
+void curves(SceneContext &scene)
+{
+    EQForm *page = eqPage(scene);
+    if (!page)
+        return scene.fail(QStringLiteral("no equaliser page"));
+    shapeChannels();
+    page->InitEQData();
+    for (int ch : {3, 5}) {
+        myPushButton *toggle = page->ChannelLine()->Button(ch);
+        if (!toggle->isCheckedState())
+            scene.click(toggle);
+    }
+    page->Graph()->UpdateGraph(kShownBand);
+    scene.readyWhen([] { return g_bEQMapShow[3] && g_bEQMapShow[5]; });
+}
+
+void stripMenu(SceneContext &scene, const char *button)
+{
+    EQForm *page = eqPage(scene);
+    if (!page)
+        return scene.fail(QStringLiteral("no equaliser page"));
+    scene.clickLater(page->OutRoute(3)->findChild<QAbstractButton *>(QLatin1String(button)));
+    scene.readyWhen([] { return QApplication::activePopupWidget() != nullptr; });
+}
+
+void typeMenu(SceneContext &scene)
+{
+    stripMenu(scene, "QB_CH_TypeName");
+}
+
+void linkMenu(SceneContext &scene)
+{
+    stripMenu(scene, "QB_Link");
+}
+
+void modeQuestion(SceneContext &scene)
+{
+    EQForm *page = eqPage(scene);
+    if (!page)
+        return scene.fail(QStringLiteral("no equaliser page"));
+    scene.clickLater(page->findChild<QAbstractButton *>(QStringLiteral("QBtn_PEQ_GEQ")));
+    scene.readyWhen([] { return QApplication::activeModalWidget() != nullptr; });
+}
+
+const ScreenSceneRegistration curvesScene("eq-curves", curves);
+const ScreenSceneRegistration typeMenuScene("eq-type-menu", typeMenu);
+const ScreenSceneRegistration linkMenuScene("eq-link-menu", linkMenu);
+const ScreenSceneRegistration modeQuestionScene("eq-mode-question", modeQuestion);
+} // namespace
