@@ -49,6 +49,21 @@ SimRegistry &Sim()
     return SimRegistry::instance();
 }
 
+// The pattern records hold values the equaliser page's fields cannot show: the
+// data-error question its reload asks is answered "ignore" (never the factory
+// reset it offers) and kept out of the program boxes the tests count.
+class PresetBoxes : public ScriptedMsgPresenter
+{
+public:
+    PresetBoxes() : ScriptedMsgPresenter(1) {}
+    int present(const MsgRequest &request) override
+    {
+        if (request.kind == MsgRequest::DataErrorQuestion)
+            return DATA_ERROR_IGNORE;
+        return ScriptedMsgPresenter::present(request);
+    }
+};
+
 QStringList BoxTexts(const ScriptedMsgPresenter &boxes)
 {
     QStringList texts;
@@ -118,7 +133,7 @@ void TestPresetsMainDialog::init()
     ClearRequestFlags();
     AppSettings(g_strKeyUSB).clear();
     AppSettings(g_strKeyPCFile).clear();
-    m_pBoxes.reset(new ScriptedMsgPresenter(1));
+    m_pBoxes.reset(new PresetBoxes);
     m_pFiles.reset(new ScriptedFiles);
     m_pDir.reset(new QTemporaryDir);
     Sim().reset(1);
