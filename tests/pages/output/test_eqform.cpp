@@ -50,7 +50,7 @@ void ShapeBands(int ch)
 }
 } // namespace
 
-class TestEQForm : public QObject
+class TestEQForm : public EQPageTest
 {
     Q_OBJECT
 
@@ -83,40 +83,22 @@ private:
         return Editor(band)->findChild<NumLabel *>(QStringLiteral("QLabel_EQ_Number"))->textColor();
     }
 
-    std::unique_ptr<ScriptedMsgPresenter> m_boxes;
-    std::unique_ptr<PageStub> m_main;
-    std::unique_ptr<PageStub> m_delay;
-    std::unique_ptr<EQForm> m_page;
 };
 
 void TestEQForm::initTestCase()
 {
     InitOutputTest();
-    m_boxes.reset(new ScriptedMsgPresenter);
-    m_page.reset(new EQForm);
-    m_page->resize(1366, 712);
-    m_page->show();
-    m_page->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_page.get()));
+    QVERIFY(OpenPage());
 }
 
 void TestEQForm::init()
 {
-    InitParamMemory();
-    m_main.reset(new PageStub(g_pMainDlg));
-    m_delay.reset(new PageStub(g_pDelayForm));
-    m_page->Slot_RouteID_Changed(0);
-    m_main->calls.clear();
-    m_delay->calls.clear();
-    m_boxes->clear();
+    ResetPage();
 }
 
 void TestEQForm::cleanupTestCase()
 {
-    m_page.reset();
-    m_main.reset();
-    m_delay.reset();
-    m_boxes.reset();
+    ClosePage();
 }
 
 void TestEQForm::channelSelection()

@@ -46,7 +46,7 @@ QString OnMask()
 
 Q_DECLARE_METATYPE(StripStart)
 
-class TestOutputStrip : public QObject
+class TestOutputStrip : public EQPageTest
 {
     Q_OBJECT
 
@@ -79,41 +79,22 @@ private:
         QTest::mouseClick(In<myPushButton>(ch, name), Qt::LeftButton);
     }
 
-    std::unique_ptr<ScriptedMsgPresenter> m_boxes;
-    std::unique_ptr<PageStub> m_main;
-    std::unique_ptr<PageStub> m_delay;
-    std::unique_ptr<PageStub> m_mixer;
-    std::unique_ptr<EQForm> m_page;
 };
 
 void TestOutputStrip::initTestCase()
 {
     InitOutputTest();
-    m_boxes.reset(new ScriptedMsgPresenter);
-    m_page.reset(new EQForm);
-    m_page->resize(1366, 712);
-    m_page->show();
-    m_page->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_page.get()));
+    QVERIFY(OpenPage());
 }
 
 void TestOutputStrip::init()
 {
-    InitParamMemory();
-    m_main.reset(new PageStub(g_pMainDlg));
-    m_delay.reset(new PageStub(g_pDelayForm));
-    m_mixer.reset(new PageStub(g_pMixerForm));
-    m_page->InitEQData();
-    m_boxes->clear();
+    ResetPage();
 }
 
 void TestOutputStrip::cleanupTestCase()
 {
-    m_page.reset();
-    m_main.reset();
-    m_delay.reset();
-    m_mixer.reset();
-    m_boxes.reset();
+    ClosePage();
 }
 
 void TestOutputStrip::gainEdits_data()

@@ -2,6 +2,7 @@
 // graphic mode and locked, the band editor, both crossover panels.
 
 #include "model/Model.h"
+#include "pages/output/gallery/DemoChannels.h"
 #include "pages/output/CCFStatic.h"
 #include "pages/output/EQFilter.h"
 #include "pages/output/HLP_Dlg.h"
@@ -17,17 +18,10 @@ const QSize kPanelSize(126, 160);
 const char *const kPageColour = "#5D767F";
 constexpr int kShownBand = 17;
 
-// A few boosts and cuts, a steep high-pass and a gentle low-pass on channel 0,
-// and another shape on channel 3 to show beside it.
 void shapeChannels()
 {
     InitParamMemory();
-    const int gains[][2] = {{3, 660}, {8, 540}, {12, 630}, {17, 690}, {22, 560}, {27, 650}};
-    for (const auto &g : gains)
-        g_CurGroup.output[0].eq[g[0]].nGain = quint16(g[1]);
-    g_CurGroup.output[0].hlp = HLPData{60, 0, 5, 12000, 1, 1};
-    for (int b = 0; b < kOutputBands; ++b)
-        g_CurGroup.output[3].eq[b].nGain = quint16(600 + ((b * 7) % 9 - 4) * 12);
+    ShapeDemoChannels();
     g_CurGroup.output[3].hlp = HLPData{200, 1, 3, 5000, 2, 3};
 }
 

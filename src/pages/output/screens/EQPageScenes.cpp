@@ -4,6 +4,7 @@
 
 #include "app/screens/ScreenScene.h"
 #include "model/Model.h"
+#include "pages/output/gallery/DemoChannels.h"
 #include "pages/output/CCFStatic.h"
 #include "pages/output/CH_OutRoute.h"
 #include "pages/output/Channel_LineDlg.h"
@@ -27,12 +28,7 @@ EQForm *eqPage(SceneContext &scene)
 void shapeChannels()
 {
     std::lock_guard<std::mutex> lock(g_ImageMutex);
-    const int gains[][2] = {{3, 660}, {8, 540}, {12, 630}, {17, 690}, {22, 560}, {27, 650}};
-    for (const auto &g : gains)
-        g_CurGroup.output[0].eq[g[0]].nGain = quint16(g[1]);
-    g_CurGroup.output[0].hlp = HLPData{60, 0, 5, 12000, 1, 1};
-    for (int b = 0; b < kOutputBands; ++b)
-        g_CurGroup.output[3].eq[b].nGain = quint16(600 + ((b * 7) % 9 - 4) * 12);
+    ShapeDemoChannels();
 }
 
 void curves(SceneContext &scene)
