@@ -207,6 +207,8 @@ void EQForm::Slot_RouteID_Changed(int mroute)
 
 void EQForm::InitEQData()
 {
+    // Values from a file or the device that no field can show: one question.
+    DataErrorQuestionOnce reload;
     const int ch = CurrentChannel();
     {
         std::lock_guard<std::mutex> lock(g_ImageMutex);

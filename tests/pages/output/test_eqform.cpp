@@ -74,6 +74,7 @@ private slots:
     void keyboardList_data();
     void keyboardList();
     void channelToggles();
+    void reloadAsksAboutBadValuesOnce();
 
 private:
     OutEQControls *Editor(int band) const { return m_page->BandEditor(band); }
@@ -416,6 +417,19 @@ void TestEQForm::channelToggles()
     QTest::mouseClick(ch3, Qt::LeftButton);
     QVERIFY(!g_bEQMapShow[2]);
     QVERIFY(!ch3->isCheckedState());
+}
+
+void TestEQForm::reloadAsksAboutBadValuesOnce()
+{
+    g_CurGroup.output[0].eq[3].nFreq = 30000;
+    g_CurGroup.output[0].eq[5].nGain = 900;
+    g_CurGroup.output[4].nGain = 700;
+    g_CurGroup.output[7].nDelay = 4000;
+    m_page->InitEQData();
+    int questions = 0;
+    for (const MsgRequest &r : m_boxes->requests())
+        questions += r.kind == MsgRequest::DataErrorQuestion ? 1 : 0;
+    QCOMPARE(questions, 1);
 }
 
 QTEST_MAIN(TestEQForm)
