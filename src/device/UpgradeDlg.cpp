@@ -141,9 +141,11 @@ void UpgradeDlg::OfferDevices()
     m_pUi->QButton_Upgrade->showMenu();
 }
 
+// The menu stays on the button, and the user may have chosen another file
+// since it was offered: the upgrade takes the file the dialog shows now.
 void UpgradeDlg::On_Select_USB(QAction *mAct)
 {
-    if (mAct)
+    if (mAct && ParseHexData())
         StartUpgrade(mAct->data().toInt());
 }
 

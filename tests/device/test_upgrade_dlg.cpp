@@ -49,12 +49,14 @@ private slots:
     void refusals();
     void oneDeviceStartsTheUpgrade();
     void severalDevicesOfferAMenu();
+    void deviceChoiceTakesTheFileShownThen_data();
+    void deviceChoiceTakesTheFileShownThen();
     void browseRemembersTheFileAtOnce();
     void progressWindow_data();
     void progressWindow();
 
 private:
-    QString WriteFile(const QByteArray &bytes);
+    QString WriteFile(const QByteArray &bytes, const QString &name = QStringLiteral("fw.bin"));
     QStringList BoxTexts() const;
 
     QTemporaryDir m_dir;
@@ -87,9 +89,9 @@ void TestUpgradeDlg::cleanup()
     UpgradeDlg::SetFileChooser({});
 }
 
-QString TestUpgradeDlg::WriteFile(const QByteArray &bytes)
+QString TestUpgradeDlg::WriteFile(const QByteArray &bytes, const QString &name)
 {
-    const QString path = m_dir.filePath(QStringLiteral("fw.bin"));
+    const QString path = m_dir.filePath(name);
     QFile f(path);
     f.open(QIODevice::WriteOnly | QIODevice::Truncate);
     f.write(bytes);
@@ -193,6 +195,46 @@ void TestUpgradeDlg::severalDevicesOfferAMenu()
     QCOMPARE(open.count(), 1);
     QCOMPARE(g_nUpdateUsbIndex, 1);
     QCOMPARE(g_lstUpdateUsbPath.size(), 3);
+}
+
+// The device menu stays on the button; a file chosen while it waits is the
+// one the upgrade gets, and it is checked like the first.
+void TestUpgradeDlg::deviceChoiceTakesTheFileShownThen_data()
+{
+    QTest::addColumn<QByteArray>("later");
+    QTest::addColumn<QStringList>("boxes");
+    QTest::newRow("another firmware file") << MCUOnly(500) << QStringList();
+    QTest::newRow("a file without an image") << Filler(3000) << QStringList{QStringLiteral("固件文件错误")};
+}
+
+void TestUpgradeDlg::deviceChoiceTakesTheFileShownThen()
+{
+    QFETCH(QByteArray, later);
+    QFETCH(QStringList, boxes);
+    SimRegistry::instance().reset(2);
+    g_strHexName = WriteFile(MCUOnly(3000));
+    const QString laterPath = WriteFile(later, QStringLiteral("later.bin"));
+    UpgradeDlg::SetFileChooser([&laterPath](QWidget *, const QString &, const QString &, const QString &) {
+        return laterPath;
+    });
+    UpgradeDlg dialog;
+    dialog.show();
+    QSignalSpy open(&dialog, &UpgradeDlg::openProcess);
+    QTimer::singleShot(0, [&dialog] {
+        if (dialog.DeviceMenu())
+            dialog.DeviceMenu()->close();
+    });
+    QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("QButton_Upgrade")), Qt::LeftButton);
+    QVERIFY(dialog.DeviceMenu());
+    QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("m_bBrowse")), Qt::LeftButton);
+    dialog.DeviceMenu()->actions().at(1)->trigger();
+    QCOMPARE(BoxTexts(), boxes);
+    QCOMPARE(open.count(), boxes.isEmpty() ? 1 : 0);
+    if (boxes.isEmpty()) {
+        std::lock_guard<std::mutex> lock(g_ImageMutex);
+        QCOMPARE(g_baMCUHex, later.mid(4));
+        QCOMPARE(g_nHexPacketTotal, dialog.Images().packetTotal);
+    }
 }
 
 void TestUpgradeDlg::browseRemembersTheFileAtOnce()
