@@ -250,8 +250,15 @@ void DeviceLink::OnDeviceRemoved(const QString &path)
 
 void DeviceLink::ConnectUpgrade()
 {
-    if (g_bConnected || m_bClosing)
+    if (m_bClosing || g_nUpdateMode)
         return;
+    // The firmware dialog took the live link down, but an arrival may have
+    // linked the device again since; the upgrade asked for it, and a
+    // progress window that is never answered would stay for good.
+    if (g_bConnected) {
+        StopWorker();
+        CloseLink(END_SILENT);
+    }
     const int index = g_nUpdateUsbIndex;
     const QString path = index >= 0 && index < g_lstUpdateUsbPath.size() ? g_lstUpdateUsbPath.at(index) : QString();
     bool opened = false;

@@ -66,6 +66,7 @@ private slots:
     void refusedFileLeavesTheLinkUp();
     void refusedEndStepFails();
     void deviceGoneBeforeTheUpgradeLinkFails();
+    void linkThatCameBackGivesWayToTheUpgrade();
 
 private:
     void MakeDialogAndLink();
@@ -226,6 +227,32 @@ void TestTovrinUpgrade::deviceGoneBeforeTheUpgradeLinkFails()
     QCOMPARE(boxTexts(*m_pBoxes), QStringList{QStringLiteral("固件更新失败")});
     QVERIFY(!g_bConnected);
     QCOMPARE(dev->firmware().enterSteps, 0);
+}
+
+// Between the firmware dialog taking the link down and the upgrade link's
+// open, the device came back (a replug, or a device that blinked) and the
+// arrival linked it again: the upgrade still gets the device.
+void TestTovrinUpgrade::linkThatCameBackGivesWayToTheUpgrade()
+{
+    MakeDialogAndLink();
+    const QByteArray file = mcuFile(600);
+    g_strHexName = WriteFile(file);
+    SimDevice *dev = SimRegistry::instance().device(0);
+    RunFirmwareEntry([this, dev] {
+        dev->unplug();
+        dev->plug();
+        QVERIFY(g_bConnected);
+        // A progress window that is never told anything would stay for good.
+        QTimer::singleShot(kTimeoutMs, m_pDlg.get(), [] {
+            if (auto *progress = qobject_cast<UpgradeProcessDlg *>(QApplication::activeModalWidget()))
+                progress->close();
+        });
+    });
+    QCOMPARE(boxTexts(*m_pBoxes), QStringList{QStringLiteral("固件更新完成")});
+    QVERIFY(dev->firmware().ended);
+    QCOMPARE(dev->firmware().mcu.left(file.size() - 4), file.mid(4));
+    QVERIFY(!g_bConnected);
+    QVERIFY(!dev->isOpenByPort());
 }
 
 QTEST_MAIN(TestTovrinUpgrade)
