@@ -5,6 +5,7 @@
 #include "model/GbkText.h"
 #include "model/ImageMutex.h"
 #include "ui_AboutDlg.h"
+#include "widgets/DialogFrame.h"
 #include "widgets/WidgetKit.h"
 
 #include <mutex>
@@ -18,9 +19,7 @@ AboutDlg::AboutDlg(QWidget *parent)
     m_pUi->label_logo->setPixmap(LoadScaledPixmap(g_strPublicPath + QStringLiteral("about_logo")));
     setWindowFlags(Qt::Dialog | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     FillLabels();
-    for (QWidget *child : findChildren<QWidget *>())
-        child->setGeometry(ScaledRect(child->geometry()));
-    setFixedSize(ScaledSize(size()));
+    ScaleDialogToUI(this);
 }
 
 AboutDlg::~AboutDlg()

@@ -7,6 +7,7 @@
 #include "model/ObjectRegistry.h"
 #include "ui_UpgradeDlg.h"
 #include "widgets/QMsgBox.h"
+#include "widgets/DialogFrame.h"
 #include "widgets/TitleDrag.h"
 #include "widgets/WidgetKit.h"
 
@@ -56,9 +57,7 @@ UpgradeDlg::UpgradeDlg(QWidget *parent)
     m_pUi->m_EHexFile->setText(g_strHexName);
     new TitleDrag(this, kDragBandHeight);
 
-    for (QWidget *child : findChildren<QWidget *>())
-        child->setGeometry(ScaledRect(child->geometry()));
-    setFixedSize(ScaledSize(size()));
+    ScaleDialogToUI(this);
 }
 
 UpgradeDlg::~UpgradeDlg()

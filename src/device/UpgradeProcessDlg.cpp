@@ -2,8 +2,8 @@
 
 #include "model/DeviceGlobals.h"
 #include "ui_UpgradeProcessDlg.h"
+#include "widgets/DialogFrame.h"
 #include "widgets/TitleDrag.h"
-#include "widgets/WidgetKit.h"
 
 #include <QKeyEvent>
 #include <QPainter>
@@ -24,9 +24,7 @@ UpgradeProcessDlg::UpgradeProcessDlg(QWidget *parent)
     m_pUi->QUpgrade_Bar->setRange(0, 0);
     new TitleDrag(this, kDragBandHeight);
     m_dPersentFactor = g_nHexPacketTotal > 0 ? 100.0 / double(g_nHexPacketTotal) : 0.0;
-    for (QWidget *child : findChildren<QWidget *>())
-        child->setGeometry(ScaledRect(child->geometry()));
-    setFixedSize(ScaledSize(size()));
+    ScaleDialogToUI(this);
 }
 
 UpgradeProcessDlg::~UpgradeProcessDlg()
