@@ -72,14 +72,21 @@ void DeviceLink::StartWorker()
     g_bConnected = true;
     m_bMismatchHandled = false;
 
-    auto *worker = new DataCommunication;
-    m_pDataCom = worker;
-    connect(worker, &QThread::finished, worker, &QObject::deleteLater);
+    DataCommunication *worker = NewWorker();
     FollowWorker(worker);
     emit linkUp();
     if (worker->ReadVersion())
         emit progressRange(worker->getProgressTotal());
     worker->start();
+}
+
+// The worker deletes itself once its thread has ended.
+DataCommunication *DeviceLink::NewWorker()
+{
+    auto *worker = new DataCommunication;
+    m_pDataCom = worker;
+    connect(worker, &QThread::finished, worker, &QObject::deleteLater);
+    return worker;
 }
 
 // Each report is checked when it is delivered: by then the worker may have
@@ -278,9 +285,7 @@ void DeviceLink::ConnectUpgrade()
     g_bUpdateLink = true;
     g_bConnected = true;
 
-    auto *worker = new DataCommunication;
-    m_pDataCom = worker;
-    connect(worker, &QThread::finished, worker, &QObject::deleteLater);
+    DataCommunication *worker = NewWorker();
     FollowUpgradeWorker(worker);
     worker->start();
 }

@@ -85,6 +85,7 @@ signals:
 
 private:
     void StartWorker();
+    DataCommunication *NewWorker();
     void FollowWorker(DataCommunication *worker);
     void OnWorkerMismatch();
     bool TryNextDevice();
