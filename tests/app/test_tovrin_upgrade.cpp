@@ -1,6 +1,8 @@
 // The firmware upgrade from the options menu of the real main dialog to the
 // simulated device: the firmware dialog, the progress window and the end,
 // and a file that is refused while the device stays linked.
+#include "FirmwareFiles.h"
+
 #include "app/DeviceBackend.h"
 #include "app/OptionsMenuBtn.h"
 #include "app/Tovrin.h"
@@ -34,16 +36,6 @@ using namespace UsbFrame;
 namespace {
 constexpr int kTimeoutMs = 20000;
 constexpr int kUpgradeEntry = 3;
-
-// An MCU image after "DMCU", filler bytes that spell no marker.
-QByteArray mcuFile(int size)
-{
-    QByteArray file(size, '\0');
-    for (int i = 0; i < size; ++i)
-        file[i] = char(0x80 | ((i * 37 + 11) & 0x7F));
-    file.replace(0, 4, "DMCU");
-    return file;
-}
 
 QStringList boxTexts(const ScriptedMsgPresenter &boxes)
 {
@@ -111,11 +103,7 @@ void TestTovrinUpgrade::cleanup()
 
 QString TestTovrinUpgrade::WriteFile(const QByteArray &bytes)
 {
-    const QString path = m_dir.filePath(QStringLiteral("fw.bin"));
-    QFile f(path);
-    f.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    f.write(bytes);
-    return path;
+    return FirmwareFiles::WriteFile(m_dir, bytes);
 }
 
 void TestTovrinUpgrade::MakeDialogAndLink()
@@ -168,7 +156,7 @@ void TestTovrinUpgrade::RunFirmwareEntry(const std::function<void()> &onProgress
 void TestTovrinUpgrade::upgradeFromTheMenu()
 {
     MakeDialogAndLink();
-    const QByteArray file = mcuFile(3000);
+    const QByteArray file = FirmwareFiles::MCUOnly(3000);
     g_strHexName = WriteFile(file);
     SimDevice *dev = SimRegistry::instance().device(0);
     dev->setReenumeration(SimDevice::Reenumeration::NewPath);
@@ -208,7 +196,7 @@ void TestTovrinUpgrade::refusedFileLeavesTheLinkUp()
 void TestTovrinUpgrade::refusedEndStepFails()
 {
     MakeDialogAndLink();
-    g_strHexName = WriteFile(mcuFile(600));
+    g_strHexName = WriteFile(FirmwareFiles::MCUOnly(600));
     SimDevice *dev = SimRegistry::instance().device(0);
     dev->armFault(SimFault::make(SimFault::Kind::Nak, CMD_WRITE, BLOCK_SYS, '9'));
     RunFirmwareEntry();
@@ -221,7 +209,7 @@ void TestTovrinUpgrade::refusedEndStepFails()
 void TestTovrinUpgrade::deviceGoneBeforeTheUpgradeLinkFails()
 {
     MakeDialogAndLink();
-    g_strHexName = WriteFile(mcuFile(600));
+    g_strHexName = WriteFile(FirmwareFiles::MCUOnly(600));
     SimDevice *dev = SimRegistry::instance().device(0);
     RunFirmwareEntry([dev] { dev->unplug(); });
     QCOMPARE(boxTexts(*m_pBoxes), QStringList{QStringLiteral("固件更新失败")});
@@ -235,7 +223,7 @@ void TestTovrinUpgrade::deviceGoneBeforeTheUpgradeLinkFails()
 void TestTovrinUpgrade::linkThatCameBackGivesWayToTheUpgrade()
 {
     MakeDialogAndLink();
-    const QByteArray file = mcuFile(600);
+    const QByteArray file = FirmwareFiles::MCUOnly(600);
     g_strHexName = WriteFile(file);
     SimDevice *dev = SimRegistry::instance().device(0);
     RunFirmwareEntry([this, dev] {

@@ -1,5 +1,8 @@
 #include "FirmwareFiles.h"
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <cstring>
 
 namespace FirmwareFiles {
@@ -68,6 +71,15 @@ int SumOfSpan(const QByteArray &file, int first, int last)
     for (int i = first; i <= last; ++i)
         sum ^= quint8(file.at(i));
     return sum;
+}
+
+QString WriteFile(const QTemporaryDir &dir, const QByteArray &bytes, const QString &name)
+{
+    const QString path = dir.filePath(name);
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        f.write(bytes);
+    return path;
 }
 
 }   // namespace FirmwareFiles

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
+
+class QTemporaryDir;
 
 // Firmware files synthesised for the tests: filler bytes that never spell a
 // marker, with the markers put where a case needs them.
@@ -24,5 +27,8 @@ QByteArray PanelOnly(int size, int panelAt, char family = 'D');
 
 // XOR of 0x12 and file bytes first..last, inclusive: an image sum in file offsets.
 int SumOfSpan(const QByteArray &file, int first, int last);
+
+// Writes bytes as the file name in dir, replacing what was there; its path.
+QString WriteFile(const QTemporaryDir &dir, const QByteArray &bytes, const QString &name = QStringLiteral("fw.bin"));
 
 }   // namespace FirmwareFiles

@@ -91,11 +91,7 @@ void TestUpgradeDlg::cleanup()
 
 QString TestUpgradeDlg::WriteFile(const QByteArray &bytes, const QString &name)
 {
-    const QString path = m_dir.filePath(name);
-    QFile f(path);
-    f.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    f.write(bytes);
-    return path;
+    return FirmwareFiles::WriteFile(m_dir, bytes, name);
 }
 
 QStringList TestUpgradeDlg::BoxTexts() const
