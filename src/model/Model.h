@@ -5,6 +5,7 @@
 #include "model/AppSettings.h"
 #include "model/ChannelOps.h"
 #include "model/Constants.h"
+#include "model/CrossoverLimits.h"
 #include "model/GbkText.h"
 #include "model/ImageMutex.h"
 #include "model/ObjectRegistry.h"

@@ -20,6 +20,9 @@ private slots:
     void clipboardRoundTrip();
     void clampBandFreq_data();
     void clampBandFreq();
+    void crossFreqLimits_data();
+    void crossFreqLimits();
+    void moveLinkFollowers();
     void md5();
     void serialLog();
 };
@@ -132,6 +135,56 @@ void TestChannelOps::serialLog()
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), QByteArray("A1\r\nB2\r\n"));
     AppendSerialLine(dir.filePath(QStringLiteral("missing/dir/sn.txt")), QStringLiteral("x"));   // silently nothing
+}
+
+void TestChannelOps::crossFreqLimits_data()
+{
+    QTest::addColumn<bool>("high");
+    QTest::addColumn<int>("hiFreq");
+    QTest::addColumn<int>("loFreq");
+    QTest::addColumn<int>("hz");
+    QTest::addColumn<int>("limited");
+    QTest::newRow("high-pass inside") << true << 80 << 5000 << 120 << 120;
+    QTest::newRow("high-pass held at its low-pass") << true << 80 << 5000 << 6000 << 5000;
+    QTest::newRow("high-pass held at 20 Hz") << true << 80 << 5000 << 5 << 20;
+    QTest::newRow("high-pass past 20 kHz") << true << 80 << 20000 << 30000 << 20000;
+    QTest::newRow("low-pass inside") << false << 80 << 5000 << 3000 << 3000;
+    QTest::newRow("low-pass held at its high-pass") << false << 80 << 5000 << 50 << 80;
+    QTest::newRow("low-pass held at 20 kHz") << false << 80 << 5000 << 25000 << 20000;
+    QTest::newRow("low-pass never below 20 Hz") << false << 0 << 5000 << 10 << 20;
+}
+
+void TestChannelOps::crossFreqLimits()
+{
+    QFETCH(bool, high);
+    QFETCH(int, hiFreq);
+    QFETCH(int, loFreq);
+    QFETCH(int, hz);
+    QFETCH(int, limited);
+    HLPData hlp{};
+    hlp.nHiFreq = quint16(hiFreq);
+    hlp.nLoFreq = quint16(loFreq);
+    QCOMPARE(LimitCrossFreq(hlp, high, hz), limited);
+    QCOMPARE(&HLPFreq(hlp, high), high ? &hlp.nHiFreq : &hlp.nLoFreq);
+    QCOMPARE(&HLPSlope(hlp, high), high ? &hlp.nHiOct : &hlp.nLoOct);
+}
+
+void TestChannelOps::moveLinkFollowers()
+{
+    for (int ch : {0, 3, 5})
+        g_nLinkGroup[ch + 1] = 2;
+    g_nLinkGroup[7 + 1] = 1;
+    g_CurGroup.output[3].nGain = 590;
+    g_CurGroup.output[5].nGain = 100;
+    g_CurGroup.output[7].nGain = 300;
+    const QList<int> moved = MoveLinkFollowers(0, &OutputData::nGain, 20, 0, 600);
+    QCOMPARE(moved, (QList<int>{3, 5}));
+    QCOMPARE(int(g_CurGroup.output[0].nGain), int(g_DefGroup.output[0].nGain));
+    QCOMPARE(int(g_CurGroup.output[3].nGain), 600);
+    QCOMPARE(int(g_CurGroup.output[5].nGain), 120);
+    QCOMPARE(int(g_CurGroup.output[7].nGain), 300);
+    // A channel outside every group leads no one.
+    QVERIFY(MoveLinkFollowers(8, &OutputData::nBassPhase, -10, 20, 200).isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestChannelOps)

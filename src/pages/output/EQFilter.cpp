@@ -679,30 +679,18 @@ bool EQFilter::MoveCross(int x, int /*y*/, int limit, int row)
 
 void EQFilter::SaveCross(int row)
 {
+    if (!isCrossRow(row))
+        return;
+    const bool high = row == kHighPassRow;
     HLPData &own = liveRecord(m_nChannel).hlp;
-    if (row == kHighPassRow) {
-        const int delta = m_nHiFreq - own.nHiFreq;
-        own.nHiFreq = std::uint16_t(m_nHiFreq);
-        for (int k = 0; k < kOutputChannels; ++k) {
-            if (!IsLinkFollower(k, m_nChannel))
-                continue;
-            HLPData &hlp = liveRecord(k).hlp;
-            int v = hlp.nHiFreq + delta;
-            v = std::max(std::min(v, kFreqMaxHz), kFreqMinHz);
-            v = std::min<int>(v, hlp.nLoFreq);
-            hlp.nHiFreq = std::uint16_t(v);
-        }
-    } else if (row == kLowPassRow) {
-        const int delta = m_nLoFreq - own.nLoFreq;
-        own.nLoFreq = std::uint16_t(m_nLoFreq);
-        for (int k = 0; k < kOutputChannels; ++k) {
-            if (!IsLinkFollower(k, m_nChannel))
-                continue;
-            HLPData &hlp = liveRecord(k).hlp;
-            int v = std::min(hlp.nLoFreq + delta, kFreqMaxHz);
-            v = std::max(v, std::max<int>(kFreqMinHz, hlp.nHiFreq));
-            hlp.nLoFreq = std::uint16_t(v);
-        }
+    const int hz = high ? m_nHiFreq : m_nLoFreq;
+    const int delta = hz - HLPFreq(own, high);
+    HLPFreq(own, high) = std::uint16_t(hz);
+    for (int k = 0; k < kOutputChannels; ++k) {
+        if (!IsLinkFollower(k, m_nChannel))
+            continue;
+        HLPData &hlp = liveRecord(k).hlp;
+        HLPFreq(hlp, high) = std::uint16_t(LimitCrossFreq(hlp, high, HLPFreq(hlp, high) + delta));
     }
 }
 

@@ -30,30 +30,6 @@ int CurrentChannel()
     return qBound(0, g_nCurRoute, kOutputChannels - 1);
 }
 
-quint16 &FreqOf(HLPData &hlp, bool high)
-{
-    return high ? hlp.nHiFreq : hlp.nLoFreq;
-}
-
-quint8 &TypeOf(HLPData &hlp, bool high)
-{
-    return high ? hlp.nHiType : hlp.nLoType;
-}
-
-quint8 &SlopeOf(HLPData &hlp, bool high)
-{
-    return high ? hlp.nHiOct : hlp.nLoOct;
-}
-
-// A high-pass stays at or below its own channel's low-pass, a low-pass at or
-// above its high-pass; both inside 20..20000 Hz.
-int FollowerFreq(const HLPData &hlp, bool high, int delta)
-{
-    if (high)
-        return std::min<int>(qBound(kFreqMinHz, hlp.nHiFreq + delta, kFreqMaxHz), hlp.nLoFreq);
-    return std::max<int>(std::min(hlp.nLoFreq + delta, kFreqMaxHz), std::max<int>(kFreqMinHz, hlp.nHiFreq));
-}
-
 // A table index from the device or a file may lie outside the box: it then
 // shows no choice.
 int BoxIndex(int value, int count)
@@ -153,11 +129,13 @@ void HLP_Dlg::StoreFreq(bool high, int hz)
 {
     const int ch = CurrentChannel();
     HLPData &own = liveCross(ch);
-    m_nFreqDelta = hz - FreqOf(own, high);
-    FreqOf(own, high) = quint16(hz);
+    m_nFreqDelta = hz - HLPFreq(own, high);
+    HLPFreq(own, high) = quint16(hz);
     for (int i = 0; i < kOutputChannels; ++i) {
-        if (IsLinkFollower(i, ch))
-            FreqOf(liveCross(i), high) = quint16(FollowerFreq(liveCross(i), high, m_nFreqDelta));
+        if (!IsLinkFollower(i, ch))
+            continue;
+        HLPData &follower = liveCross(i);
+        HLPFreq(follower, high) = quint16(LimitCrossFreq(follower, high, HLPFreq(follower, high) + m_nFreqDelta));
     }
 }
 
@@ -169,11 +147,11 @@ void HLP_Dlg::FreqEntered(bool high, int hz)
     {
         std::lock_guard<std::mutex> lock(g_ImageMutex);
         HLPData &own = liveCross(CurrentChannel());
-        if (hz == FreqOf(own, high))
+        if (hz == HLPFreq(own, high))
             return;
         // The high-pass never lies above the low-pass: the entry is set back
         // to the other filter's corner, and that corner is stored.
-        const int other = FreqOf(own, !high);
+        const int other = HLPFreq(own, !high);
         if (high ? hz > other : hz < other) {
             hz = other;
             limited = true;
@@ -196,9 +174,9 @@ void HLP_Dlg::DialMoved(bool high, int position)
     {
         std::lock_guard<std::mutex> lock(g_ImageMutex);
         HLPData &own = liveCross(CurrentChannel());
-        if (hz == FreqOf(own, high))
+        if (hz == HLPFreq(own, high))
             return;
-        const int other = FreqOf(own, !high);
+        const int other = HLPFreq(own, !high);
         if (high ? hz > other : hz < other) {
             stored = other;
             limited = true;
@@ -220,13 +198,13 @@ void HLP_Dlg::SlopeChosen(bool high, int slope)
         std::lock_guard<std::mutex> lock(g_ImageMutex);
         const int ch = CurrentChannel();
         HLPData &own = liveCross(ch);
-        if (slope == SlopeOf(own, high))
+        if (slope == HLPSlope(own, high))
             return;
-        SlopeOf(own, high) = quint8(slope);
-        type = TypeOf(own, high);
+        HLPSlope(own, high) = quint8(slope);
+        type = HLPType(own, high);
         for (int i = 0; i < kOutputChannels; ++i) {
             if (IsLinkFollower(i, ch))
-                SlopeOf(liveCross(i), high) = quint8(slope);
+                HLPSlope(liveCross(i), high) = quint8(slope);
         }
     }
     UpdateTypeBox(high, slope, type);
@@ -241,12 +219,12 @@ void HLP_Dlg::TypeChosen(bool high, int type)
         std::lock_guard<std::mutex> lock(g_ImageMutex);
         const int ch = CurrentChannel();
         HLPData &own = liveCross(ch);
-        if (type == TypeOf(own, high))
+        if (type == HLPType(own, high))
             return;
-        TypeOf(own, high) = quint8(type);
+        HLPType(own, high) = quint8(type);
         for (int i = 0; i < kOutputChannels; ++i) {
             if (IsLinkFollower(i, ch))
-                TypeOf(liveCross(i), high) = quint8(type);
+                HLPType(liveCross(i), high) = quint8(type);
         }
     }
     emit hlpChanged(RowOf(high));
@@ -278,9 +256,9 @@ void HLP_Dlg::ShowFilter(bool high, const HLPData &hlp)
 {
     HLPData copy = hlp;
     const FilterWidgets w = Widgets(high);
-    const int hz = FreqOf(copy, high);
+    const int hz = HLPFreq(copy, high);
     w.freq->setValueChecked(hz);
-    ShowIndex(w.slope, SlopeOf(copy, high));
+    ShowIndex(w.slope, HLPSlope(copy, high));
     ShowDialAt(w.dial, hz);
 }
 
@@ -295,7 +273,7 @@ void HLP_Dlg::InitHLPData()
     if (g_bDataLocked) {
         for (bool high : {true, false}) {
             ShowFilter(high, hlp);
-            ShowIndex(Widgets(high).type, TypeOf(hlp, high));
+            ShowIndex(Widgets(high).type, HLPType(hlp, high));
         }
         return;
     }
@@ -305,7 +283,7 @@ void HLP_Dlg::InitHLPData()
         w.freq->setValueRange(kFreqMinHz, kFreqMaxHz);
     }
     ShowFilter(m_bHighPass, hlp);
-    UpdateTypeBox(m_bHighPass, SlopeOf(hlp, m_bHighPass), TypeOf(hlp, m_bHighPass));
+    UpdateTypeBox(m_bHighPass, HLPSlope(hlp, m_bHighPass), HLPType(hlp, m_bHighPass));
 }
 
 void HLP_Dlg::UpdateLanguage()
