@@ -82,6 +82,8 @@ extern const quint8 g_nDefCHTypes[kOutputChannels];
 
 // An output channel number, 0..11.
 constexpr bool IsValidChannel(int ch) { return ch >= 0 && ch < kOutputChannels; }
+// The current output channel, held inside 0..11 for the editors that index by it.
+inline int CurrentOutputChannel() { return qBound(0, g_nCurRoute, kOutputChannels - 1); }
 // Speaker-type code of output channel ch (0..11) in the live system block.
 inline int ChannelSpeakerType(int ch) { return g_SYSData.nCHType[ch]; }
 

@@ -145,6 +145,8 @@ const QStringList &knownAbsentPictures()
     static const QStringList names{
         QStringLiteral("HLP/Dial_Freq_BK"),
         QStringLiteral("HLP/TUIZI"),
+        QStringLiteral("Public/EQ/HLPFreq_Open"),
+        QStringLiteral("Public/EQ/HLPFreq_Close"),
     };
     return names;
 }

@@ -249,6 +249,57 @@
     </message>
 </context>
 <context>
+    <name>HPFForm</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>高通滤波器</source>
+        <translation>High-pass</translation>
+    </message>
+    <message>
+        <source>类型</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>频率</source>
+        <translation>Freq.</translation>
+    </message>
+    <message>
+        <source>斜率</source>
+        <translation>Slope</translation>
+    </message>
+    <message>
+        <source>-</source>
+        <translation>-</translation>
+    </message>
+    <message>
+        <source>+</source>
+        <translation>+</translation>
+    </message>
+    <message>
+        <source>宁克-锐</source>
+        <translation>Linkwitz</translation>
+    </message>
+    <message>
+        <source>巴特沃斯</source>
+        <translation>Butterworth</translation>
+    </message>
+    <message>
+        <source>贝塞尔</source>
+        <translation>Bessel</translation>
+    </message>
+    <message>
+        <source>空</source>
+        <translation>None</translation>
+    </message>
+    <message>
+        <source>低通滤波器</source>
+        <translation>Low-pass</translation>
+    </message>
+</context>
+<context>
     <name>LinkButton</name>
     <message>
         <source>取消联调</source>
@@ -257,6 +308,45 @@
     <message>
         <source>默认联调</source>
         <translation>Default pairs</translation>
+    </message>
+</context>
+<context>
+    <name>PhaseGainForm</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>通道设置</source>
+        <translation>Channel settings</translation>
+    </message>
+    <message>
+        <source>增益</source>
+        <translation>Gain</translation>
+    </message>
+    <message>
+        <source>低音相位</source>
+        <translation>Bass phase</translation>
+    </message>
+    <message>
+        <source>-</source>
+        <translation>-</translation>
+    </message>
+    <message>
+        <source>+</source>
+        <translation>+</translation>
+    </message>
+    <message>
+        <source>反相</source>
+        <translation>Inverted</translation>
+    </message>
+    <message>
+        <source>正相</source>
+        <translation>Normal</translation>
+    </message>
+    <message>
+        <source>相位</source>
+        <translation>Phase</translation>
     </message>
 </context>
 </TS>

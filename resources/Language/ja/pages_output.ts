@@ -249,6 +249,57 @@
     </message>
 </context>
 <context>
+    <name>HPFForm</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>高通滤波器</source>
+        <translation>ハイパス</translation>
+    </message>
+    <message>
+        <source>类型</source>
+        <translation>タイプ</translation>
+    </message>
+    <message>
+        <source>频率</source>
+        <translation>周波数</translation>
+    </message>
+    <message>
+        <source>斜率</source>
+        <translation>傾き</translation>
+    </message>
+    <message>
+        <source>-</source>
+        <translation>-</translation>
+    </message>
+    <message>
+        <source>+</source>
+        <translation>+</translation>
+    </message>
+    <message>
+        <source>宁克-锐</source>
+        <translation>L-R</translation>
+    </message>
+    <message>
+        <source>巴特沃斯</source>
+        <translation>バターワース</translation>
+    </message>
+    <message>
+        <source>贝塞尔</source>
+        <translation>ベッセル</translation>
+    </message>
+    <message>
+        <source>空</source>
+        <translation>なし</translation>
+    </message>
+    <message>
+        <source>低通滤波器</source>
+        <translation>ローパス</translation>
+    </message>
+</context>
+<context>
     <name>LinkButton</name>
     <message>
         <source>取消联调</source>
@@ -257,6 +308,45 @@
     <message>
         <source>默认联调</source>
         <translation>初期ペア</translation>
+    </message>
+</context>
+<context>
+    <name>PhaseGainForm</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>通道设置</source>
+        <translation>チャンネル設定</translation>
+    </message>
+    <message>
+        <source>增益</source>
+        <translation>ゲイン</translation>
+    </message>
+    <message>
+        <source>低音相位</source>
+        <translation>低音位相</translation>
+    </message>
+    <message>
+        <source>-</source>
+        <translation>-</translation>
+    </message>
+    <message>
+        <source>+</source>
+        <translation>+</translation>
+    </message>
+    <message>
+        <source>反相</source>
+        <translation>逆相</translation>
+    </message>
+    <message>
+        <source>正相</source>
+        <translation>正相</translation>
+    </message>
+    <message>
+        <source>相位</source>
+        <translation>位相</translation>
     </message>
 </context>
 </TS>

@@ -25,11 +25,6 @@ HLPData &liveCross(int ch)
     return g_CurGroup.output[ch].hlp;
 }
 
-int CurrentChannel()
-{
-    return qBound(0, g_nCurRoute, kOutputChannels - 1);
-}
-
 // A table index from the device or a file may lie outside the box: it then
 // shows no choice.
 int BoxIndex(int value, int count)
@@ -127,7 +122,7 @@ void HLP_Dlg::SetFilterMode(bool bHighPass)
 
 void HLP_Dlg::StoreFreq(bool high, int hz)
 {
-    const int ch = CurrentChannel();
+    const int ch = CurrentOutputChannel();
     HLPData &own = liveCross(ch);
     m_nFreqDelta = hz - HLPFreq(own, high);
     HLPFreq(own, high) = quint16(hz);
@@ -146,7 +141,7 @@ void HLP_Dlg::FreqEntered(bool high, int hz)
     bool limited = false;
     {
         std::lock_guard<std::mutex> lock(g_ImageMutex);
-        HLPData &own = liveCross(CurrentChannel());
+        HLPData &own = liveCross(CurrentOutputChannel());
         if (hz == HLPFreq(own, high))
             return;
         // The high-pass never lies above the low-pass: the entry is set back
@@ -173,7 +168,7 @@ void HLP_Dlg::DialMoved(bool high, int position)
     bool limited = false;
     {
         std::lock_guard<std::mutex> lock(g_ImageMutex);
-        HLPData &own = liveCross(CurrentChannel());
+        HLPData &own = liveCross(CurrentOutputChannel());
         if (hz == HLPFreq(own, high))
             return;
         const int other = HLPFreq(own, !high);
@@ -196,7 +191,7 @@ void HLP_Dlg::SlopeChosen(bool high, int slope)
     int type = 0;
     {
         std::lock_guard<std::mutex> lock(g_ImageMutex);
-        const int ch = CurrentChannel();
+        const int ch = CurrentOutputChannel();
         HLPData &own = liveCross(ch);
         if (slope == HLPSlope(own, high))
             return;
@@ -217,7 +212,7 @@ void HLP_Dlg::TypeChosen(bool high, int type)
         return;
     {
         std::lock_guard<std::mutex> lock(g_ImageMutex);
-        const int ch = CurrentChannel();
+        const int ch = CurrentOutputChannel();
         HLPData &own = liveCross(ch);
         if (type == HLPType(own, high))
             return;
@@ -264,7 +259,7 @@ void HLP_Dlg::ShowFilter(bool high, const HLPData &hlp)
 
 void HLP_Dlg::InitHLPData()
 {
-    const int ch = CurrentChannel();
+    const int ch = CurrentOutputChannel();
     HLPData hlp;
     {
         std::lock_guard<std::mutex> lock(g_ImageMutex);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/Model.h"
+#include "widgets/MsgPresenter.h"
 #include "widgets/NumSpin.h"
 #include "widgets/WidgetKit.h"
 
@@ -8,6 +9,7 @@
 #include <QtTest>
 
 #include <cstring>
+#include <memory>
 #include <mutex>
 
 // Shared set-up of the output editor tests: a fresh image, the theme paths as
@@ -110,3 +112,36 @@ inline void TypeIntoField(NumSpin *field, const QString &text)
     QTest::keyClicks(field, text);
     field->clearFocus();
 }
+
+// A form under test, shown and active, with every message box it raises
+// recorded: end() gives the number of boxes, which a test expects to be 0.
+template <typename Form>
+class ShownForm
+{
+public:
+    void begin() { m_boxes.reset(new ScriptedMsgPresenter); }
+    bool show(Form *form)
+    {
+        m_form.reset(form);
+        form->show();
+        form->activateWindow();
+        return QTest::qWaitForWindowActive(form);
+    }
+    Form *form() const { return m_form.get(); }
+    template <typename T>
+    T *child(const char *name) const
+    {
+        return m_form->template findChild<T *>(QLatin1String(name));
+    }
+    int end()
+    {
+        m_form.reset();
+        const int boxes = m_boxes->requests().size();
+        m_boxes.reset();
+        return boxes;
+    }
+
+private:
+    std::unique_ptr<Form> m_form;
+    std::unique_ptr<ScriptedMsgPresenter> m_boxes;
+};
