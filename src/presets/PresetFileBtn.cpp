@@ -238,15 +238,19 @@ void PresetFileBtn::UndoCompleteLoadMute(DataCommunication *worker)
 void PresetFileBtn::Slot_DownALLPreset_Func()
 {
     m_pTimer->stop();
-    DataCommunication *worker = m_pArmedWorker.data();
+    const QPointer<DataCommunication> worker = m_pArmedWorker;
     m_pArmedWorker = nullptr;
     // The link that muted for this file must still be the live one.
-    if (!worker || worker != PresetHooks::LiveWorker())
+    const auto stillLive = [&worker] { return worker && worker == PresetHooks::LiveWorker(); };
+    if (!stillLive())
         return;
     PresetHooks::SetFlag(g_bTransferPending, true);
     PresetHooks::SetEditHold(kCompleteLoadHoldMs);
     if (!m_Document.LoadPresetFile(m_strAllLoadPath, false)) {
-        UndoCompleteLoadMute(worker);
+        // The rejection's messages wait for the user; a link that ended
+        // meanwhile took its worker and its transfer with it.
+        if (stillLive())
+            UndoCompleteLoadMute(worker);
         PresetHooks::SetFlag(g_bTransferPending, false);
         return;
     }

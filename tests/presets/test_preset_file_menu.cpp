@@ -23,7 +23,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
+#include <utility>
 
 using namespace PresetTest;
 using namespace PresetUi;
@@ -41,6 +43,21 @@ enum MenuEntry {
 
 constexpr int kResultMs = 2200;
 const QString kWholeRecordReads = QStringLiteral("R(4,%1,119,%2)");
+
+// Runs an action while a box is up, as the program's modal boxes let the
+// event loop run meanwhile.
+class PresenterWithHook : public ScriptedMsgPresenter
+{
+public:
+    std::function<void()> whileShown;
+
+    int present(const MsgRequest &request) override
+    {
+        if (whileShown)
+            std::exchange(whileShown, nullptr)();
+        return ScriptedMsgPresenter::present(request);
+    }
+};
 
 QStringList BoxTexts(const ScriptedMsgPresenter &boxes)
 {
@@ -116,6 +133,7 @@ private slots:
     void completeOpenDownloadsEverything();
     void rejectedCompleteFileChangesNothing_data();
     void rejectedCompleteFileChangesNothing();
+    void linkEndingWhileARejectionShowsSendsNothing();
     void twoChoicesWithinTheDelayLoadOnce();
     void lostLinkBeforeTheDelayLoadsNothing_data();
     void lostLinkBeforeTheDelayLoadsNothing();
@@ -588,6 +606,35 @@ void TestPresetFileMenu::rejectedCompleteFileChangesNothing()
     QCOMPARE(WithoutStatusReads(m_rig->describedSinceMark()),
              (QStringList{QStringLiteral("W(9,5,0,0)"), QStringLiteral("W(9,5,0,0)")}));
     QCOMPARE(int(quint8(m_rig->device()->state().sys[SimLayout::kSysMainOn])), 1);
+}
+
+void TestPresetFileMenu::linkEndingWhileARejectionShowsSendsNothing()
+{
+    Connect();
+    m_boxes.reset();
+    auto *boxes = new PresenterWithHook;
+    m_boxes.reset(boxes);
+    const QString path = PathOf(QStringLiteral("bad.jsah"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(300, '\x7f'));
+    file.close();
+    // The link ends while the rejection is on screen, and its worker is
+    // released as the program releases a stopped one.
+    bool ended = false;
+    boxes->whileShown = [this, &ended] {
+        TakeLinkDown();
+        m_rig->newWorker();
+        ended = true;
+    };
+
+    m_files->answer(path);
+    Trigger(ENTRY_OPEN_ALL);
+    QTRY_VERIFY(ended);
+    QCOMPARE(BoxTexts(*boxes), QStringList{QStringLiteral("无有效音效数据")});
+    // Nothing is left queued for the next link to send.
+    QCOMPARE(DeviceTest::QueuedCodes(), QList<int>());
+    QVERIFY(!g_bTransferPending);
 }
 
 void TestPresetFileMenu::twoChoicesWithinTheDelayLoadOnce()
