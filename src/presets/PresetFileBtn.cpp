@@ -270,9 +270,15 @@ void PresetFileBtn::OnSaveAllPreset()
     m_strAllSavePath = ChooseFile(true, tr("保存整机场景"), true);
     if (m_strAllSavePath.isEmpty())
         return;
+    RememberDirectoryOf(m_strAllSavePath);
+    // The file dialog waited for the user: a link that ended meanwhile would
+    // leave the reads to the next one, which would write the file unasked.
+    if (!PresetHooks::LiveWorker()) {
+        ShowMsgBox(tr("保存整机场景错误"), MSG_ERROR, MSG_BTN_NONE, kResultMsgMs);
+        return;
+    }
     PresetHooks::SetFlag(g_bReqAllUserProgrom, true);
     m_bAllSavePending = true;
-    RememberDirectoryOf(m_strAllSavePath);
 }
 
 void PresetFileBtn::SaveAllPresetFile()

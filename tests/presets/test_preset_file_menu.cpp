@@ -130,6 +130,7 @@ private slots:
 
     void completeSaveHoldsTheDeviceSlots();
     void unplugDuringTheReadsWritesNoFile();
+    void linkEndedInTheSaveDialogReadsNothingLater();
     void completeOpenDownloadsEverything();
     void rejectedCompleteFileChangesNothing_data();
     void rejectedCompleteFileChangesNothing();
@@ -523,6 +524,30 @@ void TestPresetFileMenu::unplugDuringTheReadsWritesNoFile()
     emit m_rig->worker()->readOutAllData();
     QVERIFY(!QFile::exists(path));
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList());
+}
+
+void TestPresetFileMenu::linkEndedInTheSaveDialogReadsNothingLater()
+{
+    Connect();
+    const QString path = PathOf(QStringLiteral("gone.jsah"));
+    // The device goes away while the user picks the file.
+    PresetFileBtn::SetFileChooser([this, &path](QWidget *, const PresetFileBtn::FileRequest &) {
+        TakeLinkDown();
+        return path;
+    });
+    Trigger(ENTRY_SAVE_ALL);
+    QCOMPARE(BoxTexts(*m_boxes), QStringList{QStringLiteral("保存整机场景错误")});
+    QCOMPARE(m_boxes->requests().first().icon, int(MSG_ERROR));
+
+    // The next link reads no stored group for it and no file appears.
+    m_rig->newWorker();
+    g_bConnected = true;
+    connect(m_rig->worker(), &DataCommunication::readOutAllData, m_btn.get(), &PresetFileBtn::SaveAllPresetFile);
+    m_rig->markFrames();
+    QVERIFY(m_rig->settle());
+    QCOMPARE(WithoutStatusReads(m_rig->describedSinceMark()), QStringList());
+    QVERIFY(!QFile::exists(path));
+    QCOMPARE(m_boxes->requests().size(), 1);
 }
 
 void TestPresetFileMenu::completeOpenDownloadsEverything()
