@@ -913,7 +913,10 @@ void Tovrin::OnLinkDown(DeviceLink::LinkEnd end)
         break;
     }
     // After the link's own notice: a complete save it cut short says so next.
+    // The notice waits for its time, and a device back meanwhile is linked again.
     m_pUi->QB_File_Menu->setUSBActionsEnabled(false);
+    if (g_bConnected)
+        m_pUi->QB_File_Menu->setUSBActionsEnabled(true);
     update();
 }
 

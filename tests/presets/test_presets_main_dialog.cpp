@@ -31,7 +31,9 @@
 
 #include <cstddef>
 #include <cstring>
+#include <functional>
 #include <memory>
+#include <utility>
 
 using namespace PresetTest;
 using namespace PresetUi;
@@ -52,6 +54,8 @@ SimRegistry &Sim()
 // The pattern records hold values the equaliser page's fields cannot show: the
 // data-error question its reload asks is answered "ignore" (never the factory
 // reset it offers) and kept out of the program boxes the tests count.
+// A test may run an action the first time a box with a given text is up, as
+// the program's modal boxes let the event loop run meanwhile.
 class PresetBoxes : public ScriptedMsgPresenter
 {
 public:
@@ -60,8 +64,13 @@ public:
     {
         if (request.kind == MsgRequest::DataErrorQuestion)
             return DATA_ERROR_IGNORE;
+        if (whileShown && request.text == hookedText)
+            std::exchange(whileShown, nullptr)();
         return ScriptedMsgPresenter::present(request);
     }
+
+    QString hookedText;
+    std::function<void()> whileShown;
 };
 
 QStringList BoxTexts(const ScriptedMsgPresenter &boxes)
@@ -101,6 +110,7 @@ private slots:
     void cleanup();
 
     void fileButtonFollowsTheLink();
+    void deviceBackDuringTheUnlinkNoticeKeepsItsEntries();
     void singleFileRoundTrip();
     void completeSaveHoldsTheDeviceSlots();
     void completeFileReachesTheDevice();
@@ -116,7 +126,7 @@ private:
     void Trigger(int entry);
 
     std::unique_ptr<Tovrin> m_pDlg;
-    std::unique_ptr<ScriptedMsgPresenter> m_pBoxes;
+    std::unique_ptr<PresetBoxes> m_pBoxes;
     std::unique_ptr<ScriptedFiles> m_pFiles;
     std::unique_ptr<QTemporaryDir> m_pDir;
 };
@@ -202,6 +212,26 @@ void TestPresetsMainDialog::fileButtonFollowsTheLink()
     QVERIFY(!actions.at(ENTRY_SAVE_ALL)->isEnabled());
     QVERIFY(!actions.at(1)->isEnabled());
     QVERIFY(actions.at(ENTRY_SAVE_SINGLE)->isEnabled());
+}
+
+void TestPresetsMainDialog::deviceBackDuringTheUnlinkNoticeKeepsItsEntries()
+{
+    MakeDialog();
+    QVERIFY(WaitLinked());
+    // A loose plug: the device is back and linked before the notice closes.
+    bool relinked = false;
+    m_pBoxes->hookedText = QStringLiteral("USB连接已断开");
+    m_pBoxes->whileShown = [this, &relinked] {
+        Sim().device(0)->plug();
+        relinked = WaitLinked();
+    };
+    Sim().device(0)->unplug();
+    QTRY_VERIFY_WITH_TIMEOUT(!m_pBoxes->requests().isEmpty(), kLinkTimeoutMs);
+    QVERIFY(relinked);
+    QVERIFY(g_bConnected);
+    const QList<QAction *> actions = FileButton()->menu()->actions();
+    for (int entry : {0, 1, int(ENTRY_OPEN_ALL), int(ENTRY_SAVE_ALL)})
+        QVERIFY2(actions.at(entry)->isEnabled(), qPrintable(actions.at(entry)->text()));
 }
 
 void TestPresetsMainDialog::singleFileRoundTrip()
