@@ -264,6 +264,7 @@ void Tovrin::UpdateAllPages(bool keepLock)
         }
         UpdateEncryState();
         UpdateNumSpinList();
+        EndStaleLockDialog();
     }
     m_pEQForm->InitEQData();
     m_pDelayForm->InitDelayData();
@@ -455,6 +456,15 @@ void Tovrin::on_QBtn_Encry_clicked()
     // The button toggled its own pressed look; the lock state decides it.
     UpdateEncryState();
     UpdateNumSpinList();
+}
+
+// An open lock dialog acts on the state it was opened in. Records read
+// since with another state would be locked under its password, or cleared.
+void Tovrin::EndStaleLockDialog()
+{
+    EncryPwd_Dlg *dialog = m_pEncryPwdDlg.data();
+    if (dialog && dialog->isVisible() && dialog->isLockedState() != bool(g_bDataLocked))
+        dialog->reject();
 }
 
 void Tovrin::Slot_OpenSourcePresetDlg()

@@ -19,6 +19,7 @@ class Tovrin;
 class DataCommunication;
 class DelayForm;
 class EQForm;
+class EncryPwd_Dlg;
 struct DeviceBackend;
 class myPushButton;
 class LoadDisplayDlg;
@@ -144,6 +145,7 @@ private:
     void BuildPages();
     void ApplyUIScale();
     void UpdateEncryState();
+    void EndStaleLockDialog();
     void PlaceLockCover();
     void UpdateEncryButtonText();
     void SetEffectBit(int bit, bool on);
@@ -185,7 +187,7 @@ private:
     LoadDisplayDlg *m_pLoadDlg = nullptr;
     QPointer<UpgradeProcessDlg> m_pUpgradeProcessDlg;
     SensitivityDialog *m_pSensitivityDlg = nullptr;
-    QPointer<QDialog> m_pEncryPwdDlg;
+    QPointer<EncryPwd_Dlg> m_pEncryPwdDlg;
     QDialog *m_pAdvDlg = nullptr;
     QDialog *m_pSetLinkDlg = nullptr;
     QLabel *m_pLabelEncry = nullptr;

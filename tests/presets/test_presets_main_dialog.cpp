@@ -117,6 +117,8 @@ private slots:
     void linkLostBeforeTheDelayLeavesNoTransfer();
     void lockedMarkerFromAFileLocksTheEditors();
     void lockButtonLocksAndUnlocksTheDevice();
+    void lockDialogEndsWhenTheReadLockStateDiffers_data();
+    void lockDialogEndsWhenTheReadLockStateDiffers();
     void sourcePresetsEndWithAPageReload();
 
 private:
@@ -417,6 +419,65 @@ void TestPresetsMainDialog::lockButtonLocksAndUnlocksTheDevice()
     QTRY_COMPARE_WITH_TIMEOUT(SimOutput(Sim().device(0)->state(), 0, 11).at(kMarkerOffset),
                               char(LOCK_MARKER_UNLOCKED), kLinkTimeoutMs);
     QVERIFY(m_pBoxes->requests().isEmpty());
+}
+
+void TestPresetsMainDialog::lockDialogEndsWhenTheReadLockStateDiffers_data()
+{
+    QTest::addColumn<bool>("deviceLocked");
+    // Opened unlocked, it would lock the device's data under a password of its own.
+    QTest::newRow("a locked device arrives") << true;
+    // Opened locked, it would clear data that is no longer locked.
+    QTest::newRow("an unlocked device arrives") << false;
+}
+
+void TestPresetsMainDialog::lockDialogEndsWhenTheReadLockStateDiffers()
+{
+    QFETCH(bool, deviceLocked);
+    const QByteArray devicePassword("Dev123");
+    SimState state = Sim().device(0)->state();
+    for (int ch = 0; ch < kOutputChannels; ++ch) {
+        QByteArray record = Pattern(ch, 6);
+        record[kMarkerOffset] = char(deviceLocked ? LOCK_MARKER_LOCKED : LOCK_MARKER_UNLOCKED);
+        if (ch == 0)
+            record.replace(kPasswordOffset, 6, devicePassword);
+        PutSimOutput(state, 0, ch, record);
+    }
+    Sim().device(0)->setState(state);
+    MakeDialog();
+    if (!deviceLocked) {
+        QByteArray record = Pattern(0, 7);
+        record[kMarkerOffset] = char(LOCK_MARKER_LOCKED);
+        record.replace(kPasswordOffset, 6, QByteArray("Old789"));
+        PutOutput(g_CurGroup, 0, record);
+        m_pDlg->UpdateAllPages(false);
+    }
+    QCOMPARE(bool(g_bDataLocked), !deviceLocked);
+
+    bool read = false;
+    bool stillOpen = false;
+    WhenShown<EncryPwd_Dlg>([&, this](EncryPwd_Dlg *dialog) {
+        const QPointer<EncryPwd_Dlg> opened(dialog);
+        // The device is plugged in while the dialog is open.
+        read = WaitLinked();
+        if (!opened || !opened->isVisible())
+            return;
+        stillOpen = true;
+        if (deviceLocked)
+            TypePassword(opened, QStringLiteral("New456"));
+        else
+            QTest::mouseClick(opened->findChild<QPushButton *>(QStringLiteral("QB_skip")), Qt::LeftButton);
+    });
+    QTest::mouseClick(m_pDlg->findChild<QPushButton *>(QStringLiteral("QBtn_Encry")), Qt::LeftButton);
+    QVERIFY(read);
+    QVERIFY(!stillOpen);
+    QCOMPARE(bool(g_bDataLocked), deviceLocked);
+    QCOMPARE(OutputBytes(g_CurGroup, 3), [&] {
+        QByteArray record = Pattern(3, 6);
+        record[kMarkerOffset] = char(deviceLocked ? LOCK_MARKER_LOCKED : LOCK_MARKER_UNLOCKED);
+        return record;
+    }());
+    QCOMPARE(OutputBytes(g_CurGroup, 0).mid(kPasswordOffset, 6), devicePassword);
+    QCOMPARE(QByteArray(g_szLockPwd, 6), devicePassword);
 }
 
 void TestPresetsMainDialog::sourcePresetsEndWithAPageReload()
