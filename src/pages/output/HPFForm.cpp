@@ -15,7 +15,7 @@
 
 namespace {
 constexpr int kFilterTypes = 3;
-constexpr int kFormSlopeMax = 7;       // 48 dB/octave; "off" is the switch's business
+constexpr int kFormSlopeMax = 7;       // 48 dB/octave: this form sets no "off" slope
 constexpr int kFirstOrderSlope = 0;    // 6 dB/octave: a filter without a type
 constexpr int kSliderTopMargin = 2;
 constexpr int kStepButtonWidth = 20;
@@ -75,6 +75,25 @@ HPFForm::HPFForm(QWidget *parent)
     const QString close = g_strPublicPath + QStringLiteral("EQ/HLPFreq_Close");
     ui->QB_HiFreq_switch->setImages(open, open, close, close, QString(), QString());
 
+    SetUpSliders();
+    // "Off" (slope 8) can come from the crossover panel: the field shows it
+    // instead of calling it a data error, but this form does not set it.
+    ui->spinBox_oct->setNumType(NUM_SLOPE, false);
+    ui->spinBox_oct->setValueRange(0, kSlopeOff);
+    ui->QSP_HiFreq->setNumType(NUM_XOVER_FREQ, false);
+    ui->QSP_HiFreq->setValueRange(kFreqMinHz, kFreqMaxHz);
+
+    connect(ui->QSP_HiFreq, &NumSpin::spinValue_Changed, this, &HPFForm::SLOT_HiFreq_SpinChanged);
+    connect(ui->QSlider_type, &PixmapSlider::valueChanged, this, &HPFForm::Slot_slidertype_Changed);
+    connect(ui->QSlider_freq, &PixmapSlider::valueChanged, this, &HPFForm::Slot_sliderfreq_Changed);
+    connect(ui->QSlider_oct, &PixmapSlider::valueChanged, this, &HPFForm::Slot_sliderOct_Changed);
+    connect(ui->spinBox_oct, &NumSpin::spinValue_Changed, this, &HPFForm::Slot_spinOct_Changed);
+    connect(ui->QBtn_DelayAdd, &CustomButton::mouseClicked, this, &HPFForm::SLOT_HLP_Add);
+    connect(ui->QBtn_DelayRedu, &CustomButton::mouseClicked, this, &HPFForm::SLOT_HLP_Redu);
+}
+
+void HPFForm::SetUpSliders()
+{
     const QString lit = g_strOutputPath + QStringLiteral("HLP_Focus");
     const QString plain = g_strOutputPath + QStringLiteral("HLP_Normal");
     const QString thumb = g_strOutputPath + QStringLiteral("Out_Gain_Thumb");
@@ -91,20 +110,6 @@ HPFForm::HPFForm(QWidget *parent)
         s.slider->setRange(0, s.maximum);
         s.slider->setMargins(0, kSliderTopMargin, 0, 0);
     }
-    // "Off" (slope 8) can come from the crossover panel: the field shows it
-    // instead of calling it a data error, but this form does not set it.
-    ui->spinBox_oct->setNumType(NUM_SLOPE, false);
-    ui->spinBox_oct->setValueRange(0, kSlopeOff);
-    ui->QSP_HiFreq->setNumType(NUM_XOVER_FREQ, false);
-    ui->QSP_HiFreq->setValueRange(kFreqMinHz, kFreqMaxHz);
-
-    connect(ui->QSP_HiFreq, &NumSpin::spinValue_Changed, this, &HPFForm::SLOT_HiFreq_SpinChanged);
-    connect(ui->QSlider_type, &PixmapSlider::valueChanged, this, &HPFForm::Slot_slidertype_Changed);
-    connect(ui->QSlider_freq, &PixmapSlider::valueChanged, this, &HPFForm::Slot_sliderfreq_Changed);
-    connect(ui->QSlider_oct, &PixmapSlider::valueChanged, this, &HPFForm::Slot_sliderOct_Changed);
-    connect(ui->spinBox_oct, &NumSpin::spinValue_Changed, this, &HPFForm::Slot_spinOct_Changed);
-    connect(ui->QBtn_DelayAdd, &CustomButton::mouseClicked, this, &HPFForm::SLOT_HLP_Add);
-    connect(ui->QBtn_DelayRedu, &CustomButton::mouseClicked, this, &HPFForm::SLOT_HLP_Redu);
 }
 
 HPFForm::~HPFForm()

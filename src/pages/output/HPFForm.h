@@ -50,6 +50,7 @@ private slots:
     void SLOT_HLP_Redu();
 
 private:
+    void SetUpSliders();
     int Row() const;
     HLPData ShownRecord() const;
     QString TypeName(int type) const;
