@@ -30,6 +30,11 @@ QList<int> DelayGroupMembers(int ch)
     return members;
 }
 
+int ShownDelay(int ch)
+{
+    return qMin(int(g_CurGroup.output[ch].nDelay), int(kDelayMax));
+}
+
 void SetDelayLinkGroup(int ch, int group)
 {
     if (!IsValidChannel(ch))
@@ -42,10 +47,8 @@ void SetDelayLinkGroup(int ch, int group)
 QList<int> MoveGroupDelays(int ch, int delta)
 {
     const QList<int> members = DelayGroupMembers(ch);
-    for (int i : members) {
-        std::uint16_t &delay = g_CurGroup.output[i].nDelay;
-        delay = std::uint16_t(qBound(0, delay + delta, int(kDelayMax)));
-    }
+    for (int i : members)
+        g_CurGroup.output[i].nDelay = std::uint16_t(qBound(0, ShownDelay(i) + delta, int(kDelayMax)));
     return members;
 }
 

@@ -14,11 +14,16 @@
 // channel order; empty when ch is in no group.
 QList<int> DelayGroupMembers(int ch);
 
+// The delay of ch as its strip shows it: a value past 20 ms, from a device or a
+// file, counts as the 20 ms its fields show, so that an edit moves the group by
+// the difference the user sees.
+int ShownDelay(int ch);
+
 // Puts ch into delay link group 1..6, or into none with 0: the table and the
 // flag bits together.
 void SetDelayLinkGroup(int ch, int group);
 
-// Moves every member of ch's group by delta from its own delay, within 0..1920.
+// Moves every member of ch's group by delta from its own shown delay, within 0..1920.
 // Returns the members, whose strips need a refresh.
 QList<int> MoveGroupDelays(int ch, int delta);
 

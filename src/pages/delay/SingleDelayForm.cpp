@@ -270,7 +270,7 @@ void SingleDelayForm::ApplyDelay(int value, const QObject *source)
         std::uint16_t &delay = LiveRecord().nDelay;
         if (value == delay)
             return;
-        m_nLastDelta = value - delay;
+        m_nLastDelta = value - ShownDelay(m_nRoute);
         delay = std::uint16_t(value);
         members = MoveGroupDelays(m_nRoute, m_nLastDelta);
     }

@@ -290,6 +290,12 @@ void TestDelayLink::delayEditMovesItsGroup_data()
         << Twelve({1, 1, 2, 2}) << Twelve({10, 20, 30, 40}) << 2 << QStringList{"1"} << Twelve({10, 20, 96, 106});
     QTest::newRow("the same value spreads nothing")
         << Twelve({1, 1}) << Twelve({480, 100}) << 0 << QStringList{"5"} << Twelve({480, 100});
+    // A byte pair past 20 ms, from the device, shows as 20 ms: the members move by
+    // the difference the user sees, not by one measured from the hidden value.
+    QTest::newRow("own delay past 20 ms counts as 20 ms")
+        << Twelve({1, 1}) << Twelve({3000, 100}) << 0 << QStringList{"19.990"} << Twelve({1919, 99});
+    QTest::newRow("member past 20 ms moves from 20 ms")
+        << Twelve({1, 1}) << Twelve({1000, 2500}) << 0 << QStringList{"10"} << Twelve({960, 1880});
 }
 
 void TestDelayLink::delayEditMovesItsGroup()
@@ -299,6 +305,8 @@ void TestDelayLink::delayEditMovesItsGroup()
     QFETCH(int, channel);
     QFETCH(QStringList, edits);
     QFETCH(QList<int>, expected);
+    // Delays past 20 ms ask their data-error question; the other answer resets the device.
+    m_pBoxes->setDefaultAnswer(DATA_ERROR_IGNORE);
     LinkWithDelays(delays);
     JoinGroups(groups);
     const int writesBefore = OutputWrites(channel, kChannelSettingsItem);
