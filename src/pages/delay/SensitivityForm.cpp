@@ -30,7 +30,9 @@ SensitivityForm::~SensitivityForm()
 
 QString SensitivityForm::FirstEntryText()
 {
-    return g_strDeviceVersion.endsWith(kHighVoltageSuffix) ? QStringLiteral("28VPP") : QStringLiteral("18VPP");
+    // The worker writes the version text under the image lock when a device answers.
+    const QString version = WithImageLock([] { return g_strDeviceVersion; });
+    return version.endsWith(kHighVoltageSuffix) ? QStringLiteral("28VPP") : QStringLiteral("18VPP");
 }
 
 void SensitivityForm::SetInputIndex(int n)
