@@ -635,11 +635,12 @@ void styleDial(QPainter &p, const QRectF &full, const PicOptions &o)
 // ---- delay page: car, speakers, link and mute buttons -----------------------------------
 
 // The car seen from above, front up: body, glass, wheels and lights. The compact car
-// leaves room at its sides for the speaker buttons that overlap it.
+// is drawn narrower, so that the speaker columns beside it, which stand a little
+// right of its centre, leave its mirrors and wheels clear.
 void styleCar(QPainter &p, const QRectF &full, const PicOptions &o)
 {
     const bool compact = optionFlag(o, QStringLiteral("compact"));
-    const qreal inset = full.width() * (compact ? 0.2 : 0.1);
+    const qreal inset = full.width() * (compact ? 0.25 : 0.1);
     const QRectF body = full.adjusted(inset, full.height() * 0.01, -inset, -full.height() * 0.01);
     const qreal w = body.width();
     const qreal h = body.height();
