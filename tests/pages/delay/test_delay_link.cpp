@@ -9,11 +9,15 @@
 #include "pages/delay/SensitivityDialog.h"
 #include "pages/delay/SensitivityForm.h"
 #include "pages/delay/SingleDelayForm.h"
+#include "pages/delay/SpeakerForm.h"
+#include "pages/output/CH_OutRoute.h"
+#include "pages/output/EQForm.h"
 #include "sim/SimDevice.h"
 #include "sim/SimRegistry.h"
 #include "widgets/ComBoxBtn.h"
 #include "widgets/LoadDisplayDlg.h"
 #include "widgets/MsgPresenter.h"
+#include "widgets/MuteButton.h"
 #include "widgets/NumSpin.h"
 #include "widgets/myPushButton.h"
 
@@ -111,6 +115,7 @@ private slots:
     void arrowKeysStepOneStepInEveryUnit();
     void muteAndPhaseReachTheDevice();
     void groupsReachTheDeviceAndClearTogether();
+    void clicksChooseTheChannelOnEveryPage();
     void sensitivityChoiceSendsOneFrame();
     void sensitivityOutOfRangeSendsNothing();
 
@@ -457,6 +462,51 @@ void TestDelayLink::groupsReachTheDeviceAndClearTogether()
         QTRY_COMPARE_WITH_TIMEOUT(deviceGroup(ch), 0, kLinkTimeoutMs);
     for (int ch = 0; ch < kOutputChannels; ++ch)
         QCOMPARE(g_nDelayLinkGroup[ch], 0);
+}
+
+// The equaliser page owns the current channel: a choice made on the delay page
+// reaches it, and both pages mark the same channel.
+void TestDelayLink::clicksChooseTheChannelOnEveryPage()
+{
+    LinkWithDelays(Twelve({}));
+    JoinGroups(Twelve({0, 0, 0, 0, 0, 0, 4, 0, 0, 0, 4}));
+    auto *eq = m_pDlg->findChild<EQForm *>();
+    QVERIFY(eq);
+    const auto eqChosen = [eq] {
+        QList<int> chosen;
+        for (int ch = 0; ch < kOutputChannels; ++ch) {
+            if (eq->OutRoute(ch)->findChild<myPushButton *>(QStringLiteral("QButton_CH"))->isCheckedState())
+                chosen << ch;
+        }
+        return chosen;
+    };
+    const auto delayMarked = [this] {
+        QList<int> marked;
+        for (int ch = 0; ch < kOutputChannels; ++ch) {
+            if (Strip(ch)->isSelected())
+                marked << ch;
+        }
+        return marked;
+    };
+    SpeakerForm *view = m_pPage->SpeakerView();
+
+    QTest::mouseClick(view->speakerButton(g_nDefCHTypes[6]), Qt::LeftButton);
+    QTRY_COMPARE(g_nCurRoute, 6);
+    QCOMPARE(eqChosen(), QList<int>{6});
+    QCOMPARE(delayMarked(), (QList<int>{6, 10}));
+    QVERIFY(view->speakerButton(g_nDefCHTypes[10])->isSelectedLook());
+    QVERIFY(!view->speakerButton(g_nDefCHTypes[0])->isSelectedLook());
+
+    QTest::mouseClick(Strip(3), Qt::LeftButton, {}, QPoint(3, 3));
+    QCOMPARE(g_nCurRoute, 3);
+    QCOMPARE(eqChosen(), QList<int>{3});
+    QCOMPARE(delayMarked(), QList<int>{3});
+
+    Field(8, "QSpin_DelayCM")->setFocus(Qt::MouseFocusReason);
+    QTRY_COMPARE(g_nCurRoute, 8);
+    QCOMPARE(eqChosen(), QList<int>{8});
+    QCOMPARE(delayMarked(), QList<int>{8});
+    QVERIFY(view->speakerButton(g_nDefCHTypes[8])->isSelectedLook());
 }
 
 void TestDelayLink::sensitivityChoiceSendsOneFrame()
