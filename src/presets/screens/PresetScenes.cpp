@@ -17,6 +17,8 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <memory>
+
 namespace {
 
 constexpr int kStoreSlot = 2;
@@ -47,6 +49,22 @@ void fileMenu(SceneContext &scene)
 {
     scene.clickLater(scene.find<QAbstractButton>("QB_File_Menu"));
     scene.readyWhen([] { return qobject_cast<QMenu *>(QApplication::activePopupWidget()) != nullptr; });
+}
+
+// The menu as it is while no device is linked: the device entries are
+// disabled, as a disconnect leaves them, and enabled again once it closes.
+void unlinkedFileMenu(SceneContext &scene)
+{
+    PresetFileBtn *button = scene.find<PresetFileBtn>("QB_File_Menu");
+    if (!button)
+        return;
+    button->setUSBActionsEnabled(false);
+    auto restore = std::make_shared<QMetaObject::Connection>();
+    *restore = QObject::connect(button->menu(), &QMenu::aboutToHide, button, [button, restore] {
+        QObject::disconnect(*restore);
+        button->setUSBActionsEnabled(true);
+    });
+    fileMenu(scene);
 }
 
 void slotRecall(SceneContext &scene)
@@ -86,6 +104,7 @@ void sourcePresets(SceneContext &scene)
 }
 
 const ScreenSceneRegistration fileMenuScene("presets-file-menu", fileMenu);
+const ScreenSceneRegistration unlinkedFileMenuScene("presets-file-menu-unlinked", unlinkedFileMenu);
 const ScreenSceneRegistration slotRecallScene("presets-slots-recall", slotRecall);
 const ScreenSceneRegistration slotNameScene("presets-slot-name", slotName);
 const ScreenSceneRegistration dataLockScene("presets-lock", dataLock);
