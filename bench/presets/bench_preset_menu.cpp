@@ -44,7 +44,6 @@ constexpr int kLastDownloadCode = 99;
 constexpr int kWaitLimitMs = 20000;
 constexpr double kTimeScale = 0.001;
 constexpr int kSettleMs = 200;
-enum MenuEntry { ENTRY_OPEN_ALL = 6, ENTRY_SAVE_ALL = 7 };
 
 // From the scan cycle that finds the request: 72 read cycles of one OUT and
 // one 296-byte IN record each.
@@ -147,8 +146,8 @@ int main(int argc, char **argv)
 
     std::vector<double> saves;
     std::vector<double> loads;
-    QAction *saveAll = button.menu()->actions().at(ENTRY_SAVE_ALL);
-    QAction *openAll = button.menu()->actions().at(ENTRY_OPEN_ALL);
+    QAction *saveAll = button.menu()->actions().at(PresetFileBtn::ENTRY_SAVE_ALL);
+    QAction *openAll = button.menu()->actions().at(PresetFileBtn::ENTRY_OPEN_ALL);
     for (int run = 0; run < kRuns; ++run) {
         QFile::remove(path);
         boxes.shownAtNs = 0;

@@ -30,6 +30,16 @@ public:
     static constexpr int kCompleteLoadHoldMs = 3000;
     static constexpr int kResultMsgMs = 2200;
 
+    // The menu's entries by their index among its actions, separators counted.
+    enum MenuEntry {
+        ENTRY_LOAD_MCU = 0,
+        ENTRY_SAVE_MCU = 1,
+        ENTRY_OPEN_SINGLE = 3,
+        ENTRY_SAVE_SINGLE = 4,
+        ENTRY_OPEN_ALL = 6,
+        ENTRY_SAVE_ALL = 7,
+    };
+
     // What a file dialog is asked for; the chooser returns the chosen path,
     // empty when cancelled. Tests replace the chooser.
     struct FileRequest

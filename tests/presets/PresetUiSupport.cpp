@@ -2,6 +2,7 @@
 
 #include "app/ThemeLoader.h"
 #include "sim/SimState.h"
+#include "widgets/MsgPresenter.h"
 
 #include <cstring>
 #include <mutex>
@@ -13,6 +14,14 @@ constexpr int kNameBytes = int(sizeof(GroupData::szName));
 constexpr int kLockMarkerOffset = int(offsetof(OutputData, nLockFlag));
 constexpr int kFlagOffset = int(offsetof(OutputData, nFlag));
 constexpr int kDelayOffset = int(offsetof(OutputData, nDelay));
+}
+
+QStringList BoxTexts(const ScriptedMsgPresenter &boxes)
+{
+    QStringList texts;
+    for (const MsgRequest &r : boxes.requests())
+        texts << r.text;
+    return texts;
 }
 
 ScriptedFiles::ScriptedFiles()

@@ -18,9 +18,13 @@
 
 #include <functional>
 
+class ScriptedMsgPresenter;
 struct SimState;
 
 namespace PresetUi {
+
+// The texts of the boxes shown so far, in order.
+QStringList BoxTexts(const ScriptedMsgPresenter &boxes);
 
 // Stands in for the file dialogs while it lives: answers with the queued
 // paths (then empty, a cancel) and records what each dialog was asked.

@@ -28,14 +28,6 @@ constexpr int kMarkerOffset = int(offsetof(OutputData, nLockFlag));
 constexpr int kPasswordOffset = int(offsetof(OutputData, szPwd));
 const QByteArray kPassword("Zq7x9K");
 
-QStringList BoxTexts(const ScriptedMsgPresenter &boxes)
-{
-    QStringList texts;
-    for (const MsgRequest &r : boxes.requests())
-        texts << r.text;
-    return texts;
-}
-
 QLineEdit *PasswordEdit(EncryPwd_Dlg &dialog)
 {
     return dialog.findChild<QLineEdit *>(QStringLiteral("QEdit_Encry"));

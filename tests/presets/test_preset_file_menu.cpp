@@ -32,15 +32,6 @@ using namespace PresetUi;
 
 namespace {
 
-enum MenuEntry {
-    ENTRY_LOAD_MCU = 0,
-    ENTRY_SAVE_MCU = 1,
-    ENTRY_OPEN_SINGLE = 3,
-    ENTRY_SAVE_SINGLE = 4,
-    ENTRY_OPEN_ALL = 6,
-    ENTRY_SAVE_ALL = 7,
-};
-
 constexpr int kResultMs = 2200;
 const QString kWholeRecordReads = QStringLiteral("R(4,%1,119,%2)");
 
@@ -58,14 +49,6 @@ public:
         return ScriptedMsgPresenter::present(request);
     }
 };
-
-QStringList BoxTexts(const ScriptedMsgPresenter &boxes)
-{
-    QStringList texts;
-    for (const MsgRequest &r : boxes.requests())
-        texts << r.text;
-    return texts;
-}
 
 // Stored group k holds pattern seed 10 + k, the current group seed 1.
 void StageCompleteImage()
@@ -272,8 +255,8 @@ void TestPresetFileMenu::slotEntriesOpenTheSlotDialog_data()
     QTest::addColumn<int>("entry");
     QTest::addColumn<int>("mode");
     QTest::addColumn<QString>("title");
-    QTest::newRow("recall") << int(ENTRY_LOAD_MCU) << 1 << QStringLiteral("加载机器预置场景");
-    QTest::newRow("store") << int(ENTRY_SAVE_MCU) << 0 << QStringLiteral("另存为机器预置场景");
+    QTest::newRow("recall") << int(PresetFileBtn::ENTRY_LOAD_MCU) << 1 << QStringLiteral("加载机器预置场景");
+    QTest::newRow("store") << int(PresetFileBtn::ENTRY_SAVE_MCU) << 0 << QStringLiteral("另存为机器预置场景");
 }
 
 void TestPresetFileMenu::slotEntriesOpenTheSlotDialog()
@@ -326,7 +309,7 @@ void TestPresetFileMenu::singleSaveNamesTheGroupAfterTheFile()
     }
     QSignalSpy renamed(m_btn.get(), &PresetFileBtn::updateEffName);
     m_files->answer(PathOf(chosen));
-    Trigger(ENTRY_SAVE_SINGLE);
+    Trigger(PresetFileBtn::ENTRY_SAVE_SINGLE);
 
     QVERIFY(QFile::exists(PathOf(written)));
     QCOMPARE(m_files->requests().size(), 1);
@@ -348,7 +331,7 @@ void TestPresetFileMenu::singleSaveWithoutDeviceKeepsTheName()
 {
     const QByteArray before = NameBytes(g_CurGroup);
     m_files->answer(PathOf(QStringLiteral("Offline")));
-    Trigger(ENTRY_SAVE_SINGLE);
+    Trigger(PresetFileBtn::ENTRY_SAVE_SINGLE);
     QVERIFY(QFile::exists(PathOf(QStringLiteral("Offline.jssh"))));
     QCOMPARE(BoxTexts(*m_boxes), QStringList{QStringLiteral("保存场景成功")});
     QCOMPARE(NameBytes(g_CurGroup), before);
@@ -368,7 +351,7 @@ void TestPresetFileMenu::singleOpenDownloadsTheFile()
     g_nLinkGroup[4] = 2;
 
     m_files->answer(path);
-    Trigger(ENTRY_OPEN_SINGLE);
+    Trigger(PresetFileBtn::ENTRY_OPEN_SINGLE);
     QCOMPARE(m_files->requests().first().save, false);
     QCOMPARE(OutputBytes(g_CurGroup, 5), Pattern(5, 1));
     QCOMPARE(OutputBytes(g_SentGroup, 5), Pattern(5, 1));
@@ -402,7 +385,7 @@ void TestPresetFileMenu::singleOpenWithoutDeviceSendsNothing()
     before.Restore();
 
     m_files->answer(path);
-    Trigger(ENTRY_OPEN_SINGLE);
+    Trigger(PresetFileBtn::ENTRY_OPEN_SINGLE);
     QCOMPARE(OutputBytes(g_CurGroup, 0), Pattern(0, 3));
     // No device to name it for: the group keeps the name the file carries.
     QCOMPARE(NameBytes(g_CurGroup), NameField(QStringLiteral("InFile")));
@@ -424,7 +407,7 @@ void TestPresetFileMenu::rejectedSingleFileChangesNothing()
     const ImageSnapshot before = ImageSnapshot::Take();
 
     m_files->answer(path);
-    Trigger(ENTRY_OPEN_SINGLE);
+    Trigger(PresetFileBtn::ENTRY_OPEN_SINGLE);
     QCOMPARE(ImageSnapshot::Take().FirstDifference(before), QString());
     QCOMPARE(BoxTexts(*m_boxes), QStringList{QStringLiteral("无有效音效数据")});
     QVERIFY(m_main->calls.isEmpty());
@@ -438,8 +421,8 @@ void TestPresetFileMenu::saveFailureSaysSo_data()
 {
     QTest::addColumn<int>("entry");
     QTest::addColumn<QString>("message");
-    QTest::newRow("single file") << int(ENTRY_SAVE_SINGLE) << QStringLiteral("另存为电脑上场景保存错误");
-    QTest::newRow("complete file") << int(ENTRY_SAVE_ALL) << QStringLiteral("保存整机场景错误");
+    QTest::newRow("single file") << int(PresetFileBtn::ENTRY_SAVE_SINGLE) << QStringLiteral("另存为电脑上场景保存错误");
+    QTest::newRow("complete file") << int(PresetFileBtn::ENTRY_SAVE_ALL) << QStringLiteral("保存整机场景错误");
 }
 
 void TestPresetFileMenu::saveFailureSaysSo()
@@ -481,7 +464,7 @@ void TestPresetFileMenu::completeSaveHoldsTheDeviceSlots()
 
     const QString path = PathOf(QStringLiteral("Whole car"));
     m_files->answer(path);
-    Trigger(ENTRY_SAVE_ALL);
+    Trigger(PresetFileBtn::ENTRY_SAVE_ALL);
     QCOMPARE(m_files->requests().first().filter, QStringLiteral("Config Files (*.jsah)"));
     QVERIFY(!QFile::exists(path + g_strAllExt));
     QVERIFY(m_rig->settle());
@@ -514,7 +497,7 @@ void TestPresetFileMenu::unplugDuringTheReadsWritesNoFile()
                                              SimFault::kAny, 30));
     const QString path = PathOf(QStringLiteral("never.jsah"));
     m_files->answer(path);
-    Trigger(ENTRY_SAVE_ALL);
+    Trigger(PresetFileBtn::ENTRY_SAVE_ALL);
     QVERIFY(m_rig->passUntil([] { return !g_bConnected; }));
 
     QCOMPARE(BoxTexts(*m_boxes), QStringList{QStringLiteral("保存整机场景错误")});
@@ -535,7 +518,7 @@ void TestPresetFileMenu::linkEndedInTheSaveDialogReadsNothingLater()
         TakeLinkDown();
         return path;
     });
-    Trigger(ENTRY_SAVE_ALL);
+    Trigger(PresetFileBtn::ENTRY_SAVE_ALL);
     QCOMPARE(BoxTexts(*m_boxes), QStringList{QStringLiteral("保存整机场景错误")});
     QCOMPARE(m_boxes->requests().first().icon, int(MSG_ERROR));
 
@@ -561,7 +544,7 @@ void TestPresetFileMenu::completeOpenDownloadsEverything()
     connected.Restore();
 
     m_files->answer(path);
-    Trigger(ENTRY_OPEN_ALL);
+    Trigger(PresetFileBtn::ENTRY_OPEN_ALL);
     // Muted at once, by a frame of its own that counts no progress.
     QCOMPARE(int(g_SYSData.bMainOn), 0);
     QCOMPARE(DeviceTest::QueuedCodes(), QList<int>{0});
@@ -621,7 +604,7 @@ void TestPresetFileMenu::rejectedCompleteFileChangesNothing()
     connected.Restore();
 
     m_files->answer(path);
-    Trigger(ENTRY_OPEN_ALL);
+    Trigger(PresetFileBtn::ENTRY_OPEN_ALL);
     QTRY_COMPARE(BoxTexts(*m_boxes).value(0), message);
     QVERIFY(m_rig->settle());
     QVERIFY(BoxTexts(*m_boxes).contains(message));
@@ -654,7 +637,7 @@ void TestPresetFileMenu::linkEndingWhileARejectionShowsSendsNothing()
     };
 
     m_files->answer(path);
-    Trigger(ENTRY_OPEN_ALL);
+    Trigger(PresetFileBtn::ENTRY_OPEN_ALL);
     QTRY_VERIFY(ended);
     QCOMPARE(BoxTexts(*boxes), QStringList{QStringLiteral("无有效音效数据")});
     // Nothing is left queued for the next link to send.
@@ -676,8 +659,8 @@ void TestPresetFileMenu::twoChoicesWithinTheDelayLoadOnce()
 
     m_files->answer(PathOf(QStringLiteral("first.jsah")));
     m_files->answer(PathOf(QStringLiteral("second.jsah")));
-    Trigger(ENTRY_OPEN_ALL);
-    Trigger(ENTRY_OPEN_ALL);
+    Trigger(PresetFileBtn::ENTRY_OPEN_ALL);
+    Trigger(PresetFileBtn::ENTRY_OPEN_ALL);
     QTRY_COMPARE(OutputBytes(g_CurGroup, 7), Pattern(7, 2));
     QVERIFY(m_rig->settle());
     QCOMPARE(SimOutput(m_rig->device()->state(), 0, 7), Pattern(7, 2));
@@ -703,7 +686,7 @@ void TestPresetFileMenu::lostLinkBeforeTheDelayLoadsNothing()
     connected.Restore();
 
     m_files->answer(PathOf(QStringLiteral("late.jsah")));
-    Trigger(ENTRY_OPEN_ALL);
+    Trigger(PresetFileBtn::ENTRY_OPEN_ALL);
     if (reconnected) {
         m_rig->newWorker();
     } else {
@@ -724,27 +707,27 @@ void TestPresetFileMenu::rememberedFolderMovesOnlyWithSaves()
     const auto lastDirectory = [this] { return m_files->requests().last().directory; };
 
     m_files->answer(QString());
-    Trigger(ENTRY_OPEN_SINGLE);
+    Trigger(PresetFileBtn::ENTRY_OPEN_SINGLE);
     QCOMPARE(lastDirectory(), QDir::homePath());
 
     m_files->answer(saved.filePath(QStringLiteral("kept")));
-    Trigger(ENTRY_SAVE_SINGLE);
+    Trigger(PresetFileBtn::ENTRY_SAVE_SINGLE);
     QCOMPARE(AppSettings(g_strKeyPCFile).value(g_strKeyPresetPath).toString(), saved.path());
 
     WriteFile(opened.filePath(QStringLiteral("elsewhere.jssh")), true);
     m_files->answer(opened.filePath(QStringLiteral("elsewhere.jssh")));
-    Trigger(ENTRY_OPEN_SINGLE);
+    Trigger(PresetFileBtn::ENTRY_OPEN_SINGLE);
     QCOMPARE(lastDirectory(), saved.path());
     m_files->answer(QString());
-    Trigger(ENTRY_OPEN_SINGLE);
+    Trigger(PresetFileBtn::ENTRY_OPEN_SINGLE);
     QCOMPARE(lastDirectory(), saved.path());
 
     // A restart finds the folder in the settings, until it is deleted.
     m_btn.reset(new PresetFileBtn);
-    Trigger(ENTRY_SAVE_SINGLE);
+    Trigger(PresetFileBtn::ENTRY_SAVE_SINGLE);
     QCOMPARE(lastDirectory(), saved.path());
     QVERIFY(saved.remove());
-    Trigger(ENTRY_OPEN_SINGLE);
+    Trigger(PresetFileBtn::ENTRY_OPEN_SINGLE);
     QCOMPARE(lastDirectory(), QDir::homePath());
 }
 

@@ -27,14 +27,6 @@ namespace {
 
 constexpr int kNoticeMs = 2200;
 
-QStringList BoxTexts(const ScriptedMsgPresenter &boxes)
-{
-    QStringList texts;
-    for (const MsgRequest &r : boxes.requests())
-        texts << r.text;
-    return texts;
-}
-
 QLineEdit *NameEdit(SaveDlg *dialog)
 {
     return dialog->findChild<QLineEdit *>(QStringLiteral("QEdit_Name"));

@@ -44,7 +44,6 @@ constexpr int kLinkTimeoutMs = 10000;
 constexpr int kSimTemperature = 41;
 constexpr int kMarkerOffset = int(offsetof(OutputData, nLockFlag));
 constexpr int kPasswordOffset = int(offsetof(OutputData, szPwd));
-enum MenuEntry { ENTRY_OPEN_SINGLE = 3, ENTRY_SAVE_SINGLE = 4, ENTRY_OPEN_ALL = 6, ENTRY_SAVE_ALL = 7 };
 
 SimRegistry &Sim()
 {
@@ -72,14 +71,6 @@ public:
     QString hookedText;
     std::function<void()> whileShown;
 };
-
-QStringList BoxTexts(const ScriptedMsgPresenter &boxes)
-{
-    QStringList texts;
-    for (const MsgRequest &r : boxes.requests())
-        texts << r.text;
-    return texts;
-}
 
 int OutputWrites(const QList<QByteArray> &frames)
 {
@@ -204,16 +195,16 @@ void TestPresetsMainDialog::fileButtonFollowsTheLink()
     QVERIFY(button);
     QCOMPARE(button->text(), QStringLiteral("文件"));
     const QList<QAction *> actions = button->menu()->actions();
-    QVERIFY(!actions.at(ENTRY_OPEN_ALL)->isEnabled());
-    QVERIFY(actions.at(ENTRY_OPEN_SINGLE)->isEnabled());
+    QVERIFY(!actions.at(PresetFileBtn::ENTRY_OPEN_ALL)->isEnabled());
+    QVERIFY(actions.at(PresetFileBtn::ENTRY_OPEN_SINGLE)->isEnabled());
     QVERIFY(WaitLinked());
-    QVERIFY(actions.at(ENTRY_OPEN_ALL)->isEnabled());
-    QVERIFY(actions.at(0)->isEnabled());
+    QVERIFY(actions.at(PresetFileBtn::ENTRY_OPEN_ALL)->isEnabled());
+    QVERIFY(actions.at(PresetFileBtn::ENTRY_LOAD_MCU)->isEnabled());
     Sim().device(0)->unplug();
     QTRY_VERIFY_WITH_TIMEOUT(!g_bConnected, kLinkTimeoutMs);
-    QVERIFY(!actions.at(ENTRY_SAVE_ALL)->isEnabled());
-    QVERIFY(!actions.at(1)->isEnabled());
-    QVERIFY(actions.at(ENTRY_SAVE_SINGLE)->isEnabled());
+    QVERIFY(!actions.at(PresetFileBtn::ENTRY_SAVE_ALL)->isEnabled());
+    QVERIFY(!actions.at(PresetFileBtn::ENTRY_SAVE_MCU)->isEnabled());
+    QVERIFY(actions.at(PresetFileBtn::ENTRY_SAVE_SINGLE)->isEnabled());
 }
 
 void TestPresetsMainDialog::deviceBackDuringTheUnlinkNoticeKeepsItsEntries()
@@ -232,7 +223,8 @@ void TestPresetsMainDialog::deviceBackDuringTheUnlinkNoticeKeepsItsEntries()
     QVERIFY(relinked);
     QVERIFY(g_bConnected);
     const QList<QAction *> actions = FileButton()->menu()->actions();
-    for (int entry : {0, 1, int(ENTRY_OPEN_ALL), int(ENTRY_SAVE_ALL)})
+    for (int entry : {PresetFileBtn::ENTRY_LOAD_MCU, PresetFileBtn::ENTRY_SAVE_MCU, PresetFileBtn::ENTRY_OPEN_ALL,
+                      PresetFileBtn::ENTRY_SAVE_ALL})
         QVERIFY2(actions.at(entry)->isEnabled(), qPrintable(actions.at(entry)->text()));
 }
 
@@ -248,7 +240,7 @@ void TestPresetsMainDialog::singleFileRoundTrip()
 
     const QString path = m_pDir->filePath(QStringLiteral("Round trip"));
     m_pFiles->answer(path);
-    Trigger(ENTRY_SAVE_SINGLE);
+    Trigger(PresetFileBtn::ENTRY_SAVE_SINGLE);
     QCOMPARE(BoxTexts(*m_pBoxes), QStringList{QStringLiteral("保存场景成功")});
     QCOMPARE(m_pDlg->CurEffName(), QStringLiteral("Round trip"));
     QTRY_COMPARE_WITH_TIMEOUT(Sim().device(0)->state().groupName(0), WireName(QStringLiteral("Round trip")),
@@ -260,7 +252,7 @@ void TestPresetsMainDialog::singleFileRoundTrip()
         PutSimOutput(state, 0, ch, Pattern(ch, 2));
     Sim().device(0)->setState(state);
     m_pFiles->answer(path + g_strSingleExt);
-    Trigger(ENTRY_OPEN_SINGLE);
+    Trigger(PresetFileBtn::ENTRY_OPEN_SINGLE);
     QTRY_COMPARE_WITH_TIMEOUT(SimOutput(Sim().device(0)->state(), 0, 11), Pattern(11, 1), kLinkTimeoutMs);
     QTRY_VERIFY_WITH_TIMEOUT(!m_pDlg->LoadOverlay()->isVisible(), kLinkTimeoutMs);
     const SimState device = Sim().device(0)->state();
@@ -285,7 +277,7 @@ void TestPresetsMainDialog::completeSaveHoldsTheDeviceSlots()
 
     const QString path = m_pDir->filePath(QStringLiteral("car.jsah"));
     m_pFiles->answer(path);
-    Trigger(ENTRY_SAVE_ALL);
+    Trigger(PresetFileBtn::ENTRY_SAVE_ALL);
     QTRY_COMPARE_WITH_TIMEOUT(BoxTexts(*m_pBoxes), QStringList{QStringLiteral("保存整机场景成功")}, kLinkTimeoutMs);
     QCOMPARE(m_pDlg->CurEffName(), QStringLiteral("car"));
 
@@ -313,7 +305,7 @@ void TestPresetsMainDialog::completeFileReachesTheDevice()
     connected.Restore();
 
     m_pFiles->answer(path);
-    Trigger(ENTRY_OPEN_ALL);
+    Trigger(PresetFileBtn::ENTRY_OPEN_ALL);
     QTRY_COMPARE_WITH_TIMEOUT(SimOutput(Sim().device(0)->state(), 6, 11), Pattern(11, 35), kLinkTimeoutMs);
     QTRY_VERIFY_WITH_TIMEOUT(!m_pDlg->LoadOverlay()->isVisible(), kLinkTimeoutMs);
     const SimState device = Sim().device(0)->state();
@@ -339,7 +331,7 @@ void TestPresetsMainDialog::linkLostBeforeTheDelayLeavesNoTransfer()
     connected.Restore();
 
     m_pFiles->answer(path);
-    Trigger(ENTRY_OPEN_ALL);
+    Trigger(PresetFileBtn::ENTRY_OPEN_ALL);
     m_pDlg->SLOT_USB_UnLink(true);
     QVERIFY(!g_bConnected);
     {
@@ -374,7 +366,7 @@ void TestPresetsMainDialog::lockedMarkerFromAFileLocksTheEditors()
     QVERIFY(!g_bDataLocked);
 
     m_pFiles->answer(path);
-    Trigger(ENTRY_OPEN_SINGLE);
+    Trigger(PresetFileBtn::ENTRY_OPEN_SINGLE);
     QVERIFY(g_bDataLocked);
     QCOMPARE(QByteArray(g_szLockPwd, 6), QByteArray("Abc123"));
     auto *cover = m_pDlg->findChild<QLabel *>(QStringLiteral("LabelEncryDlg"));

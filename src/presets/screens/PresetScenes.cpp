@@ -22,7 +22,6 @@
 namespace {
 
 constexpr int kStoreSlot = 2;
-enum MenuEntry { ENTRY_LOAD_MCU = 0, ENTRY_SAVE_MCU = 1 };
 
 template <class T>
 T *VisibleWindow()
@@ -69,13 +68,13 @@ void unlinkedFileMenu(SceneContext &scene)
 
 void slotRecall(SceneContext &scene)
 {
-    TriggerLater(scene, ENTRY_LOAD_MCU);
+    TriggerLater(scene, PresetFileBtn::ENTRY_LOAD_MCU);
     scene.readyWhen([] { return VisibleWindow<MCUPreset_Load_Save_Dlg>() != nullptr; });
 }
 
 void slotName(SceneContext &scene)
 {
-    TriggerLater(scene, ENTRY_SAVE_MCU);
+    TriggerLater(scene, PresetFileBtn::ENTRY_SAVE_MCU);
     // Once the slot dialog shows, a slot is clicked: the name dialog opens.
     auto *poll = new QTimer(scene.mainDialog());
     QObject::connect(poll, &QTimer::timeout, poll, [poll] {
