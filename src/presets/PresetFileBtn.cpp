@@ -162,7 +162,13 @@ QString PresetFileBtn::ChooseFile(bool save, const QString &title, bool complete
     const QString path = s_chooser(this, request);
     if (path.isEmpty() || !save)
         return path;
-    return WithSuffix(path, request.suffix);
+    const QString withSuffix = WithSuffix(path, request.suffix);
+    // The dialog asked about the name as it was typed; a name with a dot of
+    // its own ("Golf 1.4") got no suffix from it, so it never asked about this one.
+    if (withSuffix == path || !QFileInfo::exists(withSuffix))
+        return withSuffix;
+    const QString question = tr("%1 已存在，是否替换？").arg(QFileInfo(withSuffix).fileName());
+    return ShowMsgBox(question, MSG_WARN, MSG_BTN_OK_CANCEL, 0) ? withSuffix : QString();
 }
 
 void PresetFileBtn::OnOpenSiglePreset()

@@ -108,6 +108,8 @@ private slots:
     void singleOpenDownloadsTheFile();
     void singleOpenWithoutDeviceSendsNothing();
     void rejectedSingleFileChangesNothing();
+    void addedSuffixAsksBeforeReplacing_data();
+    void addedSuffixAsksBeforeReplacing();
     void saveFailureSaysSo_data();
     void saveFailureSaysSo();
 
@@ -415,6 +417,47 @@ void TestPresetFileMenu::rejectedSingleFileChangesNothing()
     QVERIFY(!g_bReqDownPresetFile);
     QVERIFY(m_rig->settle());
     QCOMPARE(WithoutStatusReads(m_rig->describedSinceMark()), QStringList());
+}
+
+void TestPresetFileMenu::addedSuffixAsksBeforeReplacing_data()
+{
+    QTest::addColumn<int>("entry");
+    QTest::addColumn<QString>("existing");
+    QTest::addColumn<int>("answer");
+    // A name with a dot of its own gets no suffix from the dialog, which
+    // then asks about the name without it.
+    QTest::newRow("single file, kept") << int(PresetFileBtn::ENTRY_SAVE_SINGLE) << "Golf 1.4.jssh" << 0;
+    QTest::newRow("single file, replaced") << int(PresetFileBtn::ENTRY_SAVE_SINGLE) << "Golf 1.4.jssh" << 1;
+    QTest::newRow("complete file, kept") << int(PresetFileBtn::ENTRY_SAVE_ALL) << "Golf 1.4.jsah" << 0;
+}
+
+void TestPresetFileMenu::addedSuffixAsksBeforeReplacing()
+{
+    QFETCH(int, entry);
+    QFETCH(QString, existing);
+    QFETCH(int, answer);
+    Connect();
+    const QByteArray earlier("an earlier customer's tuning");
+    QFile file(PathOf(existing));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(earlier);
+    file.close();
+    const QByteArray name = NameBytes(g_CurGroup);
+
+    m_boxes->queueAnswer(answer);
+    m_files->answer(PathOf(QStringLiteral("Golf 1.4")));
+    Trigger(entry);
+    QVERIFY(m_rig->settle());
+    QCOMPARE(BoxTexts(*m_boxes).value(0), QStringLiteral("%1 已存在，是否替换？").arg(existing));
+    QCOMPARE(m_boxes->requests().first().icon, int(MSG_WARN));
+    QCOMPARE(m_boxes->requests().first().buttons, int(MSG_BTN_OK_CANCEL));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll() == earlier, answer == 0);
+    if (answer == 0) {
+        QCOMPARE(m_boxes->requests().size(), 1);
+        QCOMPARE(NameBytes(g_CurGroup), name);
+        QCOMPARE(WithoutStatusReads(m_rig->describedSinceMark()), QStringList());
+    }
 }
 
 void TestPresetFileMenu::saveFailureSaysSo_data()

@@ -151,6 +151,10 @@
         <source>保存整机场景成功</source>
         <translation>Complete preset set saved</translation>
     </message>
+    <message>
+        <source>%1 已存在，是否替换？</source>
+        <translation>%1 already exists. Do you want to replace it?</translation>
+    </message>
 </context>
 <context>
     <name>SaveDlg</name>

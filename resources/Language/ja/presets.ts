@@ -151,6 +151,10 @@
         <source>保存整机场景成功</source>
         <translation>全プリセットを保存しました</translation>
     </message>
+    <message>
+        <source>%1 已存在，是否替换？</source>
+        <translation>%1 は既に存在します。置き換えますか？</translation>
+    </message>
 </context>
 <context>
     <name>SaveDlg</name>
