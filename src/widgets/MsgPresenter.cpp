@@ -65,6 +65,14 @@ ScriptedMsgPresenter::~ScriptedMsgPresenter()
     SetMsgPresenter(m_pPrevious);
 }
 
+QStringList ScriptedMsgPresenter::texts() const
+{
+    QStringList out;
+    for (const MsgRequest &r : m_requests)
+        out << r.text;
+    return out;
+}
+
 int ScriptedMsgPresenter::present(const MsgRequest &request)
 {
     m_requests.append(request);

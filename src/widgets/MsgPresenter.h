@@ -48,6 +48,8 @@ public:
     void queueAnswer(int answer) { m_answers.append(answer); }
     void setDefaultAnswer(int answer) { m_nDefaultAnswer = answer; }
     const QList<MsgRequest> &requests() const { return m_requests; }
+    // The text of every box so far, in order.
+    QStringList texts() const;
     void clear() { m_requests.clear(); m_answers.clear(); }
 
     int present(const MsgRequest &request) override;

@@ -240,10 +240,7 @@ void TestOptionsMenu::factoryResetCancelledOrUnlinked()
     SimDevice *dev = SimRegistry::instance().device(0);
     m_pBoxes->queueAnswer(answer);
     Entry(ENTRY_FACTORY_RESET)->trigger();
-    QStringList texts;
-    for (const MsgRequest &r : m_pBoxes->requests())
-        texts << r.text;
-    QCOMPARE(texts, boxes);
+    QCOMPARE(m_pBoxes->texts(), boxes);
     {
         std::lock_guard<std::mutex> lock(g_ImageMutex);
         QVERIFY(!g_bReqFactoryReset);

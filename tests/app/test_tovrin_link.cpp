@@ -81,14 +81,6 @@ public:
 private:
     const QElapsedTimer &m_clock;
 };
-
-QStringList BoxTexts(const ScriptedMsgPresenter &boxes)
-{
-    QStringList texts;
-    for (const MsgRequest &r : boxes.requests())
-        texts << r.text;
-    return texts;
-}
 }
 
 // The main dialog's device link against simulated devices.
@@ -269,7 +261,7 @@ void TestTovrinLink::versionFailureTriesTheNextDevice()
     }
     QTRY_COMPARE_WITH_TIMEOUT(m_pBoxes->requests().size(), 1, kLinkTimeoutMs);
     QTest::qWait(ScaledMs(3000));
-    QCOMPARE(BoxTexts(*m_pBoxes), QStringList{QStringLiteral("USB连接已断开")});
+    QCOMPARE(m_pBoxes->texts(), QStringList{QStringLiteral("USB连接已断开")});
     QCOMPARE(m_pBoxes->requests().first().icon, int(MSG_USB_CLOSED));
     QVERIFY(!g_bConnected);
     QVERIFY(!m_pDlg->IsClosing());
@@ -302,7 +294,7 @@ void TestTovrinLink::mismatchWithLauncherReportsAndQuits()
     QTRY_VERIFY_WITH_TIMEOUT(m_pDlg->IsClosing(), kLinkTimeoutMs);
     QTRY_COMPARE(launcher.messages.size(), 1);
     QCOMPARE(launcher.messages.first(), QByteArray("P7__MR__new_model_recheck_sn"));
-    QCOMPARE(BoxTexts(*m_pBoxes), QStringList{QStringLiteral("设备更换，软件即将重新检测")});
+    QCOMPARE(m_pBoxes->texts(), QStringList{QStringLiteral("设备更换，软件即将重新检测")});
     QCOMPARE(m_pBoxes->requests().first().ms, 2200);
     QTRY_COMPARE(m_nQuits, 1);
 
@@ -332,7 +324,7 @@ void TestTovrinLink::unplugDuringBulkTransferShowsOneNotice()
     QTRY_VERIFY_WITH_TIMEOUT(!g_bConnected, kLinkTimeoutMs);
     QTRY_VERIFY(!m_pDlg->LoadOverlay()->isVisible());
     QTest::qWait(ScaledMs(3000));
-    QCOMPARE(BoxTexts(*m_pBoxes), QStringList{QStringLiteral("USB连接已断开")});
+    QCOMPARE(m_pBoxes->texts(), QStringList{QStringLiteral("USB连接已断开")});
     QCOMPARE(CurrentGroupBytes(), before);
     QVERIFY(!dev->isOpenByPort());
 }
@@ -348,7 +340,7 @@ void TestTovrinLink::progressOfAnEndedLinkLeavesTheShadeDown()
     QVERIFY(!g_bConnected);
     QTest::qWait(ScaledMs(500));
     QVERIFY(!m_pDlg->LoadOverlay()->isVisible());
-    QCOMPARE(BoxTexts(*m_pBoxes), QStringList{QStringLiteral("USB连接已断开")});
+    QCOMPARE(m_pBoxes->texts(), QStringList{QStringLiteral("USB连接已断开")});
 }
 
 void TestTovrinLink::arrivalConnectsOnlyWithoutALink()
@@ -404,7 +396,7 @@ void TestTovrinLink::removalBeforeTheVersionCheckMovesOnAndFollowsTheNextDevice(
     // Its own removal is then recognised.
     m_pDlg->Link()->OnDeviceRemoved(second->path());
     QVERIFY(!g_bConnected);
-    QCOMPARE(BoxTexts(*m_pBoxes), QStringList{QStringLiteral("USB连接已断开")});
+    QCOMPARE(m_pBoxes->texts(), QStringList{QStringLiteral("USB连接已断开")});
 }
 
 void TestTovrinLink::allDevicesGoneBeforeTheVersionCheckEndsTheLink()
@@ -422,7 +414,7 @@ void TestTovrinLink::allDevicesGoneBeforeTheVersionCheckEndsTheLink()
     first->unplug();
     QTRY_COMPARE_WITH_TIMEOUT(m_pBoxes->requests().size(), 1, kLinkTimeoutMs);
     QTest::qWait(ScaledMs(500));
-    QCOMPARE(BoxTexts(*m_pBoxes), QStringList{QStringLiteral("USB连接已断开")});
+    QCOMPARE(m_pBoxes->texts(), QStringList{QStringLiteral("USB连接已断开")});
     QVERIFY(!g_bConnected);
     QVERIFY(!m_pDlg->findChild<myPushButton *>(QStringLiteral("QBtn_LinkUSB"))->isCheckedState());
     QVERIFY(AppSettings(g_strKeyUSB).value(g_strKeyPath).toString().isEmpty());
@@ -554,7 +546,7 @@ void TestTovrinLink::noDevice()
     MakeDialog(1);
     Sim().device(0)->unplug();
     Invoke(slot.constData());
-    QCOMPARE(BoxTexts(*m_pBoxes), texts);
+    QCOMPARE(m_pBoxes->texts(), texts);
     if (!texts.isEmpty())
         QCOMPARE(m_pBoxes->requests().first().ms, ms);
     QVERIFY(!g_bConnected);
@@ -577,7 +569,7 @@ void TestTovrinLink::connectButtonTogglesTheLink()
     QVERIFY(!worker || worker->isFinished());
     QVERIFY(!dev->isOpenByPort());
     QVERIFY(AppSettings(g_strKeyUSB).value(g_strKeyPath).toString().isEmpty());
-    QCOMPARE(BoxTexts(*m_pBoxes), QStringList{QStringLiteral("USB连接已断开")});
+    QCOMPARE(m_pBoxes->texts(), QStringList{QStringLiteral("USB连接已断开")});
 
     QTest::mouseClick(button, Qt::LeftButton);
     QVERIFY(WaitLinked());

@@ -36,14 +36,6 @@ using namespace UsbFrame;
 namespace {
 constexpr int kTimeoutMs = 20000;
 constexpr int kUpgradeEntry = 3;
-
-QStringList boxTexts(const ScriptedMsgPresenter &boxes)
-{
-    QStringList texts;
-    for (const MsgRequest &r : boxes.requests())
-        texts << r.text;
-    return texts;
-}
 }   // namespace
 
 class TestTovrinUpgrade : public QObject
@@ -162,7 +154,7 @@ void TestTovrinUpgrade::upgradeFromTheMenu()
     dev->setReenumeration(SimDevice::Reenumeration::NewPath);
     dev->clearHostFrames();
     RunFirmwareEntry();
-    QCOMPARE(boxTexts(*m_pBoxes), QStringList{QStringLiteral("固件更新完成")});
+    QCOMPARE(m_pBoxes->texts(), QStringList{QStringLiteral("固件更新完成")});
     QCOMPARE(m_pBoxes->requests().first().icon, int(MSG_UPGRADE_SUCCESS));
 
     const SimFirmware fw = dev->firmware();
@@ -185,7 +177,7 @@ void TestTovrinUpgrade::refusedFileLeavesTheLinkUp()
     g_strHexName = WriteFile(QByteArray(5000, '\x90'));   // no marker at all
     SimDevice *dev = SimRegistry::instance().device(0);
     RunFirmwareEntry();
-    QCOMPARE(boxTexts(*m_pBoxes), QStringList{QStringLiteral("固件文件错误")});
+    QCOMPARE(m_pBoxes->texts(), QStringList{QStringLiteral("固件文件错误")});
     QVERIFY(g_bConnected);
     QCOMPARE(g_nUpdateMode.load(), 0);
     QVERIFY(dev->isOpenByPort());
@@ -200,7 +192,7 @@ void TestTovrinUpgrade::refusedEndStepFails()
     SimDevice *dev = SimRegistry::instance().device(0);
     dev->armFault(SimFault::make(SimFault::Kind::Nak, CMD_WRITE, BLOCK_SYS, '9'));
     RunFirmwareEntry();
-    QCOMPARE(boxTexts(*m_pBoxes), QStringList{QStringLiteral("固件更新失败")});
+    QCOMPARE(m_pBoxes->texts(), QStringList{QStringLiteral("固件更新失败")});
     QCOMPARE(m_pBoxes->requests().first().icon, int(MSG_UPGRADE_FAIL));
     QVERIFY(!g_bConnected);
     QVERIFY(!dev->firmware().ended);
@@ -212,7 +204,7 @@ void TestTovrinUpgrade::deviceGoneBeforeTheUpgradeLinkFails()
     g_strHexName = WriteFile(FirmwareFiles::MCUOnly(600));
     SimDevice *dev = SimRegistry::instance().device(0);
     RunFirmwareEntry([dev] { dev->unplug(); });
-    QCOMPARE(boxTexts(*m_pBoxes), QStringList{QStringLiteral("固件更新失败")});
+    QCOMPARE(m_pBoxes->texts(), QStringList{QStringLiteral("固件更新失败")});
     QVERIFY(!g_bConnected);
     QCOMPARE(dev->firmware().enterSteps, 0);
 }
@@ -236,7 +228,7 @@ void TestTovrinUpgrade::linkThatCameBackGivesWayToTheUpgrade()
                 progress->close();
         });
     });
-    QCOMPARE(boxTexts(*m_pBoxes), QStringList{QStringLiteral("固件更新完成")});
+    QCOMPARE(m_pBoxes->texts(), QStringList{QStringLiteral("固件更新完成")});
     QVERIFY(dev->firmware().ended);
     QCOMPARE(dev->firmware().mcu.left(file.size() - 4), file.mid(4));
     QVERIFY(!g_bConnected);

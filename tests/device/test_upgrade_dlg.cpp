@@ -57,7 +57,6 @@ private slots:
 
 private:
     QString WriteFile(const QByteArray &bytes, const QString &name = QStringLiteral("fw.bin"));
-    QStringList BoxTexts() const;
 
     QTemporaryDir m_dir;
     std::unique_ptr<SimPort> m_pPort;
@@ -94,13 +93,6 @@ QString TestUpgradeDlg::WriteFile(const QByteArray &bytes, const QString &name)
     return FirmwareFiles::WriteFile(m_dir, bytes, name);
 }
 
-QStringList TestUpgradeDlg::BoxTexts() const
-{
-    QStringList texts;
-    for (const MsgRequest &r : m_pBoxes->requests())
-        texts << r.text;
-    return texts;
-}
 
 void TestUpgradeDlg::refusals_data()
 {
@@ -139,7 +131,7 @@ void TestUpgradeDlg::refusals()
     UpgradeDlg dialog;
     QSignalSpy open(&dialog, &UpgradeDlg::openProcess);
     QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("QButton_Upgrade")), Qt::LeftButton);
-    QCOMPARE(BoxTexts(), QStringList{box});
+    QCOMPARE(m_pBoxes->texts(), QStringList{box});
     QCOMPARE(open.count(), 0);
     QCOMPARE(!m_main.unlinks.isEmpty(), linkTakenDown);
     if (linkTakenDown)
@@ -155,7 +147,7 @@ void TestUpgradeDlg::oneDeviceStartsTheUpgrade()
     QSignalSpy open(&dialog, &UpgradeDlg::openProcess);
     QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("QButton_Upgrade")), Qt::LeftButton);
     QCOMPARE(open.count(), 1);
-    QVERIFY(BoxTexts().isEmpty());
+    QVERIFY(m_pBoxes->texts().isEmpty());
     QCOMPARE(m_main.unlinks, QList<bool>({false}));
     QCOMPARE(g_lstUpdateUsbPath, QStringList{SimRegistry::pathFor(0)});
     QCOMPARE(g_nUpdateUsbIndex, 0);
@@ -224,7 +216,7 @@ void TestUpgradeDlg::deviceChoiceTakesTheFileShownThen()
     QVERIFY(dialog.DeviceMenu());
     QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("m_bBrowse")), Qt::LeftButton);
     dialog.DeviceMenu()->actions().at(1)->trigger();
-    QCOMPARE(BoxTexts(), boxes);
+    QCOMPARE(m_pBoxes->texts(), boxes);
     QCOMPARE(open.count(), boxes.isEmpty() ? 1 : 0);
     if (boxes.isEmpty()) {
         std::lock_guard<std::mutex> lock(g_ImageMutex);
