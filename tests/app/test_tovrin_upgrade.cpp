@@ -154,7 +154,8 @@ void TestTovrinUpgrade::upgradeFromTheMenu()
     dev->setReenumeration(SimDevice::Reenumeration::NewPath);
     dev->clearHostFrames();
     RunFirmwareEntry();
-    QCOMPARE(m_pBoxes->texts(), QStringList{QStringLiteral("固件更新完成")});
+    // The progress window may close at the total before the end is reported.
+    QTRY_COMPARE_WITH_TIMEOUT(m_pBoxes->texts(), QStringList{QStringLiteral("固件更新完成")}, kTimeoutMs);
     QCOMPARE(m_pBoxes->requests().first().icon, int(MSG_UPGRADE_SUCCESS));
 
     const SimFirmware fw = dev->firmware();
@@ -228,7 +229,7 @@ void TestTovrinUpgrade::linkThatCameBackGivesWayToTheUpgrade()
                 progress->close();
         });
     });
-    QCOMPARE(m_pBoxes->texts(), QStringList{QStringLiteral("固件更新完成")});
+    QTRY_COMPARE_WITH_TIMEOUT(m_pBoxes->texts(), QStringList{QStringLiteral("固件更新完成")}, kTimeoutMs);
     QVERIFY(dev->firmware().ended);
     QCOMPARE(dev->firmware().mcu.left(file.size() - 4), file.mid(4));
     QVERIFY(!g_bConnected);
