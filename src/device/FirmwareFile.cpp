@@ -38,10 +38,10 @@ constexpr int kPlainExtra = 6;
 
 }   // namespace
 
-int FirmwareFile::FindPanelMarkerIndex(const QByteArray &data, Family &family)
+int FirmwareFile::FindPanelMarkerIndex(const QByteArray &data, Family &family, int from)
 {
     family = !data.isEmpty() && data.at(0) == kMarkers[FAMILY_W][MARK_PAN][0] ? FAMILY_W : FAMILY_D;
-    return data.indexOf(marker(family, MARK_PAN));
+    return data.indexOf(marker(family, MARK_PAN), from);
 }
 
 bool FirmwareFile::isHaveDSPHex(const QByteArray &data, Family family)
@@ -82,11 +82,15 @@ FirmwareFile::Status FirmwareFile::Parse(const QByteArray &data, FirmwareImages 
         return TooLarge;
 
     Family family = FAMILY_W;
-    const int panelAt = FindPanelMarkerIndex(data, family);
-    const qint64 mcuEnd = panelAt >= 0 ? panelAt : size;
+    FindPanelMarkerIndex(data, family);
     const bool large = size >= kLargeFileSize;
+    const bool dsp = large && isHaveDSPHex(data, family);
+    // Marker bytes inside the DSP image are DSP data: read as a panel marker
+    // they would send part of the DSP image to the panel as its firmware.
+    const int panelAt = FindPanelMarkerIndex(data, family, dsp ? kDSPImageEnd : 0);
+    const qint64 mcuEnd = panelAt >= 0 ? panelAt : size;
 
-    if (large && isHaveDSPHex(data, family)) {
+    if (dsp) {
         out.dsp = data.mid(kDSPImageStart, kDSPImageEnd - kDSPImageStart);
         out.images |= UPG_IMG_DSP;
         // The MCU image follows the DSP image without an enter step of its own.

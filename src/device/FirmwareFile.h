@@ -61,8 +61,8 @@ public:
     static constexpr int kSumSeed = 0x12;
 
     // Chooses the family from byte 0 and returns the offset of its panel
-    // marker, or -1.
-    static int FindPanelMarkerIndex(const QByteArray &data, Family &family);
+    // marker at or after from, or -1.
+    static int FindPanelMarkerIndex(const QByteArray &data, Family &family, int from = 0);
     static bool isHaveDSPHex(const QByteArray &data, Family family);
     static bool isHaveMCUHex(const QByteArray &data, Family family);
     // 0x12 XOR every image byte after the head; 0x12 for an image of 4 bytes or fewer.

@@ -82,6 +82,12 @@ void TestFirmwareFile::parse_data()
     QTest::newRow("large, DSP and panel")
         << Put(DSPOnly(280000), 270000, "WPAN") << A << 6 << span(4, dspEnd) << none() << span(270004, 279999)
         << (280000 - 5 - 262143) / 48 + 5957 + 9 << 1;
+    QTest::newRow("large, DSP, a panel marker inside the DSP image is DSP data")
+        << Put(DSPOnly(280000), 1000, "WPAN") << A << 2 << span(4, dspEnd) << none() << none()
+        << (280000 - kLarge) / 48 + 5963 << 1;
+    QTest::newRow("large, DSP and panel, a panel marker inside the DSP image before it")
+        << Put(Put(DSPOnly(280000), 270000, "WPAN"), 1000, "WPAN") << A << 6 << span(4, dspEnd) << none()
+        << span(270004, 279999) << (280000 - 5 - 262143) / 48 + 5957 + 9 << 1;
     QTest::newRow("large, MCU and panel, no DSP")
         << Put(Put(Filler(300000), 0, "WMCU"), 295000, "WPAN") << A << 5 << none() << span(mcu0, 294999)
         << span(295004, 299999) << (300000 - 5) / 48 + 9 << 0;
