@@ -3,7 +3,8 @@
 # `make screens` (the main dialog's scenes under Xvfb in zh/en/ja; SCENES="word ..." picks some),
 # `make package` (the Debian package, in build/).
 BUILD_DIR   ?= build
-# Seconds each fuzzer runs: in make test, and in make fuzz.
+# Seconds each fuzzer runs: in make test (from a fixed seed, so a run can be
+# repeated), and in make fuzz (a new seed each run).
 FUZZ_TEST_SECONDS ?= 30
 FUZZ_SECONDS ?= 600
 BENCH_DIR   ?= build-bench
@@ -29,7 +30,7 @@ run: build
 test: build
 	@cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 	@JOBS=$(JOBS) scripts/sanitize-tests
-	@JOBS=$(JOBS) FUZZ_SECONDS=$(FUZZ_TEST_SECONDS) scripts/fuzz
+	@JOBS=$(JOBS) FUZZ_SECONDS=$(FUZZ_TEST_SECONDS) FUZZ_SEED=1 scripts/fuzz
 
 fuzz: deps
 	@JOBS=$(JOBS) FUZZ_SECONDS=$(FUZZ_SECONDS) scripts/fuzz

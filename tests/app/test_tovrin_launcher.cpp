@@ -1,6 +1,5 @@
 #include "LauncherStub.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QSettings>
@@ -14,7 +13,9 @@ constexpr int kStartConnectMs = 1000;
 // The child's timers run at this factor: the notice, the report delay and
 // the quit delay take a few dozen milliseconds instead of 3.4 s.
 const char kTimeScale[] = "0.05";
-constexpr int kEndWithinMs = kStartConnectMs + 3000;
+// Scaled, the child ends about a second after its start; the bound is what
+// tells an end from a hang, with room for a loaded machine's slow start.
+constexpr int kEndWithinMs = kStartConnectMs + 20000;
 const QByteArray kOtherModel("MPQZ-ZZ2.07");
 }
 
@@ -36,7 +37,6 @@ private:
 
     QTemporaryDir m_config;
     QProcess m_child;
-    QElapsedTimer m_clock;
 };
 
 void TestTovrinLauncher::init()
@@ -64,7 +64,6 @@ void TestTovrinLauncher::Start(const QString &launcherName, const QByteArray &de
     env.insert(QStringLiteral("ZELK_DSP_TIME_SCALE"), QString::fromLatin1(kTimeScale));
     m_child.setProcessEnvironment(env);
     m_child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_clock.start();
     m_child.start(QStringLiteral(ZELK_DSP_PROGRAM), {launcherName, QStringLiteral("unused"), QStringLiteral("PFX")});
     QVERIFY(m_child.waitForStarted());
 }
@@ -84,7 +83,6 @@ void TestTovrinLauncher::mismatchReportsRecheckAndEnds()
     Start(name, kOtherModel);
 
     QTRY_VERIFY_WITH_TIMEOUT(m_child.state() == QProcess::NotRunning, kEndWithinMs);
-    QVERIFY2(m_clock.elapsed() < kEndWithinMs, qPrintable(QString::number(m_clock.elapsed())));
     QCOMPARE(m_child.exitStatus(), QProcess::NormalExit);
     QCOMPARE(m_child.exitCode(), 0);
     QTRY_COMPARE(launcher.messages.size(), 1);
