@@ -137,4 +137,23 @@
         <translation>Exit</translation>
     </message>
 </context>
+<context>
+    <name>SwitchButton</name>
+    <message>
+        <source>调用</source>
+        <translation>Recall</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>被动输入</source>
+        <translation>Passive</translation>
+    </message>
+    <message>
+        <source>主动输入</source>
+        <translation>Active</translation>
+    </message>
+</context>
 </TS>
