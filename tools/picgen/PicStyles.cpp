@@ -265,7 +265,8 @@ void styleSwitch(QPainter &p, const QRectF &full, const PicOptions &o)
     const bool on = optionFlag(o, QStringLiteral("on"));
     const QRectF r = full.adjusted(1, 1, -1, -1);
     const qreal radius = r.height() / 2;
-    p.setPen(QPen(on ? Palette::kAccentLight : Palette::kEdge, 1.0));
+    const bool hover = optionFlag(o, QStringLiteral("hover"));
+    p.setPen(QPen(on ? Palette::kAccentLight : (hover ? Palette::kHover : Palette::kEdge), 1.0));
     p.setBrush(on ? Palette::kAccent : Palette::kPanelDark);
     p.drawRoundedRect(r, radius, radius);
     const qreal knob = r.height() - 4;
@@ -843,6 +844,90 @@ void styleLinkTile(QPainter &p, const QRectF &full, const PicOptions &o)
     p.drawRoundedRect(QRectF(r.center().x() - 1, r.center().y() - h / 2, w, h), h / 2, h / 2);
 }
 
+// ---- input source pictures ------------------------------------------------------------
+
+void glyphOptical(QPainter &p, const QRectF &g)
+{
+    // The square optical socket with its light path.
+    const qreal s = g.height() * 0.8;
+    const QRectF sock(g.center().x() - s / 2, g.center().y() - s / 2, s, s);
+    p.drawRoundedRect(sock, s * 0.18, s * 0.18);
+    p.drawEllipse(sock.center(), s * 0.18, s * 0.18);
+    p.drawLine(QPointF(sock.left() + s * 0.2, sock.top()), QPointF(sock.left() + s * 0.2, sock.top() - s * 0.12));
+    p.drawLine(QPointF(sock.right() - s * 0.2, sock.top()), QPointF(sock.right() - s * 0.2, sock.top() - s * 0.12));
+}
+
+void glyphHighLevel(QPainter &p, const QRectF &g)
+{
+    // A speaker-level signal: a large sine wave between two terminals.
+    const qreal h = g.height() * 0.35;
+    QPainterPath wave;
+    const int steps = 48;
+    for (int i = 0; i <= steps; ++i) {
+        const qreal x = g.left() + g.width() * 0.15 + g.width() * 0.7 * i / steps;
+        const qreal y = g.center().y() - h * std::sin(2 * M_PI * i / steps * 1.5);
+        if (i == 0)
+            wave.moveTo(x, y);
+        else
+            wave.lineTo(x, y);
+    }
+    p.drawPath(wave);
+    for (qreal fx : {0.08, 0.92})
+        p.drawEllipse(QPointF(g.left() + g.width() * fx, g.center().y()), g.height() * 0.08, g.height() * 0.08);
+}
+
+void glyphLowLevel(QPainter &p, const QRectF &g)
+{
+    // Two RCA sockets: the low-level line inputs.
+    const qreal d = g.height() * 0.34;
+    for (qreal fx : {0.33, 0.67}) {
+        const QPointF c(g.left() + g.width() * fx, g.center().y());
+        p.drawEllipse(c, d, d);
+        p.drawEllipse(c, d * 0.35, d * 0.35);
+    }
+}
+
+void glyphBluetooth(QPainter &p, const QRectF &g)
+{
+    const qreal h = g.height() * 0.8;
+    const qreal w = h * 0.32;
+    const QPointF c = g.center();
+    QPolygonF rune;
+    rune << QPointF(c.x() - w, c.y() - h * 0.22) << QPointF(c.x() + w, c.y() + h * 0.22)
+         << QPointF(c.x(), c.y() + h / 2) << QPointF(c.x(), c.y() - h / 2) << QPointF(c.x() + w, c.y() - h * 0.22)
+         << QPointF(c.x() - w, c.y() + h * 0.22);
+    p.drawPolyline(rune);
+}
+
+void glyphOff(QPainter &p, const QRectF &g)
+{
+    const qreal rad = g.height() * 0.36;
+    const QPointF c = g.center();
+    p.drawArc(QRectF(c.x() - rad, c.y() - rad, 2 * rad, 2 * rad), 120 * 16, 300 * 16);
+    p.drawLine(c - QPointF(0, rad * 1.15), c - QPointF(0, rad * 0.2));
+}
+
+// An input source symbol on a transparent ground: the button draws its own frame
+// around it.
+void styleSource(QPainter &p, const QRectF &full, const PicOptions &o)
+{
+    const QString glyph = o.value(QStringLiteral("glyph"));
+    const qreal side = qMin(full.width(), full.height()) * 0.55;
+    const QRectF g(full.center().x() - side, full.center().y() - side / 2, 2 * side, side);
+    p.setPen(roundPen(optionColor(o, QStringLiteral("color"), QColor("#cbd3db")), 3.0));
+    p.setBrush(Qt::NoBrush);
+    if (glyph == QLatin1String("optical"))
+        glyphOptical(p, g);
+    else if (glyph == QLatin1String("hilevel"))
+        glyphHighLevel(p, g);
+    else if (glyph == QLatin1String("lowlevel"))
+        glyphLowLevel(p, g);
+    else if (glyph == QLatin1String("bluetooth"))
+        glyphBluetooth(p, g);
+    else
+        glyphOff(p, g);
+}
+
 const QMap<QString, StyleFn> &styles()
 {
     static const QMap<QString, StyleFn> table{
@@ -858,6 +943,7 @@ const QMap<QString, StyleFn> &styles()
         {QStringLiteral("car"), styleCar},       {QStringLiteral("carspeaker"), styleCarSpeaker},
         {QStringLiteral("unlink"), styleUnlink}, {QStringLiteral("mute"), styleMute},
         {QStringLiteral("chtoggle"), styleChannelToggle}, {QStringLiteral("linktile"), styleLinkTile},
+        {QStringLiteral("source"), styleSource},
     };
     return table;
 }
