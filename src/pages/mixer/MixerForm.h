@@ -1,0 +1,52 @@
+#pragma once
+
+#include "model/Records.h"
+#include "pages/mixer/MixRows.h"
+
+#include <QList>
+#include <QWidget>
+
+namespace Ui {
+class MixerForm;
+}
+
+class MixRouteWidget;
+class NumLabel;
+class NumSpin;
+class QLabel;
+
+// The mixer page: the whole input mix at once, one column per output channel
+// and one row per mixer input, with the row names on the left and a
+// translucent cover over the two rows the number of high-level inputs makes
+// unusable. The page itself writes nothing; its cells do.
+class MixerForm : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit MixerForm(QWidget *parent = nullptr);
+    ~MixerForm() override;
+
+    Q_INVOKABLE QList<NumSpin *> GetNumSpinList();
+    Q_INVOKABLE void UpdateMaskWidget();
+    Q_INVOKABLE void UpdateLayout();
+    Q_INVOKABLE void UpdateLanguage();
+    void SetInputNames();
+
+    MixRouteWidget *Route(int ch) const;
+    NumLabel *InputLabel(int row) const { return m_lstInputLabel.value(row); }
+    QLabel *MaskLabel() const { return m_pMaskLabel; }
+
+public slots:
+    void InitMixData();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    MixRouteWidget *m_pMixRoute[kOutputChannels] = {};
+    QList<NumSpin *> m_lstNumSpin;
+    QList<NumLabel *> m_lstInputLabel;
+    QLabel *m_pMaskLabel = nullptr;
+    QList<int> m_lstRowCenter;
+    Ui::MixerForm *ui;
+};
