@@ -11,8 +11,12 @@
 #include "model/Model.h"
 #include "pages/delay/DelayForm.h"
 #include "pages/delay/SensitivityDialog.h"
+#include "pages/mixer/AdvDlg.h"
+#include "pages/mixer/InputSourceDlg.h"
 #include "pages/output/EQForm.h"
 #include "pages/mixer/LoadLinkFuncSettings.h"
+#include "pages/mixer/MainGain_Dlg.h"
+#include "pages/mixer/MixerForm.h"
 #include "presets/EncryPwd_Dlg.h"
 #include "presets/PresetDocument.h"
 #include "presets/PresetFileBtn.h"
@@ -209,12 +213,9 @@ void Tovrin::SetupImages()
 
 void Tovrin::BuildPages()
 {
-    // Until the mixer page exists, an empty stand-in keeps the page indexes
-    // stable for navigation and the key routing.
     m_pEQForm = new EQForm;
     m_pDelayForm = new DelayForm;
-    m_pMixerForm = new QWidget;
-    m_pMixerForm->setObjectName(QStringLiteral("MixerForm"));
+    m_pMixerForm = new MixerForm;
 
     QTabWidget *stack = m_pUi->mainTabWidget;
     stack->insertTab(PAGE_EQ, m_pEQForm, QStringLiteral("1"));
@@ -275,6 +276,10 @@ void Tovrin::UpdateAllPages(bool keepLock)
         m_pSourcePresetDlg = nullptr;
         sourcePresets->reject();
     }
+    m_pMixerForm->InitMixData();
+    m_pUi->widget_maingain->InitGainData();
+    m_pUi->widget_inputsource->InitSourceData();
+    UpdateAdvDlg();
     m_pUi->QBtn_Dynamicbass->setCheckedState(EffectBit(kEffectDynamicBassBit), true);
     m_pUi->QBtn_space3d->setCheckedState(EffectBit(kEffect3DBit), true);
 }
@@ -301,6 +306,8 @@ void Tovrin::UpdateNumSpinList()
 
 void Tovrin::UpdateAdvDlg()
 {
+    if (m_pAdvDlg)
+        m_pAdvDlg->InitAdvData();
 }
 
 void Tovrin::UpdateSpace3DState()
@@ -310,14 +317,23 @@ void Tovrin::UpdateSpace3DState()
 
 void Tovrin::UpdateSourceState()
 {
+    m_pUi->widget_inputsource->updateSourceState();
+    m_pMixerForm->UpdateMaskWidget();
 }
 
 void Tovrin::UpdateMainGain()
 {
+    m_pUi->widget_maingain->InitGainData();
 }
 
 void Tovrin::OpenAdvancedDlg()
 {
+    // One instance for the program's life: it shows its last values again.
+    if (!m_pAdvDlg)
+        m_pAdvDlg = new AdvDlg(nullptr);
+    else
+        m_pAdvDlg->activateWindow();
+    m_pAdvDlg->show();
 }
 
 void Tovrin::UpdateEncryState()
@@ -381,6 +397,11 @@ void Tovrin::UpdateLanguage()
     m_pUi->widget_USBTemp->UpdateLanguage();
     m_pSensitivityDlg->UpdateLanguage();
     m_pUi->retranslateUi(this);
+    m_pMixerForm->UpdateLanguage();
+    m_pUi->widget_inputsource->UpdateLanguage();
+    m_pUi->widget_maingain->UpdateLanguage();
+    if (m_pAdvDlg)
+        m_pAdvDlg->UpdateLanguage();
     m_pUi->QBtn_home_gui->setTexts(QStringLiteral("EQ"), QString());
     m_pUi->QBtn_delay_gui->setTexts(tr("延时"), QString());
     m_pUi->QBtn_mixer_gui->setTexts(tr("混音"), QString());
@@ -410,6 +431,10 @@ void Tovrin::Slot_MainGui_switch()
     if (m_nCurPage == PAGE_EQ) {
         m_pEQForm->InitEQData();
         m_pEQForm->UpdateEQMap();
+    }
+    if (m_nCurPage == PAGE_MIXER) {
+        m_pMixerForm->UpdateLayout();
+        m_pMixerForm->InitMixData();
     }
     UpdateNumSpinList();
     UpdateEncryState();
@@ -482,6 +507,8 @@ void Tovrin::resizeEvent(QResizeEvent *event)
     QDialog::resizeEvent(event);
     if (m_pEQForm)
         m_pEQForm->UpdateGraphRect();
+    if (m_pMixerForm)
+        m_pMixerForm->UpdateLayout();
     if (m_pLabelEncry && m_pLabelEncry->isVisible())
         PlaceLockCover();
 }
@@ -985,8 +1012,10 @@ void Tovrin::SLOT_ReLampDataOver()
             gainChanged = true;
         }
     }
-    if (sourceChanged)
+    if (sourceChanged) {
+        m_pUi->widget_inputsource->InitSourceData();
         UpdateMainGain();
+    }
     if (temperature != m_pUi->widget_USBTemp->temperature())
         m_pUi->widget_USBTemp->setTemperature(temperature, false);
     if (gainChanged)

@@ -16,6 +16,7 @@ namespace Ui {
 class Tovrin;
 }
 
+class AdvDlg;
 class DataCommunication;
 class DelayForm;
 class EQForm;
@@ -23,6 +24,7 @@ class EncryPwd_Dlg;
 struct DeviceBackend;
 class myPushButton;
 class LoadDisplayDlg;
+class MixerForm;
 class NumSpin;
 class QLabel;
 class QTimer;
@@ -178,7 +180,7 @@ private:
 
     static std::function<void()> s_quit;
 
-    QWidget *m_pMixerForm = nullptr;
+    MixerForm *m_pMixerForm = nullptr;
     EQForm *m_pEQForm = nullptr;
     DelayForm *m_pDelayForm = nullptr;
     Ui::Tovrin *m_pUi;
@@ -188,7 +190,7 @@ private:
     QPointer<UpgradeProcessDlg> m_pUpgradeProcessDlg;
     SensitivityDialog *m_pSensitivityDlg = nullptr;
     QPointer<EncryPwd_Dlg> m_pEncryPwdDlg;
-    QDialog *m_pAdvDlg = nullptr;
+    AdvDlg *m_pAdvDlg = nullptr;
     QDialog *m_pSetLinkDlg = nullptr;
     QLabel *m_pLabelEncry = nullptr;
     QList<myPushButton *> m_lstNavBtn;

@@ -4,6 +4,9 @@
 #include "app/ThemeLoader.h"
 #include "app/Tovrin.h"
 #include "model/Model.h"
+#include "pages/mixer/MixControl.h"
+#include "pages/mixer/MixRouteWidget.h"
+#include "pages/mixer/MixerForm.h"
 #include "widgets/LoadDisplayDlg.h"
 #include "widgets/NumSpin.h"
 #include "widgets/PixmapSlider.h"
@@ -18,7 +21,9 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
+#include <mutex>
 
 // The main dialog without a device: window size, frameless moves, pages and
 // the application-wide keyboard and wheel routing.
@@ -55,7 +60,8 @@ private slots:
     void navigationLabelsSitRightOfTheMark();
 
 private:
-    QList<NumSpin *> AddSpins(QWidget *page, int count);
+    QList<NumSpin *> ShowMixerKeys();
+    NumSpin *MixerCell(int ch, int row) const;
     void SendMouse(QEvent::Type type, const QPoint &local, Qt::MouseButtons buttons);
 
     std::unique_ptr<Tovrin> m_pDlg;
@@ -81,19 +87,23 @@ void TestTovrinWindow::cleanup()
     m_pDlg.reset();
 }
 
-QList<NumSpin *> TestTovrinWindow::AddSpins(QWidget *page, int count)
+// The mixer page with every level at 50, and the main dialog's keyboard list
+// on it: the master volume, then the usable cells channel by channel.
+QList<NumSpin *> TestTovrinWindow::ShowMixerKeys()
 {
-    auto *layout = new QVBoxLayout(page);
-    QList<NumSpin *> spins;
-    for (int i = 0; i < count; ++i) {
-        auto *spin = new NumSpin(page);
-        spin->setNumType(11, false);
-        spin->setValueRange(0, 100);
-        spin->setValueChecked(50);
-        layout->addWidget(spin);
-        spins << spin;
+    {
+        std::lock_guard<std::mutex> lock(g_ImageMutex);
+        for (OutputData &rec : g_CurGroup.output)
+            std::fill(std::begin(rec.nMix), std::end(rec.nMix), quint8(50));
     }
-    return spins;
+    QTest::mouseClick(m_pDlg->findChild<myPushButton *>(QStringLiteral("QBtn_mixer_gui")), Qt::LeftButton);
+    m_pDlg->activateWindow();
+    return m_pDlg->NumSpinList();
+}
+
+NumSpin *TestTovrinWindow::MixerCell(int ch, int row) const
+{
+    return m_pDlg->findChild<MixerForm *>()->Route(ch)->Cell(row)->LevelSpin();
 }
 
 void TestTovrinWindow::SendMouse(QEvent::Type type, const QPoint &local, Qt::MouseButtons buttons)
@@ -258,12 +268,14 @@ void TestTovrinWindow::keysStepAndMoveTheFocusedEditor_data()
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("focusAfter");
     QTest::addColumn<int>("valueAfter");
-    QTest::newRow("Up steps up") << 1 << int(Qt::Key_Up) << 1 << 51;
-    QTest::newRow("Down steps down") << 1 << int(Qt::Key_Down) << 1 << 49;
-    QTest::newRow("Tab moves on") << 0 << int(Qt::Key_Tab) << 1 << 50;
-    QTest::newRow("Right after the last wraps") << 2 << int(Qt::Key_Right) << 0 << 50;
-    QTest::newRow("Left from the first wraps") << 0 << int(Qt::Key_Left) << 2 << 50;
-    QTest::newRow("Return commits in place") << 1 << int(Qt::Key_Return) << 1 << 50;
+    // Positions in the list; -1 is the last cell, 0 the master volume at 60.
+    QTest::newRow("Up steps up") << 2 << int(Qt::Key_Up) << 2 << 51;
+    QTest::newRow("Down steps down") << 2 << int(Qt::Key_Down) << 2 << 49;
+    QTest::newRow("Tab moves on") << 1 << int(Qt::Key_Tab) << 2 << 50;
+    QTest::newRow("Right after the last wraps to the master volume") << -1 << int(Qt::Key_Right) << 0 << 50;
+    QTest::newRow("Left from the first cell to the master volume") << 1 << int(Qt::Key_Left) << 0 << 50;
+    QTest::newRow("Left from the master volume wraps") << 0 << int(Qt::Key_Left) << -1 << 60;
+    QTest::newRow("Return commits in place") << 2 << int(Qt::Key_Return) << 2 << 50;
 }
 
 void TestTovrinWindow::keysStepAndMoveTheFocusedEditor()
@@ -272,13 +284,13 @@ void TestTovrinWindow::keysStepAndMoveTheFocusedEditor()
     QFETCH(int, key);
     QFETCH(int, focusAfter);
     QFETCH(int, valueAfter);
-    QWidget *standIn = m_pDlg->findChild<QTabWidget *>(QStringLiteral("mainTabWidget"))->widget(Tovrin::PAGE_MIXER);
-    const QList<NumSpin *> spins = AddSpins(standIn, 3);
-    QTest::mouseClick(m_pDlg->findChild<myPushButton *>(QStringLiteral("QBtn_mixer_gui")), Qt::LeftButton);
-    for (NumSpin *spin : spins)
-        QVERIFY(m_pDlg->NumSpinList().contains(spin));
-
-    m_pDlg->activateWindow();
+    const QList<NumSpin *> spins = ShowMixerKeys();
+    QCOMPARE(spins.size(), 1 + 192);
+    QCOMPARE(spins.first()->objectName(), QStringLiteral("QSP_Gain"));
+    if (focused < 0)
+        focused += spins.size();
+    if (focusAfter < 0)
+        focusAfter += spins.size();
     spins.at(focused)->setFocus();
     QTRY_VERIFY(spins.at(focused)->hasFocus());
     QSignalSpy changed(spins.at(focused), &NumSpin::spinValue_Changed);
@@ -291,29 +303,33 @@ void TestTovrinWindow::keysStepAndMoveTheFocusedEditor()
 
 void TestTovrinWindow::moveFollowsTheListAsItStoodWhenACommitRebuildsIt()
 {
-    QWidget *standIn = m_pDlg->findChild<QTabWidget *>(QStringLiteral("mainTabWidget"))->widget(Tovrin::PAGE_MIXER);
-    const QList<NumSpin *> spins = AddSpins(standIn, 3);
-    QTest::mouseClick(m_pDlg->findChild<myPushButton *>(QStringLiteral("QBtn_mixer_gui")), Qt::LeftButton);
-    // The page reacts to the commit by rebuilding its editors, which puts
-    // the first one last.
+    const QList<NumSpin *> before = ShowMixerKeys();
+    // With ten high-level inputs the cell after high-level 10 is low-level
+    // left. The commit makes the page cover the low-level pair instead, so the
+    // rebuilt list has high-level 11 next.
+    NumSpin *focused = MixerCell(0, 9);
+    NumSpin *oldNext = MixerCell(0, 12);
+    QCOMPARE(before.at(before.indexOf(focused) + 1), oldNext);
     bool rebuilt = false;
-    connect(spins.at(1), &NumSpin::spinValue_Changed, this, [&] {
+    connect(focused, &NumSpin::spinValue_Changed, this, [&] {
         if (rebuilt)
             return;
         rebuilt = true;
-        spins.at(0)->setParent(nullptr);
-        spins.at(0)->setParent(standIn);
-        spins.at(0)->show();
-        m_pDlg->UpdateNumSpinList();
+        {
+            std::lock_guard<std::mutex> lock(g_ImageMutex);
+            g_SYSData.nHiNum = 1;
+        }
+        m_pDlg->UpdateSourceState();
     });
 
-    m_pDlg->activateWindow();
-    spins.at(1)->setFocus();
-    QTRY_VERIFY(spins.at(1)->hasFocus());
-    QTest::keyClick(spins.at(1), Qt::Key_Right);
+    focused->setFocus();
+    QTRY_VERIFY(focused->hasFocus());
+    QTest::keyClick(focused, Qt::Key_Right);
     QVERIFY(rebuilt);
-    QCOMPARE(m_pDlg->NumSpinList().last(), spins.at(0));
-    QTRY_VERIFY(spins.at(2)->hasFocus());
+    const QList<NumSpin *> after = m_pDlg->NumSpinList();
+    QCOMPARE(after.at(after.indexOf(focused) + 1), MixerCell(0, 10));
+    QVERIFY(!after.contains(oldNext));
+    QTRY_VERIFY(oldNext->hasFocus());
 }
 
 void TestTovrinWindow::tabIsSwallowedOnTheEqualiserPage()
@@ -332,10 +348,8 @@ void TestTovrinWindow::tabIsSwallowedOnTheEqualiserPage()
 
 void TestTovrinWindow::wheelStepsTheFocusedEditorWhereverThePointerIs()
 {
-    QWidget *mixerPage = m_pDlg->findChild<QTabWidget *>(QStringLiteral("mainTabWidget"))->widget(Tovrin::PAGE_MIXER);
-    const QList<NumSpin *> spins = AddSpins(mixerPage, 2);
-    QTest::mouseClick(m_pDlg->findChild<myPushButton *>(QStringLiteral("QBtn_mixer_gui")), Qt::LeftButton);
-    m_pDlg->activateWindow();
+    ShowMixerKeys();
+    const QList<NumSpin *> spins{MixerCell(3, 0), MixerCell(3, 1)};
     spins.at(0)->setFocus();
     QTRY_VERIFY(spins.at(0)->hasFocus());
 
@@ -350,10 +364,8 @@ void TestTovrinWindow::wheelStepsTheFocusedEditorWhereverThePointerIs()
 
 void TestTovrinWindow::wheelWithoutVerticalDeltaStepsNothing()
 {
-    QWidget *mixerPage = m_pDlg->findChild<QTabWidget *>(QStringLiteral("mainTabWidget"))->widget(Tovrin::PAGE_MIXER);
-    const QList<NumSpin *> spins = AddSpins(mixerPage, 1);
-    QTest::mouseClick(m_pDlg->findChild<myPushButton *>(QStringLiteral("QBtn_mixer_gui")), Qt::LeftButton);
-    m_pDlg->activateWindow();
+    ShowMixerKeys();
+    const QList<NumSpin *> spins{MixerCell(3, 0)};
     spins.at(0)->setFocus();
     QTRY_VERIFY(spins.at(0)->hasFocus());
     QWheelEvent sideways(QPointF(5, 5), spins.at(0)->mapToGlobal(QPoint(5, 5)), QPoint(), QPoint(120, 0),
@@ -399,10 +411,8 @@ void TestTovrinWindow::escapeNeverClosesTheMainWindow()
 
 void TestTovrinWindow::escapeDoesNotLiftTheLoadingShade()
 {
-    QWidget *standIn = m_pDlg->findChild<QTabWidget *>(QStringLiteral("mainTabWidget"))->widget(Tovrin::PAGE_MIXER);
-    const QList<NumSpin *> spins = AddSpins(standIn, 1);
-    QTest::mouseClick(m_pDlg->findChild<myPushButton *>(QStringLiteral("QBtn_mixer_gui")), Qt::LeftButton);
-    m_pDlg->activateWindow();
+    ShowMixerKeys();
+    const QList<NumSpin *> spins{MixerCell(5, 2)};
     spins.at(0)->setFocus();
     QTRY_VERIFY(spins.at(0)->hasFocus());
 
@@ -426,15 +436,14 @@ void TestTovrinWindow::escapeDoesNotLiftTheLoadingShade()
 
 void TestTovrinWindow::lockLimitsTheKeyboardToTheMasterVolume()
 {
-    QWidget *standIn = m_pDlg->findChild<QTabWidget *>(QStringLiteral("mainTabWidget"))->widget(Tovrin::PAGE_MIXER);
-    const QList<NumSpin *> spins = AddSpins(standIn, 2);
-    QTest::mouseClick(m_pDlg->findChild<myPushButton *>(QStringLiteral("QBtn_mixer_gui")), Qt::LeftButton);
-    QCOMPARE(m_pDlg->NumSpinList().size(), 2);
+    ShowMixerKeys();
+    QCOMPARE(m_pDlg->NumSpinList().size(), 1 + 192);
 
     SetLockMarkers(true);
     m_pDlg->UpdateAllPages(false);
     QVERIFY(g_bDataLocked);
-    QVERIFY(m_pDlg->NumSpinList().isEmpty());
+    QCOMPARE(m_pDlg->NumSpinList().size(), 1);
+    QCOMPARE(m_pDlg->NumSpinList().first()->objectName(), QStringLiteral("QSP_Gain"));
     QCOMPARE(m_pDlg->findChild<QPushButton *>(QStringLiteral("QBtn_Encry"))->text(), QStringLiteral("解密"));
     auto *cover = m_pDlg->findChild<QWidget *>(QStringLiteral("LabelEncryDlg"));
     QVERIFY(cover->isVisible());
@@ -444,7 +453,7 @@ void TestTovrinWindow::lockLimitsTheKeyboardToTheMasterVolume()
     SetLockMarkers(false);
     m_pDlg->UpdateAllPages(false);
     QVERIFY(!cover->isVisible());
-    QCOMPARE(m_pDlg->NumSpinList().size(), 2);
+    QCOMPARE(m_pDlg->NumSpinList().size(), 1 + 192);
 }
 
 void TestTovrinWindow::dynamicBassAnd3DSwitchWriteTheirBits()

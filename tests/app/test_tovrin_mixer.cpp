@@ -1,0 +1,541 @@
+// The mixer page, the source and master volume strips and the advanced
+// dialog in the real main dialog, against the simulated device: edits on the
+// real widgets must reach the device's own records.
+
+#include "app/DeviceBackend.h"
+#include "app/ThemeLoader.h"
+#include "app/Tovrin.h"
+#include "app/USBTempForm.h"
+#include "device/UsbFrame.h"
+#include "model/Model.h"
+#include "pages/mixer/AdvDlg.h"
+#include "pages/mixer/InputSourceDlg.h"
+#include "pages/mixer/MainGain_Dlg.h"
+#include "pages/mixer/MixControl.h"
+#include "pages/mixer/MixRouteWidget.h"
+#include "pages/mixer/MixerForm.h"
+#include "sim/SimDevice.h"
+#include "sim/SimRegistry.h"
+#include "widgets/ComBoxBtn.h"
+#include "widgets/LoadDisplayDlg.h"
+#include "widgets/MsgPresenter.h"
+#include "widgets/NumSpin.h"
+#include "widgets/PixmapSlider.h"
+#include "widgets/PopupLineEdit.h"
+#include "widgets/WidgetKit.h"
+#include "widgets/myPushButton.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QtTest>
+
+#include <cstring>
+#include <memory>
+
+using namespace UsbFrame;
+
+namespace {
+constexpr int kLinkTimeoutMs = 10000;
+constexpr int kSimTemperature = 47;
+constexpr int kMixItemFirst = int(offsetof(OutputData, nMix)) / kItemSize;   // 33
+
+SimRegistry &Sim()
+{
+    return SimRegistry::instance();
+}
+
+OutputData DeviceChannel(int ch)
+{
+    OutputData rec;
+    const QByteArray bytes =
+        Sim().device(0)->state().current.mid(kGroupOutputOffset + ch * kOutputRecordSize, kOutputRecordSize);
+    std::memcpy(&rec, bytes.constData(), sizeof(rec));
+    return rec;
+}
+
+SYSData DeviceSys()
+{
+    SYSData sys;
+    std::memcpy(&sys, Sim().device(0)->state().sys.constData(), sizeof(sys));
+    return sys;
+}
+
+void SetDeviceSys(const std::function<void(SYSData &)> &change)
+{
+    SimState state = Sim().device(0)->state();
+    SYSData sys;
+    std::memcpy(&sys, state.sys.constData(), sizeof(sys));
+    change(sys);
+    state.sys = QByteArray(reinterpret_cast<const char *>(&sys), sizeof(sys));
+    Sim().device(0)->setState(state);
+}
+
+SYSData Sys()
+{
+    std::lock_guard<std::mutex> lock(g_ImageMutex);
+    return g_SYSData;
+}
+
+// The payload of the last write of an output item the device received.
+QByteArray LastOutputWrite(int ch, int item)
+{
+    const QList<QByteArray> frames = Sim().device(0)->hostFrames();
+    for (auto it = frames.crbegin(); it != frames.crend(); ++it) {
+        const QByteArray &f = *it;
+        if (quint8(f.at(kOffCmd)) == CMD_WRITE && quint8(f.at(kOffBlock)) == BLOCK_OUTPUT
+            && quint8(f.at(kOffId)) == ch && quint8(f.at(kOffItem)) == item)
+            return f.mid(kHeaderSize, kLenItem);
+    }
+    return QByteArray();
+}
+
+template <class T>
+T *TopLevel()
+{
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (auto *found = qobject_cast<T *>(w))
+            return found;
+    }
+    return nullptr;
+}
+
+int TopLevelCount(const char *className)
+{
+    int n = 0;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        n += w->inherits(className) ? 1 : 0;
+    return n;
+}
+} // namespace
+
+class TestTovrinMixer : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void mixEditReachesTheDevice_data();
+    void mixEditReachesTheDevice();
+    void offAndOnRestoreTheLevelOnTheDevice();
+    void pageSwitchShowsTheImage();
+    void coverAndKeyboardList_data();
+    void coverAndKeyboardList();
+    void sourceChoiceReachesTheDevice_data();
+    void sourceChoiceReachesTheDevice();
+    void lowLevelQuestion_data();
+    void lowLevelQuestion();
+    void masterVolumeReachesTheDevice();
+    void statusReplies_data();
+    void statusReplies();
+    void deviceStatusIsAdoptedByTheStrips();
+    void advancedDialogIsOneWindowWithItsOwnKeys();
+
+private:
+    void MakeDialog(bool connect);
+    void ShowMixerPage();
+    MixerForm *Mixer() const;
+    InputSourceDlg *SourceStrip() const;
+    MainGain_Dlg *GainStrip() const;
+    void TypeLevel(MixControl *cell, int level);
+
+    std::unique_ptr<Tovrin> m_pDlg;
+    std::unique_ptr<ScriptedMsgPresenter> m_pBoxes;
+};
+
+void TestTovrinMixer::initTestCase()
+{
+    g_fTimeScale = 0.05;
+    // The theme's pictures give the buttons and cells their sizes.
+    LoadThemeStyle(g_nThemeID);
+}
+
+void TestTovrinMixer::init()
+{
+    InitParamMemory();
+    ClearRequestFlags();
+    for (auto &row : g_nMixSaved)
+        std::fill(std::begin(row), std::end(row), 0);
+    AppSettings(g_strKeyUSB).clear();
+    m_pBoxes.reset(new ScriptedMsgPresenter);
+}
+
+void TestTovrinMixer::cleanup()
+{
+    if (m_pDlg)
+        qApp->removeEventFilter(m_pDlg.get());
+    m_pDlg.reset();
+    m_pBoxes.reset();
+    g_strUsbPath.clear();
+    g_nUsbIndex = 0;
+}
+
+void TestTovrinMixer::MakeDialog(bool connect)
+{
+    Sim().reset(connect ? 1 : 0);
+    if (connect)
+        Sim().device(0)->setTemperature(kSimTemperature);
+    m_pDlg.reset(new Tovrin(DeviceBackend::Simulator()));
+    qApp->installEventFilter(m_pDlg.get());
+    m_pDlg->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_pDlg.get()));
+    QApplication::setActiveWindow(m_pDlg.get());
+    if (!connect)
+        return;
+    QVERIFY(QMetaObject::invokeMethod(m_pDlg.get(), "SLOT_AutoConnectUSB"));
+    auto *temp = m_pDlg->findChild<USBTempForm *>(QStringLiteral("widget_USBTemp"));
+    QVERIFY(QTest::qWaitFor([&] {
+        return g_bConnected && temp->temperature() == kSimTemperature && !m_pDlg->LoadOverlay()->isVisible();
+    }, kLinkTimeoutMs));
+    QApplication::setActiveWindow(m_pDlg.get());
+}
+
+void TestTovrinMixer::ShowMixerPage()
+{
+    QTest::mouseClick(m_pDlg->findChild<myPushButton *>(QStringLiteral("QBtn_mixer_gui")), Qt::LeftButton);
+    QCOMPARE(m_pDlg->CurrentPage(), int(Tovrin::PAGE_MIXER));
+}
+
+MixerForm *TestTovrinMixer::Mixer() const
+{
+    return m_pDlg->findChild<MixerForm *>();
+}
+
+InputSourceDlg *TestTovrinMixer::SourceStrip() const
+{
+    return m_pDlg->findChild<InputSourceDlg *>(QStringLiteral("widget_inputsource"));
+}
+
+MainGain_Dlg *TestTovrinMixer::GainStrip() const
+{
+    return m_pDlg->findChild<MainGain_Dlg *>(QStringLiteral("widget_maingain"));
+}
+
+// A click into the level field, the number typed, Return: the main dialog's
+// keys commit it.
+void TestTovrinMixer::TypeLevel(MixControl *cell, int level)
+{
+    NumSpin *spin = cell->LevelSpin();
+    QLineEdit *edit = spin->findChild<QLineEdit *>();
+    QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, edit->rect().center());
+    QTRY_VERIFY(spin->hasFocus());
+    spin->selectAll();
+    QTest::keyClicks(edit, QString::number(level));
+    QTest::keyClick(edit, Qt::Key_Return);
+}
+
+void TestTovrinMixer::mixEditReachesTheDevice_data()
+{
+    QTest::addColumn<int>("channel");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("byte");
+    QTest::newRow("low-level left in channel 4: byte 16, item 35") << 3 << 12 << MIX_LOWLEVEL_L;
+    QTest::newRow("optical/coaxial left: byte 12, item 34") << 5 << 14 << MIX_OPTCOA_L;
+    QTest::newRow("Bluetooth right: byte 15, item 34") << 9 << 17 << MIX_BLUETOOTH_R;
+    QTest::newRow("high-level 1: byte 0, item 33") << 0 << 0 << 0;
+    QTest::newRow("high-level 10: byte 9, item 34") << 11 << 9 << 9;
+}
+
+void TestTovrinMixer::mixEditReachesTheDevice()
+{
+    QFETCH(int, channel);
+    QFETCH(int, row);
+    QFETCH(int, byte);
+    MakeDialog(true);
+    ShowMixerPage();
+    const int level = 43;
+    TypeLevel(Mixer()->Route(channel)->Cell(row), level);
+    QTRY_COMPARE_WITH_TIMEOUT(int(DeviceChannel(channel).nMix[byte]), level, kLinkTimeoutMs);
+    const int item = kMixItemFirst + byte / kItemSize;
+    const QByteArray payload = LastOutputWrite(channel, item);
+    QCOMPARE(payload.size(), kLenItem);
+    QCOMPARE(int(quint8(payload.at(byte % kItemSize))), level);
+    // The rest of the item travels as the image holds it.
+    QByteArray image(reinterpret_cast<const char *>(&g_CurGroup.output[channel]) + item * kItemSize, kItemSize);
+    QCOMPARE(payload, image);
+    for (int ch = 0; ch < kOutputChannels; ++ch) {
+        QCOMPARE(QByteArray(reinterpret_cast<const char *>(DeviceChannel(ch).nMix), kMixInputs),
+                 QByteArray(reinterpret_cast<const char *>(g_CurGroup.output[ch].nMix), kMixInputs));
+    }
+}
+
+void TestTovrinMixer::offAndOnRestoreTheLevelOnTheDevice()
+{
+    MakeDialog(true);
+    ShowMixerPage();
+    MixControl *cell = Mixer()->Route(2)->Cell(4);
+    TypeLevel(cell, 37);
+    QTRY_COMPARE_WITH_TIMEOUT(int(DeviceChannel(2).nMix[4]), 37, kLinkTimeoutMs);
+    QTest::mouseClick(cell->OffSwitch(), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(int(DeviceChannel(2).nMix[4]), 0, kLinkTimeoutMs);
+    QCOMPARE(cell->LevelSpin()->value(), 0);
+    QTest::mouseClick(cell->OffSwitch(), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(int(DeviceChannel(2).nMix[4]), 37, kLinkTimeoutMs);
+    QCOMPARE(cell->LevelSpin()->value(), 37);
+    QVERIFY(cell->OffSwitch()->isCheckedState());
+}
+
+void TestTovrinMixer::pageSwitchShowsTheImage()
+{
+    MakeDialog(false);
+    ShowMixerPage();
+    QTest::mouseClick(m_pDlg->findChild<myPushButton *>(QStringLiteral("QBtn_delay_gui")), Qt::LeftButton);
+    {
+        std::lock_guard<std::mutex> lock(g_ImageMutex);
+        g_CurGroup.output[6].nMix[MIX_BLUETOOTH_L] = 71;
+    }
+    ShowMixerPage();
+    QCOMPARE(Mixer()->Route(6)->Cell(16)->LevelSpin()->value(), 71);
+}
+
+void TestTovrinMixer::coverAndKeyboardList_data()
+{
+    QTest::addColumn<int>("hiNumIndex");
+    QTest::addColumn<int>("firstCovered");
+    QTest::addColumn<bool>("resize");
+    QTest::newRow("ten high-level inputs") << 0 << 10 << false;
+    QTest::newRow("twelve, chosen in the advanced dialog") << 1 << 12 << false;
+    QTest::newRow("ten, after a resize") << 0 << 10 << true;
+    QTest::newRow("twelve, after a resize") << 1 << 12 << true;
+}
+
+void TestTovrinMixer::coverAndKeyboardList()
+{
+    QFETCH(int, hiNumIndex);
+    QFETCH(int, firstCovered);
+    QFETCH(bool, resize);
+    MakeDialog(true);
+    ShowMixerPage();
+    m_pDlg->OpenAdvancedDlg();
+    AdvDlg *adv = TopLevel<AdvDlg>();
+    QVERIFY(adv);
+    adv->HiNumCombo()->setCurrentIndex(hiNumIndex);
+    QTRY_COMPARE_WITH_TIMEOUT(int(DeviceSys().nHiNum), hiNumIndex, kLinkTimeoutMs);
+    if (resize)
+        m_pDlg->resize(m_pDlg->width() + 200, m_pDlg->height() + 120);
+
+    MixerForm *mixer = Mixer();
+    MixRouteWidget *first = mixer->Route(0);
+    const QWidget *area = first->Cell(0)->parentWidget();
+    const int top = area->mapTo(mixer, first->Cell(firstCovered)->geometry().topLeft()).y();
+    const int bottom = area->mapTo(mixer, first->Cell(firstCovered + 1)->geometry().bottomLeft()).y();
+    QCOMPARE(mixer->MaskLabel()->geometry().top(), top);
+    QCOMPARE(mixer->MaskLabel()->geometry().bottom(), bottom);
+    QCOMPARE(mixer->MaskLabel()->width(), mixer->width() - 10);
+
+    const QList<NumSpin *> keys = m_pDlg->NumSpinList();
+    QCOMPARE(keys.size(), 1 + 192);
+    QCOMPARE(keys.first(), GainStrip()->GainSpin());
+    for (int ch = 0; ch < kOutputChannels; ++ch) {
+        QVERIFY(!keys.contains(mixer->Route(ch)->Cell(firstCovered)->LevelSpin()));
+        QVERIFY(!keys.contains(mixer->Route(ch)->Cell(firstCovered + 1)->LevelSpin()));
+    }
+}
+
+void TestTovrinMixer::sourceChoiceReachesTheDevice_data()
+{
+    QTest::addColumn<bool>("mixerCombo");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<bool>("mixerMarked");
+    // The image starts at its reset values: main high-level, mixer off.
+    QTest::newRow("main Bluetooth") << false << 4 << int(SRC_BLUETOOTH) << false;
+    QTest::newRow("main optical") << false << 2 << int(SRC_OPTICAL) << false;
+    QTest::newRow("mixer high-level, equal to the main") << true << 0 << int(SRC_HILEVEL) << true;
+    QTest::newRow("mixer coaxial") << true << 3 << int(SRC_COAXIAL) << false;
+}
+
+void TestTovrinMixer::sourceChoiceReachesTheDevice()
+{
+    QFETCH(bool, mixerCombo);
+    QFETCH(int, index);
+    QFETCH(int, code);
+    QFETCH(bool, mixerMarked);
+    MakeDialog(true);
+    ComBoxBtn *combo = mixerCombo ? SourceStrip()->MixerSourceCombo() : SourceStrip()->MainSourceCombo();
+    combo->setCurrentIndex(index);
+    QVERIFY(g_bEditHold);
+    if (mixerCombo)
+        QTRY_COMPARE_WITH_TIMEOUT(int(DeviceSys().nMixerSource), code, kLinkTimeoutMs);
+    else
+        QTRY_COMPARE_WITH_TIMEOUT(int(DeviceSys().nMainSource), code, kLinkTimeoutMs);
+    QCOMPARE(SourceStrip()->MixerSourceCombo()->popupLineEdit()->m_bStrike, mixerMarked);
+    // Once the hold is over the status replies carry the new source: the strip keeps it.
+    QTRY_VERIFY_WITH_TIMEOUT(!g_bEditHold, kLinkTimeoutMs);
+    QTest::qWait(ScaledMs(400));
+    QCOMPARE(combo->currentIndex(), index);
+    QVERIFY(m_pBoxes->requests().isEmpty());
+}
+
+void TestTovrinMixer::lowLevelQuestion_data()
+{
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("yes: ten inputs, low-level main source") << true;
+    QTest::newRow("no: nothing changes") << false;
+}
+
+void TestTovrinMixer::lowLevelQuestion()
+{
+    QFETCH(bool, yes);
+    MakeDialog(true);
+    ShowMixerPage();
+    m_pDlg->OpenAdvancedDlg();
+    AdvDlg *adv = TopLevel<AdvDlg>();
+    adv->HiNumCombo()->setCurrentIndex(1);
+    QTRY_COMPARE_WITH_TIMEOUT(int(DeviceSys().nHiNum), 1, kLinkTimeoutMs);
+    {
+        std::lock_guard<std::mutex> lock(g_ImageMutex);
+        g_SYSData.nMainVol[SRC_LOWLEVEL] = 21;
+    }
+    const int coverTop = Mixer()->MaskLabel()->y();
+    m_pBoxes->queueAnswer(yes ? 1 : 0);
+    SourceStrip()->MainSourceCombo()->setCurrentIndex(1);
+    QCOMPARE(m_pBoxes->requests().size(), 1);
+    QCOMPARE(m_pBoxes->requests().first().text, QStringLiteral("混音高电平输入11、12将失效，是否继续？"));
+    if (!yes) {
+        QCOMPARE(int(Sys().nMainSource), int(SRC_HILEVEL));
+        QCOMPARE(int(Sys().nHiNum), 1);
+        QCOMPARE(SourceStrip()->MainSourceCombo()->currentIndex(), 0);
+        QCOMPARE(Mixer()->MaskLabel()->y(), coverTop);
+        QCOMPARE(adv->HiNumCombo()->currentIndex(), 1);
+        return;
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(int(DeviceSys().nMainSource), int(SRC_LOWLEVEL), kLinkTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(int(DeviceSys().nHiNum), 0, kLinkTimeoutMs);
+    // The advanced dialog, the cover and the master volume follow.
+    QCOMPARE(adv->HiNumCombo()->currentIndex(), 0);
+    QVERIFY(Mixer()->MaskLabel()->y() < coverTop);
+    QCOMPARE(GainStrip()->GainSpin()->value(), 21);
+    QVERIFY(!SourceStrip()->MainSourceCombo()->popupLineEdit()->m_bStrike);
+}
+
+void TestTovrinMixer::masterVolumeReachesTheDevice()
+{
+    MakeDialog(true);
+    MainGain_Dlg *gain = GainStrip();
+    QTest::mouseClick(gain->GainMuteButton(), Qt::LeftButton);
+    QVERIFY(g_bEditHold);
+    QTRY_COMPARE_WITH_TIMEOUT(int(DeviceSys().bMainOn), 0, kLinkTimeoutMs);
+    // The master volume field takes the main dialog's keys on every page.
+    NumSpin *spin = gain->GainSpin();
+    QLineEdit *edit = spin->findChild<QLineEdit *>();
+    QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, edit->rect().center());
+    QTRY_VERIFY(spin->hasFocus());
+    QTest::keyClick(edit, Qt::Key_Up);
+    QTest::keyClick(edit, Qt::Key_Up);
+    QTRY_COMPARE_WITH_TIMEOUT(int(DeviceSys().nMainVol[SRC_HILEVEL]), 62, kLinkTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(int(DeviceSys().bMainOn), 1, kLinkTimeoutMs);
+    QCOMPARE(gain->GainSlider()->value(), 62);
+    QVERIFY(gain->GainMuteButton()->isCheckedState());
+}
+
+void TestTovrinMixer::statusReplies_data()
+{
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<bool>("adopted");
+    QTest::newRow("no edit: adopted") << QString() << true;
+    QTest::newRow("after a main source choice: ignored") << QStringLiteral("source") << false;
+    QTest::newRow("after a mixer source choice: ignored") << QStringLiteral("mixer") << false;
+    QTest::newRow("after a volume step: ignored") << QStringLiteral("volume") << false;
+    QTest::newRow("after the mute button: ignored") << QStringLiteral("mute") << false;
+}
+
+// A status reply that was on its way before the user's edit carries the old
+// values; the edit's own hold keeps it from undoing the edit.
+void TestTovrinMixer::statusReplies()
+{
+    QFETCH(QString, edit);
+    QFETCH(bool, adopted);
+    MakeDialog(false);
+    for (int i = 0; i < LAMP_ENTRIES; ++i)
+        g_nLampData[i] = 0;
+    g_nLampData[LAMP_MAIN_SOURCE] = SRC_BLUETOOTH;
+    for (int i = 0; i < 6; ++i)
+        g_nLampData[LAMP_MAIN_VOL_FIRST + i] = 33;
+    g_nLampData[LAMP_MAIN_ON] = 1;
+    if (edit == QLatin1String("source"))
+        SourceStrip()->MainSourceCombo()->setCurrentIndex(2);
+    else if (edit == QLatin1String("mixer"))
+        SourceStrip()->MixerSourceCombo()->setCurrentIndex(3);
+    else if (edit == QLatin1String("volume"))
+        GainStrip()->GainSpin()->stepUpValue();
+    else if (edit == QLatin1String("mute"))
+        QTest::mouseClick(GainStrip()->GainMuteButton(), Qt::LeftButton);
+    const SYSData edited = Sys();
+    QVERIFY(QMetaObject::invokeMethod(m_pDlg.get(), "SLOT_ReLampDataOver"));
+    if (!adopted) {
+        QVERIFY(std::memcmp(&edited, &g_SYSData, sizeof(SYSData)) == 0);
+        return;
+    }
+    QCOMPARE(int(Sys().nMainSource), int(SRC_BLUETOOTH));
+    QCOMPARE(int(g_SentSYSData.nMainSource), int(SRC_BLUETOOTH));
+    QCOMPARE(SourceStrip()->MainSourceCombo()->currentIndex(), 4);
+    QCOMPARE(GainStrip()->GainSpin()->value(), 33);
+    QCOMPARE(GainStrip()->GainSlider()->value(), 33);
+}
+
+void TestTovrinMixer::deviceStatusIsAdoptedByTheStrips()
+{
+    MakeDialog(true);
+    // Values the device reports that lie outside the tables: shown clamped,
+    // never as a data error.
+    SetDeviceSys([](SYSData &sys) {
+        sys.nMainSource = SRC_OPTICAL;
+        sys.nMainVol[SRC_OPTICAL] = 90;
+    });
+    QTRY_COMPARE_WITH_TIMEOUT(int(Sys().nMainSource), int(SRC_OPTICAL), kLinkTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(GainStrip()->GainSpin()->value(), 66, kLinkTimeoutMs);
+    QCOMPARE(SourceStrip()->MainSourceCombo()->currentIndex(), 2);
+    QCOMPARE(GainStrip()->GainSlider()->value(), 66);
+    QCOMPARE(int(Sys().nMainVol[SRC_OPTICAL]), 90);
+
+    SetDeviceSys([](SYSData &sys) { sys.nMainSource = 9; });
+    QTRY_COMPARE_WITH_TIMEOUT(int(Sys().nMainSource), 9, kLinkTimeoutMs);
+    QCOMPARE(SourceStrip()->MainSourceCombo()->currentIndex(), 0);
+    QCOMPARE(GainStrip()->GainSpin()->value(), 0);
+    QVERIFY(m_pBoxes->requests().isEmpty());
+}
+
+void TestTovrinMixer::advancedDialogIsOneWindowWithItsOwnKeys()
+{
+    MakeDialog(true);
+    m_pDlg->OpenAdvancedDlg();
+    m_pDlg->OpenAdvancedDlg();
+    QCOMPARE(TopLevelCount("AdvDlg"), 1);
+    AdvDlg *adv = TopLevel<AdvDlg>();
+    QVERIFY(adv->isVisible());
+    QVERIFY(!adv->isModal());
+    QVERIFY(QTest::qWaitForWindowExposed(adv));
+    QApplication::setActiveWindow(adv);
+
+    NumSpin *dec = adv->MainSourceDecSpin();
+    QLineEdit *edit = dec->findChild<QLineEdit *>();
+    QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, edit->rect().center());
+    QTRY_VERIFY(dec->hasFocus());
+    const int gainBefore = GainStrip()->GainSpin()->value();
+    QTest::keyClick(edit, Qt::Key_Down);
+    QTest::keyClick(edit, Qt::Key_Down);
+    QTest::keyClick(edit, Qt::Key_Up);
+    QTRY_COMPARE_WITH_TIMEOUT(int(DeviceSys().nMainSourceDec), 1, kLinkTimeoutMs);
+    QCOMPARE(dec->text(), QStringLiteral("99%"));
+    // The main window's keys stay with the main window.
+    QCOMPARE(GainStrip()->GainSpin()->value(), gainBefore);
+
+    QTest::mouseClick(adv->NoiseButton(), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(int(DeviceSys().nNoise), 0, kLinkTimeoutMs);
+
+    QTest::keyClick(edit, Qt::Key_Escape);
+    QVERIFY(!adv->isVisible());
+    QVERIFY(m_pDlg->isVisible());
+    m_pDlg->OpenAdvancedDlg();
+    QCOMPARE(TopLevel<AdvDlg>(), adv);
+    QCOMPARE(adv->MainSourceDecSpin()->text(), QStringLiteral("99%"));
+    QVERIFY(!adv->NoiseButton()->isCheckedState());
+    QVERIFY(m_pBoxes->requests().isEmpty());
+}
+
+QTEST_MAIN(TestTovrinMixer)
+#include "test_tovrin_mixer.moc"
