@@ -90,6 +90,16 @@ QByteArray LastOutputWrite(int ch, int item)
     return QByteArray();
 }
 
+// Writes of system item 2 (source and master volumes) the device received.
+int SysSourceWrites()
+{
+    int n = 0;
+    for (const QByteArray &f : Sim().device(0)->hostFrames())
+        n += quint8(f.at(kOffCmd)) == CMD_WRITE && quint8(f.at(kOffBlock)) == BLOCK_SYS
+             && quint8(f.at(kOffId)) == SYS_SOURCE;
+    return n;
+}
+
 template <class T>
 T *TopLevel()
 {
@@ -492,6 +502,10 @@ void TestTovrinMixer::deviceStatusIsAdoptedByTheStrips()
     QCOMPARE(GainStrip()->GainSlider()->value(), 66);
     QCOMPARE(int(Sys().nMainVol[SRC_OPTICAL]), 90);
 
+    // The adopted volumes go to the live block only, so the change scan
+    // sends the source item back once; the next change of the device must
+    // not race that echo.
+    QTRY_VERIFY_WITH_TIMEOUT(SysSourceWrites() > 0, kLinkTimeoutMs);
     SetDeviceSys([](SYSData &sys) { sys.nMainSource = 9; });
     QTRY_COMPARE_WITH_TIMEOUT(int(Sys().nMainSource), 9, kLinkTimeoutMs);
     QCOMPARE(SourceStrip()->MainSourceCombo()->currentIndex(), 0);
