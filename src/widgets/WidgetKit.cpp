@@ -3,6 +3,7 @@
 #include "model/Model.h"
 
 #include <QFileInfo>
+#include <QHash>
 #include <QPropertyAnimation>
 #include <QWidget>
 
@@ -37,16 +38,36 @@ QPixmap ScaledToSize(const QPixmap &pixmap, const QSize &size)
     return pixmap.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
 }
 
+namespace {
+// Pictures compiled into the program never change while it runs; a page that
+// builds hundreds of cells from the same few pictures decodes each only once.
+// Pictures from files are read afresh.
+// (QPixmapCache drops an entry as soon as a copy of it is painted on, so the
+// decoded pictures are kept here; the theme holds a bounded set of them.)
+QPixmap LoadPicture(const QString &name)
+{
+    if (!name.startsWith(QLatin1String(":/")))
+        return QPixmap(name);
+    static QHash<QString, QPixmap> decoded;
+    const auto found = decoded.constFind(name);
+    if (found != decoded.constEnd())
+        return *found;
+    const QPixmap pixmap(name);
+    decoded.insert(name, pixmap);
+    return pixmap;
+}
+} // namespace
+
 QPixmap LoadPixmapToSize(const QString &name, const QSize &size)
 {
-    return ScaledToSize(QPixmap(name), size);
+    return ScaledToSize(LoadPicture(name), size);
 }
 
 QPixmap LoadScaledPixmap(const QString &name)
 {
     if (name.isEmpty())
         return QPixmap();
-    const QPixmap pixmap(name);
+    const QPixmap pixmap = LoadPicture(name);
     return ScaledToSize(pixmap, ScaledSize(pixmap.size()));
 }
 
