@@ -22,6 +22,8 @@ MixControl::MixControl(QWidget *parent)
     : QWidget(parent), ui(new Ui::MixControl)
 {
     ui->setupUi(this);
+    // The tile covers the whole cell: no background to paint under it.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     QPalette palette = ui->QSP_MixEdit->palette();
     palette.setColor(QPalette::Text, kLevelText);
     palette.setColor(QPalette::Disabled, QPalette::Text, kLevelTextDisabled);

@@ -40,7 +40,7 @@ MixInputDlg::MixInputDlg(QWidget *parent)
     columns->setSpacing(kColumnSpacing);
     columns->setContentsMargins(0, 0, 0, 0);
     for (int ch = 0; ch < kOutputChannels; ++ch) {
-        auto *route = new MixRouteWidget(this);
+        auto *route = new MixRouteWidget(ui->widget_mixer_content);
         m_pMixRoute[ch] = route;
         route->SetRouteID(ch);
         columns->addWidget(route);

@@ -11,7 +11,8 @@ MixRouteWidget::MixRouteWidget(QWidget *parent)
 {
     ui->setupUi(this);
     for (int row = 0; row < kMixRows; ++row) {
-        auto *cell = new MixControl(this);
+        // Made in the cell area itself: a move there would polish every cell twice.
+        auto *cell = new MixControl(ui->widget_mixer);
         cell->SetMixIndex(MixRowByte(row));
         cell->show();
         ui->widget_mixer->layout()->addWidget(cell);
