@@ -26,6 +26,7 @@
 #include "widgets/NumSpin.h"
 #include "widgets/PixmapSlider.h"
 #include "widgets/QMsgBox.h"
+#include "widgets/SpinListKeys.h"
 #include "widgets/WidgetKit.h"
 #include "widgets/myPushButton.h"
 
@@ -554,47 +555,12 @@ bool Tovrin::KeyFilter(QObject *watched, QKeyEvent *event)
     // A commit may make the page rebuild the list; the move follows the list
     // the user was stepping through.
     const QList<NumSpin *> spins = m_lstNumSpin;
-    if (SpinListKey(spins, key))
+    if (SpinListKey(spins, key, true))
         return true;
     if ((key == Qt::Key_Up || key == Qt::Key_Down) && StepFocusedSlider(key == Qt::Key_Up))
         return true;
     if (g_bKeyStatus && dialogKey)
         return true;
-    return false;
-}
-
-bool Tovrin::SpinListKey(const QList<NumSpin *> &spins, int key)
-{
-    const int n = spins.size();
-    for (int i = 0; i < n; ++i) {
-        NumSpin *spin = spins.at(i);
-        if (!spin->hasFocus())
-            continue;
-        switch (key) {
-        case Qt::Key_Tab:
-        case Qt::Key_Right:
-            spin->commitText();
-            spins.at((i + 1) % n)->setFocus(Qt::OtherFocusReason);
-            return true;
-        case Qt::Key_Left:
-            spin->commitText();
-            spins.at((i + n - 1) % n)->setFocus(Qt::OtherFocusReason);
-            return true;
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            spin->commitText();
-            spin->selectAll();
-            return true;
-        case Qt::Key_Up:
-            spin->stepUpValue();
-            return true;
-        case Qt::Key_Down:
-            spin->stepDownValue();
-            return true;
-        default:
-            return false;
-        }
-    }
     return false;
 }
 

@@ -156,7 +156,6 @@ private:
 
     bool KeyFilter(QObject *watched, QKeyEvent *event);
     bool WheelFilter(QObject *watched, QWheelEvent *event);
-    bool SpinListKey(const QList<NumSpin *> &spins, int key);
     bool StepFocusedSlider(bool up);
     bool IsOwnWindowEvent(QObject *watched) const;
     bool IsLoadShadeEvent(QObject *watched) const;

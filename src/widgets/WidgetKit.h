@@ -15,6 +15,11 @@ extern double g_fTimeScale;
 // A kit time in milliseconds at the current time scale (never 0 for a non-zero time).
 int ScaledMs(int ms);
 
+// The frameless windows that draw their own title strip (a dialog style of the
+// program): no frame, with the system menu and the minimise and maximise hints.
+constexpr Qt::WindowFlags kFramelessWindowFlags = Qt::FramelessWindowHint | Qt::WindowSystemMenuHint
+                                                  | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint;
+
 // Style sheet of the picture buttons: the pictures are all they show.
 constexpr const char *kTransparentButtonSheet = "QPushButton{background:transparent;}";
 

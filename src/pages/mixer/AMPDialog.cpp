@@ -2,6 +2,7 @@
 
 #include "model/Model.h"
 #include "ui_AMPDialog.h"
+#include "widgets/WidgetKit.h"
 #include "widgets/myPushButton.h"
 
 #include <QMouseEvent>
@@ -14,8 +15,7 @@ AMPDialog::AMPDialog(QWidget *parent)
     : QDialog(parent), ui(new Ui::AMPDialog)
 {
     ui->setupUi(this);
-    setWindowFlags(Qt::FramelessWindowHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
-                   | Qt::WindowMaximizeButtonHint);
+    setWindowFlags(kFramelessWindowFlags);
     // The theme has no pictures of these names: the switch stays empty, as it
     // does in the alternative crossover form.
     const QString none;

@@ -5,6 +5,7 @@
 #include "ui_AdvDlg.h"
 #include "widgets/ComBoxBtn.h"
 #include "widgets/NumSpin.h"
+#include "widgets/SpinListKeys.h"
 #include "widgets/myPushButton.h"
 
 #include <QKeyEvent>
@@ -183,32 +184,5 @@ bool AdvDlg::eventFilter(QObject *watched, QEvent *event)
 
 bool AdvDlg::KeyPressDeal(QKeyEvent *event)
 {
-    const int n = m_lstNumSpin.size();
-    for (int i = 0; i < n; ++i) {
-        NumSpin *spin = m_lstNumSpin.at(i);
-        if (!spin->hasFocus())
-            continue;
-        switch (event->key()) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            spin->commitText();
-            spin->selectAll();
-            return true;
-        case Qt::Key_Up:
-            spin->stepUpValue();
-            return true;
-        case Qt::Key_Down:
-            spin->stepDownValue();
-            return true;
-        case Qt::Key_Left:
-            m_lstNumSpin.at((i + n - 1) % n)->setFocus(Qt::OtherFocusReason);
-            return true;
-        case Qt::Key_Right:
-            m_lstNumSpin.at((i + 1) % n)->setFocus(Qt::OtherFocusReason);
-            return true;
-        default:
-            return false;
-        }
-    }
-    return false;
+    return SpinListKey(m_lstNumSpin, event->key(), false);
 }

@@ -5,6 +5,7 @@
 #include "pages/mixer/SourceButtons.h"
 #include "ui_AudioMix.h"
 #include "widgets/NumLabel.h"
+#include "widgets/WidgetKit.h"
 #include "widgets/myPushButton.h"
 
 #include <QPainter>
@@ -14,7 +15,6 @@
 namespace {
 constexpr int kCornerRadius = 10;
 const char *const kBackColour = "#171d24";
-const QSize kTextSize(80, 20);
 
 struct StyledSource {
     int code;
@@ -48,21 +48,15 @@ AudioMix::AudioMix(QWidget *parent)
     : QDialog(parent), ui(new Ui::AudioMix)
 {
     ui->setupUi(this);
-    setWindowFlags(Qt::FramelessWindowHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
-                   | Qt::WindowMaximizeButtonHint);
-    const QString pictures = g_strThemePath + "AudioMix/";
-    SetupSourceButton(ui->QB_Hilevel, pictures + "HiLevel_Normal", SRC_HILEVEL);
-    SetupSourceButton(ui->QB_AUX, pictures + "AUX_Normal", SRC_LOWLEVEL);
-    SetupSourceButton(ui->QB_SPDIF, pictures + "Spdif_Normal", SRC_OPTICAL);
-    SetupSourceButton(ui->QB_BLE, pictures + "BLE_Normal", SRC_BLUETOOTH);
-    SetupSourceButton(ui->QB_MixerOFF, pictures + "Off_Normal", SRC_NONE);
-    m_lstSourceBtn = {ui->QB_Hilevel, ui->QB_AUX, ui->QB_SPDIF, ui->QB_BLE, ui->QB_MixerOFF};
-    m_lstSourceText = {ui->AudioMix_hilevel_text, ui->AudioMix_aux_text, ui->AudioMix_spdif_text,
-                       ui->AudioMix_ble_text, ui->AudioMix_Off_text};
-    for (int i = 0; i < m_lstSourceBtn.size(); ++i) {
-        connect(m_lstSourceBtn.at(i), &QPushButton::clicked, this, &AudioMix::On_Source_Clicked);
-        m_lstSourceText.at(i)->setFixedSize(kTextSize);
-    }
+    setWindowFlags(kFramelessWindowFlags);
+    SetupSourceButtons(m_lstSourceBtn, m_lstSourceText,
+                       {{ui->QB_Hilevel, ui->AudioMix_hilevel_text, "HiLevel_Normal", SRC_HILEVEL},
+                        {ui->QB_AUX, ui->AudioMix_aux_text, "AUX_Normal", SRC_LOWLEVEL},
+                        {ui->QB_SPDIF, ui->AudioMix_spdif_text, "Spdif_Normal", SRC_OPTICAL},
+                        {ui->QB_BLE, ui->AudioMix_ble_text, "BLE_Normal", SRC_BLUETOOTH},
+                        {ui->QB_MixerOFF, ui->AudioMix_Off_text, "Off_Normal", SRC_NONE}});
+    for (myPushButton *button : m_lstSourceBtn)
+        connect(button, &QPushButton::clicked, this, &AudioMix::On_Source_Clicked);
 }
 
 AudioMix::~AudioMix()
@@ -72,17 +66,12 @@ AudioMix::~AudioMix()
 
 myPushButton *AudioMix::SourceButton(int code) const
 {
-    for (myPushButton *button : m_lstSourceBtn) {
-        if (SourceCodeOf(button) == code)
-            return button;
-    }
-    return nullptr;
+    return SourceButtonOf(m_lstSourceBtn, code);
 }
 
 QWidget *AudioMix::SourceText(int code) const
 {
-    const int i = m_lstSourceBtn.indexOf(SourceButton(code));
-    return i >= 0 ? m_lstSourceText.at(i) : nullptr;
+    return SourceLabelOf(m_lstSourceBtn, m_lstSourceText, code);
 }
 
 void AudioMix::On_Source_Clicked()

@@ -6,6 +6,7 @@
 #include "ui_AudioSetDlg.h"
 #include "widgets/NumSpin.h"
 #include "widgets/PixmapSlider.h"
+#include "widgets/WidgetKit.h"
 #include "widgets/myPushButton.h"
 
 #include <QPainter>
@@ -18,27 +19,20 @@ constexpr int kDividerLeftOfSlider = 50;
 constexpr int kDividerInset = 20;
 const char *const kBackColour = "#171d24";
 const char *const kDividerColour = "#2d373d";
-const QSize kLabelSize(80, 20);
 } // namespace
 
 AudioSetDlg::AudioSetDlg(QWidget *parent)
     : QDialog(parent), ui(new Ui::AudioSetDlg)
 {
     ui->setupUi(this);
-    setWindowFlags(Qt::FramelessWindowHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
-                   | Qt::WindowMaximizeButtonHint);
-    const QString pictures = g_strThemePath + "AudioMix/";
-    SetupSourceButton(ui->QB_Hilevel, pictures + "HiLevel_Normal", SRC_HILEVEL);
-    SetupSourceButton(ui->QB_AUX, pictures + "AUX_Normal", SRC_LOWLEVEL);
-    SetupSourceButton(ui->QB_SPDIF, pictures + "Spdif_Normal", SRC_OPTICAL);
-    SetupSourceButton(ui->QB_BLE, pictures + "BLE_Normal", SRC_BLUETOOTH);
-    m_lstSourceButtons = {ui->QB_Hilevel, ui->QB_AUX, ui->QB_SPDIF, ui->QB_BLE};
-    m_lstSourceLabels = {ui->AudioMix_hilevel_text, ui->AudioMix_aux_text, ui->AudioMix_spdif_text,
-                         ui->AudioMix_ble_text};
-    for (int i = 0; i < m_lstSourceButtons.size(); ++i) {
-        connect(m_lstSourceButtons.at(i), &QPushButton::clicked, this, &AudioSetDlg::On_Source_Clicked);
-        m_lstSourceLabels.at(i)->setFixedSize(kLabelSize);
-    }
+    setWindowFlags(kFramelessWindowFlags);
+    SetupSourceButtons(m_lstSourceButtons, m_lstSourceLabels,
+                       {{ui->QB_Hilevel, ui->AudioMix_hilevel_text, "HiLevel_Normal", SRC_HILEVEL},
+                        {ui->QB_AUX, ui->AudioMix_aux_text, "AUX_Normal", SRC_LOWLEVEL},
+                        {ui->QB_SPDIF, ui->AudioMix_spdif_text, "Spdif_Normal", SRC_OPTICAL},
+                        {ui->QB_BLE, ui->AudioMix_ble_text, "BLE_Normal", SRC_BLUETOOTH}});
+    for (myPushButton *button : m_lstSourceButtons)
+        connect(button, &QPushButton::clicked, this, &AudioSetDlg::On_Source_Clicked);
 
     PixmapSlider *slider = ui->QSlider_attenuation;
     slider->setRange(0, kPercentMax);
@@ -59,17 +53,12 @@ AudioSetDlg::~AudioSetDlg()
 
 myPushButton *AudioSetDlg::SourceButton(int code) const
 {
-    for (myPushButton *button : m_lstSourceButtons) {
-        if (SourceCodeOf(button) == code)
-            return button;
-    }
-    return nullptr;
+    return SourceButtonOf(m_lstSourceButtons, code);
 }
 
 QWidget *AudioSetDlg::SourceLabel(int code) const
 {
-    const int i = m_lstSourceButtons.indexOf(SourceButton(code));
-    return i >= 0 ? m_lstSourceLabels.at(i) : nullptr;
+    return SourceLabelOf(m_lstSourceButtons, m_lstSourceLabels, code);
 }
 
 PixmapSlider *AudioSetDlg::AttenuationSlider() const

@@ -5,8 +5,8 @@
 #include "ui_MixInputDlg.h"
 #include "widgets/NumSpin.h"
 #include "widgets/SwitchButton.h"
+#include "widgets/WidgetKit.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 
 #include <mutex>
@@ -26,8 +26,7 @@ MixInputDlg::MixInputDlg(QWidget *parent)
     : QDialog(parent), ui(new Ui::MixInputDlg)
 {
     ui->setupUi(this);
-    setWindowFlags(Qt::FramelessWindowHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
-                   | Qt::WindowMaximizeButtonHint);
+    setWindowFlags(kFramelessWindowFlags);
     ui->widget_model_switch->setSwitchMode(false);
     // The switch shows the mode the device holds, not always the passive one.
     ui->widget_model_switch->setState(InputMode() != 0);
@@ -36,17 +35,8 @@ MixInputDlg::MixInputDlg(QWidget *parent)
         label->setStyleSheet(QStringLiteral("color:#85a3c2"));
         m_lstLabel.append(label);
     }
-    auto *columns = new QHBoxLayout(ui->widget_mixer_content);
-    columns->setSpacing(kColumnSpacing);
-    columns->setContentsMargins(0, 0, 0, 0);
-    for (int ch = 0; ch < kOutputChannels; ++ch) {
-        auto *route = new MixRouteWidget(ui->widget_mixer_content);
-        m_pMixRoute[ch] = route;
-        route->SetRouteID(ch);
-        columns->addWidget(route);
-        route->show();
-        route->InitMixData();
-    }
+    MixRouteWidget::AddColumns(ui->widget_mixer_content, kColumnSpacing, m_pMixRoute);
+    InitMixData();
     for (NumSpin *spin : findChildren<NumSpin *>()) {
         if (spin->isEnabled())
             m_lstNumSpin.append(spin);

@@ -4,6 +4,8 @@
 #include "pages/mixer/MixControl.h"
 #include "ui_MixRouteWidget.h"
 
+#include <QHBoxLayout>
+
 #include <mutex>
 
 MixRouteWidget::MixRouteWidget(QWidget *parent)
@@ -27,6 +29,20 @@ MixRouteWidget::MixRouteWidget(QWidget *parent)
 MixRouteWidget::~MixRouteWidget()
 {
     delete ui;
+}
+
+void MixRouteWidget::AddColumns(QWidget *area, int spacing, MixRouteWidget *columns[])
+{
+    auto *layout = new QHBoxLayout(area);
+    layout->setSpacing(spacing);
+    layout->setContentsMargins(0, 0, 0, 0);
+    for (int ch = 0; ch < kOutputChannels; ++ch) {
+        auto *route = new MixRouteWidget(area);
+        columns[ch] = route;
+        route->SetRouteID(ch);
+        route->show();
+        layout->addWidget(route);
+    }
 }
 
 MixControl *MixRouteWidget::Cell(int row) const

@@ -22,6 +22,10 @@ public:
     explicit MixRouteWidget(QWidget *parent = nullptr);
     ~MixRouteWidget() override;
 
+    // Fills the area with one column per output channel, in channel order,
+    // side by side with the given spacing.
+    static void AddColumns(QWidget *area, int spacing, MixRouteWidget *columns[]);
+
     void SetRouteID(int ch);
     int RouteID() const { return m_nRouteID; }
     void InitMixData();

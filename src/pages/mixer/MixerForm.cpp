@@ -7,7 +7,6 @@
 #include "ui_MixerForm.h"
 #include "widgets/NumLabel.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 
@@ -38,16 +37,7 @@ MixerForm::MixerForm(QWidget *parent)
     }
     SetInputNames();
 
-    auto *columns = new QHBoxLayout(ui->widget_mixer_content);
-    columns->setSpacing(kColumnSpacing);
-    columns->setContentsMargins(0, 0, 0, 0);
-    for (int ch = 0; ch < kOutputChannels; ++ch) {
-        auto *route = new MixRouteWidget(ui->widget_mixer_content);
-        m_pMixRoute[ch] = route;
-        route->SetRouteID(ch);
-        route->show();
-        columns->addWidget(route);
-    }
+    MixRouteWidget::AddColumns(ui->widget_mixer_content, kColumnSpacing, m_pMixRoute);
 
     m_pMaskLabel = new QLabel(this);
     m_pMaskLabel->setObjectName(QStringLiteral("MixerMaskLabel"));

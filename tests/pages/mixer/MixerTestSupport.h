@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QStringList>
 
+#include <functional>
 #include <mutex>
 
 // Stand-ins for the main dialog and the equaliser page: they record what the
@@ -66,4 +67,17 @@ inline void SetMixByte(int ch, int index, int value)
 {
     std::lock_guard<std::mutex> lock(g_ImageMutex);
     g_CurGroup.output[ch].nMix[index] = static_cast<quint8>(value);
+}
+
+// The live system block, read or changed under the image lock.
+inline SYSData Sys()
+{
+    std::lock_guard<std::mutex> lock(g_ImageMutex);
+    return g_SYSData;
+}
+
+inline void SetSys(const std::function<void(SYSData &)> &change)
+{
+    std::lock_guard<std::mutex> lock(g_ImageMutex);
+    change(g_SYSData);
 }

@@ -20,17 +20,6 @@ namespace {
 const QString kNoteTen = QStringLiteral("（混音高电平11/12路输入失效）");
 const QString kNoteTwelve = QStringLiteral("（混音低电平输入失效）");
 
-SYSData Sys()
-{
-    std::lock_guard<std::mutex> lock(g_ImageMutex);
-    return g_SYSData;
-}
-
-void SetSys(const std::function<void(SYSData &)> &change)
-{
-    std::lock_guard<std::mutex> lock(g_ImageMutex);
-    change(g_SYSData);
-}
 } // namespace
 
 class TestAdvDlg : public QObject

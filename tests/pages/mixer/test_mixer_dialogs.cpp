@@ -23,18 +23,6 @@
 #include <memory>
 
 namespace {
-SYSData Sys()
-{
-    std::lock_guard<std::mutex> lock(g_ImageMutex);
-    return g_SYSData;
-}
-
-void SetSys(const std::function<void(SYSData &)> &change)
-{
-    std::lock_guard<std::mutex> lock(g_ImageMutex);
-    change(g_SYSData);
-}
-
 QByteArray MixRow(int ch)
 {
     std::lock_guard<std::mutex> lock(g_ImageMutex);

@@ -24,17 +24,6 @@
 namespace {
 const QString kQuestion = QStringLiteral("混音高电平输入11、12将失效，是否继续？");
 
-SYSData Sys()
-{
-    std::lock_guard<std::mutex> lock(g_ImageMutex);
-    return g_SYSData;
-}
-
-void SetSys(const std::function<void(SYSData &)> &change)
-{
-    std::lock_guard<std::mutex> lock(g_ImageMutex);
-    change(g_SYSData);
-}
 
 bool IsMarked(ComBoxBtn *combo)
 {
