@@ -2,20 +2,17 @@
 
 #include "model/Model.h"
 #include "ui_AMPDialog.h"
+#include "widgets/DialogFrame.h"
+#include "widgets/TitleDrag.h"
 #include "widgets/WidgetKit.h"
 #include "widgets/myPushButton.h"
-
-#include <QMouseEvent>
-
-namespace {
-constexpr int kDragStripHeight = 25;
-} // namespace
 
 AMPDialog::AMPDialog(QWidget *parent)
     : QDialog(parent), ui(new Ui::AMPDialog)
 {
     ui->setupUi(this);
     setWindowFlags(kFramelessWindowFlags);
+    m_pDrag = new TitleDrag(this, kDialogTitleStripHeight);
     // The theme has no pictures of these names: the switch stays empty, as it
     // does in the alternative crossover form.
     const QString none;
@@ -29,6 +26,11 @@ AMPDialog::~AMPDialog()
     delete ui;
 }
 
+bool AMPDialog::IsDragging() const
+{
+    return m_pDrag->isDragging();
+}
+
 void AMPDialog::on_QBtn_NoiseSwitch_clicked()
 {
 }
@@ -36,26 +38,4 @@ void AMPDialog::on_QBtn_NoiseSwitch_clicked()
 void AMPDialog::on_QB_CloseDlg_clicked()
 {
     close();
-}
-
-void AMPDialog::mousePressEvent(QMouseEvent *event)
-{
-    if (event->button() != Qt::LeftButton || event->pos().y() >= kDragStripHeight)
-        return;
-    m_bPressed = true;
-    m_ptOffset = event->globalPos() - pos();
-    event->accept();
-}
-
-void AMPDialog::mouseMoveEvent(QMouseEvent *event)
-{
-    if (!m_bPressed || event->buttons() == Qt::NoButton)
-        return;
-    move(event->globalPos() - m_ptOffset);
-    event->accept();
-}
-
-void AMPDialog::mouseReleaseEvent(QMouseEvent *)
-{
-    m_bPressed = false;
 }

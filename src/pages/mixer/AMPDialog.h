@@ -1,11 +1,12 @@
 #pragma once
 
 #include <QDialog>
-#include <QPoint>
 
 namespace Ui {
 class AMPDialog;
 }
+
+class TitleDrag;
 
 // A frameless window with one built-in amplifier switch, dragged by its
 // title strip. The switch changes no data.
@@ -16,12 +17,7 @@ public:
     explicit AMPDialog(QWidget *parent = nullptr);
     ~AMPDialog() override;
 
-    bool IsDragging() const { return m_bPressed; }
-
-protected:
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
+    bool IsDragging() const;
 
 private slots:
     void on_QBtn_NoiseSwitch_clicked();
@@ -29,6 +25,5 @@ private slots:
 
 private:
     Ui::AMPDialog *ui;
-    bool m_bPressed = false;
-    QPoint m_ptOffset;
+    TitleDrag *m_pDrag;
 };

@@ -4,6 +4,7 @@
 #include "pages/mixer/PageCalls.h"
 #include "ui_AdvDlg.h"
 #include "widgets/ComBoxBtn.h"
+#include "widgets/DialogFrame.h"
 #include "widgets/NumSpin.h"
 #include "widgets/SpinListKeys.h"
 #include "widgets/myPushButton.h"
@@ -47,9 +48,7 @@ AdvDlg::AdvDlg(QWidget *parent)
     : QDialog(parent), ui(new Ui::AdvDlg)
 {
     ui->setupUi(this);
-    setWindowFlags(Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-    // The fixed-size hint means nothing outside Windows.
-    setFixedSize(size());
+    SetCloseOnlyFrame(this);
     for (QWidget *unused : std::initializer_list<QWidget *>{ui->QWidget_Title_Label, ui->QB_CloseDlg,
                                                             ui->QSpin_MixerStart, ui->QSpin_MixDelayOpen,
                                                             ui->QSpin_noise})
