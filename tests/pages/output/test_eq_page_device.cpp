@@ -247,8 +247,14 @@ void TestEQPageDevice::keyboardStepsThroughThePageList()
     QCOMPARE(int(g_CurGroup.output[1].nGain), 599);
     QTest::keyClick(second, Qt::Key_Left);
     QVERIFY(first->hasFocus());
-    // From the first entry Left goes round to the last: the low-pass corner.
+    // The main dialog's list starts with its master volume: Left from the
+    // page's first entry goes there, and from there round to the last, the
+    // low-pass corner.
     QTest::keyClick(first, Qt::Key_Left);
+    NumSpin *masterVolume = m_pDlg->NumSpinList().first();
+    QCOMPARE(masterVolume->objectName(), QStringLiteral("QSP_Gain"));
+    QVERIFY(masterVolume->hasFocus());
+    QTest::keyClick(masterVolume, Qt::Key_Left);
     QVERIFY(page->LowPassPanel()->findChild<NumSpin *>(QStringLiteral("QSP_Lo_Freq"))->hasFocus());
     QVERIFY(DeviceHolds({1}));
 
