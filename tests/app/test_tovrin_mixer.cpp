@@ -158,7 +158,9 @@ private:
 
 void TestTovrinMixer::initTestCase()
 {
-    g_fTimeScale = 0.05;
+    // The edit holds must outlast the change scan's send even on a busy
+    // machine: at this scale the 800 ms hold is still 400 ms.
+    g_fTimeScale = 0.5;
     // The theme's pictures give the buttons and cells their sizes.
     LoadThemeStyle(g_nThemeID);
 }
@@ -167,6 +169,8 @@ void TestTovrinMixer::init()
 {
     InitParamMemory();
     ClearRequestFlags();
+    // A hold the last test's dialog left running would swallow this test's status.
+    g_bEditHold = false;
     for (auto &row : g_nMixSaved)
         std::fill(std::begin(row), std::end(row), 0);
     AppSettings(g_strKeyUSB).clear();
@@ -375,7 +379,7 @@ void TestTovrinMixer::sourceChoiceReachesTheDevice()
     QCOMPARE(SourceStrip()->MixerSourceCombo()->popupLineEdit()->m_bStrike, mixerMarked);
     // Once the hold is over the status replies carry the new source: the strip keeps it.
     QTRY_VERIFY_WITH_TIMEOUT(!g_bEditHold, kLinkTimeoutMs);
-    QTest::qWait(ScaledMs(400));
+    QTest::qWait(ScaledMs(200));
     QCOMPARE(combo->currentIndex(), index);
     QVERIFY(m_pBoxes->requests().isEmpty());
 }

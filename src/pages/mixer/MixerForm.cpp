@@ -88,7 +88,10 @@ void MixerForm::UpdateMaskWidget()
     const int bottom = area->mapTo(this, column->GetMixControlRect(first + 1).bottomLeft()).y();
     m_pMaskLabel->setGeometry(kCoverInset, top, width() - 2 * kCoverInset, bottom - top + 1);
     m_pMaskLabel->raise();
-    MainDlgCall("UpdateNumSpinList");
+    // The main dialog keys the page's fields only while the page is shown,
+    // and rebuilds its list whenever the page is shown.
+    if (isVisible())
+        MainDlgCall("UpdateNumSpinList");
 }
 
 void MixerForm::UpdateLayout()
