@@ -2,6 +2,7 @@
 
 #include "model/Model.h"
 #include "pages/output/EQFilter.h"
+#include "pages/output/FormSlider.h"
 #include "ui_HPFForm.h"
 #include "widgets/CustomButton.h"
 #include "widgets/NumSpin.h"
@@ -17,7 +18,6 @@ namespace {
 constexpr int kFilterTypes = 3;
 constexpr int kFormSlopeMax = 7;       // 48 dB/octave: this form sets no "off" slope
 constexpr int kFirstOrderSlope = 0;    // 6 dB/octave: a filter without a type
-constexpr int kSliderTopMargin = 2;
 constexpr int kStepButtonWidth = 20;
 constexpr int kStepButtonHeight = 12;
 constexpr int kFieldWidth = 74;
@@ -94,22 +94,9 @@ HPFForm::HPFForm(QWidget *parent)
 
 void HPFForm::SetUpSliders()
 {
-    const QString lit = g_strOutputPath + QStringLiteral("HLP_Focus");
-    const QString plain = g_strOutputPath + QStringLiteral("HLP_Normal");
-    const QString thumb = g_strOutputPath + QStringLiteral("Out_Gain_Thumb");
-    // The corner slider runs along the same horizontal groove as the others:
-    // the theme's gain grooves are the output strip's vertical fader.
-    const struct {
-        PixmapSlider *slider;
-        int maximum;
-    } sliders[] = {{ui->QSlider_type, kFilterTypes - 1}, {ui->QSlider_freq, kCrossFreqs - 1},
-                   {ui->QSlider_oct, kFormSlopeMax}};
-    for (const auto &s : sliders) {
-        s.slider->setGrooveImages(lit, plain);
-        s.slider->setThumbImages(thumb, thumb);
-        s.slider->setRange(0, s.maximum);
-        s.slider->setMargins(0, kSliderTopMargin, 0, 0);
-    }
+    SetUpFormSlider(ui->QSlider_type, 0, kFilterTypes - 1);
+    SetUpFormSlider(ui->QSlider_freq, 0, kCrossFreqs - 1);
+    SetUpFormSlider(ui->QSlider_oct, 0, kFormSlopeMax);
 }
 
 HPFForm::~HPFForm()

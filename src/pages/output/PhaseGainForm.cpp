@@ -1,6 +1,7 @@
 #include "pages/output/PhaseGainForm.h"
 
 #include "model/Model.h"
+#include "pages/output/FormSlider.h"
 #include "ui_PhaseGainForm.h"
 #include "widgets/CustomButton.h"
 #include "widgets/NumSpin.h"
@@ -19,7 +20,6 @@ constexpr int kBassPhaseMax = 200;
 // channel, 1 dB otherwise.
 constexpr int kSubwooferGainStep = 40;
 constexpr int kGainStep = 10;
-constexpr int kSliderTopMargin = 2;
 constexpr int kStepButtonWidth = 20;
 constexpr int kStepButtonHeight = 12;
 constexpr int kFieldWidth = 74;
@@ -43,17 +43,8 @@ PhaseGainForm::PhaseGainForm(QWidget *parent)
     // Code 600 is 0.0 dB, as on the output strips.
     ui->spinBox_CH_Gain->setDisplayOffset(kGainCodeZeroDB);
 
-    // The gain slider runs along the same horizontal groove as the phase
-    // slider: the theme's gain grooves are the output strip's vertical fader.
-    const QString groove = g_strOutputPath + QStringLiteral("HLP_Normal");
-    const QString filled = g_strOutputPath + QStringLiteral("HLP_Focus");
-    const QString thumb = g_strOutputPath + QStringLiteral("Out_Gain_Thumb");
-    for (PixmapSlider *slider : {ui->QSlider_CH_Gain, ui->QSlider_Phase}) {
-        slider->setGrooveImages(groove, filled);
-        slider->setThumbImages(thumb, thumb);
-        slider->setMargins(0, kSliderTopMargin, 0, 0);
-    }
-    ui->QSlider_Phase->setRange(kBassPhaseMin, kBassPhaseMax);
+    SetUpFormSlider(ui->QSlider_CH_Gain, 0, kChannelGainMax / kGainStep);
+    SetUpFormSlider(ui->QSlider_Phase, kBassPhaseMin, kBassPhaseMax);
     ui->spinBox_Phase->setNumType(NUM_ANGLE, false);
     ui->spinBox_Phase->setValueRange(kBassPhaseMin, kBassPhaseMax);
     ui->spinBox_Phase->setDisplayOffset(kBassPhaseMin);

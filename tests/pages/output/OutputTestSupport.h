@@ -3,6 +3,7 @@
 #include "model/Model.h"
 #include "widgets/MsgPresenter.h"
 #include "widgets/NumSpin.h"
+#include "widgets/PixmapSlider.h"
 #include "widgets/WidgetKit.h"
 
 #include <QStringList>
@@ -111,6 +112,25 @@ inline void TypeIntoField(NumSpin *field, const QString &text)
     field->selectAll();
     QTest::keyClicks(field, text);
     field->clearFocus();
+}
+
+// True when the named crossover-groove slider of a form, moved to a position,
+// is lit from its left end to the handle: on the middle row of its groove it
+// shows the filled picture just left of the handle and the bare groove just
+// right of it.
+inline bool LitUpToHandle(QWidget *form, const QString &name, int position)
+{
+    auto *slider = form->findChild<PixmapSlider *>(name);
+    slider->setValue(position, false);
+    const QImage shown = slider->grab().toImage();
+    const QImage bare = QImage(g_strOutputPath + QStringLiteral("HLP_Normal")).convertToFormat(shown.format());
+    const QImage lit = QImage(g_strOutputPath + QStringLiteral("HLP_Focus")).convertToFormat(shown.format());
+    const QRect handle = slider->handleRect();
+    const int y = slider->height() / 2;
+    const QPoint left(handle.left() - 3, y);
+    const QPoint right(handle.right() + 3, y);
+    return shown.pixel(left) == lit.pixel(left) && shown.pixel(right) == bare.pixel(right)
+        && lit.pixel(left) != bare.pixel(left);
 }
 
 // A form under test, shown and active, with every message box it raises

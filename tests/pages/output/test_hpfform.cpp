@@ -35,6 +35,8 @@ private slots:
     void showingRemembersCornersThatAreOn();
     void lockedShowsTheDefaultsAndRemembersNothing();
     void lowPassTitleSurvivesALanguageChange();
+    void slidersLightTheirLeftPart_data();
+    void slidersLightTheirLeftPart();
 
 private:
     void MakeForm(bool high);
@@ -290,6 +292,23 @@ void TestHPFForm::lowPassTitleSurvivesALanguageChange()
     QCOMPARE(title->text(), QString::fromUtf8("低通滤波器"));
     m_shown.form()->UpdateLanguage();
     QCOMPARE(title->text(), QString::fromUtf8("低通滤波器"));
+}
+
+void TestHPFForm::slidersLightTheirLeftPart_data()
+{
+    QTest::addColumn<QString>("slider");
+    QTest::addColumn<int>("position");
+    QTest::newRow("type") << "QSlider_type" << 1;
+    QTest::newRow("corner") << "QSlider_freq" << 27;
+    QTest::newRow("slope") << "QSlider_oct" << 4;
+}
+
+void TestHPFForm::slidersLightTheirLeftPart()
+{
+    QFETCH(QString, slider);
+    QFETCH(int, position);
+    MakeForm(true);
+    QVERIFY(LitUpToHandle(m_shown.form(), slider, position));
 }
 
 QTEST_MAIN(TestHPFForm)

@@ -50,6 +50,8 @@ private slots:
     void edits();
     void showsTheChannel_data();
     void showsTheChannel();
+    void slidersLightTheirLeftPart_data();
+    void slidersLightTheirLeftPart();
 
 private:
     void MakeForm(int speakerType);
@@ -242,6 +244,22 @@ void TestPhaseGainForm::showsTheChannel()
     m_shown.form()->UpdateLanguage();
     QCOMPARE(m_shown.child<QLabel>("label_phase_Title")->text(), phaseTitle);
     QCOMPARE(m_shown.child<NumSpin>("spinBox_CH_Gain")->text(), gainText);
+}
+
+void TestPhaseGainForm::slidersLightTheirLeftPart_data()
+{
+    QTest::addColumn<QString>("slider");
+    QTest::addColumn<int>("position");
+    QTest::newRow("gain") << "QSlider_CH_Gain" << 30;
+    QTest::newRow("bass phase") << "QSlider_Phase" << 110;
+}
+
+void TestPhaseGainForm::slidersLightTheirLeftPart()
+{
+    QFETCH(QString, slider);
+    QFETCH(int, position);
+    MakeForm(kFullRangeType);
+    QVERIFY(LitUpToHandle(m_shown.form(), slider, position));
 }
 
 QTEST_MAIN(TestPhaseGainForm)
