@@ -37,14 +37,17 @@ QPixmap onPanel(QWidget *widget)
 void menuSheet(GallerySheet &sheet)
 {
     QWidget *host = NewGalleryHost(kPanelColour);
+    // The rows sit on a host without a style sheet: the host's background
+    // would reach their title labels and hide the hover fill under them.
+    QWidget rowHost;
     for (bool hovered : {false, true}) {
-        auto *row = new CPFMenuItem(host, QString::fromUtf8("场景 1: 前声场"));
+        auto *row = new CPFMenuItem(&rowHost, QString::fromUtf8("场景 1: 前声场"));
         row->resize(180, 30);
         if (hovered)
             ShowHovered(row);
         sheet.add(hovered ? QStringLiteral("CPFMenuItem hover") : QStringLiteral("CPFMenuItem"), onPanel(row));
     }
-    auto *longRow = new CPFMenuItem(host, QStringLiteral("A preset name long enough to wrap onto two lines"));
+    auto *longRow = new CPFMenuItem(&rowHost, QStringLiteral("A preset name long enough to wrap onto two lines"));
     longRow->resize(180, 40);
     sheet.add(QStringLiteral("CPFMenuItem, wrapped title"), onPanel(longRow));
 
