@@ -1,5 +1,5 @@
 // The widget kit's spare controls in each of their states: menu row and icon
-// helper, gauges, dial, line and legend button.
+// helper, gauges and switches, dial, line and legend button.
 
 #include "model/Model.h"
 #include "widgets/CHGainSpin.h"
@@ -12,6 +12,7 @@
 #include "widgets/RTA_ProgressBar.h"
 #include "widgets/RadiusProgressBar.h"
 #include "widgets/SignalWidget.h"
+#include "widgets/SwitchButton.h"
 #include "widgets/gallery/GallerySheet.h"
 
 #include <QLabel>
@@ -133,6 +134,26 @@ void gaugeSheet(GallerySheet &sheet)
                                                 : QStringLiteral("CustomSlider vertical"),
                   onPanel(slider));
     }
+
+    const struct {
+        const char *caption;
+        bool textMode, right;
+        int radius;
+    } switches[] = {
+        {"SwitchButton text mode, left", true, false, 6},
+        {"SwitchButton text mode, right", true, true, 6},
+        {"SwitchButton input mode, left", false, false, 6},
+        {"SwitchButton input mode, right", false, true, 6},
+        {"SwitchButton radius 2", true, true, 2},
+    };
+    for (const auto &w : switches) {
+        auto *button = new SwitchButton(host);
+        button->setSwitchMode(w.textMode);
+        button->setState(w.right);
+        button->setRadius(w.radius);
+        button->resize(147, 21);
+        sheet.add(QString::fromLatin1(w.caption), onPanel(button));
+    }
     delete host;
 }
 
@@ -212,7 +233,8 @@ void dialSheet(GallerySheet &sheet)
 
 const GallerySheetRegistration menuRegistration("kit-spare-menu", "CPFMenuItem / IconHelper", menuSheet);
 const GallerySheetRegistration gaugeRegistration(
-    "kit-spare-gauges", "CHGainSpin / SignalWidget / RTA_ProgressBar / RadiusProgressBar / CustomSlider", gaugeSheet);
+    "kit-spare-gauges", "CHGainSpin / SignalWidget / RTA_ProgressBar / RadiusProgressBar / CustomSlider / SwitchButton",
+    gaugeSheet);
 const GallerySheetRegistration dialRegistration("kit-spare-dial", "CustomDial / CustomLine / LineButton", dialSheet);
 
 } // namespace
