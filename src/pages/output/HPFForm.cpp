@@ -94,9 +94,9 @@ HPFForm::HPFForm(QWidget *parent)
 
 void HPFForm::SetUpSliders()
 {
-    SetUpFormSlider(ui->QSlider_type, 0, kFilterTypes - 1);
-    SetUpFormSlider(ui->QSlider_freq, 0, kCrossFreqs - 1);
-    SetUpFormSlider(ui->QSlider_oct, 0, kFormSlopeMax);
+    SetUpFormSlider(ui->QSlider_type, FormGroove::Crossover, 0, kFilterTypes - 1);
+    SetUpFormSlider(ui->QSlider_freq, FormGroove::Gain, 0, kCrossFreqs - 1);
+    SetUpFormSlider(ui->QSlider_oct, FormGroove::Crossover, 0, kFormSlopeMax);
 }
 
 HPFForm::~HPFForm()

@@ -43,8 +43,8 @@ PhaseGainForm::PhaseGainForm(QWidget *parent)
     // Code 600 is 0.0 dB, as on the output strips.
     ui->spinBox_CH_Gain->setDisplayOffset(kGainCodeZeroDB);
 
-    SetUpFormSlider(ui->QSlider_CH_Gain, 0, kChannelGainMax / kGainStep);
-    SetUpFormSlider(ui->QSlider_Phase, kBassPhaseMin, kBassPhaseMax);
+    SetUpFormSlider(ui->QSlider_CH_Gain, FormGroove::Gain, 0, kChannelGainMax / kGainStep);
+    SetUpFormSlider(ui->QSlider_Phase, FormGroove::Crossover, kBassPhaseMin, kBassPhaseMax);
     ui->spinBox_Phase->setNumType(NUM_ANGLE, false);
     ui->spinBox_Phase->setValueRange(kBassPhaseMin, kBassPhaseMax);
     ui->spinBox_Phase->setDisplayOffset(kBassPhaseMin);

@@ -114,17 +114,21 @@ inline void TypeIntoField(NumSpin *field, const QString &text)
     field->clearFocus();
 }
 
-// True when the named crossover-groove slider of a form, moved to a position,
-// is lit from its left end to the handle: on the middle row of its groove it
-// shows the filled picture just left of the handle and the bare groove just
-// right of it.
-inline bool LitUpToHandle(QWidget *form, const QString &name, int position)
+// True when the named slider of a form, moved to a position, is lit from its
+// left end to the handle: on the middle row of its groove it shows the filled
+// picture just left of the handle and the bare groove just right of it. The
+// pictures are named as "bare/filled" under the output folder.
+inline bool LitUpToHandle(QWidget *form, const QString &name, int position, const QString &grooves)
 {
     auto *slider = form->findChild<PixmapSlider *>(name);
     slider->setValue(position, false);
     const QImage shown = slider->grab().toImage();
-    const QImage bare = QImage(g_strOutputPath + QStringLiteral("HLP_Normal")).convertToFormat(shown.format());
-    const QImage lit = QImage(g_strOutputPath + QStringLiteral("HLP_Focus")).convertToFormat(shown.format());
+    const auto picture = [&](int part) {
+        const QString file = g_strOutputPath + grooves.section(QLatin1Char('/'), part, part);
+        return QImage(file).convertToFormat(shown.format());
+    };
+    const QImage bare = picture(0);
+    const QImage lit = picture(1);
     const QRect handle = slider->handleRect();
     const int y = slider->height() / 2;
     const QPoint left(handle.left() - 3, y);

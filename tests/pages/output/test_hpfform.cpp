@@ -298,17 +298,19 @@ void TestHPFForm::slidersLightTheirLeftPart_data()
 {
     QTest::addColumn<QString>("slider");
     QTest::addColumn<int>("position");
-    QTest::newRow("type") << "QSlider_type" << 1;
-    QTest::newRow("corner") << "QSlider_freq" << 27;
-    QTest::newRow("slope") << "QSlider_oct" << 4;
+    QTest::addColumn<QString>("grooves");
+    QTest::newRow("type") << "QSlider_type" << 1 << "HLP_Normal/HLP_Focus";
+    QTest::newRow("corner") << "QSlider_freq" << 27 << "SLGAINBack2_H/SLGAINBack_H";
+    QTest::newRow("slope") << "QSlider_oct" << 4 << "HLP_Normal/HLP_Focus";
 }
 
 void TestHPFForm::slidersLightTheirLeftPart()
 {
     QFETCH(QString, slider);
     QFETCH(int, position);
+    QFETCH(QString, grooves);
     MakeForm(true);
-    QVERIFY(LitUpToHandle(m_shown.form(), slider, position));
+    QVERIFY(LitUpToHandle(m_shown.form(), slider, position, grooves));
 }
 
 QTEST_MAIN(TestHPFForm)

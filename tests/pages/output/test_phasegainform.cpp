@@ -250,16 +250,18 @@ void TestPhaseGainForm::slidersLightTheirLeftPart_data()
 {
     QTest::addColumn<QString>("slider");
     QTest::addColumn<int>("position");
-    QTest::newRow("gain") << "QSlider_CH_Gain" << 30;
-    QTest::newRow("bass phase") << "QSlider_Phase" << 110;
+    QTest::addColumn<QString>("grooves");
+    QTest::newRow("gain") << "QSlider_CH_Gain" << 30 << "SLGAINBack2_H/SLGAINBack_H";
+    QTest::newRow("bass phase") << "QSlider_Phase" << 110 << "HLP_Normal/HLP_Focus";
 }
 
 void TestPhaseGainForm::slidersLightTheirLeftPart()
 {
     QFETCH(QString, slider);
     QFETCH(int, position);
+    QFETCH(QString, grooves);
     MakeForm(kFullRangeType);
-    QVERIFY(LitUpToHandle(m_shown.form(), slider, position));
+    QVERIFY(LitUpToHandle(m_shown.form(), slider, position, grooves));
 }
 
 QTEST_MAIN(TestPhaseGainForm)
