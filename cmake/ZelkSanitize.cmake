@@ -12,7 +12,7 @@ if(ZELK_SANITIZE)
     if(NOT ZELK_SANITIZE MATCHES "^(thread|address|undefined|address,undefined)$")
         message(FATAL_ERROR "ZELK_SANITIZE must be thread, address, undefined or address,undefined, not '${ZELK_SANITIZE}'")
     endif()
-    add_compile_options(-fsanitize=${ZELK_SANITIZE} -fno-omit-frame-pointer -g)
+    add_compile_options(-fsanitize=${ZELK_SANITIZE} -fno-omit-frame-pointer)
     add_link_options(-fsanitize=${ZELK_SANITIZE})
     if(ZELK_SANITIZE MATCHES "undefined")
         # A finding ends the program, so a test that meets one fails.

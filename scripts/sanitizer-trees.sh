@@ -26,8 +26,10 @@ build_tree() {
     while [ $# -gt 0 ] && [ "$1" != "--" ]; do options+=("$1"); shift; done
     [ $# -gt 0 ] && shift && targets=("$@")
     mkdir -p "$dir"
-    cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-        -DZELK_BUILD_GUI=OFF "${options[@]}" >"$dir/configure.log" 2>&1 \
+    # -O1 with line tables: what the sanitizers' reports need, at about half
+    # the build time of -O2 -g.
+    cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=None "-DCMAKE_CXX_FLAGS=-O1 -gline-tables-only" \
+        -DCMAKE_CXX_COMPILER=clang++ -DZELK_BUILD_GUI=OFF "${options[@]}" >"$dir/configure.log" 2>&1 \
         || { tail -n 40 "$dir/configure.log" >&2; echo "$what: configure failed" >&2; exit 1; }
     local target_args=()
     for t in "${targets[@]}"; do target_args+=(--target "$t"); done
