@@ -38,11 +38,21 @@ DeviceLink::DeviceLink(const DeviceBackend &backend, QObject *parent)
 DeviceLink::~DeviceLink()
 {
     StopWorker();
-    // The worker still refers to the port this link owns; it must not
-    // outlive it waiting for a deferred delete.
-    delete m_pDataCom.data();
+    HidPort *port = m_pPort.get();
+    DataCommunication *worker = m_pDataCom.data();
+    if (worker && worker->isRunning()) {
+        // Still inside a port call that broke its limit: waiting for it could
+        // take for ever. The worker uses the port until that call returns, so
+        // the port goes with the worker, which deletes itself once finished.
+        m_pPort.release();
+        connect(worker, &QObject::destroyed, [port] { delete port; });
+    } else {
+        // The worker refers to the port this link owns; it must not outlive
+        // it waiting for a deferred delete.
+        delete worker;
+    }
     m_usbTool.CloseUSB();
-    if (g_pUsbPort == m_pPort.get())
+    if (g_pUsbPort == port)
         g_pUsbPort = nullptr;
 }
 
@@ -149,9 +159,9 @@ void DeviceLink::StopWorker()
     DataCommunication *worker = m_pDataCom.data();
     if (!worker || !worker->isRunning())
         return;
+    // Joins within the write limit; a worker still running after that is
+    // left to end by itself, and ignored meanwhile.
     worker->stopThread();
-    if (!worker->wait(kWorkerJoinMs))
-        qWarning() << "protocol worker did not stop in time";
 }
 
 void DeviceLink::Disconnect(bool showNotice)

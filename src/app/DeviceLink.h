@@ -34,8 +34,6 @@ public:
     };
     Q_ENUM(LinkEnd)
 
-    static constexpr int kWorkerJoinMs = 3000;
-
     explicit DeviceLink(const DeviceBackend &backend, QObject *parent = nullptr);
     ~DeviceLink() override;
 

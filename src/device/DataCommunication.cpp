@@ -166,9 +166,14 @@ void DataCommunication::wakeOwnTransfer()
 bool DataCommunication::joinThread()
 {
     // A woken transfer returns at once and every port call within the write
-    // limit, so a longer wait would only freeze the caller.
-    if (!wait(QDeadlineTimer(kJoinLimitMs)))
+    // limit, so a longer wait would only freeze the caller. A thread that
+    // outlasted it once is inside a call that broke its limit: the callers
+    // that stop it one after another (the link's end, the port's close, the
+    // next worker) must not each wait for it again.
+    if (!wait(QDeadlineTimer(m_bJoinGaveUp ? 0 : kJoinLimitMs))) {
+        m_bJoinGaveUp = true;
         return false;
+    }
     // QThread::wait synchronises inside Qt, where a race detector cannot see
     // it; this acquire pairs with the release at the end of run().
     (void)m_bRunEnded.load(std::memory_order_acquire);

@@ -44,9 +44,10 @@ public:
     bool ReadVersion();
     int getProgressTotal() const;
     // Empties the queue, stops the loop, wakes a blocked transfer and joins
-    // the thread, waiting at most kJoinLimitMs. A stopped worker whose thread
-    // is still inside a port call touches nothing shared when the call
-    // returns. Never call it holding g_ImageMutex.
+    // the thread, waiting at most kJoinLimitMs, and only once: a thread that
+    // outlasted one join is not waited for again. A stopped worker whose
+    // thread is still inside a port call touches nothing shared when the
+    // call returns. Never call it holding g_ImageMutex.
     void stopThread();
     bool isStopped() const { return m_bPause.load(); }
 
@@ -157,6 +158,8 @@ private:
     float m_fElapsed = 0.0f;
     std::atomic<bool> m_bPause{false};
     std::atomic<bool> m_bRunEnded{false};
+    // A join gave up on the thread; later joins only look.
+    std::atomic<bool> m_bJoinGaveUp{false};
     bool m_bLinkLost = false;
     int m_nPersent = 0;
     int m_nHexStep = 0;
