@@ -742,7 +742,6 @@ void TestPresetDocument::acceptedRecordsAreWrittenBack()
     QCOMPARE(saved.value("client").toObject().value("company_qq").toString(), QStringLiteral("12345"));
 }
 
-// A file size limit makes the write fail after the target was opened.
 void TestPresetDocument::writeDuringTheLoadStands_data()
 {
     QTest::addColumn<bool>("single");
@@ -781,6 +780,7 @@ void TestPresetDocument::writeDuringTheLoadStands()
     QCOMPARE(int(target.szName[2]), 9);
 }
 
+// A file size limit makes the write fail after the target was opened.
 void TestPresetDocument::failedSaveKeepsPreviousFile()
 {
     SetImages(kStateA);
