@@ -1,6 +1,7 @@
 #include "app/DeviceBackend.h"
 #include "app/DeviceLink.h"
 
+#include "HeldCall.h"
 #include "HeldCallWatchdog.h"
 
 #include "device/DataCommunication.h"
@@ -15,7 +16,7 @@
 #include <QPointer>
 #include <QtTest>
 
-#include <condition_variable>
+#include <atomic>
 #include <memory>
 #include <mutex>
 
@@ -29,41 +30,20 @@ class DeafPort : public SimPort
 public:
     Result readReport(quint8 *report, int timeoutMs) override
     {
-        {
-            std::unique_lock<std::mutex> lock(m_mutex);
-            if (m_deaf) {
-                m_reading = true;
-                m_cv.notify_all();
-                m_cv.wait(lock, [this] { return m_released; });
-                return Result::Timeout;
-            }
+        if (m_deaf) {
+            m_read.hold();
+            return Result::Timeout;
         }
         return SimPort::readReport(report, timeoutMs);
     }
 
-    void deafen()
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_deaf = true;
-    }
-    bool waitReading(int ms)
-    {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        return m_cv.wait_for(lock, std::chrono::milliseconds(ms), [this] { return m_reading; });
-    }
-    void release()
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_released = true;
-        m_cv.notify_all();
-    }
+    void deafen() { m_deaf = true; }
+    bool waitReading() { return m_read.waitEntered(HeldCallWatchdog::kPatienceMs); }
+    void release() { m_read.release(); }
 
 private:
-    std::mutex m_mutex;
-    std::condition_variable m_cv;
-    bool m_deaf = false;
-    bool m_reading = false;
-    bool m_released = false;
+    std::atomic<bool> m_deaf{false};
+    HeldCall m_read;
 };
 
 bool VersionAccepted()
@@ -128,7 +108,7 @@ void TestDeviceLink::stuckWorkerHoldsTheCallerOneJoinAtMost()
 
     port->deafen();
     worker->SendSYSID(3);
-    QVERIFY(port->waitReading(5000));
+    QVERIFY(port->waitReading());
     HeldCallWatchdog watchdog([port] { port->release(); });
     QElapsedTimer timer;
     timer.start();

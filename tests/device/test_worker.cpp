@@ -2,6 +2,7 @@
 // read, status polls, every fault the device can play, edits turned into
 // frames, bulk transfers with their progress codes, and worker lifetime.
 #include "DeviceTestSupport.h"
+#include "HeldCall.h"
 #include "HeldCallWatchdog.h"
 #include "WorkerRig.h"
 
@@ -15,7 +16,6 @@
 
 #include <QtTest>
 
-#include <condition_variable>
 #include <cstring>
 #include <functional>
 #include <mutex>
@@ -826,10 +826,15 @@ void TestWorker::newWorkerStopsTheOldOne()
 namespace {
 
 // A port that breaks its own promise: a read it has begun ignores a wake
-// and ends only when the test lets it, with the report it was given.
+// and ends only when the test lets it, with the reply it was made with.
 class DeafPort : public HidPort
 {
 public:
+    explicit DeafPort(const QByteArray &frame)
+        : m_report(QByteArray(1, '\0') + frame)
+    {
+        m_report.resize(kReportSize);
+    }
     QList<HidDeviceInfo> enumerate() override { return {}; }
     bool open(const QString &) override { return true; }
     bool isOpen() const override { return true; }
@@ -837,35 +842,18 @@ public:
     Result writeReport(const quint8 *, int) override { return Result::Ok; }
     Result readReport(quint8 *report, int) override
     {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        m_reading = true;
-        m_cv.notify_all();
-        m_cv.wait(lock, [this] { return m_released; });
+        m_read.hold();
         std::memcpy(report, m_report.constData(), kReportSize);
         return Result::Ok;
     }
     void drain() override {}
     void wake() override {}
 
-    void waitReading()
-    {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        m_cv.wait(lock, [this] { return m_reading; });
-    }
-    void release(const QByteArray &frame)
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_report = QByteArray(1, '\0') + frame;
-        m_report.resize(kReportSize);
-        m_released = true;
-        m_cv.notify_all();
-    }
+    bool waitReading() { return m_read.waitEntered(HeldCallWatchdog::kPatienceMs); }
+    void release() { m_read.release(); }
 
 private:
-    std::mutex m_mutex;
-    std::condition_variable m_cv;
-    bool m_reading = false;
-    bool m_released = false;
+    HeldCall m_read;
     QByteArray m_report;
 };
 
@@ -877,7 +865,8 @@ private:
 void TestWorker::newWorkerDoesNotWaitForAStuckOldOne()
 {
     ResetImage();
-    DeafPort port;
+    const QByteArray versionReply = ReplyFrame('S', 0, BLOCK_SYS, SYS_VERSION, 0, QByteArray("MPQZ-CV1.00\0\0\0\0\0", 16));
+    DeafPort port(versionReply);
     g_pUsbPort = &port;
     g_bUsbOpen = true;
     auto *old = new DataCommunication;
@@ -887,10 +876,9 @@ void TestWorker::newWorkerDoesNotWaitForAStuckOldOne()
         g_bConnected = true;
     }
     old->start();
-    port.waitReading();
-    const QByteArray versionReply = ReplyFrame('S', 0, BLOCK_SYS, SYS_VERSION, 0, QByteArray("MPQZ-CV1.00\0\0\0\0\0", 16));
+    QVERIFY(port.waitReading());
 
-    HeldCallWatchdog watchdog([&port, &versionReply] { port.release(versionReply); });
+    HeldCallWatchdog watchdog([&port] { port.release(); });
     QElapsedTimer timer;
     timer.start();
     auto *next = new DataCommunication;
@@ -901,7 +889,7 @@ void TestWorker::newWorkerDoesNotWaitForAStuckOldOne()
     QCOMPARE(DataCommunication::CurrentWorker(), next);
     next->ReadVersion();
 
-    port.release(versionReply);
+    port.release();
     QTRY_VERIFY(old->isFinished());
     QCOMPARE(QueuedFrames().size(), 1);
     QVERIFY(!g_bVersionOK);

@@ -1,4 +1,5 @@
 #include "FakeHidapi.h"
+#include "HeldCall.h"
 #include "HeldCallWatchdog.h"
 
 #include "platform/ExclusiveLock.h"
@@ -12,7 +13,6 @@
 #include <QTemporaryFile>
 #include <QtTest>
 
-#include <condition_variable>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -50,24 +50,13 @@ class StuckDevice
 public:
     int write(const quint8 *report, int length)
     {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        m_started = true;
-        m_cv.notify_all();
-        m_cv.wait(lock, [this] { return m_released; });
+        m_write.hold();
+        std::lock_guard<std::mutex> lock(m_mutex);
         m_written.append(QByteArray(reinterpret_cast<const char *>(report), length));
         return length;
     }
-    void release()
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_released = true;
-        m_cv.notify_all();
-    }
-    void waitStarted()
-    {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        m_cv.wait(lock, [this] { return m_started; });
-    }
+    void release() { m_write.release(); }
+    bool waitStarted() { return m_write.waitEntered(HeldCallWatchdog::kPatienceMs); }
     QList<QByteArray> written()
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -75,10 +64,8 @@ public:
     }
 
 private:
+    HeldCall m_write;
     std::mutex m_mutex;
-    std::condition_variable m_cv;
-    bool m_released = false;
-    bool m_started = false;
     QList<QByteArray> m_written;
 };
 
@@ -299,7 +286,7 @@ void TestHidPlatform::writerStopsWithoutWaitingForAStuckWrite()
     std::atomic<bool> wake{false};
     HidPort::Result waiting = HidPort::Result::Ok;
     std::thread caller([&] { waiting = writer->write(bytesOf(reportOf(1)), 5000, wake); });
-    device.waitStarted();
+    QVERIFY(device.waitStarted());
     HeldCallWatchdog watchdog([&device] { device.release(); });
 
     writer->stop();
