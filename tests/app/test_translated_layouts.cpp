@@ -1,0 +1,116 @@
+#include "app/DeviceBackend.h"
+#include "app/SetLanguage.h"
+#include "app/Startup.h"
+#include "app/ThemeLoader.h"
+#include "app/Tovrin.h"
+#include "model/Model.h"
+#include "widgets/WidgetKit.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLayout>
+#include <QPushButton>
+#include <QtTest>
+
+#include <memory>
+
+// Texts of the main dialog and its windows, in each language, under the
+// program's own theme: translations are longer than the Chinese the layouts
+// were drawn for, and must still keep clear of their edges and neighbours.
+class TestTranslatedLayouts : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+
+    void titleMenuTextsKeepApart_data();
+    void titleMenuTextsKeepApart();
+
+private:
+    void MakeDialog(int language);
+
+    std::unique_ptr<Tovrin> m_pDlg;
+};
+
+namespace {
+void AddLanguageRows()
+{
+    QTest::addColumn<int>("language");
+    QTest::newRow("zh") << int(LANG_CN);
+    QTest::newRow("en") << int(LANG_EN);
+    QTest::newRow("ja") << int(LANG_JP);
+}
+
+void UseLanguage(int language)
+{
+    g_nLanguage = language;
+    SetLanguage::instance()->setLanguage(language);
+}
+
+} // namespace
+
+void TestTranslatedLayouts::initTestCase()
+{
+    g_fTimeScale = 0.01;
+}
+
+void TestTranslatedLayouts::cleanup()
+{
+    m_pDlg.reset();
+    UseLanguage(LANG_CN);
+}
+
+void TestTranslatedLayouts::MakeDialog(int language)
+{
+    InitParamMemory();
+    m_pDlg.reset(new Tovrin(DeviceBackend::Simulator()));
+    UseLanguage(language);
+    m_pDlg->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_pDlg.get()));
+    m_pDlg->layout()->activate();
+}
+
+void TestTranslatedLayouts::titleMenuTextsKeepApart_data()
+{
+    AddLanguageRows();
+}
+
+// The product name and the four menu buttons of the title band: each text
+// is centred on its button, and the texts stay a readable gap apart.
+void TestTranslatedLayouts::titleMenuTextsKeepApart()
+{
+    QFETCH(int, language);
+    constexpr int kMinGap = 10;
+    MakeDialog(language);
+    auto *name = m_pDlg->findChild<QLabel *>(QStringLiteral("label_model_name"));
+    QVERIFY(name);
+    int previousRight = name->mapTo(m_pDlg.get(), QPoint(0, 0)).x() + name->fontMetrics().horizontalAdvance(name->text());
+    QString previous = name->text();
+    for (const char *objectName : {"QB_File_Menu", "QB_Option_Menu", "QBtn_resettype", "QBtn_Encry"}) {
+        auto *button = m_pDlg->findChild<QPushButton *>(QLatin1String(objectName));
+        QVERIFY(button);
+        const QString text = button->text().trimmed();
+        const int advance = button->fontMetrics().horizontalAdvance(text);
+        const int centre = button->mapTo(m_pDlg.get(), button->rect().center()).x();
+        const int left = centre - advance / 2;
+        QVERIFY2(left - previousRight >= ScaledLength(kMinGap),
+                 qPrintable(QStringLiteral("\"%1\" ends at %2, \"%3\" starts at %4")
+                                .arg(previous).arg(previousRight).arg(text).arg(left)));
+        previousRight = left + advance;
+        previous = text;
+    }
+}
+
+int main(int argc, char **argv)
+{
+    qputenv("ZELK_DSP_SIM_DEVICES", "0");
+    QApplication app(argc, argv);
+    InstallFontSubstitutes();
+    LoadThemeStyle(g_nThemeID);
+    TestTranslatedLayouts test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_translated_layouts.moc"
