@@ -4,12 +4,18 @@
 #include "app/ThemeLoader.h"
 #include "app/Tovrin.h"
 #include "model/Model.h"
+#include "pages/output/CH_OutRoute.h"
+#include "pages/output/EQForm.h"
+#include "pages/output/LinkBtnMenuItem.h"
+#include "pages/output/LinkButton.h"
 #include "widgets/WidgetKit.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QLayout>
+#include <QMenu>
 #include <QPushButton>
+#include <QWidgetAction>
 #include <QtTest>
 
 #include <memory>
@@ -27,6 +33,8 @@ private slots:
 
     void titleMenuTextsKeepApart_data();
     void titleMenuTextsKeepApart();
+    void linkMenuRowsKeepTheirTextOffTheEdges_data();
+    void linkMenuRowsKeepTheirTextOffTheEdges();
 
 private:
     void MakeDialog(int language);
@@ -101,6 +109,35 @@ void TestTranslatedLayouts::titleMenuTextsKeepApart()
         previousRight = left + advance;
         previous = text;
     }
+}
+
+void TestTranslatedLayouts::linkMenuRowsKeepTheirTextOffTheEdges_data()
+{
+    AddLanguageRows();
+}
+
+void TestTranslatedLayouts::linkMenuRowsKeepTheirTextOffTheEdges()
+{
+    QFETCH(int, language);
+    constexpr int kMinMargin = 4;
+    MakeDialog(language);
+    auto *page = m_pDlg->findChild<EQForm *>();
+    QVERIFY(page);
+    auto *button = page->OutRoute(0)->findChild<LinkButton *>();
+    QVERIFY(button);
+    QMenu *menu = button->Menu();
+    menu->popup(QPoint(0, 0));
+    QVERIFY(QTest::qWaitForWindowExposed(menu));
+    for (QAction *action : menu->actions()) {
+        auto *item = qobject_cast<LinkBtnMenuItem *>(qobject_cast<QWidgetAction *>(action)->defaultWidget());
+        QVERIFY(item);
+        const QLabel *label = item->Label();
+        const int spare = label->width() - label->fontMetrics().horizontalAdvance(label->text());
+        QVERIFY2(spare >= 2 * ScaledLength(kMinMargin),
+                 qPrintable(QStringLiteral("\"%1\" leaves %2 px in its %3 px row")
+                                .arg(label->text()).arg(spare).arg(label->width())));
+    }
+    menu->hide();
 }
 
 int main(int argc, char **argv)

@@ -14,6 +14,7 @@
 namespace {
 constexpr int kRowMinHeight = 26;
 constexpr int kRowMinWidth = 70;
+constexpr int kRowTextPadding = 6;
 constexpr int kPairGroups = kOutputChannels / 2;
 constexpr int kLinkModeNone = 0;
 constexpr int kLinkModeGroups = 1;
@@ -105,7 +106,9 @@ void LinkButton::BuildMenu()
     m_pMenu = new QMenu(this);
     for (int row = 0; row < kMenuRows; ++row) {
         auto *item = new LinkBtnMenuItem;
-        item->Label()->setStyleSheet(QStringLiteral("background:") + m_strRowColour[row]);
+        // The padding keeps longer translations off the menu's edges.
+        item->Label()->setStyleSheet(QStringLiteral("padding:0 %1px;background:").arg(ScaledLength(kRowTextPadding))
+                                     + m_strRowColour[row]);
         item->Label()->setText(RowText(row));
         item->Label()->setAlignment(Qt::AlignCenter);
         item->setMinimumHeight(kRowMinHeight);

@@ -129,7 +129,7 @@ void TestLinkButton::menuRows()
         auto *item = qobject_cast<LinkBtnMenuItem *>(action->defaultWidget());
         QVERIFY(item);
         QCOMPARE(item->Label()->text(), texts.at(row));
-        QCOMPARE(item->Label()->styleSheet(), QStringLiteral("background:") + colours.at(row));
+        QVERIFY(item->Label()->styleSheet().endsWith(QStringLiteral("background:") + colours.at(row)));
         QVERIFY(item->minimumHeight() >= 26 && item->minimumWidth() >= 70);
     }
 }
