@@ -3,6 +3,7 @@
 #include "app/Startup.h"
 #include "app/ThemeLoader.h"
 #include "app/Tovrin.h"
+#include "device/UpgradeDlg.h"
 #include "model/Model.h"
 #include "pages/output/CH_OutRoute.h"
 #include "pages/output/EQForm.h"
@@ -35,6 +36,8 @@ private slots:
     void titleMenuTextsKeepApart();
     void linkMenuRowsKeepTheirTextOffTheEdges_data();
     void linkMenuRowsKeepTheirTextOffTheEdges();
+    void firmwarePromptTakesOneLine_data();
+    void firmwarePromptTakesOneLine();
 
 private:
     void MakeDialog(int language);
@@ -138,6 +141,27 @@ void TestTranslatedLayouts::linkMenuRowsKeepTheirTextOffTheEdges()
                                 .arg(label->text()).arg(spare).arg(label->width())));
     }
     menu->hide();
+}
+
+void TestTranslatedLayouts::firmwarePromptTakesOneLine_data()
+{
+    AddLanguageRows();
+}
+
+// A prompt wrapped into two lines crowds the file field below it.
+void TestTranslatedLayouts::firmwarePromptTakesOneLine()
+{
+    QFETCH(int, language);
+    UseLanguage(language);
+    UpgradeDlg dialog;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    auto *prompt = dialog.findChild<QLabel *>(QStringLiteral("Qlabel_UpgradeTie"));
+    QVERIFY(prompt);
+    const int advance = prompt->fontMetrics().horizontalAdvance(prompt->text());
+    QVERIFY2(advance <= prompt->contentsRect().width(),
+             qPrintable(QStringLiteral("\"%1\" needs %2 px of %3")
+                            .arg(prompt->text()).arg(advance).arg(prompt->contentsRect().width())));
 }
 
 int main(int argc, char **argv)
