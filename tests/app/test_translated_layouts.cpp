@@ -9,6 +9,7 @@
 #include "pages/output/EQForm.h"
 #include "pages/output/LinkBtnMenuItem.h"
 #include "pages/output/LinkButton.h"
+#include "widgets/QMsgBox.h"
 #include "widgets/WidgetKit.h"
 
 #include <QApplication>
@@ -38,6 +39,7 @@ private slots:
     void linkMenuRowsKeepTheirTextOffTheEdges();
     void firmwarePromptTakesOneLine_data();
     void firmwarePromptTakesOneLine();
+    void messageTextKeepsClearOfTheBoxEdge();
 
 private:
     void MakeDialog(int language);
@@ -60,6 +62,22 @@ void UseLanguage(int language)
     SetLanguage::instance()->setLanguage(language);
 }
 
+// The columns of `image` inside `area` that hold a light text pixel.
+QPair<int, int> LightColumns(const QImage &image, const QRect &area)
+{
+    int first = image.width();
+    int last = -1;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.red() > 160 && c.green() > 160 && c.blue() > 160) {
+                first = qMin(first, x);
+                last = qMax(last, x);
+            }
+        }
+    }
+    return {first, last};
+}
 } // namespace
 
 void TestTranslatedLayouts::initTestCase()
@@ -162,6 +180,26 @@ void TestTranslatedLayouts::firmwarePromptTakesOneLine()
     QVERIFY2(advance <= prompt->contentsRect().width(),
              qPrintable(QStringLiteral("\"%1\" needs %2 px of %3")
                             .arg(prompt->text()).arg(advance).arg(prompt->contentsRect().width())));
+}
+
+// A long question, as the translations of the program's questions are,
+// wraps inside the box with a margin at its right edge.
+void TestTranslatedLayouts::messageTextKeepsClearOfTheBoxEdge()
+{
+    constexpr int kMinMargin = 8;
+    const QString text = QString(40, QChar(0x30C1)); // a row of katakana: breaks anywhere
+    QMsgBox box(nullptr, text, MSG_WARN, MSG_BTN_OK_CANCEL, 0);
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    auto *content = box.findChild<QLabel *>(QStringLiteral("QMSG_content"));
+    QVERIFY(content);
+    const QImage shot = box.grab().toImage();
+    const QRect area(content->geometry().left(), content->geometry().top(), box.width() - content->geometry().left(),
+                     content->geometry().height());
+    const QPair<int, int> columns = LightColumns(shot, area);
+    QVERIFY2(columns.second >= 0, "no text drawn");
+    QVERIFY2(columns.second < box.width() - ScaledLength(kMinMargin),
+             qPrintable(QStringLiteral("text reaches x %1 of %2").arg(columns.second).arg(box.width())));
 }
 
 int main(int argc, char **argv)
