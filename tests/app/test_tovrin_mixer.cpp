@@ -14,6 +14,7 @@
 #include "pages/mixer/MixControl.h"
 #include "pages/mixer/MixRouteWidget.h"
 #include "pages/mixer/MixerForm.h"
+#include "pages/mixer/MixRows.h"
 #include "sim/SimDevice.h"
 #include "sim/SimRegistry.h"
 #include "widgets/ComBoxBtn.h"
@@ -22,9 +23,11 @@
 #include "widgets/NumSpin.h"
 #include "widgets/PixmapSlider.h"
 #include "widgets/PopupLineEdit.h"
+#include "widgets/QMsgBox.h"
 #include "widgets/WidgetKit.h"
 #include "widgets/myPushButton.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -132,6 +135,7 @@ private slots:
     void mixEditReachesTheDevice();
     void offAndOnRestoreTheLevelOnTheDevice();
     void pageSwitchShowsTheImage();
+    void outputResetShowsOnTheMixerPage();
     void coverAndKeyboardList_data();
     void coverAndKeyboardList();
     void sourceChoiceReachesTheDevice_data();
@@ -303,6 +307,25 @@ void TestTovrinMixer::pageSwitchShowsTheImage()
     }
     ShowMixerPage();
     QCOMPARE(Mixer()->Route(6)->Cell(16)->LevelSpin()->value(), 71);
+}
+
+// The reset button sits in the title band, so the mixer page may be the page
+// shown when the mix rows return to their speaker types' defaults.
+void TestTovrinMixer::outputResetShowsOnTheMixerPage()
+{
+    MakeDialog(false);
+    ShowMixerPage();
+    MixControl *cell = Mixer()->Route(4)->Cell(5);
+    TypeLevel(cell, 43);
+    QCOMPARE(int(g_CurGroup.output[4].nMix[5]), 43);
+    m_pBoxes->queueAnswer(MSG_CHOICE_DEFAULT);
+    QTest::mouseClick(m_pDlg->findChild<QAbstractButton *>(QStringLiteral("QBtn_resettype")), Qt::LeftButton);
+    QCOMPARE(m_pBoxes->requests().size(), 1);
+    QVERIFY(g_CurGroup.output[4].nMix[5] != 43);
+    for (int row = 0; row < kMixRows; ++row) {
+        const int byte = MixRowByte(row);
+        QCOMPARE(Mixer()->Route(4)->Cell(row)->LevelSpin()->value(), int(g_CurGroup.output[4].nMix[byte]));
+    }
 }
 
 void TestTovrinMixer::coverAndKeyboardList_data()

@@ -468,6 +468,8 @@ void EQForm::ResetOutputConfig()
         }
     }
     InitEQData();
+    // The reset is offered on every page: the mixer page may be the one shown.
+    OutputPageCalls::ReloadMixerPage();
     ClearLinkState();
 }
 
