@@ -26,6 +26,8 @@ AudioSetDlg::AudioSetDlg(QWidget *parent)
 {
     ui->setupUi(this);
     setWindowFlags(kFramelessWindowFlags);
+    // Only the rounded rectangle is painted: the corners outside it stay clear.
+    setAttribute(Qt::WA_TranslucentBackground);
     SetupSourceButtons(m_lstSourceButtons, m_lstSourceLabels,
                        {{ui->QB_Hilevel, ui->AudioMix_hilevel_text, "HiLevel_Normal", SRC_HILEVEL},
                         {ui->QB_AUX, ui->AudioMix_aux_text, "AUX_Normal", SRC_LOWLEVEL},

@@ -78,6 +78,7 @@ void buildSpeakerNames()
 }
 
 const char *const kNavBack = "#5D767F";
+const char *const kPageStackBack = "#101010";
 
 void cellsSheet(GallerySheet &sheet)
 {
@@ -120,11 +121,12 @@ void pageSheet(GallerySheet &sheet)
     buildSpeakerNames();
     for (int hiNum : {0, 1}) {
         g_SYSData.nHiNum = static_cast<quint8>(hiNum);
-        auto page = shown<MixerForm>(kPageSize);
-        page->UpdateLayout();
+        // The page leaves its outer strips to the page stack's dark ground.
+        auto page = hosted<MixerForm>(kPageStackBack, kPageSize);
+        page.widget->UpdateLayout();
         sheet.add(hiNum == 0 ? QStringLiteral("ten high-level inputs: 11 and 12 covered")
                              : QStringLiteral("twelve: the low-level pair covered"),
-                  page.get());
+                  page.host.get());
     }
     InitParamMemory();
 }
