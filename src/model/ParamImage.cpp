@@ -298,6 +298,24 @@ int LinkGroupOf(int ch)
     return IsValidChannel(ch) ? g_nLinkGroup[ch + 1] : 0;
 }
 
+void SetOutputLinkGroup(int ch, int group)
+{
+    if (!IsValidChannel(ch))
+        return;
+    g_nLinkGroup[ch + 1] = group;
+    OutputData &rec = g_CurGroup.output[ch];
+    rec.nFlag = quint8((rec.nFlag & ~kFlagLinkGroupMask) | (group & kFlagLinkGroupMask));
+}
+
+bool AnyChannelLinked()
+{
+    for (int ch = 0; ch < kOutputChannels; ++ch) {
+        if (LinkGroupOf(ch) != 0)
+            return true;
+    }
+    return false;
+}
+
 bool IsLinkFollower(int follower, int ch)
 {
     return follower != ch && IsValidChannel(follower) && LinkGroupOf(follower) != 0

@@ -105,3 +105,8 @@ bool IsCurChannelBass();
 // non-zero group follow ch's edits.
 int LinkGroupOf(int ch);
 bool IsLinkFollower(int follower, int ch);
+// Puts channel ch into output link group 0..6: the table and bits 0-2 of the
+// record's flag byte together, the other bits kept.
+void SetOutputLinkGroup(int ch, int group);
+// Whether any channel is in an output link group.
+bool AnyChannelLinked();

@@ -24,23 +24,6 @@ const char *const kRowColours[LinkButton::kMenuRows] = {
     "#fefefe", "#cbcbcb", "#FF3247", "#FF6A01", "#F5B12F", "#33E35E", "#01CCFF", "#1D8CFF",
 };
 
-// The table and the record's flag bits always change together.
-void SetLinkGroup(int ch, int group)
-{
-    g_nLinkGroup[ch + 1] = group;
-    OutputData &rec = g_CurGroup.output[ch];
-    rec.nFlag = quint8((rec.nFlag & ~kFlagLinkGroupMask) | (group & kFlagLinkGroupMask));
-}
-
-bool AnyChannelLinked()
-{
-    for (int ch = 0; ch < kOutputChannels; ++ch) {
-        if (LinkGroupOf(ch) != 0)
-            return true;
-    }
-    return false;
-}
-
 // One menu choice for channel ch, under the image lock.
 void ApplyLinkChoice(int row, int ch)
 {
@@ -48,10 +31,10 @@ void ApplyLinkChoice(int row, int ch)
         if (g_nLinkMode == kLinkModePairs) {
             g_nLinkMode = kLinkModeNone;
             for (int i = 0; i < kOutputChannels; ++i)
-                SetLinkGroup(i, 0);
+                SetOutputLinkGroup(i, 0);
             return;
         }
-        SetLinkGroup(ch, 0);
+        SetOutputLinkGroup(ch, 0);
         if (!AnyChannelLinked())
             g_nLinkMode = kLinkModeNone;
         return;
@@ -59,13 +42,13 @@ void ApplyLinkChoice(int row, int ch)
     if (row == LinkButton::ROW_DEFAULT_PAIRS) {
         g_nLinkMode = kLinkModePairs;
         for (int j = 0; j < kPairGroups; ++j) {
-            SetLinkGroup(2 * j, j + 1);
-            SetLinkGroup(2 * j + 1, j + 1);
+            SetOutputLinkGroup(2 * j, j + 1);
+            SetOutputLinkGroup(2 * j + 1, j + 1);
         }
         return;
     }
     g_nLinkMode = kLinkModeGroups;
-    SetLinkGroup(ch, row - LinkButton::ROW_FIRST_GROUP + 1);
+    SetOutputLinkGroup(ch, row - LinkButton::ROW_FIRST_GROUP + 1);
 }
 } // namespace
 

@@ -1,0 +1,6 @@
+#include "widgets/LinkMenuItem.h"
+
+LinkMenuItem::LinkMenuItem(QWidget *parent)
+    : QWidget(parent)
+{
+}
