@@ -17,6 +17,7 @@
 #include "pages/mixer/LoadLinkFuncSettings.h"
 #include "pages/mixer/MainGain_Dlg.h"
 #include "pages/mixer/MixerForm.h"
+#include "pages/mixer/SetLinkDlg.h"
 #include "presets/EncryPwd_Dlg.h"
 #include "presets/PresetDocument.h"
 #include "presets/PresetFileBtn.h"
@@ -146,6 +147,7 @@ Tovrin::~Tovrin()
     if (g_pMainDlg == this)
         g_pMainDlg = nullptr;
     delete m_pAdvDlg;
+    delete m_pSetLinkDlg;
     delete m_pSensitivityDlg;
     delete m_pLoadDlg;
     delete m_pUi;
@@ -379,12 +381,9 @@ void Tovrin::WireOptionsMenu()
 {
     OptionsMenuBtn *menu = m_pUi->QB_Option_Menu;
     menu->UpdateLanguageActions();
-    // The windows behind these entries come with their own pages; until a
-    // slot of that name exists the entry does nothing.
-    const auto forward = [this](const char *slot) { return [this, slot] { QMetaObject::invokeMethod(this, slot); }; };
     connect(menu, &OptionsMenuBtn::opensourcepresetDlg, this, &Tovrin::Slot_OpenSourcePresetDlg);
     connect(menu, &OptionsMenuBtn::openLMD_Dlg, this, &Tovrin::On_Open_LMD_Dlg);
-    connect(menu, &OptionsMenuBtn::openOutLinkDlg, this, forward("Slot_OpenLinkDlg"));
+    connect(menu, &OptionsMenuBtn::openOutLinkDlg, this, &Tovrin::Slot_OpenLinkDlg);
 }
 
 void Tovrin::UpdateLanguage()
@@ -397,6 +396,8 @@ void Tovrin::UpdateLanguage()
     m_pEQForm->UpdateLanguage();
     m_pUi->widget_USBTemp->UpdateLanguage();
     m_pSensitivityDlg->UpdateLanguage();
+    if (m_pSetLinkDlg)
+        m_pSetLinkDlg->UpdateLanguage();
     m_pUi->retranslateUi(this);
     m_pMixerForm->UpdateLanguage();
     m_pUi->widget_inputsource->UpdateLanguage();
@@ -856,6 +857,18 @@ void Tovrin::On_Open_LMD_Dlg()
     // Shown as it stands: the window keeps the user's choices since the last reload.
     m_pSensitivityDlg->activateWindow();
     m_pSensitivityDlg->show();
+}
+
+void Tovrin::Slot_OpenLinkDlg()
+{
+    if (!m_pSetLinkDlg)
+        m_pSetLinkDlg = new SetLinkDlg(nullptr);
+    // A closed dialog shows the table again, not the ticks a cancel dropped.
+    if (!m_pSetLinkDlg->isVisible())
+        m_pSetLinkDlg->setLinkMode(SetLinkDlg::kOutputLinkMode);
+    m_pSetLinkDlg->show();
+    m_pSetLinkDlg->raise();
+    m_pSetLinkDlg->activateWindow();
 }
 
 void Tovrin::SLOT_LinkUSB_Func(bool mFlag)

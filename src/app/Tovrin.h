@@ -29,6 +29,7 @@ class NumSpin;
 class QLabel;
 class QTimer;
 class SensitivityDialog;
+class SetLinkDlg;
 class UpgradeProcessDlg;
 
 // The program's main window: frameless, with the title band, the navigation
@@ -100,6 +101,8 @@ public slots:
     void UpdateLanguage();
     void SLOT_AutoConnectUSB();
     void On_Open_LMD_Dlg();
+    // The output link functions; the options menu's entry for it is not in its menu.
+    void Slot_OpenLinkDlg();
 
 private slots:
     void SLOT_LinkUSB_Func(bool mFlag);
@@ -190,7 +193,7 @@ private:
     SensitivityDialog *m_pSensitivityDlg = nullptr;
     QPointer<EncryPwd_Dlg> m_pEncryPwdDlg;
     AdvDlg *m_pAdvDlg = nullptr;
-    QDialog *m_pSetLinkDlg = nullptr;
+    SetLinkDlg *m_pSetLinkDlg = nullptr;
     QLabel *m_pLabelEncry = nullptr;
     QList<myPushButton *> m_lstNavBtn;
     QList<NumSpin *> m_lstNumSpin;

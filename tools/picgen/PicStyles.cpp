@@ -928,6 +928,25 @@ void styleSource(QPainter &p, const QRectF &full, const PicOptions &o)
         glyphOff(p, g);
 }
 
+// ---- check boxes ------------------------------------------------------------------------
+
+// A check box mark: a dark square, filled in the accent with a white tick when
+// ticked, its edge lit while hovered.
+void styleCheckBox(QPainter &p, const QRectF &full, const PicOptions &o)
+{
+    const bool checked = optionState(o) == QLatin1String("checked");
+    const bool hover = optionFlag(o, QStringLiteral("hover"));
+    const QRectF r = full.adjusted(0.5, 0.5, -0.5, -0.5);
+    QColor edge = checked ? Palette::kAccent.darker(120) : Palette::kEdgeLight;
+    if (hover)
+        edge = Palette::kHover;
+    p.setPen(QPen(edge, 1.0));
+    p.setBrush(checked ? Palette::kAccent : Palette::kPanelDark);
+    p.drawRoundedRect(r, 2, 2);
+    if (checked)
+        glyphCheck(p, r);
+}
+
 const QMap<QString, StyleFn> &styles()
 {
     static const QMap<QString, StyleFn> table{
@@ -944,6 +963,7 @@ const QMap<QString, StyleFn> &styles()
         {QStringLiteral("unlink"), styleUnlink}, {QStringLiteral("mute"), styleMute},
         {QStringLiteral("chtoggle"), styleChannelToggle}, {QStringLiteral("linktile"), styleLinkTile},
         {QStringLiteral("source"), styleSource},
+        {QStringLiteral("checkbox"), styleCheckBox},
     };
     return table;
 }

@@ -118,6 +118,25 @@
     </message>
 </context>
 <context>
+    <name>FreeLinkButton</name>
+    <message>
+        <source>L/R联调</source>
+        <translation>L/R link</translation>
+    </message>
+    <message>
+        <source>联调 </source>
+        <translation>Link </translation>
+    </message>
+    <message>
+        <source>取消联调</source>
+        <translation>Unlink</translation>
+    </message>
+    <message>
+        <source>未发现匹配左右联调的通道类型</source>
+        <translation>No channels with a matching left/right speaker type to link</translation>
+    </message>
+</context>
+<context>
     <name>InputSourceDlg</name>
     <message>
         <source>主音源</source>
@@ -302,6 +321,95 @@
     <message>
         <source>蓝牙右</source>
         <translation>Bluetooth R</translation>
+    </message>
+</context>
+<context>
+    <name>Msg_LinkCH_Dlg</name>
+    <message>
+        <source>联调</source>
+        <translation>Link</translation>
+    </message>
+    <message>
+        <source>请选择联调方式</source>
+        <translation>Choose how to link the pair</translation>
+    </message>
+    <message>
+        <source>通道EQ/音量从左到右复制</source>
+        <translation>Copy channel EQ/volume left to right</translation>
+    </message>
+    <message>
+        <source>通道EQ/音量从右到左复制</source>
+        <translation>Copy channel EQ/volume right to left</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>SetLinkButton</name>
+    <message>
+        <source>取消联调</source>
+        <translation>Unlink</translation>
+    </message>
+    <message>
+        <source>联调 </source>
+        <translation>Link </translation>
+    </message>
+</context>
+<context>
+    <name>SetLinkDlg</name>
+    <message>
+        <source>请设置需要联调的功能</source>
+        <translation>Choose what linked channels share</translation>
+    </message>
+    <message>
+        <source>通道EQ</source>
+        <translation>Channel EQ</translation>
+    </message>
+    <message>
+        <source>通道音量</source>
+        <translation>Channel volume</translation>
+    </message>
+    <message>
+        <source>分频器</source>
+        <translation>Crossover</translation>
+    </message>
+    <message>
+        <source>通道相位</source>
+        <translation>Channel phase</translation>
+    </message>
+    <message>
+        <source>通道静音</source>
+        <translation>Channel mute</translation>
+    </message>
+    <message>
+        <source>通道延时</source>
+        <translation>Channel delay</translation>
+    </message>
+    <message>
+        <source>全选</source>
+        <translation>Select all</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>输入联调设置</source>
+        <translation>Input link settings</translation>
+    </message>
+    <message>
+        <source>联调设置</source>
+        <translation>Link settings</translation>
     </message>
 </context>
 </TS>

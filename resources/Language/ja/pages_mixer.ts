@@ -118,6 +118,25 @@
     </message>
 </context>
 <context>
+    <name>FreeLinkButton</name>
+    <message>
+        <source>L/R联调</source>
+        <translation>L/Rリンク</translation>
+    </message>
+    <message>
+        <source>联调 </source>
+        <translation>リンク </translation>
+    </message>
+    <message>
+        <source>取消联调</source>
+        <translation>リンク解除</translation>
+    </message>
+    <message>
+        <source>未发现匹配左右联调的通道类型</source>
+        <translation>左右でリンクできるスピーカータイプのチャンネルがありません</translation>
+    </message>
+</context>
+<context>
     <name>InputSourceDlg</name>
     <message>
         <source>主音源</source>
@@ -302,6 +321,95 @@
     <message>
         <source>蓝牙右</source>
         <translation>Bluetooth右</translation>
+    </message>
+</context>
+<context>
+    <name>Msg_LinkCH_Dlg</name>
+    <message>
+        <source>联调</source>
+        <translation>リンク</translation>
+    </message>
+    <message>
+        <source>请选择联调方式</source>
+        <translation>リンク方法を選んでください</translation>
+    </message>
+    <message>
+        <source>通道EQ/音量从左到右复制</source>
+        <translation>チャンネルEQ/音量を左から右へコピー</translation>
+    </message>
+    <message>
+        <source>通道EQ/音量从右到左复制</source>
+        <translation>チャンネルEQ/音量を右から左へコピー</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>SetLinkButton</name>
+    <message>
+        <source>取消联调</source>
+        <translation>リンク解除</translation>
+    </message>
+    <message>
+        <source>联调 </source>
+        <translation>リンク </translation>
+    </message>
+</context>
+<context>
+    <name>SetLinkDlg</name>
+    <message>
+        <source>请设置需要联调的功能</source>
+        <translation>リンクで共有する機能を選んでください</translation>
+    </message>
+    <message>
+        <source>通道EQ</source>
+        <translation>チャンネルEQ</translation>
+    </message>
+    <message>
+        <source>通道音量</source>
+        <translation>チャンネル音量</translation>
+    </message>
+    <message>
+        <source>分频器</source>
+        <translation>クロスオーバー</translation>
+    </message>
+    <message>
+        <source>通道相位</source>
+        <translation>チャンネル位相</translation>
+    </message>
+    <message>
+        <source>通道静音</source>
+        <translation>チャンネルミュート</translation>
+    </message>
+    <message>
+        <source>通道延时</source>
+        <translation>チャンネルディレイ</translation>
+    </message>
+    <message>
+        <source>全选</source>
+        <translation>全選択</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>输入联调设置</source>
+        <translation>入力リンク設定</translation>
+    </message>
+    <message>
+        <source>联调设置</source>
+        <translation>リンク設定</translation>
     </message>
 </context>
 </TS>

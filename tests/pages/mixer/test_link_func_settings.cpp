@@ -1,20 +1,7 @@
-#include "model/Model.h"
+#include "LinkFuncTestSupport.h"
 #include "pages/mixer/LoadLinkFuncSettings.h"
 
 #include <QtTest>
-
-namespace {
-const QVariant kAbsent;
-
-QString Entries()
-{
-    QString set;
-    for (int i = 0; i < 10; ++i)
-        if (g_bLinkFunc[i])
-            set += QString::number(i);
-    return set;
-}
-}
 
 class TestLinkFuncSettings : public QObject
 {
@@ -61,15 +48,7 @@ void TestLinkFuncSettings::load()
     QFETCH(QString, entries);
     QFETCH(QString, storedInput);
     QFETCH(QString, storedOutput);
-    {
-        AppSettings settings(g_strKeySetLink);
-        if (userSet.isValid())
-            settings.setValue(g_strKeyBoolSetLink, userSet);
-        if (input.isValid())
-            settings.setValue(g_strKeySetInputLink, input);
-        if (output.isValid())
-            settings.setValue(g_strKeySetOutputLink, output);
-    }
+    StoreLinkSettings(userSet, input, output);
     LoadLinkFuncSettings();
     QCOMPARE(Entries(), entries);
     AppSettings settings(g_strKeySetLink);
