@@ -28,6 +28,17 @@
     </message>
 </context>
 <context>
+    <name>DelayLinkButton</name>
+    <message>
+        <source>取消联调</source>
+        <translation>Unlink</translation>
+    </message>
+    <message>
+        <source>联调</source>
+        <translation>Link </translation>
+    </message>
+</context>
+<context>
     <name>DelayOFFDlg</name>
     <message>
         <source>关机延时</source>
@@ -50,6 +61,33 @@
     <message>
         <source>输入</source>
         <translation>Input </translation>
+    </message>
+</context>
+<context>
+    <name>SetDelayLinkForm</name>
+    <message>
+        <source>延时群组</source>
+        <translation>Delay groups</translation>
+    </message>
+    <message>
+        <source>前声场</source>
+        <translation>Front</translation>
+    </message>
+    <message>
+        <source>后声场</source>
+        <translation>Rear</translation>
+    </message>
+    <message>
+        <source>全声场</source>
+        <translation>All</translation>
+    </message>
+    <message>
+        <source>无</source>
+        <translation>None</translation>
+    </message>
+    <message>
+        <source>超低音</source>
+        <translation>Subwoofer</translation>
     </message>
 </context>
 <context>

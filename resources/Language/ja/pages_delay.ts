@@ -28,6 +28,17 @@
     </message>
 </context>
 <context>
+    <name>DelayLinkButton</name>
+    <message>
+        <source>取消联调</source>
+        <translation>リンク解除</translation>
+    </message>
+    <message>
+        <source>联调</source>
+        <translation>リンク</translation>
+    </message>
+</context>
+<context>
     <name>DelayOFFDlg</name>
     <message>
         <source>关机延时</source>
@@ -50,6 +61,33 @@
     <message>
         <source>输入</source>
         <translation>入力</translation>
+    </message>
+</context>
+<context>
+    <name>SetDelayLinkForm</name>
+    <message>
+        <source>延时群组</source>
+        <translation>ディレイ群</translation>
+    </message>
+    <message>
+        <source>前声场</source>
+        <translation>フロント</translation>
+    </message>
+    <message>
+        <source>后声场</source>
+        <translation>リア</translation>
+    </message>
+    <message>
+        <source>全声场</source>
+        <translation>全体</translation>
+    </message>
+    <message>
+        <source>无</source>
+        <translation>なし</translation>
+    </message>
+    <message>
+        <source>超低音</source>
+        <translation>サブウーハー</translation>
     </message>
 </context>
 <context>

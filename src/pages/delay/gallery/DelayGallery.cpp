@@ -4,8 +4,11 @@
 #include "model/Model.h"
 #include "pages/delay/ChannelAnimationFrame.h"
 #include "pages/delay/DelayArrowWidget.h"
+#include "pages/delay/DelayButton.h"
+#include "pages/delay/DelayLinkButton.h"
 #include "pages/delay/DelayOFFDlg.h"
 #include "pages/delay/SensitivityDialog.h"
+#include "pages/delay/SetDelayLinkForm.h"
 #include "pages/delay/SingleDelayForm.h"
 #include "pages/delay/SmallcarForm.h"
 #include "pages/delay/Space3D_Dlg.h"
@@ -14,6 +17,7 @@
 #include "widgets/myPushButton.h"
 
 #include <QCoreApplication>
+#include <QMenu>
 
 namespace {
 // The speaker-type names as the main dialog builds them for the language.
@@ -112,8 +116,54 @@ void tileSheet(GallerySheet &sheet)
     sheet.add(QStringLiteral("animation frame at full level"), &frame);
 }
 
+void DelayText(GallerySheet &sheet, const QString &caption, int unit, int ch)
+{
+    g_nDelayUnit = unit;
+    DelayButton button;
+    button.resize(70, 22);
+    button.setChannelID(ch);
+    sheet.add(caption, &button);
+    g_nDelayUnit = DELAY_UNIT_MS;
+}
+
+void linkSheet(GallerySheet &sheet)
+{
+    ResetImage();
+    g_CurGroup.output[2].nDelay = 1920;
+    DelayText(sheet, QStringLiteral("delay 0"), DELAY_UNIT_MS, 0);
+    DelayText(sheet, QStringLiteral("20 ms"), DELAY_UNIT_MS, 2);
+    DelayText(sheet, QStringLiteral("20 ms in cm"), DELAY_UNIT_CM, 2);
+    DelayText(sheet, QStringLiteral("20 ms in inches"), DELAY_UNIT_INCH, 2);
+    DelayButton hovered;
+    hovered.resize(70, 22);
+    hovered.setChannelID(2);
+    ShowHovered(&hovered);
+    sheet.add(QStringLiteral("20 ms, hovered"), &hovered);
+    g_bDataLocked = true;
+    DelayText(sheet, QStringLiteral("20 ms, data locked"), DELAY_UNIT_MS, 2);
+    g_bDataLocked = false;
+
+    g_nDelayLinkGroup[4] = 3;
+    DelayLinkButton link;
+    link.setObjectName(QStringLiteral("QBtn_CH_DelayBTN"));
+    link.setText(QStringLiteral("C"));
+    link.setChecked(true);
+    link.resize(40, 22);
+    link.setChannelID(4);
+    sheet.add(QStringLiteral("delay link, group C, checked"), &link);
+    sheet.add(QStringLiteral("delay link menu"), link.Menu());
+
+    SetDelayLinkForm selector;
+    sheet.add(QStringLiteral("delay groups, none chosen"), &selector);
+    g_nDelayLinkType = SetDelayLinkForm::LINK_ALL;
+    SetDelayLinkForm all;
+    sheet.add(QStringLiteral("delay groups, all chosen"), &all);
+    g_nDelayLinkType = SetDelayLinkForm::LINK_NONE;
+}
+
 const GallerySheetRegistration strips("delay-strip", "SingleDelayForm", stripSheet);
 const GallerySheetRegistration speakers("delay-speakers", "SpeakerForm", speakerSheet);
 const GallerySheetRegistration dialogs("delay-dialogs", "SensitivityDialog, DelayOFFDlg, Space3D_Dlg", dialogSheet);
+const GallerySheetRegistration links("delay-link-buttons", "DelayButton, DelayLinkButton, SetDelayLinkForm", linkSheet);
 const GallerySheetRegistration tiles("delay-tiles", "SmallcarForm, DelayArrowWidget, ChannelAnimationFrame", tileSheet);
 } // namespace
