@@ -136,6 +136,7 @@ private slots:
     void offAndOnRestoreTheLevelOnTheDevice();
     void pageSwitchShowsTheImage();
     void outputResetShowsOnTheMixerPage();
+    void cellOfAnotherColumnSelectsItsChannel();
     void coverAndKeyboardList_data();
     void coverAndKeyboardList();
     void sourceChoiceReachesTheDevice_data();
@@ -326,6 +327,23 @@ void TestTovrinMixer::outputResetShowsOnTheMixerPage()
         const int byte = MixRowByte(row);
         QCOMPARE(Mixer()->Route(4)->Cell(row)->LevelSpin()->value(), int(g_CurGroup.output[4].nMix[byte]));
     }
+}
+
+// The equaliser page makes the channel current for every page; the other
+// channels' mix rows stay as they were.
+void TestTovrinMixer::cellOfAnotherColumnSelectsItsChannel()
+{
+    MakeDialog(false);
+    ShowMixerPage();
+    QCOMPARE(g_nCurRoute, 0);
+    const OutputData untouched = g_CurGroup.output[0];
+    TypeLevel(Mixer()->Route(6)->Cell(1), 20);
+    QCOMPARE(g_nCurRoute, 6);
+    QTest::mouseClick(Mixer()->Route(9)->Cell(5)->OffSwitch(), Qt::LeftButton);
+    QCOMPARE(g_nCurRoute, 9);
+    QCOMPARE(int(g_CurGroup.output[9].nMix[5]), 100);
+    QVERIFY(std::memcmp(&untouched, &g_CurGroup.output[0], sizeof(OutputData)) == 0);
+    QCOMPARE(m_pDlg->CurrentPage(), int(Tovrin::PAGE_MIXER));
 }
 
 void TestTovrinMixer::coverAndKeyboardList_data()
