@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QPushButton>
+#include <QTranslator>
 #include <QtTest>
 
 namespace {
@@ -40,6 +41,8 @@ private slots:
     void cancelKeepsTableAndSettings_data();
     void cancelKeepsTableAndSettings();
     void returnKeyIsOk();
+    void languageChangeKeepsModeAndTicks_data();
+    void languageChangeKeepsModeAndTicks();
 
 private:
     QCheckBox *Box(SetLinkDlg &dlg, int d) const
@@ -240,6 +243,44 @@ void TestSetLinkDlg::returnKeyIsOk()
     QVERIFY(!dlg.isVisible());
     QCOMPARE(Entries(), QStringLiteral("0124569"));
     QCOMPARE(StoredSettings().at(1), QStringLiteral("0124"));
+}
+
+void TestSetLinkDlg::languageChangeKeepsModeAndTicks_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("input links") << int(SetLinkDlg::kInputLinkMode) << "Input link settings";
+    QTest::newRow("output links") << int(SetLinkDlg::kOutputLinkMode) << "Link settings";
+}
+
+// A language change while the dialog is open re-translates it and keeps its
+// mode and the ticks not yet stored.
+void TestSetLinkDlg::languageChangeKeepsModeAndTicks()
+{
+    QFETCH(int, mode);
+    QFETCH(QString, title);
+    SetEntries(QString());
+    SetLinkDlg dlg;
+    dlg.setLinkMode(mode);
+    dlg.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+    ClickBox(Box(dlg, 3));
+    QTranslator english;
+    QVERIFY(english.load(QStringLiteral(":/Language/QT_English.qm")));
+    QCoreApplication::installTranslator(&english);
+    dlg.UpdateLanguage();
+    const QString shownTitle = dlg.windowTitle();
+    const QString phase = Box(dlg, 3)->text();
+    const QString all = All(dlg)->text();
+    QCoreApplication::removeTranslator(&english);
+    QCOMPARE(shownTitle, title);
+    QCOMPARE(phase, QStringLiteral("Channel phase"));
+    QCOMPARE(all, QStringLiteral("Select all"));
+    QCOMPARE(dlg.LinkMode(), mode);
+    for (int d = 0; d < SetLinkDlg::kFunctions; ++d)
+        QCOMPARE(Box(dlg, d)->isChecked(), d == 3);
+    QVERIFY(Box(dlg, 5)->isHidden());
+    QCOMPARE(Entries(), QString());
 }
 
 QTEST_MAIN(TestSetLinkDlg)
