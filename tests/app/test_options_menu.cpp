@@ -65,6 +65,7 @@ private slots:
     void factoryResetCancelledOrUnlinked();
     void entriesOpenTheirWindows_data();
     void entriesOpenTheirWindows();
+    void advancedEntryShowsTheOneAdvancedDialog();
     void aboutShowsTheMachineCode_data();
     void aboutShowsTheMachineCode();
     void aboutShowsTheSerialOnlyWhenItNamesTheProduct_data();
@@ -279,6 +280,24 @@ void TestOptionsMenu::entriesOpenTheirWindows()
     Entry(entry)->trigger();
     QCOMPARE(opened, window);
     QVERIFY(m_pBoxes->requests().isEmpty());
+}
+
+// The advanced dialog is no modal window: the entry shows it, and a second
+// choice shows the same window again.
+void TestOptionsMenu::advancedEntryShowsTheOneAdvancedDialog()
+{
+    MakeDialog();
+    Entry(ENTRY_ADVANCED)->trigger();
+    Entry(ENTRY_ADVANCED)->trigger();
+    QList<QWidget *> shown;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (w->inherits("AdvDlg"))
+            shown.append(w);
+    }
+    QCOMPARE(shown.size(), 1);
+    QVERIFY(shown.first()->isVisible());
+    QVERIFY(!shown.first()->isModal());
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
 }
 
 void TestOptionsMenu::aboutShowsTheMachineCode_data()
