@@ -6,6 +6,7 @@
 #include "model/ChannelOps.h"
 #include "model/Constants.h"
 #include "model/CrossoverLimits.h"
+#include "model/DelayLinks.h"
 #include "model/GbkText.h"
 #include "model/ImageMutex.h"
 #include "model/ObjectRegistry.h"

@@ -1,7 +1,6 @@
 #include "pages/delay/DelayLinkButton.h"
 
 #include "model/Model.h"
-#include "pages/delay/DelayLinks.h"
 #include "widgets/LinkMenuItem.h"
 #include "widgets/WidgetKit.h"
 

@@ -2,7 +2,6 @@
 
 #include "model/Model.h"
 #include "pages/delay/DelayForm.h"
-#include "pages/delay/DelayLinks.h"
 #include "widgets/NumSpin.h"
 #include "widgets/PixmapSlider.h"
 #include "widgets/WidgetKit.h"
@@ -267,12 +266,11 @@ void SingleDelayForm::ApplyDelay(int value, const QObject *source)
     QList<int> members;
     {
         std::lock_guard<std::mutex> lock(g_ImageMutex);
-        std::uint16_t &delay = LiveRecord().nDelay;
-        if (value == delay)
+        const std::optional<GroupDelayEdit> edit = SetGroupDelay(m_nRoute, value);
+        if (!edit)
             return;
-        m_nLastDelta = value - ShownDelay(m_nRoute);
-        delay = std::uint16_t(value);
-        members = MoveGroupDelays(m_nRoute, m_nLastDelta);
+        m_nLastDelta = edit->delta;
+        members = edit->members;
     }
     ShowDelay(value, source);
     m_pUi->QBtn_delaypass->setCheckedState(value != 0, false);

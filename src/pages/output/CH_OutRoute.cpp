@@ -33,11 +33,6 @@ CH_OutRoute *StripOf(int ch)
     auto *page = qobject_cast<EQForm *>(g_pEQForm.data());
     return page ? page->OutRoute(ch) : nullptr;
 }
-
-bool IsDelayFollower(int i, int ch)
-{
-    return i != ch && g_nDelayLinkGroup[i] != 0 && g_nDelayLinkGroup[i] == g_nDelayLinkGroup[ch];
-}
 } // namespace
 
 CH_OutRoute::CH_OutRoute(QWidget *parent)
@@ -213,22 +208,15 @@ void CH_OutRoute::On_SPDelay_Changed(int value)
     QList<QPair<int, int>> moved;
     {
         std::lock_guard<std::mutex> lock(g_ImageMutex);
-        OutputData &rec = liveRecord(m_nRouteID);
-        const int old = rec.nDelay;
-        if (value == old)
+        const std::optional<GroupDelayEdit> edit = SetGroupDelay(m_nRouteID, value);
+        if (!edit)
             return;
-        rec.nDelay = quint16(value);
-        for (int i = 0; i < kOutputChannels; ++i) {
-            if (!IsDelayFollower(i, m_nRouteID))
-                continue;
-            OutputData &follower = liveRecord(i);
-            follower.nDelay = quint16(qBound(0, value + follower.nDelay - old, int(kDelayMax)));
-            moved.append({i, follower.nDelay});
-        }
+        for (int i : edit->members)
+            moved.append({i, liveRecord(i).nDelay});
     }
-    for (const auto &follower : moved) {
-        if (CH_OutRoute *strip = StripOf(follower.first))
-            strip->ShowDelay(follower.second);
+    for (const auto &member : moved) {
+        if (CH_OutRoute *strip = StripOf(member.first))
+            strip->ShowDelay(member.second);
     }
 }
 

@@ -68,6 +68,8 @@ private slots:
 
     void editReachesTheDevice_data();
     void editReachesTheDevice();
+    void delayEditMovesTheGroupByTheShownDifference_data();
+    void delayEditMovesTheGroupByTheShownDifference();
     void declinedModeQuestionWritesNothing();
     void keyboardStepsThroughThePageList();
     void lockRefusesEdits();
@@ -203,6 +205,56 @@ void TestEQPageDevice::editReachesTheDevice()
         QVERIFY2(ImageRecord(ch) == before.at(ch), qPrintable(QString::number(ch)));
     QVERIFY(DeviceHolds({0, 1, 2, 11}));
     QCOMPARE(m_boxes->requests().size(), 0);
+}
+
+void TestEQPageDevice::delayEditMovesTheGroupByTheShownDifference_data()
+{
+    // Channels 0 and 2 share a delay link group; channel 1 is in none.
+    QTest::addColumn<QList<int>>("delays");     // channels 0..2 before
+    QTest::addColumn<QString>("typed");         // into channel 0's delay field, in ms
+    QTest::addColumn<QList<int>>("expected");   // channels 0..2 after
+    QTest::newRow("the member by the difference") << QList<int>{480, 50, 100} << "7.5" << QList<int>{720, 50, 340};
+    QTest::newRow("the member held at 20 ms") << QList<int>{960, 50, 1850} << "11" << QList<int>{1056, 50, 1920};
+    // A byte pair past 20 ms, from the device or a file, shows as 20 ms: the
+    // group moves by the difference the user sees, not from the hidden value.
+    QTest::newRow("own delay past 20 ms counts as 20 ms")
+        << QList<int>{3000, 50, 100} << "19.990" << QList<int>{1919, 50, 99};
+    QTest::newRow("member past 20 ms moves from 20 ms")
+        << QList<int>{1000, 50, 2500} << "10" << QList<int>{960, 50, 1880};
+}
+
+void TestEQPageDevice::delayEditMovesTheGroupByTheShownDifference()
+{
+    QFETCH(QList<int>, delays);
+    QFETCH(QString, typed);
+    QFETCH(QList<int>, expected);
+    // Delays past 20 ms ask their data-error question; the other answer resets the device.
+    m_boxes->setDefaultAnswer(DATA_ERROR_IGNORE);
+    {
+        std::lock_guard<std::mutex> lock(g_ImageMutex);
+        for (int ch = 0; ch < delays.size(); ++ch)
+            g_CurGroup.output[ch].nDelay = quint16(delays.at(ch));
+        g_nDelayLinkGroup[0] = 4;
+        g_nDelayLinkGroup[2] = 4;
+    }
+    Page()->InitEQData();
+    QVERIFY(DeviceHolds({0, 1, 2}));
+    const auto field = [this](int ch) {
+        return Page()->OutRoute(ch)->findChild<NumSpin *>(QStringLiteral("QSpin_CH_Delay"));
+    };
+
+    TypeIntoField(field(0), typed);
+
+    QList<int> image;
+    {
+        std::lock_guard<std::mutex> lock(g_ImageMutex);
+        for (int ch = 0; ch < expected.size(); ++ch)
+            image << g_CurGroup.output[ch].nDelay;
+    }
+    QCOMPARE(image, expected);
+    for (int ch = 0; ch < expected.size(); ++ch)
+        QCOMPARE(field(ch)->value(), expected.at(ch));
+    QVERIFY(DeviceHolds({0, 1, 2}));
 }
 
 void TestEQPageDevice::declinedModeQuestionWritesNothing()

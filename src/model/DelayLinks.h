@@ -2,11 +2,13 @@
 
 #include <QList>
 
-// The delay link groups of the delay page. A channel in group 1..6 (A..F) takes
-// every delay edit of a fellow member as the same difference, each from its own
-// value; group 0 is no group. The group of each channel lives in
-// g_nDelayLinkGroup and, for the device and preset files, in bits 3-5 of its
-// record's flag byte.
+#include <optional>
+
+// The delay link groups, set on the delay page and followed by the delay fields
+// of both pages. A channel in group 1..6 (A..F) takes every delay edit of a
+// fellow member as the same difference, each from its own value; group 0 is no
+// group. The group of each channel lives in g_nDelayLinkGroup and, for the
+// device and preset files, in bits 3-5 of its record's flag byte.
 //
 // These work on the live image: callers hold g_ImageMutex.
 
@@ -23,9 +25,18 @@ int ShownDelay(int ch);
 // flag bits together.
 void SetDelayLinkGroup(int ch, int group);
 
-// Moves every member of ch's group by delta from its own shown delay, within 0..1920.
-// Returns the members, whose strips need a refresh.
-QList<int> MoveGroupDelays(int ch, int delta);
+// A delay edit on one channel: the difference the user made, measured from the
+// delay the channel showed, and the members of its group that moved by it.
+struct GroupDelayEdit
+{
+    int delta = 0;
+    QList<int> members;
+};
+
+// Sets ch's delay to value and moves every member of its group by the same
+// difference, each from its own shown delay, within 0..1920. The members' strips
+// need a refresh. Nothing changes while ch already holds value.
+std::optional<GroupDelayEdit> SetGroupDelay(int ch, int value);
 
 // The delay bypass of ch and its group. Parking keeps a delay in the bypass
 // image and sets it to 0; restoring brings it back. A member is parked only

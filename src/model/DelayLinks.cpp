@@ -1,6 +1,7 @@
-#include "pages/delay/DelayLinks.h"
+#include "model/DelayLinks.h"
 
-#include "model/Model.h"
+#include "model/ParamImage.h"
+#include "model/Records.h"
 
 #include <QtGlobal>
 
@@ -44,12 +45,21 @@ void SetDelayLinkGroup(int ch, int group)
     flag = std::uint8_t((flag & ~kFlagDelayGroupMask) | ((group << kFlagDelayGroupShift) & kFlagDelayGroupMask));
 }
 
-QList<int> MoveGroupDelays(int ch, int delta)
+std::optional<GroupDelayEdit> SetGroupDelay(int ch, int value)
 {
-    const QList<int> members = DelayGroupMembers(ch);
-    for (int i : members)
-        g_CurGroup.output[i].nDelay = std::uint16_t(qBound(0, ShownDelay(i) + delta, int(kDelayMax)));
-    return members;
+    if (!IsValidChannel(ch))
+        return std::nullopt;
+    value = qBound(0, value, int(kDelayMax));
+    std::uint16_t &delay = g_CurGroup.output[ch].nDelay;
+    if (value == delay)
+        return std::nullopt;
+    GroupDelayEdit edit;
+    edit.delta = value - ShownDelay(ch);
+    delay = std::uint16_t(value);
+    edit.members = DelayGroupMembers(ch);
+    for (int i : edit.members)
+        g_CurGroup.output[i].nDelay = std::uint16_t(qBound(0, ShownDelay(i) + edit.delta, int(kDelayMax)));
+    return edit;
 }
 
 QList<int> ParkGroupDelays(int ch)
