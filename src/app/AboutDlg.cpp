@@ -29,16 +29,20 @@ AboutDlg::~AboutDlg()
 
 void AboutDlg::FillLabels()
 {
-    m_pUi->QLabel_About_softwareVersion->setText(g_strPCVersion);
-    m_pUi->QLabel_About_DrivceVersion->setText(g_strDeviceVersion);
-    m_pUi->QLabel_About_flag->setText(g_strClientBrand);
-    m_pUi->label_MACID->setText(MachineCode::Masked(MachineCode::GetMachineCode()));
-
+    // The worker writes the version text and the serial under the image lock
+    // when a device answers.
+    QString version;
     QString serial;
     {
         std::lock_guard<std::mutex> lock(g_ImageMutex);
+        version = g_strDeviceVersion;
         serial = GetDeviceSN().trimmed();
     }
+    m_pUi->QLabel_About_softwareVersion->setText(g_strPCVersion);
+    m_pUi->QLabel_About_DrivceVersion->setText(version);
+    m_pUi->QLabel_About_flag->setText(g_strClientBrand);
+    m_pUi->label_MACID->setText(MachineCode::Masked(MachineCode::GetMachineCode()));
+
     // Only a serial that names the product is the product's serial.
     if (serial.contains(g_strProduct))
         m_pUi->label_MacModel->setText(g_strProduct + QStringLiteral(" (S/N: ") + serial + QLatin1Char(')'));
