@@ -4,6 +4,7 @@
 #include "FirmwareFiles.h"
 
 #include "app/DeviceBackend.h"
+#include "app/DeviceLink.h"
 #include "app/OptionsMenuBtn.h"
 #include "app/Tovrin.h"
 #include "device/FirmwareFile.h"
@@ -24,6 +25,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -52,16 +54,24 @@ private slots:
     void deviceGoneBeforeTheUpgradeLinkFails();
     void linkThatCameBackGivesWayToTheUpgrade();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void MakeDialogAndLink();
     // Opens the firmware entry and, once the firmware dialog runs, presses
-    // its button; onProgress runs once when the progress window is up.
+    // its button; onProgress runs as the progress window shows, before the
+    // upgrade link it waits for is opened.
     void RunFirmwareEntry(const std::function<void()> &onProgress = {});
+    void NoteProgressText();
     QString WriteFile(const QByteArray &bytes);
 
     std::unique_ptr<Tovrin> m_pDlg;
     std::unique_ptr<ScriptedMsgPresenter> m_pBoxes;
     QTemporaryDir m_dir;
+    std::function<void()> m_onProgress;
+    QPointer<UpgradeProcessDlg> m_pProgress;
+    // Every text the progress window was given, in order.
     QStringList m_progressTexts;
 };
 
@@ -113,10 +123,36 @@ void TestTovrinUpgrade::MakeDialogAndLink()
                             kTimeoutMs));
 }
 
+// The window's show comes before its event loop, so before any timer of
+// the upgrade can fire: what runs here runs before the upgrade link opens.
+bool TestTovrinUpgrade::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Show && !m_pProgress) {
+        if (auto *progress = qobject_cast<UpgradeProcessDlg *>(watched)) {
+            m_pProgress = progress;
+            if (m_onProgress)
+                m_onProgress();
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+// Called after the main dialog has handed the window its text.
+void TestTovrinUpgrade::NoteProgressText()
+{
+    if (m_pProgress && (m_progressTexts.isEmpty() || m_progressTexts.last() != m_pProgress->text()))
+        m_progressTexts << m_pProgress->text();
+}
+
 void TestTovrinUpgrade::RunFirmwareEntry(const std::function<void()> &onProgress)
 {
+    m_onProgress = onProgress;
+    m_pProgress = nullptr;
+    qApp->installEventFilter(this);
+    DeviceLink *link = m_pDlg->Link();
+    const auto texts = connect(link, &DeviceLink::upgradeText, this, &TestTovrinUpgrade::NoteProgressText);
+    const auto shares = connect(link, &DeviceLink::upgradeProgress, this, &TestTovrinUpgrade::NoteProgressText);
     bool pressed = false;
-    bool progressSeen = false;
     QTimer poll;
     poll.setInterval(1);
     connect(&poll, &QTimer::timeout, this, [&] {
@@ -130,18 +166,16 @@ void TestTovrinUpgrade::RunFirmwareEntry(const std::function<void()> &onProgress
                 if (firmware->isVisible() && !m_pBoxes->requests().isEmpty())
                     firmware->close();
             }
-        } else if (auto *progress = qobject_cast<UpgradeProcessDlg *>(modal)) {
-            if (!progressSeen && onProgress) {
-                progressSeen = true;
-                onProgress();
-            }
-            if (m_progressTexts.isEmpty() || m_progressTexts.last() != progress->text())
-                m_progressTexts << progress->text();
         }
     });
     poll.start();
     OptionsMenuBtn *menu = m_pDlg->findChild<OptionsMenuBtn *>(QStringLiteral("QB_Option_Menu"));
     menu->Menu()->actions().at(kUpgradeEntry)->trigger();
+    poll.stop();
+    disconnect(texts);
+    disconnect(shares);
+    qApp->removeEventFilter(this);
+    m_onProgress = nullptr;
     QVERIFY(pressed);
 }
 
