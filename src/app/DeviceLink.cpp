@@ -19,6 +19,14 @@ bool VersionAccepted()
     std::lock_guard<std::mutex> lock(g_ImageMutex);
     return g_bVersionOK;
 }
+
+// A transfer or request raised on one link is for its device alone: it must
+// not run on the next link, nor on another device tried in its place.
+void DropLinkRequests()
+{
+    std::lock_guard<std::mutex> lock(g_ImageMutex);
+    ClearRequestFlags();
+}
 } // namespace
 
 DeviceLink::DeviceLink(const DeviceBackend &backend, QObject *parent)
@@ -188,11 +196,7 @@ void DeviceLink::Disconnect(bool showNotice)
 void DeviceLink::CloseLink(LinkEnd end)
 {
     m_usbTool.CloseUSB();
-    {
-        // A transfer or request left from this link must not run on the next one.
-        std::lock_guard<std::mutex> lock(g_ImageMutex);
-        ClearRequestFlags();
-    }
+    DropLinkRequests();
     g_bConnected = false;
     emit linkDown(end);
 }
@@ -204,6 +208,7 @@ bool DeviceLink::TryNextDevice()
     if (g_nUsbIndex + 1 >= g_lstUsbPath.size())
         return false;
     ++g_nUsbIndex;
+    DropLinkRequests();
     g_bConnected = false;
     Connect(true);
     return g_bConnected;

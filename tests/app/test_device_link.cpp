@@ -10,6 +10,7 @@
 #include "model/ImageMutex.h"
 #include "model/ParamImage.h"
 #include "model/RequestFlags.h"
+#include "sim/SimDevice.h"
 #include "sim/SimPort.h"
 #include "sim/SimRegistry.h"
 
@@ -17,6 +18,7 @@
 #include <QtTest>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
 
@@ -52,6 +54,50 @@ bool VersionAccepted()
     return g_bVersionOK;
 }
 
+// The requests a link takes from the window, by name.
+struct NamedRequest
+{
+    const char *name;
+    std::function<bool &()> flag;
+    bool transfer;   // a bulk transfer, which also marks one pending
+};
+
+const QList<NamedRequest> &Requests()
+{
+    static const QList<NamedRequest> requests = {
+        {"preset file", []() -> bool & { return g_bReqDownPresetFile; }, true},
+        {"all presets", []() -> bool & { return g_bReqDownAllPreset; }, true},
+        {"factory reset", []() -> bool & { return g_bReqFactoryReset; }, false},
+        {"stored groups read", []() -> bool & { return g_bReqAllUserProgrom; }, false},
+        {"preset name", []() -> bool & { return g_bReqSendEffName; }, false},
+    };
+    return requests;
+}
+
+void Raise(const QString &name)
+{
+    std::lock_guard<std::mutex> lock(g_ImageMutex);
+    for (const NamedRequest &request : Requests()) {
+        if (name == QLatin1String(request.name)) {
+            request.flag() = true;
+            g_bTransferPending = g_bTransferPending || request.transfer;
+        }
+    }
+}
+
+QStringList Raised()
+{
+    std::lock_guard<std::mutex> lock(g_ImageMutex);
+    QStringList raised;
+    for (const NamedRequest &request : Requests()) {
+        if (request.flag())
+            raised << QLatin1String(request.name);
+    }
+    if (g_bTransferPending)
+        raised << QStringLiteral("transfer");
+    return raised;
+}
+
 }   // namespace
 
 // The link's own lifecycle, apart from the window that shows it.
@@ -63,6 +109,8 @@ private slots:
     void init();
     void stuckWorkerHoldsTheCallerOneJoinAtMost_data();
     void stuckWorkerHoldsTheCallerOneJoinAtMost();
+    void requestForAFailedDeviceStaysBehind_data();
+    void requestForAFailedDeviceStaysBehind();
 };
 
 void TestDeviceLink::init()
@@ -127,6 +175,51 @@ void TestDeviceLink::stuckWorkerHoldsTheCallerOneJoinAtMost()
     QTRY_VERIFY(!worker);
     link.reset();
     QVERIFY(!g_pUsbPort);
+}
+
+void TestDeviceLink::requestForAFailedDeviceStaysBehind_data()
+{
+    QTest::addColumn<bool>("removed");   // else the first fails its version check
+    QTest::addColumn<QString>("request");
+    for (const NamedRequest &request : Requests())
+        QTest::addRow("version refused, %s", request.name) << false << QString::fromLatin1(request.name);
+    QTest::newRow("removed before its version, factory reset") << true << QStringLiteral("factory reset");
+}
+
+// The user asked for something while the first device was linking; it then
+// failed and the next matching device is tried. That link starts with
+// nothing asked of it.
+void TestDeviceLink::requestForAFailedDeviceStaysBehind()
+{
+    QFETCH(bool, removed);
+    QFETCH(QString, request);
+    constexpr int kSlowReplyMs = 300;
+    SimRegistry &sim = SimRegistry::instance();
+    sim.reset(2);
+    SimDevice *first = sim.device(0);
+    SimDevice *second = sim.device(1);
+    if (removed)
+        first->setLatencyMs(kSlowReplyMs);
+    else
+        first->setVersion(QByteArrayLiteral("MPQZ-XX1.00"));
+    DeviceLink link(DeviceBackend::Simulator());
+    link.Connect(true);
+    QCOMPARE(g_strUsbPath, first->path());
+    Raise(request);
+    int linkUps = 0;
+    QStringList raisedAtLinkUp;
+    connect(&link, &DeviceLink::linkUp, this, [&] {
+        ++linkUps;
+        raisedAtLinkUp = Raised();
+    });
+
+    if (removed)
+        link.OnDeviceRemoved(first->path());
+    QTRY_VERIFY_WITH_TIMEOUT(VersionAccepted(), 10000);
+    QCOMPARE(g_strUsbPath, second->path());
+    QCOMPARE(linkUps, 1);
+    QCOMPARE(raisedAtLinkUp, QStringList());
+    link.Disconnect(false);
 }
 
 QTEST_MAIN(TestDeviceLink)
