@@ -79,6 +79,27 @@ const quint8 *bytesOf(const QByteArray &report)
     return reinterpret_cast<const quint8 *>(report.constData());
 }
 
+// A thread of the test that is joined on every way out of it: a failed check
+// returns early, and a std::thread still joinable then would abort the whole
+// run instead of reporting the failure.
+class TestThread
+{
+public:
+    explicit TestThread(std::function<void()> body) : m_thread(std::move(body)) {}
+    ~TestThread() { join(); }
+    TestThread(const TestThread &) = delete;
+    TestThread &operator=(const TestThread &) = delete;
+
+    void join()
+    {
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+
+private:
+    std::thread m_thread;
+};
+
 } // namespace
 
 void TestHidPlatform::lockRefusesSecondHolder()
@@ -257,15 +278,14 @@ void TestHidPlatform::writerWokenWhileStuck()
     StuckDevice device;
     ReportWriter writer([&](const quint8 *report, int length) { return device.write(report, length); });
     std::atomic<bool> wake{false};
-    std::thread waker([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    // Woken while the device holds the write.
+    TestThread waker([&] {
+        device.waitStarted();
         wake = true;
         writer.notify();
     });
-    QElapsedTimer timer;
-    timer.start();
+    // Only the wake gives Woken; the limit would have given Timeout.
     QCOMPARE(writer.write(bytesOf(reportOf(1)), 5000, wake), HidPort::Result::Woken);
-    QVERIFY(timer.elapsed() < 2000);
     waker.join();
     QVERIFY(!wake);   // one-shot
     device.release();
@@ -285,7 +305,7 @@ void TestHidPlatform::writerStopsWithoutWaitingForAStuckWrite()
     handle.reset();
     std::atomic<bool> wake{false};
     HidPort::Result waiting = HidPort::Result::Ok;
-    std::thread caller([&] { waiting = writer->write(bytesOf(reportOf(1)), 5000, wake); });
+    TestThread caller([&] { waiting = writer->write(bytesOf(reportOf(1)), 5000, wake); });
     QVERIFY(device.waitStarted());
     HeldCallWatchdog watchdog([&device] { device.release(); });
 
@@ -307,7 +327,7 @@ void TestHidPlatform::closeNeverWaitsForTheDevice_data()
     QTest::addColumn<int>("writeLimitMs");
     QTest::addColumn<int>("callerResult");
     // The worker is still waiting for its write when the port closes...
-    QTest::newRow("write still waited for") << 1000 << int(HidPort::Result::Error);
+    QTest::newRow("write still waited for") << 2 * HeldCallWatchdog::kPatienceMs << int(HidPort::Result::Error);
     // ...or has given up on it at its limit, and the device returns it later.
     QTest::newRow("write returns after its limit") << 20 << int(HidPort::Result::Timeout);
 }
@@ -325,7 +345,7 @@ void TestHidPlatform::closeNeverWaitsForTheDevice()
     QVERIFY(port.open(node.fileName()));
     hid->holdWrites();
     HidPort::Result result = HidPort::Result::Ok;
-    std::thread worker([&] { result = port.writeReport(bytesOf(reportOf(7)), writeLimitMs); });
+    TestThread worker([&] { result = port.writeReport(bytesOf(reportOf(7)), writeLimitMs); });
     QVERIFY(hid->waitForHeldWrite(5000));
     if (callerResult == int(HidPort::Result::Timeout))
         worker.join();
@@ -335,8 +355,7 @@ void TestHidPlatform::closeNeverWaitsForTheDevice()
     timer.start();
     port.close();
     const qint64 closeMs = timer.elapsed();
-    if (worker.joinable())
-        worker.join();
+    worker.join();
     QVERIFY2(!watchdog.finish(), "close waited for the device");
     QVERIFY2(closeMs < 1000, qPrintable(QString::number(closeMs)));
     QCOMPARE(int(result), callerResult);
@@ -362,7 +381,7 @@ void TestHidPlatform::closeLetsReadsLeaveFirst()
     QVERIFY(port.open(node.fileName()));
     std::atomic<bool> reading{false};
     HidPort::Result result = HidPort::Result::Ok;
-    std::thread reader([&] {
+    TestThread reader([&] {
         quint8 report[HidPort::kReportSize];
         reading = true;
         result = port.readReport(report, 5000);
