@@ -1,6 +1,8 @@
-// The options menu and the windows it opens: About, the firmware dialog and
-// the progress window of an upgrade.
+// The options menu and the windows it opens: About, the firmware dialog, the
+// factory reset question, the progress window of an upgrade and the box that
+// ends it.
 
+#include "app/DeviceLink.h"
 #include "app/OptionsMenuBtn.h"
 #include "app/screens/ScreenScene.h"
 #include "device/UpgradeProcessDlg.h"
@@ -9,10 +11,11 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMenu>
+#include <QPointer>
 #include <QTimer>
 
 namespace {
-enum Entry { ENTRY_UPGRADE = 3, ENTRY_ABOUT = 6 };
+enum Entry { ENTRY_UPGRADE = 3, ENTRY_FACTORY_RESET = 4, ENTRY_ABOUT = 6 };
 constexpr int kProgressTotal = 400;
 constexpr int kProgressShown = 183;
 
@@ -49,6 +52,11 @@ void firmwareDialog(SceneContext &scene)
     openEntry(scene, ENTRY_UPGRADE, "UpgradeDlg");
 }
 
+void factoryResetQuestion(SceneContext &scene)
+{
+    openEntry(scene, ENTRY_FACTORY_RESET, "QMsgBox");
+}
+
 void upgradeProgress(SceneContext &scene)
 {
     g_nHexPacketTotal = kProgressTotal;
@@ -60,8 +68,20 @@ void upgradeProgress(SceneContext &scene)
     scene.readyWhen([progress] { return progress->isVisible(); });
 }
 
+// The box the link's report of the upgrade's last step brings.
+void upgradeDone(SceneContext &scene)
+{
+    const QPointer<DeviceLink> link = scene.mainDialog()->findChild<DeviceLink *>();
+    if (!link)
+        return scene.fail(QStringLiteral("no device link"));
+    QTimer::singleShot(0, link, [link] { emit link->upgradeDone(); });
+    scene.readyWhen([] { return modalIs("QMsgBox"); });
+}
+
 const ScreenSceneRegistration menuScene("options-menu", optionsMenu);
 const ScreenSceneRegistration aboutScene("options-about", aboutDialog);
 const ScreenSceneRegistration firmwareScene("options-firmware", firmwareDialog);
+const ScreenSceneRegistration factoryResetScene("options-factory-reset-question", factoryResetQuestion);
 const ScreenSceneRegistration progressScene("options-upgrade-progress", upgradeProgress);
+const ScreenSceneRegistration doneScene("options-upgrade-done", upgradeDone);
 } // namespace
