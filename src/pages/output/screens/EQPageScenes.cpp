@@ -1,6 +1,7 @@
 // The equaliser page in its looks on the running program: curves of several
 // channels with a band current, the speaker-type and link menus of a strip,
-// and the question of the parametric/graphic switch.
+// the question of the parametric/graphic switch and the output reset's choice
+// behind the title band's reset button.
 
 #include "app/screens/ScreenScene.h"
 #include "model/Model.h"
@@ -75,8 +76,17 @@ void modeQuestion(SceneContext &scene)
     scene.readyWhen([] { return QApplication::activeModalWidget() != nullptr; });
 }
 
+void outputResetQuestion(SceneContext &scene)
+{
+    if (!eqPage(scene))
+        return scene.fail(QStringLiteral("no equaliser page"));
+    scene.clickLater(scene.find<QAbstractButton>("QBtn_resettype"));
+    scene.readyWhen([] { return QApplication::activeModalWidget() != nullptr; });
+}
+
 const ScreenSceneRegistration curvesScene("eq-curves", curves);
 const ScreenSceneRegistration typeMenuScene("eq-type-menu", typeMenu);
 const ScreenSceneRegistration linkMenuScene("eq-link-menu", linkMenu);
 const ScreenSceneRegistration modeQuestionScene("eq-mode-question", modeQuestion);
+const ScreenSceneRegistration outputResetScene("eq-output-reset-question", outputResetQuestion);
 } // namespace
