@@ -1,5 +1,5 @@
-// The delay page in the main dialog with link groups set on its strips, and
-// the input sensitivity window over it.
+// The delay page in the main dialog with link groups set on its strips, the
+// question of its clear-links button, and the input sensitivity window.
 
 #include "app/screens/ScreenScene.h"
 #include "pages/delay/DelayForm.h"
@@ -32,6 +32,16 @@ void delayGroups(SceneContext &scene)
     scene.readyWhen([page] { return page->DelayStrip(5)->isSelected() && !page->DelayStrip(1)->isSelected(); });
 }
 
+void clearLinksQuestion(SceneContext &scene)
+{
+    showDelayPage(scene);
+    auto *page = scene.find<DelayForm>("DelayForm");
+    if (!page)
+        return;
+    scene.clickLater(page->findChild<QAbstractButton *>(QStringLiteral("QBtn_Reset_Link")));
+    scene.readyWhen([] { return QApplication::activeModalWidget() != nullptr; });
+}
+
 void sensitivityWindow(SceneContext &scene)
 {
     showDelayPage(scene);
@@ -46,5 +56,6 @@ void sensitivityWindow(SceneContext &scene)
 }
 
 const ScreenSceneRegistration groups("delay-groups", delayGroups);
+const ScreenSceneRegistration clearLinks("delay-clear-links-question", clearLinksQuestion);
 const ScreenSceneRegistration sensitivity("delay-sensitivity", sensitivityWindow);
 } // namespace
