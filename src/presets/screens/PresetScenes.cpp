@@ -1,8 +1,9 @@
 // The preset windows over the connected main dialog: the file menu, the slot
-// dialog in both modes with the name dialog, the data lock and the source
-// presets, each opened the way the user opens it.
+// dialog in both modes with the name dialog and the delete question, the data
+// lock both ways and the source presets, each opened the way the user opens it.
 
 #include "app/screens/ScreenScene.h"
+#include "model/Model.h"
 #include "presets/EncryPwd_Dlg.h"
 #include "presets/MCUPreset_Load_Save_Dlg.h"
 #include "presets/PresetFileBtn.h"
@@ -14,10 +15,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
+#include <mutex>
 
 namespace {
 
@@ -72,27 +76,87 @@ void slotRecall(SceneContext &scene)
     scene.readyWhen([] { return VisibleWindow<MCUPreset_Load_Save_Dlg>() != nullptr; });
 }
 
+// Runs `action` once a window of type T shows: for windows that open inside
+// another's event loop.
+template <class T>
+void OnceVisible(SceneContext &scene, std::function<void(T *)> action)
+{
+    auto *poll = new QTimer(scene.mainDialog());
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, action] {
+        T *window = VisibleWindow<T>();
+        if (!window)
+            return;
+        poll->deleteLater();
+        poll->stop();
+        action(window);
+    });
+    poll->start(10);
+}
+
+void slotStore(SceneContext &scene)
+{
+    TriggerLater(scene, PresetFileBtn::ENTRY_SAVE_MCU);
+    scene.readyWhen([] { return VisibleWindow<MCUPreset_Load_Save_Dlg>() != nullptr; });
+}
+
 void slotName(SceneContext &scene)
 {
     TriggerLater(scene, PresetFileBtn::ENTRY_SAVE_MCU);
     // Once the slot dialog shows, a slot is clicked: the name dialog opens.
-    auto *poll = new QTimer(scene.mainDialog());
-    QObject::connect(poll, &QTimer::timeout, poll, [poll] {
-        MCUPreset_Load_Save_Dlg *slotDialog = VisibleWindow<MCUPreset_Load_Save_Dlg>();
-        if (!slotDialog)
-            return;
-        poll->deleteLater();
-        poll->stop();
+    OnceVisible<MCUPreset_Load_Save_Dlg>(scene, [](MCUPreset_Load_Save_Dlg *slotDialog) {
         QTimer::singleShot(0, slotDialog->presetButtons().at(kStoreSlot - 1), &QAbstractButton::click);
     });
-    poll->start(10);
     scene.readyWhen([] { return VisibleWindow<SaveDlg>() != nullptr; });
+}
+
+// A right click on a slot of the recall dialog asks before it deletes.
+void slotDeleteQuestion(SceneContext &scene)
+{
+    TriggerLater(scene, PresetFileBtn::ENTRY_LOAD_MCU);
+    OnceVisible<MCUPreset_Load_Save_Dlg>(scene, [](MCUPreset_Load_Save_Dlg *slotDialog) {
+        QTimer::singleShot(0, slotDialog, [slotDialog] {
+            myPushButton *slot = slotDialog->presetButtons().at(kStoreSlot - 1);
+            slot->setFocus(Qt::MouseFocusReason);
+            const QPoint at = slot->mapTo(slotDialog, slot->rect().center());
+            QMouseEvent press(QEvent::MouseButtonPress, at, slotDialog->mapToGlobal(at), Qt::RightButton,
+                              Qt::RightButton, Qt::NoModifier);
+            QApplication::sendEvent(slotDialog, &press);
+        });
+    });
+    scene.readyWhen([] {
+        QWidget *modal = QApplication::activeModalWidget();
+        return modal && modal->inherits("QMsgBox");
+    });
 }
 
 void dataLock(SceneContext &scene)
 {
     scene.clickLater(scene.find<QAbstractButton>("QBtn_Encry"));
     scene.readyWhen([] { return VisibleWindow<EncryPwd_Dlg>() != nullptr; });
+}
+
+// The lock dialog of locked data, over the cover of the locked main dialog.
+// The data is unlocked again once the dialog has closed.
+void unlockDialog(SceneContext &scene)
+{
+    const QPointer<Tovrin> mainDlg = scene.mainDialog();
+    const auto setLocked = [mainDlg](bool locked) {
+        {
+            std::lock_guard<std::mutex> lock(g_ImageMutex);
+            SetLockMarkers(locked);
+        }
+        if (mainDlg)
+            mainDlg->UpdateAllPages(false);
+    };
+    setLocked(true);
+    scene.clickLater(scene.find<QAbstractButton>("QBtn_Encry"));
+    OnceVisible<EncryPwd_Dlg>(scene, [setLocked](EncryPwd_Dlg *dialog) {
+        QObject::connect(dialog, &QDialog::finished, dialog, [setLocked] { setLocked(false); });
+    });
+    scene.readyWhen([] {
+        EncryPwd_Dlg *dialog = VisibleWindow<EncryPwd_Dlg>();
+        return dialog && dialog->isLockedState();
+    });
 }
 
 void sourcePresets(SceneContext &scene)
@@ -105,8 +169,11 @@ void sourcePresets(SceneContext &scene)
 const ScreenSceneRegistration fileMenuScene("presets-file-menu", fileMenu);
 const ScreenSceneRegistration unlinkedFileMenuScene("presets-file-menu-unlinked", unlinkedFileMenu);
 const ScreenSceneRegistration slotRecallScene("presets-slots-recall", slotRecall);
+const ScreenSceneRegistration slotStoreScene("presets-slots-store", slotStore);
 const ScreenSceneRegistration slotNameScene("presets-slot-name", slotName);
+const ScreenSceneRegistration slotDeleteScene("presets-slot-delete-question", slotDeleteQuestion);
 const ScreenSceneRegistration dataLockScene("presets-lock", dataLock);
+const ScreenSceneRegistration unlockScene("presets-lock-unlock", unlockDialog);
 const ScreenSceneRegistration sourcePresetsScene("presets-source-presets", sourcePresets);
 
 } // namespace
