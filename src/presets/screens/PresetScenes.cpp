@@ -76,21 +76,25 @@ void slotRecall(SceneContext &scene)
     scene.readyWhen([] { return VisibleWindow<MCUPreset_Load_Save_Dlg>() != nullptr; });
 }
 
-// Runs `action` once a window of type T shows: for windows that open inside
-// another's event loop.
-template <class T>
-void OnceVisible(SceneContext &scene, std::function<void(T *)> action)
+// Runs `action` once `ready` holds: for windows that open inside another's
+// event loop, and for a window manager that activates them in its own time.
+void Once(SceneContext &scene, std::function<bool()> ready, std::function<void()> action)
 {
     auto *poll = new QTimer(scene.mainDialog());
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, action] {
-        T *window = VisibleWindow<T>();
-        if (!window)
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, ready, action] {
+        if (!ready())
             return;
         poll->deleteLater();
         poll->stop();
-        action(window);
+        action();
     });
     poll->start(10);
+}
+
+template <class T>
+void OnceVisible(SceneContext &scene, std::function<void(T *)> action)
+{
+    Once(scene, [] { return VisibleWindow<T>() != nullptr; }, [action] { action(VisibleWindow<T>()); });
 }
 
 void slotStore(SceneContext &scene)
@@ -113,8 +117,14 @@ void slotName(SceneContext &scene)
 void slotDeleteQuestion(SceneContext &scene)
 {
     TriggerLater(scene, PresetFileBtn::ENTRY_LOAD_MCU);
-    OnceVisible<MCUPreset_Load_Save_Dlg>(scene, [](MCUPreset_Load_Save_Dlg *slotDialog) {
-        QTimer::singleShot(0, slotDialog, [slotDialog] {
+    // The slot takes the focus of the press only in the active window.
+    SceneContext *context = &scene;
+    OnceVisible<MCUPreset_Load_Save_Dlg>(scene, [context](MCUPreset_Load_Save_Dlg *found) {
+        const QPointer<MCUPreset_Load_Save_Dlg> slotDialog = found;
+        slotDialog->activateWindow();
+        Once(*context, [slotDialog] { return !slotDialog || slotDialog->isActiveWindow(); }, [slotDialog] {
+            if (!slotDialog)
+                return;
             myPushButton *slot = slotDialog->presetButtons().at(kStoreSlot - 1);
             slot->setFocus(Qt::MouseFocusReason);
             const QPoint at = slot->mapTo(slotDialog, slot->rect().center());
