@@ -10,8 +10,11 @@ tool=$1
 out=$2
 shift 2
 [ $# -gt 0 ] || set -- ${SCENES:-}
-# Just above 1366 x 820, so the main dialog takes its full size and, centred
-# without a window manager, starts at (2, 2).
+# Just above 1366 x 820, so the main dialog takes its full size and, centred,
+# starts at (2, 2). A window manager, where there is one, draws the title bars
+# of the windows that keep the system's frame (dialogs and message boxes), so
+# their titles show as a user sees them; the frameless main dialog is the same
+# either way.
 width=1370
 height=824
 
@@ -33,12 +36,19 @@ for lang in ${LANGS:-zh en ja}; do
         kill "$xvfb_pid" 2>/dev/null; rm -rf "$work"; exit 1
     fi
 
+    wm_pid=
+    if command -v openbox >/dev/null 2>&1; then
+        DISPLAY=":$(cat "$work/display")" openbox --sm-disable >"$work/wm.log" 2>&1 &
+        wm_pid=$!
+    fi
+
     # A full run replaces the language's shots; a chosen few keep the rest.
     [ $# -gt 0 ] || rm -rf "${out:?}/$lang"
     DISPLAY=":$(cat "$work/display")" ZELK_DSP_DEVICE=simulator QT_QPA_PLATFORM=xcb \
         "$tool" "$out/$lang" "$@" || status=1
+    [ -z "$wm_pid" ] || kill "$wm_pid" 2>/dev/null
     kill "$xvfb_pid" 2>/dev/null
-    wait "$xvfb_pid" 2>/dev/null
+    wait 2>/dev/null
     rm -rf "$work"
 done
 exit $status
