@@ -1,4 +1,5 @@
 #include "LauncherStub.h"
+#include "MainDialogRig.h"
 
 #include "app/DeviceBackend.h"
 #include "app/DeviceLink.h"
@@ -152,12 +153,8 @@ void TestTovrinLink::init()
 
 void TestTovrinLink::cleanup()
 {
-    if (m_pDlg)
-        qApp->removeEventFilter(m_pDlg.get());
-    m_pDlg.reset();
+    MainDialogRig::Close(m_pDlg);
     m_pBoxes.reset();
-    g_strUsbPath.clear();
-    g_nUsbIndex = 0;
 }
 
 void TestTovrinLink::MakeDialog(int devices)
@@ -165,9 +162,7 @@ void TestTovrinLink::MakeDialog(int devices)
     Sim().reset(devices);
     for (int i = 0; i < devices; ++i)
         Sim().device(i)->setTemperature(kSimTemperature);
-    m_pDlg.reset(new Tovrin(DeviceBackend::Simulator()));
-    qApp->installEventFilter(m_pDlg.get());
-    m_pDlg->show();
+    MainDialogRig::Open(m_pDlg);
 }
 
 void TestTovrinLink::Invoke(const char *slot)
@@ -177,19 +172,12 @@ void TestTovrinLink::Invoke(const char *slot)
 
 void TestTovrinLink::Connect()
 {
-    Invoke("SLOT_AutoConnectUSB");
+    QVERIFY(MainDialogRig::Connect(m_pDlg.get()));
 }
 
 bool TestTovrinLink::WaitLinked()
 {
-    USBTempForm *temp = m_pDlg->findChild<USBTempForm *>(QStringLiteral("widget_USBTemp"));
-    const auto versionAccepted = [] {
-        std::lock_guard<std::mutex> lock(g_ImageMutex);
-        return g_bVersionOK;
-    };
-    return QTest::qWaitFor([&] { return g_bConnected && versionAccepted() && temp->temperature() == kSimTemperature
-                                        && !m_pDlg->LoadOverlay()->isVisible(); },
-                           kLinkTimeoutMs);
+    return MainDialogRig::WaitLinked(m_pDlg.get(), kSimTemperature, kLinkTimeoutMs);
 }
 
 void TestTovrinLink::startupConnectReadsTheDevice()

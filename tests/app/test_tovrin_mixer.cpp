@@ -2,6 +2,8 @@
 // dialog in the real main dialog, against the simulated device: edits on the
 // real widgets must reach the device's own records.
 
+#include "MainDialogRig.h"
+
 #include "app/DeviceBackend.h"
 #include "app/ThemeLoader.h"
 #include "app/Tovrin.h"
@@ -184,12 +186,8 @@ void TestTovrinMixer::init()
 
 void TestTovrinMixer::cleanup()
 {
-    if (m_pDlg)
-        qApp->removeEventFilter(m_pDlg.get());
-    m_pDlg.reset();
+    MainDialogRig::Close(m_pDlg);
     m_pBoxes.reset();
-    g_strUsbPath.clear();
-    g_nUsbIndex = 0;
 }
 
 void TestTovrinMixer::MakeDialog(bool connect)
@@ -197,18 +195,13 @@ void TestTovrinMixer::MakeDialog(bool connect)
     Sim().reset(connect ? 1 : 0);
     if (connect)
         Sim().device(0)->setTemperature(kSimTemperature);
-    m_pDlg.reset(new Tovrin(DeviceBackend::Simulator()));
-    qApp->installEventFilter(m_pDlg.get());
-    m_pDlg->show();
+    MainDialogRig::Open(m_pDlg);
     QVERIFY(QTest::qWaitForWindowExposed(m_pDlg.get()));
     QApplication::setActiveWindow(m_pDlg.get());
     if (!connect)
         return;
-    QVERIFY(QMetaObject::invokeMethod(m_pDlg.get(), "SLOT_AutoConnectUSB"));
-    auto *temp = m_pDlg->findChild<USBTempForm *>(QStringLiteral("widget_USBTemp"));
-    QVERIFY(QTest::qWaitFor([&] {
-        return g_bConnected && temp->temperature() == kSimTemperature && !m_pDlg->LoadOverlay()->isVisible();
-    }, kLinkTimeoutMs));
+    QVERIFY(MainDialogRig::Connect(m_pDlg.get()));
+    QVERIFY(MainDialogRig::WaitLinked(m_pDlg.get(), kSimTemperature, kLinkTimeoutMs));
     QApplication::setActiveWindow(m_pDlg.get());
 }
 

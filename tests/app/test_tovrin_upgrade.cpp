@@ -2,6 +2,7 @@
 // simulated device: the firmware dialog, the progress window and the end,
 // and a file that is refused while the device stays linked.
 #include "FirmwareFiles.h"
+#include "MainDialogRig.h"
 
 #include "app/DeviceBackend.h"
 #include "app/DeviceLink.h"
@@ -93,12 +94,8 @@ void TestTovrinUpgrade::init()
 
 void TestTovrinUpgrade::cleanup()
 {
-    if (m_pDlg)
-        qApp->removeEventFilter(m_pDlg.get());
-    m_pDlg.reset();
+    MainDialogRig::Close(m_pDlg);
     m_pBoxes.reset();
-    g_strUsbPath.clear();
-    g_nUsbIndex = 0;
     g_nUpdateMode = 0;
     g_bUpdateLink = false;
 }
@@ -111,16 +108,13 @@ QString TestTovrinUpgrade::WriteFile(const QByteArray &bytes)
 void TestTovrinUpgrade::MakeDialogAndLink()
 {
     SimRegistry::instance().reset(1);
-    m_pDlg.reset(new Tovrin(DeviceBackend::Simulator()));
-    qApp->installEventFilter(m_pDlg.get());
-    m_pDlg->show();
-    QMetaObject::invokeMethod(m_pDlg.get(), "SLOT_AutoConnectUSB");
+    MainDialogRig::Open(m_pDlg);
+    QVERIFY(MainDialogRig::Connect(m_pDlg.get()));
     const auto settled = [] {
         std::lock_guard<std::mutex> lock(g_ImageMutex);
-        return g_bVersionOK && g_lstPacket.size() <= 1;
+        return g_lstPacket.size() <= 1;
     };
-    QVERIFY(QTest::qWaitFor([&] { return g_bConnected && settled() && !m_pDlg->LoadOverlay()->isVisible(); },
-                            kTimeoutMs));
+    QVERIFY(MainDialogRig::WaitLinked(m_pDlg.get(), settled, kTimeoutMs));
 }
 
 // The window's show comes before its event loop, so before any timer of

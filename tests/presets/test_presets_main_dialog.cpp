@@ -2,6 +2,7 @@
 // simulated device: file choices and message boxes are scripted, the device's
 // own records are compared afterwards.
 
+#include "MainDialogRig.h"
 #include "PresetTestUtil.h"
 #include "PresetUiSupport.h"
 
@@ -145,35 +146,21 @@ void TestPresetsMainDialog::init()
 
 void TestPresetsMainDialog::cleanup()
 {
-    if (m_pDlg)
-        qApp->removeEventFilter(m_pDlg.get());
-    m_pDlg.reset();
+    MainDialogRig::Close(m_pDlg);
     m_pFiles.reset();
     m_pBoxes.reset();
     m_pDir.reset();
-    g_strUsbPath.clear();
-    g_nUsbIndex = 0;
 }
 
 void TestPresetsMainDialog::MakeDialog()
 {
-    m_pDlg.reset(new Tovrin(DeviceBackend::Simulator()));
-    qApp->installEventFilter(m_pDlg.get());
-    m_pDlg->show();
+    MainDialogRig::Open(m_pDlg);
 }
 
 bool TestPresetsMainDialog::WaitLinked()
 {
-    if (!QMetaObject::invokeMethod(m_pDlg.get(), "SLOT_AutoConnectUSB"))
-        return false;
-    auto *temp = m_pDlg->findChild<USBTempForm *>(QStringLiteral("widget_USBTemp"));
-    const auto versionAccepted = [] {
-        std::lock_guard<std::mutex> lock(g_ImageMutex);
-        return g_bVersionOK;
-    };
-    return QTest::qWaitFor([&] { return g_bConnected && versionAccepted() && temp->temperature() == kSimTemperature
-                                        && !m_pDlg->LoadOverlay()->isVisible(); },
-                           kLinkTimeoutMs);
+    return MainDialogRig::Connect(m_pDlg.get())
+           && MainDialogRig::WaitLinked(m_pDlg.get(), kSimTemperature, kLinkTimeoutMs);
 }
 
 PresetFileBtn *TestPresetsMainDialog::FileButton() const

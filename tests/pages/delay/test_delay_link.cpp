@@ -1,4 +1,5 @@
 #include "DelayTestSupport.h"
+#include "MainDialogRig.h"
 
 #include "app/DeviceBackend.h"
 #include "app/Tovrin.h"
@@ -152,13 +153,9 @@ void TestDelayLink::init()
 
 void TestDelayLink::cleanup()
 {
-    if (m_pDlg)
-        qApp->removeEventFilter(m_pDlg.get());
-    m_pDlg.reset();
+    MainDialogRig::Close(m_pDlg);
     m_pBoxes.reset();
     m_pPage = nullptr;
-    g_strUsbPath.clear();
-    g_nUsbIndex = 0;
 }
 
 // The device holds the delays before the link comes up, so the initial read brings them.
@@ -175,15 +172,10 @@ void TestDelayLink::LinkWithDelays(const QList<int> &delays, const std::function
     if (alsoOnDevice)
         alsoOnDevice(state);
     Device()->setState(state);
-    m_pDlg.reset(new Tovrin(DeviceBackend::Simulator()));
-    qApp->installEventFilter(m_pDlg.get());
-    m_pDlg->show();
+    MainDialogRig::Open(m_pDlg);
     QVERIFY(QTest::qWaitForWindowExposed(m_pDlg.get()));
-    QVERIFY(QMetaObject::invokeMethod(m_pDlg.get(), "SLOT_AutoConnectUSB"));
-    auto *temperature = m_pDlg->findChild<USBTempForm *>(QStringLiteral("widget_USBTemp"));
-    QVERIFY(QTest::qWaitFor([&] { return g_bConnected && temperature->temperature() == kSimTemperature
-                                         && !m_pDlg->LoadOverlay()->isVisible(); },
-                            kLinkTimeoutMs));
+    QVERIFY(MainDialogRig::Connect(m_pDlg.get()));
+    QVERIFY(MainDialogRig::WaitLinked(m_pDlg.get(), kSimTemperature, kLinkTimeoutMs));
     m_nQuestionsAtLink = DataErrorQuestions();
     // The loading overlay had the activation during the initial read.
     m_pDlg->activateWindow();

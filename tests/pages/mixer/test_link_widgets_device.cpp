@@ -1,6 +1,7 @@
 // The link widgets in the real main dialog, connected to the simulated
 // device: a choice on a widget reaches the device as the channel's flag
 // item, and the main dialog opens the link function dialog.
+#include "MainDialogRig.h"
 #include "MixerLinkTestSupport.h"
 
 #include "app/DeviceBackend.h"
@@ -90,15 +91,10 @@ void TestLinkWidgetsDevice::init()
     m_pBoxes = std::make_unique<ScriptedMsgPresenter>();
     SimRegistry::instance().reset(1);
     SimRegistry::instance().device(0)->setTemperature(kSimTemperature);
-    m_pDlg = std::make_unique<Tovrin>(DeviceBackend::Simulator());
-    qApp->installEventFilter(m_pDlg.get());
-    m_pDlg->show();
+    MainDialogRig::Open(m_pDlg);
     QVERIFY(QTest::qWaitForWindowExposed(m_pDlg.get()));
-    QVERIFY(QMetaObject::invokeMethod(m_pDlg.get(), "SLOT_AutoConnectUSB"));
-    auto *temperature = m_pDlg->findChild<USBTempForm *>(QStringLiteral("widget_USBTemp"));
-    QVERIFY(QTest::qWaitFor([&] { return g_bConnected && temperature->temperature() == kSimTemperature
-                                         && !m_pDlg->LoadOverlay()->isVisible(); },
-                            kLinkTimeoutMs));
+    QVERIFY(MainDialogRig::Connect(m_pDlg.get()));
+    QVERIFY(MainDialogRig::WaitLinked(m_pDlg.get(), kSimTemperature, kLinkTimeoutMs));
     m_pDlg->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_pDlg.get()));
 }
@@ -107,12 +103,8 @@ void TestLinkWidgetsDevice::cleanup()
 {
     for (SetLinkDlg *dlg : LinkDialogs())
         dlg->hide();
-    if (m_pDlg)
-        qApp->removeEventFilter(m_pDlg.get());
-    m_pDlg.reset();
+    MainDialogRig::Close(m_pDlg);
     m_pBoxes.reset();
-    g_strUsbPath.clear();
-    g_nUsbIndex = 0;
 }
 
 // As a user chooses: a click on the button, then one on the row.

@@ -1,0 +1,60 @@
+#include "MainDialogRig.h"
+
+#include "app/DeviceBackend.h"
+#include "app/Tovrin.h"
+#include "app/USBTempForm.h"
+#include "model/Constants.h"
+#include "model/DeviceGlobals.h"
+#include "model/ImageMutex.h"
+#include "model/ParamImage.h"
+#include "widgets/LoadDisplayDlg.h"
+
+#include <QApplication>
+#include <QMetaObject>
+#include <QTest>
+
+#include <mutex>
+
+namespace MainDialogRig {
+
+void Open(std::unique_ptr<Tovrin> &dialog)
+{
+    dialog.reset(new Tovrin(DeviceBackend::Simulator()));
+    qApp->installEventFilter(dialog.get());
+    dialog->show();
+}
+
+bool Connect(Tovrin *dialog)
+{
+    return QMetaObject::invokeMethod(dialog, "SLOT_AutoConnectUSB");
+}
+
+bool WaitLinked(Tovrin *dialog, const std::function<bool()> &settled, int timeoutMs)
+{
+    const auto versionAccepted = [] {
+        std::lock_guard<std::mutex> lock(g_ImageMutex);
+        return g_bVersionOK;
+    };
+    return QTest::qWaitFor([&] { return g_bConnected && versionAccepted() && settled()
+                                        && !dialog->LoadOverlay()->isVisible(); },
+                           timeoutMs);
+}
+
+bool WaitLinked(Tovrin *dialog, int temperature, int timeoutMs)
+{
+    const USBTempForm *shown = dialog->findChild<USBTempForm *>(QStringLiteral("widget_USBTemp"));
+    if (!shown)
+        return false;
+    return WaitLinked(dialog, [&] { return shown->temperature() == temperature; }, timeoutMs);
+}
+
+void Close(std::unique_ptr<Tovrin> &dialog)
+{
+    if (dialog)
+        qApp->removeEventFilter(dialog.get());
+    dialog.reset();
+    g_strUsbPath.clear();
+    g_nUsbIndex = 0;
+}
+
+} // namespace MainDialogRig
