@@ -2,8 +2,7 @@
 // protocol worker: widget → image → change scan → frame → the device's record.
 #define QTEST_QPA_MOUSE_HANDLING
 
-#include "OutputTestSupport.h"
-#include "WorkerRig.h"
+#include "OutputDeviceSupport.h"
 #include "pages/output/CCFStatic.h"
 #include "pages/output/EQFilter.h"
 #include "pages/output/HLP_Dlg.h"
@@ -23,13 +22,6 @@ namespace {
 constexpr int kChannel = 0;
 constexpr int kFollower = 1;
 constexpr int kBand = 17;
-
-QByteArray ImageRecord(int ch)
-{
-    std::lock_guard<std::mutex> lock(g_ImageMutex);
-    return QByteArray(reinterpret_cast<const char *>(&g_CurGroup.output[ch]), sizeof(OutputData));
-}
-
 QPoint Centre(const QRectF &r)
 {
     return QPoint((int(r.left()) + int(r.left() + r.width())) / 2, (int(r.top()) + int(r.top() + r.height())) / 2);
@@ -61,10 +53,7 @@ void TestEQWidgetsDevice::init()
 {
     InitOutputTest();
     m_rig.reset(new WorkerRig);
-    QVERIFY(m_rig->connect());
-    QVERIFY(m_rig->settle());
-    LinkChannels({kChannel, kFollower}, 2);
-    QVERIFY(m_rig->settle());
+    QVERIFY(LinkWithGroup(*m_rig, {kChannel, kFollower}, 2));
 
     g_nCurRoute = kChannel;
     m_host.reset(new QWidget);
@@ -143,10 +132,7 @@ void TestEQWidgetsDevice::editReachesTheDevice()
     QVERIFY2(own != ownBefore, "the edit changed the image");
     QVERIFY2(ImageRecord(kFollower) != followerBefore, "the follower moved along");
 
-    QVERIFY(m_rig->settle());
-    const SimState device = m_rig->device()->state();
-    QCOMPARE(device.outputRecord(0, kChannel), own);
-    QCOMPARE(device.outputRecord(0, kFollower), ImageRecord(kFollower));
+    CompareDeviceRecords(*m_rig, kChannel, own, kFollower);
 }
 
 QTEST_MAIN(TestEQWidgetsDevice)

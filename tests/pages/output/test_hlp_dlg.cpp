@@ -38,41 +38,36 @@ private slots:
 
 private:
     void MakePanel(bool high);
-    QString Side() const { return m_panel->IsHighPass() ? QStringLiteral("Hi") : QStringLiteral("Lo"); }
-    NumSpin *FreqField() const { return m_panel->findChild<NumSpin *>(QStringLiteral("QSP_%1_Freq").arg(Side())); }
+    QString Side() const { return m_shown.form()->IsHighPass() ? QStringLiteral("Hi") : QStringLiteral("Lo"); }
+    NumSpin *FreqField() const { return m_shown.form()->findChild<NumSpin *>(QStringLiteral("QSP_%1_Freq").arg(Side())); }
     ComBoxBtn *Box(const QString &what) const
     {
-        return m_panel->findChild<ComBoxBtn *>(QStringLiteral("QComBox_%1%2").arg(Side(), what));
+        return m_shown.form()->findChild<ComBoxBtn *>(QStringLiteral("QComBox_%1%2").arg(Side(), what));
     }
     void Apply(const QString &edit);
 
-    std::unique_ptr<HLP_Dlg> m_panel;
-    std::unique_ptr<ScriptedMsgPresenter> m_boxes;
+    ShownForm<HLP_Dlg> m_shown;
 };
 
 void TestHLPDlg::init()
 {
     InitOutputTest();
-    m_boxes.reset(new ScriptedMsgPresenter);
+    m_shown.begin();
     LinkChannels({kChannel, kFollower}, 6);
 }
 
 void TestHLPDlg::cleanup()
 {
-    m_panel.reset();
-    QCOMPARE(m_boxes->requests().size(), 0);
-    m_boxes.reset();
+    QCOMPARE(m_shown.end(), 0);
 }
 
 void TestHLPDlg::MakePanel(bool high)
 {
     g_nCurRoute = kChannel;
-    m_panel.reset(new HLP_Dlg);
-    m_panel->SetFilterMode(high);
-    m_panel->InitHLPData();
-    m_panel->show();
-    m_panel->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_panel.get()));
+    auto *panel = new HLP_Dlg;
+    panel->SetFilterMode(high);
+    panel->InitHLPData();
+    QVERIFY(m_shown.show(panel));
 }
 
 // "freq <Hz>" typed and committed; "slope <index>", "type <index>" chosen in
@@ -88,7 +83,7 @@ void TestHLPDlg::Apply(const QString &edit)
     } else if (words.value(0) == QLatin1String("type")) {
         Box(QStringLiteral("Type"))->setCurrentIndex(value);
     } else if (words.value(0) == QLatin1String("dial")) {
-        m_panel->findChild<PixmapSlider *>(QStringLiteral("QDial_%1_Freq").arg(Side()))->setValue(value, true);
+        m_shown.form()->findChild<PixmapSlider *>(QStringLiteral("QDial_%1_Freq").arg(Side()))->setValue(value, true);
     } else {
         QFAIL(qPrintable(QStringLiteral("unknown edit ") + edit));
     }
@@ -154,7 +149,7 @@ void TestHLPDlg::edits()
     Cross(kFollower) = follower;
     Cross(kUnlinked) = follower;
     MakePanel(high);
-    QSignalSpy reports(m_panel.get(), &HLP_Dlg::hlpChanged);
+    QSignalSpy reports(m_shown.form(), &HLP_Dlg::hlpChanged);
     const GroupData before = SnapshotCurrentGroup();
 
     Apply(edit);
@@ -166,7 +161,7 @@ void TestHLPDlg::edits()
     QCOMPARE(FreqField()->value(), shownFreq);
     const HLPData &now = Cross(kChannel);
     const int stored = high ? now.nHiFreq : now.nLoFreq;
-    QCOMPARE(m_panel->findChild<PixmapSlider *>(QStringLiteral("QDial_%1_Freq").arg(Side()))->value(),
+    QCOMPARE(m_shown.form()->findChild<PixmapSlider *>(QStringLiteral("QDial_%1_Freq").arg(Side()))->value(),
              FindCrossFreqIndex(stored));
 }
 
@@ -223,11 +218,11 @@ void TestHLPDlg::lockedShowsTheDefaultsAndWritesNothing()
     MakePanel(false);
     for (const QString &side : {QStringLiteral("Hi"), QStringLiteral("Lo")}) {
         const bool high = side == QLatin1String("Hi");
-        QCOMPARE(m_panel->findChild<NumSpin *>(QStringLiteral("QSP_%1_Freq").arg(side))->value(),
+        QCOMPARE(m_shown.form()->findChild<NumSpin *>(QStringLiteral("QSP_%1_Freq").arg(side))->value(),
                  int(high ? def.nHiFreq : def.nLoFreq));
-        QCOMPARE(m_panel->findChild<ComBoxBtn *>(QStringLiteral("QComBox_%1Oct").arg(side))->currentIndex(),
+        QCOMPARE(m_shown.form()->findChild<ComBoxBtn *>(QStringLiteral("QComBox_%1Oct").arg(side))->currentIndex(),
                  int(high ? def.nHiOct : def.nLoOct));
-        QCOMPARE(m_panel->findChild<ComBoxBtn *>(QStringLiteral("QComBox_%1Type").arg(side))->currentIndex(),
+        QCOMPARE(m_shown.form()->findChild<ComBoxBtn *>(QStringLiteral("QComBox_%1Type").arg(side))->currentIndex(),
                  int(high ? def.nHiType : def.nLoType));
     }
     QCOMPARE(ChangedSince(before), QStringList());
@@ -237,10 +232,10 @@ void TestHLPDlg::lowPassPanelTakesTheVisiblePlaces()
 {
     MakePanel(false);
     const auto check = [this] {
-        QCOMPARE(m_panel->findChild<QLabel *>(QStringLiteral("label_hlp_text"))->text(), QStringLiteral("低通滤波器"));
+        QCOMPARE(m_shown.form()->findChild<QLabel *>(QStringLiteral("label_hlp_text"))->text(), QStringLiteral("低通滤波器"));
         for (const char *name : {"QSP_%1_Freq", "QComBox_%1Oct", "QComBox_%1Type"}) {
-            QWidget *lo = m_panel->findChild<QWidget *>(QString::fromLatin1(name).arg(QStringLiteral("Lo")));
-            QWidget *hi = m_panel->findChild<QWidget *>(QString::fromLatin1(name).arg(QStringLiteral("Hi")));
+            QWidget *lo = m_shown.form()->findChild<QWidget *>(QString::fromLatin1(name).arg(QStringLiteral("Lo")));
+            QWidget *hi = m_shown.form()->findChild<QWidget *>(QString::fromLatin1(name).arg(QStringLiteral("Hi")));
             QCOMPARE(lo->pos(), hi->pos());
             QVERIFY(lo->isVisible());
             QVERIFY(!hi->isVisible());
@@ -249,7 +244,7 @@ void TestHLPDlg::lowPassPanelTakesTheVisiblePlaces()
         }
     };
     check();
-    m_panel->UpdateLanguage();
+    m_shown.form()->UpdateLanguage();
     check();
 }
 

@@ -52,36 +52,31 @@ private:
     void Focus(const QString &edit);
     void Apply(const QString &edit);
 
-    std::unique_ptr<OutEQControls> m_editor;
-    std::unique_ptr<ScriptedMsgPresenter> m_boxes;
+    ShownForm<OutEQControls> m_shown;
 };
 
 void TestOutEQControls::init()
 {
     InitOutputTest();
-    m_boxes.reset(new ScriptedMsgPresenter);
+    m_shown.begin();
     LinkChannels({kChannel, kFollower}, 3);
     LinkChannels({kOtherGroupChannel}, 5);
 }
 
 void TestOutEQControls::cleanup()
 {
-    m_editor.reset();
     // A reload never meets a value its field cannot show.
-    QCOMPARE(m_boxes->requests().size(), 0);
-    m_boxes.reset();
+    QCOMPARE(m_shown.end(), 0);
 }
 
 void TestOutEQControls::MakeEditor(int band)
 {
     g_nCurRoute = kChannel;
-    m_editor.reset(new OutEQControls);
-    m_editor->SetEQNum(band);
-    m_editor->m_nRouteID = kChannel;
-    m_editor->UpdateEQData();
-    m_editor->show();
-    m_editor->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_editor.get()));
+    auto *editor = new OutEQControls;
+    editor->SetEQNum(band);
+    editor->m_nRouteID = kChannel;
+    editor->UpdateEQData();
+    QVERIFY(m_shown.show(editor));
 }
 
 NumSpin *TestOutEQControls::Field(const QString &name) const
@@ -89,7 +84,7 @@ NumSpin *TestOutEQControls::Field(const QString &name) const
     static const QMap<QString, QString> objects{{QStringLiteral("freq"), QStringLiteral("QSpin_Freq")},
                                                 {QStringLiteral("gain"), QStringLiteral("QSpin_EQDB")},
                                                 {QStringLiteral("bw"), QStringLiteral("QSpin_EQBW")}};
-    return m_editor->findChild<NumSpin *>(objects.value(name));
+    return m_shown.form()->findChild<NumSpin *>(objects.value(name));
 }
 
 // A field edit starts with the field taking the focus, which alone already
@@ -115,11 +110,11 @@ void TestOutEQControls::Apply(const QString &edit)
     } else if (verb == QLatin1String("key")) {
         QTest::keyClick(Field(words.value(1)), words.value(2) == QLatin1String("up") ? Qt::Key_Up : Qt::Key_Down);
     } else if (verb == QLatin1String("slider")) {
-        m_editor->findChild<PixmapSlider *>(QStringLiteral("QSlider_Gain"))->setValue(words.value(1).toInt(), true);
+        m_shown.form()->findChild<PixmapSlider *>(QStringLiteral("QSlider_Gain"))->setValue(words.value(1).toInt(), true);
     } else if (verb == QLatin1String("click")) {
         const QString name = words.value(1) == QLatin1String("bypass") ? QStringLiteral("QB_ByPass")
                                                                        : QStringLiteral("QB_allpass");
-        QTest::mouseClick(m_editor->findChild<myPushButton *>(name), Qt::LeftButton);
+        QTest::mouseClick(m_shown.form()->findChild<myPushButton *>(name), Qt::LeftButton);
     } else {
         QFAIL(qPrintable(QStringLiteral("unknown edit ") + edit));
     }
@@ -202,7 +197,7 @@ void TestOutEQControls::edits()
     set(kOtherGroupChannel, follower);
     MakeEditor(band);
     Focus(edit);
-    QSignalSpy reports(m_editor.get(), &OutEQControls::eqChanged);
+    QSignalSpy reports(m_shown.form(), &OutEQControls::eqChanged);
     const GroupData before = SnapshotCurrentGroup();
 
     Apply(edit);
@@ -218,8 +213,8 @@ void TestOutEQControls::edits()
     const EQData &now = Band(kChannel, band);
     if (now.nType != EQ_TYPE_ALLPASS)
         QCOMPARE(Field(QStringLiteral("gain"))->value(), int(now.nGain));
-    QCOMPARE(m_editor->findChild<PixmapSlider *>(QStringLiteral("QSlider_Gain"))->value(), int(now.nGain));
-    QCOMPARE(m_editor->findChild<myPushButton *>(QStringLiteral("QB_allpass"))->isCheckedState(),
+    QCOMPARE(m_shown.form()->findChild<PixmapSlider *>(QStringLiteral("QSlider_Gain"))->value(), int(now.nGain));
+    QCOMPARE(m_shown.form()->findChild<myPushButton *>(QStringLiteral("QB_allpass"))->isCheckedState(),
              now.nType != EQ_TYPE_PEAK);
     QCOMPARE(Field(QStringLiteral("gain"))->isEnabled(), now.nType != EQ_TYPE_ALLPASS);
 }
@@ -261,14 +256,14 @@ void TestOutEQControls::bypassSavesAndRestores()
     g_BypassGroup.output[kFollower].eq[kBand].nGain = quint16(followerSaved);
     g_EQBypassGroup.output[kChannel].eq[kBand].nGain = 655;
     MakeEditor(kBand);
-    QTest::mouseClick(m_editor->findChild<myPushButton *>(QStringLiteral("QB_ByPass")), Qt::LeftButton);
+    QTest::mouseClick(m_shown.form()->findChild<myPushButton *>(QStringLiteral("QB_ByPass")), Qt::LeftButton);
     QCOMPARE(int(Band(kChannel, kBand).nGain), ownAfter);
     QCOMPARE(int(Band(kFollower, kBand).nGain), followerAfter);
     QCOMPARE(int(g_BypassGroup.output[kChannel].eq[kBand].nGain), ownSavedAfter);
     QCOMPARE(int(g_BypassGroup.output[kFollower].eq[kBand].nGain), followerSavedAfter);
     // A bypass clears the page's bypass-all save area of the band; a restore leaves it.
     QCOMPARE(int(g_EQBypassGroup.output[kChannel].eq[kBand].nGain), ownGain != 600 ? 600 : 655);
-    QCOMPARE(m_editor->findChild<myPushButton *>(QStringLiteral("QB_ByPass"))->isCheckedState(), activeAfter);
+    QCOMPARE(m_shown.form()->findChild<myPushButton *>(QStringLiteral("QB_ByPass"))->isCheckedState(), activeAfter);
     QCOMPARE(Field(QStringLiteral("gain"))->value(), ownAfter);
 }
 
@@ -297,12 +292,12 @@ void TestOutEQControls::enableStates()
     QCOMPARE(Field(QStringLiteral("freq"))->isEnabled(), freqAndBW);
     QCOMPARE(Field(QStringLiteral("bw"))->isEnabled(), freqAndBW);
     QCOMPARE(Field(QStringLiteral("gain"))->isEnabled(), gainAndBypass);
-    QCOMPARE(m_editor->findChild<myPushButton *>(QStringLiteral("QB_ByPass"))->isEnabled(), gainAndBypass);
-    QCOMPARE(m_editor->findChild<myPushButton *>(QStringLiteral("QB_allpass"))->isEnabled(), allPassToggle);
-    QCOMPARE(m_editor->findChild<myPushButton *>(QStringLiteral("QB_allpass"))->isCheckedState(),
+    QCOMPARE(m_shown.form()->findChild<myPushButton *>(QStringLiteral("QB_ByPass"))->isEnabled(), gainAndBypass);
+    QCOMPARE(m_shown.form()->findChild<myPushButton *>(QStringLiteral("QB_allpass"))->isEnabled(), allPassToggle);
+    QCOMPARE(m_shown.form()->findChild<myPushButton *>(QStringLiteral("QB_allpass"))->isCheckedState(),
              type != EQ_TYPE_PEAK);
     // The page's graphic-mode call keeps frequency and bandwidth shut after a reload.
-    m_editor->SetEditable(mode == 0);
+    m_shown.form()->SetEditable(mode == 0);
     QCOMPARE(Field(QStringLiteral("freq"))->isEnabled(), freqAndBW);
     QCOMPARE(Field(QStringLiteral("gain"))->isEnabled(), gainAndBypass);
 }
@@ -319,14 +314,14 @@ void TestOutEQControls::lockedShowsTheDefaults()
     QCOMPARE(Field(QStringLiteral("freq"))->value(), int(def.nFreq));
     QCOMPARE(Field(QStringLiteral("bw"))->value(), int(def.nBW));
     QCOMPARE(Field(QStringLiteral("gain"))->text(), QStringLiteral("0.0"));
-    QVERIFY(!m_editor->findChild<myPushButton *>(QStringLiteral("QB_ByPass"))->isCheckedState());
-    QCOMPARE(m_editor->findChild<NumLabel *>(QStringLiteral("QLabel_EQ_Number"))->text(), QStringLiteral("4"));
+    QVERIFY(!m_shown.form()->findChild<myPushButton *>(QStringLiteral("QB_ByPass"))->isCheckedState());
+    QCOMPARE(m_shown.form()->findChild<NumLabel *>(QStringLiteral("QLabel_EQ_Number"))->text(), QStringLiteral("4"));
 }
 
 void TestOutEQControls::clickingAFieldSelectsTheBand()
 {
     MakeEditor(11);
-    QSignalSpy reports(m_editor.get(), &OutEQControls::eqChanged);
+    QSignalSpy reports(m_shown.form(), &OutEQControls::eqChanged);
     const GroupData before = SnapshotCurrentGroup();
     QTest::mouseClick(Field(QStringLiteral("bw")), Qt::LeftButton);
     QVERIFY(Field(QStringLiteral("bw"))->hasFocus());

@@ -1,8 +1,7 @@
 // Edits on the alternative crossover form and the gain and phase form reach
 // the simulated device through the real protocol worker: widget → image →
 // change scan → frame → the device's record.
-#include "OutputTestSupport.h"
-#include "WorkerRig.h"
+#include "OutputDeviceSupport.h"
 #include "pages/output/HPFForm.h"
 #include "pages/output/PhaseGainForm.h"
 #include "sim/SimDevice.h"
@@ -19,12 +18,6 @@
 namespace {
 constexpr int kChannel = 4;
 constexpr int kFollower = 7;
-
-QByteArray ImageRecord(int ch)
-{
-    std::lock_guard<std::mutex> lock(g_ImageMutex);
-    return QByteArray(reinterpret_cast<const char *>(&g_CurGroup.output[ch]), sizeof(OutputData));
-}
 } // namespace
 
 class TestSpareFormsDevice : public QObject
@@ -50,10 +43,7 @@ void TestSpareFormsDevice::init()
 {
     InitOutputTest();
     m_rig.reset(new WorkerRig);
-    QVERIFY(m_rig->connect());
-    QVERIFY(m_rig->settle());
-    LinkChannels({kChannel, kFollower}, 5);
-    QVERIFY(m_rig->settle());
+    QVERIFY(LinkWithGroup(*m_rig, {kChannel, kFollower}, 5));
 
     g_nCurRoute = kChannel;
     m_host.reset(new QWidget);
@@ -115,10 +105,7 @@ void TestSpareFormsDevice::editReachesTheDevice()
     QVERIFY2(own != ownBefore, "the edit changed the image");
     QCOMPARE(ImageRecord(kFollower) != followerBefore, followerMoves);
 
-    QVERIFY(m_rig->settle());
-    const SimState device = m_rig->device()->state();
-    QCOMPARE(device.outputRecord(0, kChannel), own);
-    QCOMPARE(device.outputRecord(0, kFollower), ImageRecord(kFollower));
+    CompareDeviceRecords(*m_rig, kChannel, own, kFollower);
 }
 
 QTEST_MAIN(TestSpareFormsDevice)
