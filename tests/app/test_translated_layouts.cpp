@@ -5,6 +5,7 @@
 #include "app/Tovrin.h"
 #include "device/UpgradeDlg.h"
 #include "model/Model.h"
+#include "pages/delay/DelayArrowWidget.h"
 #include "pages/output/CH_OutRoute.h"
 #include "pages/output/EQForm.h"
 #include "pages/output/LinkBtnMenuItem.h"
@@ -17,6 +18,7 @@
 #include <QLayout>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QWidgetAction>
 #include <QtTest>
 
@@ -40,6 +42,8 @@ private slots:
     void firmwarePromptTakesOneLine_data();
     void firmwarePromptTakesOneLine();
     void messageTextKeepsClearOfTheBoxEdge();
+    void delayTileUnitsKeepOffTheEdge_data();
+    void delayTileUnitsKeepOffTheEdge();
 
 private:
     void MakeDialog(int language);
@@ -200,6 +204,33 @@ void TestTranslatedLayouts::messageTextKeepsClearOfTheBoxEdge()
     QVERIFY2(columns.second >= 0, "no text drawn");
     QVERIFY2(columns.second < box.width() - ScaledLength(kMinMargin),
              qPrintable(QStringLiteral("text reaches x %1 of %2").arg(columns.second).arg(box.width())));
+}
+
+void TestTranslatedLayouts::delayTileUnitsKeepOffTheEdge_data()
+{
+    AddLanguageRows();
+}
+
+// The tile's two value lines end in a unit name; the longest translations
+// of those names must still leave the tile's right edge clear.
+void TestTranslatedLayouts::delayTileUnitsKeepOffTheEdge()
+{
+    QFETCH(int, language);
+    constexpr int kMinMargin = 4;
+    constexpr int kNameBand = 30;
+    UseLanguage(language);
+    InitParamMemory();
+    const auto restoreUnit = qScopeGuard([unit = g_nDelayUnit] { g_nDelayUnit = unit; });
+    g_nDelayUnit = DELAY_UNIT_MS;
+    g_CurGroup.output[3].nDelay = 1920;
+    DelayArrowWidget tile;
+    tile.setChannel(3);
+    const QImage shot = tile.grab().toImage();
+    const QRect values(0, ScaledLength(kNameBand), shot.width(), shot.height() - ScaledLength(kNameBand));
+    const QPair<int, int> columns = LightColumns(shot, values);
+    QVERIFY2(columns.second >= 0, "no text drawn");
+    QVERIFY2(columns.second < shot.width() - ScaledLength(kMinMargin),
+             qPrintable(QStringLiteral("a unit reaches x %1 of %2").arg(columns.second).arg(shot.width())));
 }
 
 int main(int argc, char **argv)

@@ -10,6 +10,7 @@ const QSize kTileSize(85, 86);
 constexpr int kNameHeight = 30;
 constexpr int kValueX = 8;
 constexpr int kUnitX = 48;
+constexpr int kUnitRightMargin = 6;
 constexpr int kFirstBaseline = 50;
 constexpr int kSecondBaseline = 75;
 constexpr int kMsDecimals = 3;
@@ -76,6 +77,9 @@ void DelayArrowWidget::paintEvent(QPaintEvent *)
     for (int i = 0; i < 2; ++i) {
         const int y = ScaledLength(baselines[i]);
         painter.drawText(ScaledLength(kValueX), y, *pairs[i].value);
-        painter.drawText(ScaledLength(kUnitX), y, *pairs[i].unit);
+        // A unit name longer than the Chinese one moves left rather than
+        // running into the tile's edge.
+        const int unitRoom = width() - ScaledLength(kUnitRightMargin) - painter.fontMetrics().horizontalAdvance(*pairs[i].unit);
+        painter.drawText(qMin(ScaledLength(kUnitX), unitRoom), y, *pairs[i].unit);
     }
 }
