@@ -4,11 +4,17 @@
 
 #include "presets/MCUPreset_Load_Save_Dlg.h"
 
+namespace {
+// Keeps the name clear of the first button when a translation fills the label.
+constexpr int kNameGap = 10;
+} // namespace
+
 MCUPresetDlg::MCUPresetDlg(QWidget *parent)
     : QWidget(parent)
     , ui(new Ui::MCUPresetDlg)
 {
     ui->setupUi(this);
+    ui->MCUPresetlabel->setContentsMargins(0, 0, kNameGap, 0);
 }
 
 MCUPresetDlg::~MCUPresetDlg()
@@ -63,6 +69,10 @@ void MCUPresetDlg::UpdateLanguage()
     ui->MCUPresetlabel->setText(tr("预置"));
     ui->QB_Read_MCUPreset->setText(tr("调用"));
     ui->QB_Write_MCUPreset->setText(tr("保存"));
+    // The panel's parent places it without a layout: grow to hold a longer name.
+    const int needed = minimumSizeHint().width();
+    if (width() < needed)
+        resize(needed, height());
     if (m_pSlotDlg)
         m_pSlotDlg->UpdateLanguage();
 }

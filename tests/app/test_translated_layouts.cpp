@@ -10,6 +10,8 @@
 #include "pages/output/EQForm.h"
 #include "pages/output/LinkBtnMenuItem.h"
 #include "pages/output/LinkButton.h"
+#include "presets/MCUPresetDlg.h"
+#include "presets/MCUPreset_Load_Save_Dlg.h"
 #include "widgets/QMsgBox.h"
 #include "widgets/WidgetKit.h"
 
@@ -44,6 +46,8 @@ private slots:
     void messageTextKeepsClearOfTheBoxEdge();
     void delayTileUnitsKeepOffTheEdge_data();
     void delayTileUnitsKeepOffTheEdge();
+    void presetPanelNameKeepsClearOfItsButtons_data();
+    void presetPanelNameKeepsClearOfItsButtons();
 
 private:
     void MakeDialog(int language);
@@ -231,6 +235,39 @@ void TestTranslatedLayouts::delayTileUnitsKeepOffTheEdge()
     QVERIFY2(columns.second >= 0, "no text drawn");
     QVERIFY2(columns.second < shot.width() - ScaledLength(kMinMargin),
              qPrintable(QStringLiteral("a unit reaches x %1 of %2").arg(columns.second).arg(shot.width())));
+}
+
+void TestTranslatedLayouts::presetPanelNameKeepsClearOfItsButtons_data()
+{
+    AddLanguageRows();
+}
+
+// The panel sits in a parent without a layout, so it must size itself for
+// its name and both buttons.
+void TestTranslatedLayouts::presetPanelNameKeepsClearOfItsButtons()
+{
+    QFETCH(int, language);
+    constexpr int kMinGap = 10;
+    UseLanguage(language);
+    QWidget host;
+    auto *panel = new MCUPresetDlg(&host);
+    panel->UpdateLanguage();
+    host.resize(panel->size());
+    host.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&host));
+    auto *name = panel->findChild<QLabel *>(QStringLiteral("MCUPresetlabel"));
+    QVERIFY(name);
+    const int nameEnd = name->geometry().left() + name->fontMetrics().horizontalAdvance(name->text());
+    for (const char *objectName : {"QB_Read_MCUPreset", "QB_Write_MCUPreset"}) {
+        auto *button = panel->findChild<QPushButton *>(QLatin1String(objectName));
+        QVERIFY(button);
+        QVERIFY2(button->geometry().right() < panel->width(), objectName);
+        QVERIFY2(button->fontMetrics().horizontalAdvance(button->text()) < button->width(), objectName);
+    }
+    const QWidget *read = panel->findChild<QPushButton *>(QStringLiteral("QB_Read_MCUPreset"));
+    QVERIFY2(read->geometry().left() - nameEnd >= ScaledLength(kMinGap),
+             qPrintable(QStringLiteral("\"%1\" ends at %2, its button starts at %3")
+                            .arg(name->text()).arg(nameEnd).arg(read->geometry().left())));
 }
 
 int main(int argc, char **argv)
