@@ -89,7 +89,11 @@ void MixerForm::UpdateMaskWidget()
     m_pMaskLabel->setGeometry(kCoverInset, top, width() - 2 * kCoverInset, bottom - top + 1);
     m_pMaskLabel->raise();
     // The main dialog keys the page's fields only while the page is shown,
-    // and rebuilds its list whenever the page is shown.
+    // and rebuilds its list whenever the page is shown; the covered rows
+    // are all that can change it here.
+    if (first == m_nMaskedRow)
+        return;
+    m_nMaskedRow = first;
     if (isVisible())
         MainDlgCall("UpdateNumSpinList");
 }

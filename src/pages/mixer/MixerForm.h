@@ -47,6 +47,8 @@ private:
     QList<NumSpin *> m_lstNumSpin;
     QList<NumLabel *> m_lstInputLabel;
     QLabel *m_pMaskLabel = nullptr;
+    // The first covered row the main dialog's key list was last built for.
+    int m_nMaskedRow = -1;
     QList<int> m_lstRowCenter;
     Ui::MixerForm *ui;
 };
