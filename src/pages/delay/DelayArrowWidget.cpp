@@ -1,6 +1,7 @@
 #include "pages/delay/DelayArrowWidget.h"
 
 #include "model/Model.h"
+#include "pages/delay/DelayText.h"
 #include "widgets/WidgetKit.h"
 
 #include <QPainter>
@@ -13,8 +14,6 @@ constexpr int kUnitX = 48;
 constexpr int kUnitRightMargin = 6;
 constexpr int kFirstBaseline = 50;
 constexpr int kSecondBaseline = 75;
-constexpr int kMsDecimals = 3;
-constexpr int kDistancePrecision = 6;
 } // namespace
 
 DelayArrowWidget::DelayArrowWidget(QWidget *parent)
@@ -37,18 +36,12 @@ void DelayArrowWidget::InitUnitNames()
 void DelayArrowWidget::setChannel(int ch)
 {
     m_nChannel = ch;
-    double ms = 0;
-    double cm = 0;
-    double inch = 0;
     {
         std::lock_guard<std::mutex> lock(g_ImageMutex);
-        ms = DelayToUnit(ch, DELAY_UNIT_MS);
-        cm = DelayToUnit(ch, DELAY_UNIT_CM);
-        inch = DelayToUnit(ch, DELAY_UNIT_INCH);
+        m_strMs = DelayText(ch, DELAY_UNIT_MS);
+        m_strCm = DelayText(ch, DELAY_UNIT_CM);
+        m_strInch = DelayText(ch, DELAY_UNIT_INCH);
     }
-    m_strMs = QString::number(ms, 'f', kMsDecimals);
-    m_strCm = QString::number(cm, 'g', kDistancePrecision);
-    m_strInch = QString::number(inch, 'g', kDistancePrecision);
     update();
 }
 

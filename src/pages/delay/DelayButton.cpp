@@ -1,6 +1,7 @@
 #include "pages/delay/DelayButton.h"
 
 #include "model/Model.h"
+#include "pages/delay/DelayText.h"
 
 #include <QPainter>
 
@@ -10,8 +11,6 @@ constexpr int kUnitWidth = 13;
 constexpr int kInchUnitWidth = 20;
 // The unit ends this far before the right edge.
 constexpr int kUnitRightGap = 3;
-constexpr int kSignificantDigits = 6;
-constexpr int kMsDecimals = 3;
 const QColor kOutline("#485e6e");
 const QColor kOutlineHover("#3599ff");
 const QColor kFill("#1e252d");
@@ -41,20 +40,20 @@ void DelayButton::setChannelID(int ch)
 void DelayButton::UpdateDelayText()
 {
     const int unit = g_nDelayUnit;
-    const double value = WithImageLock([this, unit] { return DelayToUnit(m_nRoute, unit); });
+    const QString value = WithImageLock([this, unit] { return DelayText(m_nRoute, unit); });
     switch (unit) {
     case DELAY_UNIT_MS:
-        m_strValue = QString::number(value, 'f', kMsDecimals);
+        m_strValue = value;
         m_strUnit = kMs;
         m_nUnitWidth = kUnitWidth;
         break;
     case DELAY_UNIT_CM:
-        m_strValue = QString::number(value, 'g', kSignificantDigits);
+        m_strValue = value;
         m_strUnit = QStringLiteral("cm");
         m_nUnitWidth = kUnitWidth;
         break;
     case DELAY_UNIT_INCH:
-        m_strValue = QString::number(value, 'g', kSignificantDigits);
+        m_strValue = value;
         m_strUnit = QStringLiteral("inch");
         m_nUnitWidth = kInchUnitWidth;
         break;
