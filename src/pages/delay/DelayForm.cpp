@@ -179,6 +179,7 @@ void DelayForm::on_QBtn_Reset_Link_clicked()
         for (int ch = 0; ch < kOutputChannels; ++ch)
             SetDelayLinkGroup(ch, 0);
     }
+    DataErrorQuestionOnce reload;
     for (int ch = 0; ch < kOutputChannels; ++ch) {
         m_strips.at(ch)->UpdateDelayData();
         m_strips.at(ch)->setSelected(ch == g_nCurRoute);

@@ -67,6 +67,7 @@ private slots:
     void unitTexts();
     void lockedDataShowsNoDelay();
     void outOfRangeDelaysAskOnce();
+    void clearingLinksAsksAboutOutOfRangeDelaysOnce();
     void speakerPlaces_data();
     void speakerPlaces();
     void centreRowsShareTheirPlace();
@@ -187,6 +188,23 @@ void TestDelayPage::outOfRangeDelaysAskOnce()
     QCOMPARE(SpinTexts(*m_pPage->DelayStrip(1)).first(), QStringLiteral("20.000 ms"));
     // Shown clamped; the image keeps the device's bytes.
     QCOMPARE(g_CurGroup.output[1].nDelay, std::uint16_t(5000));
+}
+
+void TestDelayPage::clearingLinksAsksAboutOutOfRangeDelaysOnce()
+{
+    ScriptedMsgPresenter boxes(1);
+    g_nDelayLinkGroup[1] = 1;
+    g_CurGroup.output[1].nDelay = 5000;
+    g_CurGroup.output[9].nDelay = 2000;
+    MakePage();
+    boxes.clear();
+    QTest::mouseClick(m_pPage->findChild<QPushButton *>(QStringLiteral("QBtn_Reset_Link")), Qt::LeftButton);
+
+    int questions = 0;
+    for (const MsgRequest &box : boxes.requests())
+        questions += box.kind == MsgRequest::DataErrorQuestion;
+    QCOMPARE(questions, 1);
+    QCOMPARE(g_nDelayLinkGroup[1], 0);
 }
 
 void TestDelayPage::speakerPlaces_data()
