@@ -292,19 +292,20 @@ void Tovrin::UpdateNumSpinList()
     m_lstNumSpin = m_pUi->widget_maingain->findChildren<NumSpin *>();
     if (g_bDataLocked)
         return;
-    if (m_nCurPage == PAGE_DELAY) {
+    // Each page names its editors in its own order.
+    switch (m_nCurPage) {
+    case PAGE_EQ:
+        m_lstNumSpin += m_pEQForm->GetNumSpinList();
+        break;
+    case PAGE_DELAY:
         m_lstNumSpin += m_pDelayForm->GetNumSpinList();
-        return;
+        break;
+    case PAGE_MIXER:
+        m_lstNumSpin += m_pMixerForm->GetNumSpinList();
+        break;
+    default:
+        break;
     }
-    QWidget *page = m_pUi->mainTabWidget->widget(m_nCurPage);
-    if (!page)
-        return;
-    // A page names its editors in its own order; a stand-in offers all it has.
-    QList<NumSpin *> pageSpins;
-    if (!QMetaObject::invokeMethod(page, "GetNumSpinList", Qt::DirectConnection,
-                                   Q_RETURN_ARG(QList<NumSpin *>, pageSpins)))
-        pageSpins = page->findChildren<NumSpin *>();
-    m_lstNumSpin += pageSpins;
 }
 
 void Tovrin::UpdateAdvDlg()
