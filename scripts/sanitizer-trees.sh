@@ -8,7 +8,7 @@
 
 FUZZ_TREE=${FUZZ_BUILD_DIR:-build-fuzz}
 TSAN_TREE=${TSAN_BUILD_DIR:-build-tsan}
-TSAN_TESTS=(test_frames test_change_scan test_reply_dispatch test_worker test_upgrade_worker test_hid_usbtool
+TSAN_TESTS=(test_frames test_change_scan test_reply_dispatch test_worker test_device_status test_upgrade_worker test_hid_usbtool
             test_hid_platform test_sim_device)
 SANITIZER_ROOT=$PWD
 

@@ -54,6 +54,8 @@ DeviceLink::~DeviceLink()
         // the port goes with the worker, which deletes itself once finished.
         m_pPort.release();
         connect(worker, &QObject::destroyed, [port] { delete port; });
+        std::lock_guard<std::mutex> lock(g_ImageMutex);
+        worker->setStatus(nullptr);
     } else {
         // The worker refers to the port this link owns; it must not outlive
         // it waiting for a deferred delete.
@@ -67,6 +69,21 @@ DeviceLink::~DeviceLink()
 DataCommunication *DeviceLink::CurrentWorker() const
 {
     return m_pDataCom.data();
+}
+
+DeviceStatus::Report DeviceLink::TakeStatusReply()
+{
+    return m_status.TakeReply();
+}
+
+void DeviceLink::SetEditHold(int ms)
+{
+    m_status.SetEditHold(ms);
+}
+
+bool DeviceLink::EditHeld()
+{
+    return m_status.EditHeld();
 }
 
 int DeviceLink::ProgressTotal() const
@@ -103,6 +120,12 @@ DataCommunication *DeviceLink::NewWorker()
 {
     auto *worker = new DataCommunication;
     m_pDataCom = worker;
+    {
+        // A read the last worker asked for will never be answered.
+        std::lock_guard<std::mutex> lock(g_ImageMutex);
+        m_status.Restart();
+        worker->setStatus(&m_status);
+    }
     connect(worker, &QThread::finished, worker, &QObject::deleteLater);
     return worker;
 }

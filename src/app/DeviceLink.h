@@ -1,5 +1,6 @@
 #pragma once
 
+#include "device/DeviceStatus.h"
 #include "device/HID_UsbTool.h"
 
 #include <QObject>
@@ -40,6 +41,13 @@ public:
     DataCommunication *CurrentWorker() const;
     HidPort *Port() const { return m_pPort.get(); }
     int ProgressTotal() const;
+
+    // The status reply the current worker reported has reached the window:
+    // what it changed in the image.
+    DeviceStatus::Report TakeStatusReply();
+    // Status replies are ignored for ms milliseconds (already scaled).
+    void SetEditHold(int ms);
+    bool EditHeld();
 
     // Links the first free matching device unless a link is up or the
     // program is closing. A quiet attempt reports no missing device.
@@ -97,6 +105,8 @@ private:
     HID_UsbTool m_usbTool;
     DeviceMonitor *m_pDeviceMonitor = nullptr;
     QPointer<DataCommunication> m_pDataCom;
+    // Outlives the workers: the edit holds are the user's, not a link's.
+    DeviceStatus m_status;
     bool m_bClosing = false;
     bool m_bMismatchHandled = false;
     // The other matching devices when the upgrade last opened its device:

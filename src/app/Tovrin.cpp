@@ -129,11 +129,6 @@ Tovrin::Tovrin(const DeviceBackend &backend, QWidget *parent)
     m_pLoadDlg->hide();
     FollowLink();
 
-    m_pEditHoldTimer = new QTimer(this);
-    m_pEditHoldTimer->setSingleShot(true);
-    connect(m_pEditHoldTimer, &QTimer::timeout, this, &Tovrin::OnEditHoldTimeout);
-    m_editHoldClock.start();
-
     ApplyUIScale();
     UpdateNumSpinList();
     UpdateAllPages(false);
@@ -968,38 +963,19 @@ void Tovrin::Slot_Version_Mismatch(int mtype)
 
 void Tovrin::SLOT_ReLampDataOver()
 {
-    if (g_bEditHold)
-        return;
-    bool sourceChanged = false;
-    bool gainChanged = false;
-    int temperature = 0;
-    {
-        std::lock_guard<std::mutex> lock(g_ImageMutex);
-        if (g_nLampData[LAMP_MAIN_SOURCE] != g_SYSData.nMainSource) {
-            g_SYSData.nMainSource = static_cast<quint8>(g_nLampData[LAMP_MAIN_SOURCE]);
-            // The device already has this source: nothing to send back for it.
-            g_SentSYSData.nMainSource = g_SYSData.nMainSource;
-            sourceChanged = true;
-        }
-        temperature = g_nLampData[LAMP_TEMPERATURE];
-        bool differs = g_nLampData[LAMP_MAIN_ON] != g_SYSData.bMainOn;
-        for (int i = 0; i < kMasterVolumes; ++i)
-            differs = differs || g_nLampData[LAMP_MAIN_VOL_FIRST + i] != g_SYSData.nMainVol[i];
-        if (differs) {
-            for (int i = 0; i < kMasterVolumes; ++i)
-                g_SYSData.nMainVol[i] = static_cast<quint8>(g_nLampData[LAMP_MAIN_VOL_FIRST + i]);
-            g_SYSData.bMainOn = static_cast<quint8>(g_nLampData[LAMP_MAIN_ON]);
-            gainChanged = true;
-        }
-    }
-    if (sourceChanged) {
+    ShowDeviceStatus(m_pLink->TakeStatusReply());
+}
+
+void Tovrin::ShowDeviceStatus(const DeviceStatus::Report &report)
+{
+    if (report.sourceChanged)
         m_pUi->widget_inputsource->InitSourceData();
+    // Whatever changed the master switch or a volume (a reply, a preset
+    // load and its undo, an edit on another page), the panel shows the image.
+    if (report.sourceChanged || report.gainChanged || !m_pUi->widget_maingain->ShowsImage())
         UpdateMainGain();
-    }
-    if (temperature != m_pUi->widget_USBTemp->temperature())
-        m_pUi->widget_USBTemp->setTemperature(temperature, false);
-    if (gainChanged)
-        UpdateMainGain();
+    if (!report.held && report.temperature != m_pUi->widget_USBTemp->temperature())
+        m_pUi->widget_USBTemp->setTemperature(report.temperature, false);
 }
 
 void Tovrin::SLOT_ReDataOver()
@@ -1101,24 +1077,7 @@ void Tovrin::ClearLinkState()
 
 void Tovrin::SetEditHold(int ms)
 {
-    const qint64 now = m_editHoldClock.elapsed();
-    const qint64 until = now + ScaledMs(ms);
-    // A shorter hold asked for during a longer one must not end it early.
-    if (g_bEditHold && m_nEditHoldUntil >= until)
-        return;
-    g_bEditHold = true;
-    m_nEditHoldUntil = until;
-    m_pEditHoldTimer->start(static_cast<int>(until - now));
-}
-
-void Tovrin::OnEditHoldTimeout()
-{
-    const qint64 left = m_nEditHoldUntil - m_editHoldClock.elapsed();
-    if (left > 0) {
-        m_pEditHoldTimer->start(static_cast<int>(left));
-        return;
-    }
-    g_bEditHold = false;
+    m_pLink->SetEditHold(ScaledMs(ms));
 }
 
 // ---- closing and the launcher ---------------------------------------------

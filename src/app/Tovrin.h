@@ -3,7 +3,6 @@
 #include "app/DeviceLink.h"
 
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QList>
 #include <QPointer>
 #include <QRect>
@@ -178,7 +177,7 @@ private:
     static QString FactoryDefaultPresetPath();
     void SendCopyDataToMainInterface(int type);
     void ShowUnlinkNotice();
-    void OnEditHoldTimeout();
+    void ShowDeviceStatus(const DeviceStatus::Report &report);
 
     static std::function<void()> s_quit;
 
@@ -208,9 +207,6 @@ private:
     int m_nCurPage = PAGE_EQ;
     int m_nResizeZone = ZONE_NONE;
 
-    QTimer *m_pEditHoldTimer = nullptr;
-    QElapsedTimer m_editHoldClock;
-    qint64 m_nEditHoldUntil = 0;
     QString m_strCurEffName;
     bool m_bOverlayRunning = false;
     bool m_bClosing = false;

@@ -1,5 +1,6 @@
 #include "device/BufDataProce.h"
 
+#include "device/DeviceStatus.h"
 #include "device/UpgradeStepBuilder.h"
 #include "model/DeviceGlobals.h"
 #include "model/ImageMutex.h"
@@ -252,7 +253,13 @@ void BufDataProce::ScanImage(ScanRequests &requests)
                                            bytesOf(g_SentGroup) + kGroupOutputOffset, std::size_t(outputBytes)) != 0;
     if (outputsDiffer && (ScanOutputBands(requests) || ScanOutputSettings(requests)))
         return;
-    requests.add(ScanRequest::SendSYSData, SYS_LAMP);
+    AskForStatus(requests);
+}
+
+void BufDataProce::AskForStatus(ScanRequests &requests)
+{
+    if (!m_pStatus || m_pStatus->TakeTurn())
+        requests.add(ScanRequest::SendSYSData, SYS_LAMP);
 }
 
 bool BufDataProce::ScanPending(ScanRequests &requests)
@@ -274,7 +281,7 @@ bool BufDataProce::ScanPending(ScanRequests &requests)
         g_bTransferPending = false;
         requests.add(ScanRequest::SetUpMCUPreset);
     }
-    requests.add(ScanRequest::SendSYSData, SYS_LAMP);
+    AskForStatus(requests);
     return true;
 }
 

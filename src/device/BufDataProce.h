@@ -9,6 +9,8 @@
 #include <QByteArray>
 #include <QObject>
 
+class DeviceStatus;
+
 // The fields of the last valid reply.
 struct RecvHead
 {
@@ -65,6 +67,10 @@ public:
 
     explicit BufDataProce(QObject *parent = nullptr);
 
+    // The status reports the scan asks for when nothing else is to be sent;
+    // without one it asks on every such pass.
+    void setStatus(DeviceStatus *status) { m_pStatus = status; }
+
     // Builds a frame from the header in g_szSendFrame; the caller holds the image lock.
     QByteArray MakeUsbFrame(bool bLastChunk, int nChunkLen);
 
@@ -117,6 +123,7 @@ private:
     bool HuntSync(const quint8 *data, int n, int &pos);
     ParseResult CheckRecvFrameValid();
 
+    void AskForStatus(ScanRequests &requests);
     bool ScanPending(ScanRequests &requests);
     bool ScanFlags(ScanRequests &requests);
     bool ScanSystem(ScanRequests &requests);
@@ -125,4 +132,5 @@ private:
     bool ScanOutputSettings(ScanRequests &requests);
 
     RecvHead m_RecvHead;
+    DeviceStatus *m_pStatus = nullptr;
 };

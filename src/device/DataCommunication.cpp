@@ -76,6 +76,8 @@ DataCommunication::DataCommunication(QObject *parent)
     if (s_pCurrent)
         s_pCurrent->stopThread();
     s_pCurrent = this;
+    m_OwnStatus.setClock(m_pClock);
+    m_pBufDataProce->setStatus(m_pStatus);
 
     // Queued even when a cycle runs on this object's own thread: a request
     // then reaches its slot after the pass, as it does from the worker thread.
@@ -117,6 +119,13 @@ void DataCommunication::setPort(HidPort *port)
 void DataCommunication::setClock(DeviceClock *clock)
 {
     m_pClock = clock ? clock : SteadyDeviceClock::instance();
+    m_OwnStatus.setClock(m_pClock);
+}
+
+void DataCommunication::setStatus(DeviceStatus *status)
+{
+    m_pStatus = status ? status : &m_OwnStatus;
+    m_pBufDataProce->setStatus(m_pStatus);
 }
 
 DataCommunication *DataCommunication::CurrentWorker()
@@ -473,6 +482,7 @@ bool DataCommunication::OnSYSData()
         const int count = qMin(len, int(LAMP_ENTRIES));
         for (int i = 0; i < count; ++i)
             g_nLampData[i] = payload[i];
+        m_pStatus->ReplyStored();
         defer(Pending::LampOver);
         break;
     }
@@ -698,10 +708,12 @@ void DataCommunication::SendSYSID(int mID)
     if (m_bPause)
         return;
     Lock lock(g_ImageMutex);
-    if (mID == SYS_LAMP)
+    if (mID == SYS_LAMP) {
         ReadRequestData(BLOCK_SYS, SYS_LAMP, 0, PG_CURRENT, 0);
-    else
-        WriteRequestData(BLOCK_SYS, mID, 0, PG_CURRENT, false, 0);
+        m_pStatus->ReadQueued();
+        return;
+    }
+    WriteRequestData(BLOCK_SYS, mID, 0, PG_CURRENT, false, 0);
 }
 
 void DataCommunication::SendOutDataID(int nChannelID, int nDataID)

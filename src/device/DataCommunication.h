@@ -1,6 +1,7 @@
 #pragma once
 
 #include "device/BufDataProce.h"
+#include "device/DeviceStatus.h"
 #include "platform/HidPort.h"
 
 #include <QString>
@@ -37,6 +38,11 @@ public:
     // Test seams: the port and clock are not owned; set them before start().
     void setPort(HidPort *port);
     void setClock(DeviceClock *clock);
+    // The status reports this worker asks for, shared with the window that
+    // takes their replies; not owned; set before start(). Without one the
+    // worker keeps its own, on its own clock.
+    void setStatus(DeviceStatus *status);
+    DeviceStatus &Status() { return *m_pStatus; }
 
     // The worker whose signals count; every other one is stopped or stopping.
     static DataCommunication *CurrentWorker();
@@ -149,6 +155,8 @@ private:
     void QueueRequest(int cmd, int nBlockType, int nID, int nDataID, int nPGID, int len, int nPersent);
 
     BufDataProce *m_pBufDataProce = nullptr;
+    DeviceStatus m_OwnStatus;
+    DeviceStatus *m_pStatus = &m_OwnStatus;
     UpgradeCycle *m_pUpgrade = nullptr;
     HidPort *m_pPort = nullptr;
     DeviceClock *m_pClock = nullptr;

@@ -1,6 +1,7 @@
 #include "MainDialogRig.h"
 
 #include "app/DeviceBackend.h"
+#include "app/DeviceLink.h"
 #include "app/Tovrin.h"
 #include "app/USBTempForm.h"
 #include "model/Constants.h"
@@ -55,6 +56,11 @@ void Close(std::unique_ptr<Tovrin> &dialog)
     dialog.reset();
     g_strUsbPath.clear();
     g_nUsbIndex = 0;
+}
+
+bool EditHeld(Tovrin *dialog)
+{
+    return dialog->findChild<DeviceLink *>()->EditHeld();
 }
 
 } // namespace MainDialogRig

@@ -25,5 +25,7 @@ bool WaitLinked(Tovrin *dialog, int temperature, int timeoutMs = kLinkTimeoutMs)
 // Ends the dialog and forgets the device it chose, so the next test starts
 // with none.
 void Close(std::unique_ptr<Tovrin> &dialog);
+// Whether the dialog's edit hold runs: status replies are ignored meanwhile.
+bool EditHeld(Tovrin *dialog);
 
 } // namespace MainDialogRig

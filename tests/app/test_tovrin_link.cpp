@@ -449,6 +449,7 @@ void TestTovrinLink::statusAdoption()
 void TestTovrinLink::editHoldIgnoresStatusUntilTheLatestDeadline()
 {
     MakeDialog(0);
+    g_SentSYSData = g_SYSData;
     const int before = g_SYSData.nMainSource;
     const int reported = before + 3;
     g_nLampData[LAMP_MAIN_SOURCE] = reported;
@@ -460,7 +461,7 @@ void TestTovrinLink::editHoldIgnoresStatusUntilTheLatestDeadline()
     QCOMPARE(int(g_SYSData.nMainSource), before);
     // The short hold asked for later does not end the long one early; load
     // can only make the hold look longer.
-    QTRY_VERIFY_WITH_TIMEOUT(!g_bEditHold, ScaledMs(3000) * 4);
+    QTRY_VERIFY_WITH_TIMEOUT(!MainDialogRig::EditHeld(m_pDlg.get()), ScaledMs(3000) * 4);
     QVERIFY2(held.elapsed() >= 0.9 * ScaledMs(3000), qPrintable(QString::number(held.elapsed())));
     Invoke("SLOT_ReLampDataOver");
     QCOMPARE(int(g_SYSData.nMainSource), reported);

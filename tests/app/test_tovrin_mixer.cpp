@@ -405,14 +405,14 @@ void TestTovrinMixer::sourceChoiceReachesTheDevice()
     MakeDialog(true);
     ComBoxBtn *combo = mixerCombo ? SourceStrip()->MixerSourceCombo() : SourceStrip()->MainSourceCombo();
     combo->setCurrentIndex(index);
-    QVERIFY(g_bEditHold);
+    QVERIFY(MainDialogRig::EditHeld(m_pDlg.get()));
     if (mixerCombo)
         QTRY_COMPARE_WITH_TIMEOUT(int(DeviceSys().nMixerSource), code, kLinkTimeoutMs);
     else
         QTRY_COMPARE_WITH_TIMEOUT(int(DeviceSys().nMainSource), code, kLinkTimeoutMs);
     QCOMPARE(SourceStrip()->MixerSourceCombo()->popupLineEdit()->m_bStrike, mixerMarked);
     // Once the hold is over the status replies carry the new source: the strip keeps it.
-    QTRY_VERIFY_WITH_TIMEOUT(!g_bEditHold, kLinkTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!MainDialogRig::EditHeld(m_pDlg.get()), kLinkTimeoutMs);
     QTest::qWait(ScaledMs(200));
     QCOMPARE(combo->currentIndex(), index);
     QVERIFY(m_pBoxes->requests().isEmpty());
@@ -465,7 +465,7 @@ void TestTovrinMixer::masterVolumeReachesTheDevice()
     MakeDialog(true);
     MainGain_Dlg *gain = GainStrip();
     QTest::mouseClick(gain->GainMuteButton(), Qt::LeftButton);
-    QVERIFY(g_bEditHold);
+    QVERIFY(MainDialogRig::EditHeld(m_pDlg.get()));
     QTRY_COMPARE_WITH_TIMEOUT(int(DeviceSys().bMainOn), 0, kLinkTimeoutMs);
     // The master volume field takes the main dialog's keys on every page.
     NumSpin *spin = gain->GainSpin();
@@ -504,6 +504,8 @@ void TestTovrinMixer::statusReplies()
     for (int i = 0; i < 6; ++i)
         g_nLampData[LAMP_MAIN_VOL_FIRST + i] = 33;
     g_nLampData[LAMP_MAIN_ON] = 1;
+    // As the link's reads leave it: the device holds what the image holds.
+    g_SentSYSData = g_SYSData;
     if (edit == QLatin1String("source"))
         SourceStrip()->MainSourceCombo()->setCurrentIndex(2);
     else if (edit == QLatin1String("mixer"))

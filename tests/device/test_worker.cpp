@@ -255,7 +255,6 @@ void TestWorker::statusPolls()
     rig.device()->setTemperature(47);
     SimState st = rig.device()->state();
     st.sys[0] = 3;    // main source changed on the device
-    st.sys[4] = 33;   // a master volume
     rig.device()->setState(st);
     QSignalSpy lamp(rig.worker(), &DataCommunication::reLampDataOver);
     rig.markFrames();
@@ -273,8 +272,10 @@ void TestWorker::statusPolls()
         QCOMPARE(g_nLampData[i], int(quint8(status[i])));
     QCOMPARE(g_nLampData[LAMP_TEMPERATURE], 47);
     QCOMPARE(g_nLampData[LAMP_MAIN_SOURCE], 3);
-    // Adopting the status into the system block is the main dialog's choice.
-    QCOMPARE(int(g_SYSData.nMainSource), 1);
+    // The rig takes each reply as the window does: the device's source is
+    // adopted into both copies, so nothing is written back.
+    QCOMPARE(int(g_SYSData.nMainSource), 3);
+    QCOMPARE(int(g_SentSYSData.nMainSource), 3);
 }
 
 void TestWorker::faults_data()

@@ -111,22 +111,27 @@ void MainGain_Dlg::on_QButton_GainMute_clicked()
     ui->QButton_GainMute->setCheckedState(on, true);
 }
 
-void MainGain_Dlg::InitGainData()
+MainGain_Dlg::ShownGain MainGain_Dlg::ImageGain()
 {
-    int value = 0;
-    bool on = false;
-    {
-        std::lock_guard<std::mutex> lock(g_ImageMutex);
-        const quint8 *volume = SourceVolume();
-        value = volume ? *volume : 0;
-        on = g_SYSData.bMainOn != 0;
-    }
+    std::lock_guard<std::mutex> lock(g_ImageMutex);
+    const quint8 *volume = SourceVolume();
     // The volumes come from the device's status replies: one out of range is
     // shown at the limit, never as a data error that offers a factory reset.
-    value = std::min(value, int(kGainMax));
-    ui->QSlider_Gain->setValue(value, false);
-    ui->QSP_Gain->setValueChecked(value);
-    ui->QButton_GainMute->setCheckedState(on, false);
+    return ShownGain{std::min(volume ? int(*volume) : 0, int(kGainMax)), g_SYSData.bMainOn != 0};
+}
+
+bool MainGain_Dlg::ShowsImage() const
+{
+    const ShownGain image = ImageGain();
+    return ui->QSlider_Gain->value() == image.value && ui->QButton_GainMute->isCheckedState() == image.on;
+}
+
+void MainGain_Dlg::InitGainData()
+{
+    const ShownGain image = ImageGain();
+    ui->QSlider_Gain->setValue(image.value, false);
+    ui->QSP_Gain->setValueChecked(image.value);
+    ui->QButton_GainMute->setCheckedState(image.on, false);
 }
 
 void MainGain_Dlg::UpdateLanguage()

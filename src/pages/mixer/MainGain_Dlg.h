@@ -25,6 +25,8 @@ public:
     ~MainGain_Dlg() override;
 
     Q_INVOKABLE void InitGainData();
+    // Whether the slider and the mute button show what the image holds.
+    bool ShowsImage() const;
     Q_INVOKABLE void UpdateLanguage();
     void SaveGainData(int value);
 
@@ -38,5 +40,13 @@ private slots:
     void on_QButton_GainMute_clicked();
 
 private:
+    struct ShownGain
+    {
+        int value;
+        bool on;
+    };
+    // The volume of the current source and the switch, as the strip shows them.
+    static ShownGain ImageGain();
+
     Ui::MainGain_Dlg *ui;
 };

@@ -1,0 +1,164 @@
+#include "device/DeviceStatus.h"
+
+#include "device/SteadyDeviceClock.h"
+#include "model/ImageMutex.h"
+#include "model/ParamImage.h"
+#include "model/Records.h"
+#include "model/RequestFlags.h"
+
+#include <cstddef>
+#include <mutex>
+
+namespace {
+quint8 *bytesOf(SYSData &sys) { return reinterpret_cast<quint8 *>(&sys); }
+}   // namespace
+
+static_assert(offsetof(SYSData, nMainSource) == 0 && LAMP_MAIN_SOURCE == 0, "the source sits at 0 in both");
+static_assert(offsetof(SYSData, nMainVol) == 2 && LAMP_MAIN_VOL_FIRST == 2, "the volumes sit at 2 in both");
+static_assert(offsetof(SYSData, bMainOn) == 14 && LAMP_MAIN_ON == 14, "the switch sits at 14 in both");
+
+const std::array<int, DeviceStatus::kStatusBytes> DeviceStatus::kByteOffsets = {
+    kSourceByte, kFirstVolumeByte, kFirstVolumeByte + 1, kFirstVolumeByte + 2,
+    kFirstVolumeByte + 3, kFirstVolumeByte + 4, kFirstVolumeByte + 5, kMainOnByte};
+
+DeviceStatus::DeviceStatus(DeviceClock *clock)
+    : m_pClock(clock ? clock : SteadyDeviceClock::instance())
+{
+}
+
+void DeviceStatus::setClock(DeviceClock *clock)
+{
+    m_pClock = clock ? clock : SteadyDeviceClock::instance();
+}
+
+qint64 DeviceStatus::nowUs() const
+{
+    return m_pClock->nowUs();
+}
+
+void DeviceStatus::Restart()
+{
+    m_bOutstanding = false;
+    m_nQueuedUs = -1;
+    m_bReplyWaiting = false;
+    m_bRemembered = false;
+}
+
+bool DeviceStatus::TakeTurn()
+{
+    if (m_bOutstanding) {
+        // The request, or the reply, waits in the GUI thread's queue however
+        // long that thread is busy. A queued read is answered, or its link
+        // ends, within the reply limit; should neither happen, the reports
+        // must not stop for good.
+        const bool unanswered = !m_bReplyWaiting && m_nQueuedUs >= 0
+                                && nowUs() - m_nQueuedUs >= qint64(kReplyLimitMs) * 1000;
+        if (!unanswered)
+            return false;
+    }
+    m_bOutstanding = true;
+    m_nQueuedUs = -1;
+    m_bReplyWaiting = false;
+    // Every write the scan has found so far is requested ahead of this read
+    // and reaches the device first; whatever changes from here on may not.
+    m_LiveAtRead = liveBytes();
+    m_SentAtRead = sentBytes();
+    m_bRemembered = true;
+    return true;
+}
+
+void DeviceStatus::ReplyStored()
+{
+    if (m_bOutstanding)
+        m_bReplyWaiting = true;
+}
+
+void DeviceStatus::ReadQueued()
+{
+    m_nQueuedUs = nowUs();
+}
+
+DeviceStatus::StatusBytes DeviceStatus::liveBytes()
+{
+    StatusBytes out{};
+    for (int i = 0; i < kStatusBytes; ++i)
+        out[i] = bytesOf(g_SYSData)[kByteOffsets[i]];
+    return out;
+}
+
+DeviceStatus::StatusBytes DeviceStatus::sentBytes()
+{
+    StatusBytes out{};
+    for (int i = 0; i < kStatusBytes; ++i)
+        out[i] = bytesOf(g_SentSYSData)[kByteOffsets[i]];
+    return out;
+}
+
+bool DeviceStatus::mayOverwrite(int i, const StatusBytes &live, const StatusBytes &sent) const
+{
+    // An edit the scan has not sent yet.
+    if (live[i] != sent[i])
+        return false;
+    // A write queued after the read, or an edit since: the reply predates it.
+    return !m_bRemembered || (live[i] == m_LiveAtRead[i] && sent[i] == m_SentAtRead[i]);
+}
+
+DeviceStatus::Report DeviceStatus::TakeReply()
+{
+    Report report;
+    const bool held = EditHeld();
+    std::lock_guard<std::mutex> lock(g_ImageMutex);
+    const StatusBytes live = liveBytes();
+    const StatusBytes sent = sentBytes();
+    if (held) {
+        report.held = true;
+    } else {
+        adoptSource(report, live, sent);
+        adoptGain(report, live, sent);
+        report.temperature = g_nLampData[LAMP_TEMPERATURE];
+    }
+    Restart();
+    return report;
+}
+
+void DeviceStatus::adoptSource(Report &report, const StatusBytes &live, const StatusBytes &sent) const
+{
+    const quint8 reported = quint8(g_nLampData[LAMP_MAIN_SOURCE]);
+    const int i = 0;
+    if (reported == live[i] || !mayOverwrite(i, live, sent))
+        return;
+    g_SYSData.nMainSource = reported;
+    // The device already runs this source: nothing to send back for it.
+    g_SentSYSData.nMainSource = reported;
+    report.sourceChanged = true;
+}
+
+void DeviceStatus::adoptGain(Report &report, const StatusBytes &live, const StatusBytes &sent) const
+{
+    // Into the image only: the scan then writes them back to the device, as
+    // it does for any value the image holds.
+    for (int i = 1; i < kStatusBytes; ++i) {
+        const int offset = kByteOffsets[i];
+        const quint8 reported = quint8(g_nLampData[offset]);
+        if (reported == live[i] || !mayOverwrite(i, live, sent))
+            continue;
+        bytesOf(g_SYSData)[offset] = reported;
+        report.gainChanged = true;
+    }
+}
+
+void DeviceStatus::SetEditHold(int ms)
+{
+    const qint64 until = nowUs() + qint64(ms) * 1000;
+    if (EditHeld() && m_nHoldUntilUs >= until)
+        return;
+    m_nHoldUntilUs = until;
+    g_bEditHold = true;
+}
+
+bool DeviceStatus::EditHeld()
+{
+    if (g_bEditHold && nowUs() >= m_nHoldUntilUs)
+        g_bEditHold = false;
+    return g_bEditHold;
+}

@@ -1,0 +1,292 @@
+// The device's status reports: one read outstanding at a time, the bytes a
+// reply may overwrite, the edit holds, and the user's edit surviving a GUI
+// thread that stalls while the worker runs. Virtual time throughout.
+#include "DeviceTestSupport.h"
+#include "WorkerRig.h"
+
+#include "device/DeviceStatus.h"
+#include "model/ImageMutex.h"
+#include "model/ParamImage.h"
+#include "model/RequestFlags.h"
+#include "sim/SimLayout.h"
+
+#include <QtTest>
+
+#include <functional>
+#include <mutex>
+
+using namespace DeviceTest;
+
+namespace {
+
+using Lock = std::lock_guard<std::mutex>;
+
+constexpr int kSource = 1;          // the high-level inputs
+constexpr int kVolume = 60;
+constexpr int kOtherSource = 3;
+constexpr int kOtherVolume = 33;
+
+// The image as a link leaves it: the device holds what the image holds.
+void SetLinkedImage()
+{
+    Lock lock(g_ImageMutex);
+    g_SYSData.nMainSource = kSource;
+    for (quint8 &v : g_SYSData.nMainVol)
+        v = kVolume;
+    g_SYSData.bMainOn = 1;
+    g_SentSYSData = g_SYSData;
+}
+
+// A reply that differs from the image in every byte it carries.
+void StoreReply()
+{
+    Lock lock(g_ImageMutex);
+    for (int &entry : g_nLampData)
+        entry = 0;
+    g_nLampData[LAMP_MAIN_SOURCE] = kOtherSource;
+    for (int i = 0; i < 6; ++i)
+        g_nLampData[LAMP_MAIN_VOL_FIRST + i] = kOtherVolume;
+    g_nLampData[LAMP_MAIN_ON] = 0;
+    g_nLampData[LAMP_TEMPERATURE] = 70;
+}
+
+QString SysText(const SYSData &sys)
+{
+    QStringList vols;
+    for (quint8 v : sys.nMainVol)
+        vols << QString::number(v);
+    return QStringLiteral("src %1 vol %2 on %3").arg(sys.nMainSource).arg(vols.join(QLatin1Char(','))).arg(sys.bMainOn);
+}
+
+int StatusReadsBefore(const QStringList &frames, const QString &write)
+{
+    int reads = 0;
+    for (const QString &f : frames) {
+        if (f == write)
+            return reads;
+        if (f == QLatin1String("R(9,3,0,0)"))
+            ++reads;
+    }
+    return -1;
+}
+
+}   // namespace
+
+class TestDeviceStatus : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void oneReadOutstanding();
+    void replyOverwrites_data();
+    void replyOverwrites();
+    void holdsIgnoreReplies();
+    void editSurvivesAStalledWindow_data();
+    void editSurvivesAStalledWindow();
+};
+
+void TestDeviceStatus::init()
+{
+    ResetImage();
+    g_bEditHold = false;
+}
+
+void TestDeviceStatus::oneReadOutstanding()
+{
+    VirtualDeviceClock clock;
+    DeviceStatus status(&clock);
+    const auto locked = [](const std::function<void()> &step) {
+        Lock lock(g_ImageMutex);
+        step();
+    };
+    const auto turn = [&] {
+        Lock lock(g_ImageMutex);
+        return status.TakeTurn();
+    };
+    QVERIFY(turn());
+    // Waiting in the window's queue: however long the window is busy, no
+    // second read is asked for.
+    clock.sleepMs(60000);
+    QVERIFY(!turn());
+    locked([&] { status.ReadQueued(); });
+    clock.sleepMs(DeviceStatus::kReplyLimitMs - 1);
+    QVERIFY(!turn());
+    // A read neither answered nor ended with its link stops the reports
+    // only for the reply limit.
+    clock.sleepMs(1);
+    QVERIFY(turn());
+    QVERIFY(!turn());
+    // An answer that waits for the window blocks the next read for as long.
+    locked([&] {
+        status.ReadQueued();
+        status.ReplyStored();
+    });
+    clock.sleepMs(60000);
+    QVERIFY(!turn());
+    status.TakeReply();
+    QVERIFY(!status.ReadOutstanding());
+    QVERIFY(turn());
+    // A new link forgets the read the last one asked for.
+    locked([&] { status.Restart(); });
+    QVERIFY(turn());
+}
+
+void TestDeviceStatus::replyOverwrites_data()
+{
+    QTest::addColumn<QString>("between");   // what happens between queueing the read and its reply
+    QTest::addColumn<QString>("live");      // g_SYSData afterwards
+    QTest::addColumn<QString>("sent");      // g_SentSYSData afterwards
+    QTest::addColumn<bool>("sourceChanged");
+    QTest::addColumn<bool>("gainChanged");
+
+    const QString adoptedLive = QStringLiteral("src 3 vol 33,33,33,33,33,33 on 0");
+    const QString adoptedSent = QStringLiteral("src 3 vol 60,60,60,60,60,60 on 1");
+    QTest::newRow("nothing: source into both copies, volumes and switch into the image")
+        << QString() << adoptedLive << adoptedSent << true << true;
+    QTest::newRow("volume edited before the read, not sent yet: kept")
+        << QStringLiteral("unsent before") << QStringLiteral("src 3 vol 33,40,33,33,33,33 on 0")
+        << QStringLiteral("src 3 vol 60,60,60,60,60,60 on 1") << true << true;
+    QTest::newRow("volume edited after the read was queued: kept")
+        << QStringLiteral("edit after") << QStringLiteral("src 3 vol 33,40,33,33,33,33 on 0")
+        << QStringLiteral("src 3 vol 60,60,60,60,60,60 on 1") << true << true;
+    QTest::newRow("volume edit sent after the read: kept")
+        << QStringLiteral("sent after") << QStringLiteral("src 3 vol 33,40,33,33,33,33 on 0")
+        << QStringLiteral("src 3 vol 60,40,60,60,60,60 on 1") << true << true;
+    QTest::newRow("master switch written directly after the read: kept")
+        << QStringLiteral("direct mute") << QStringLiteral("src 3 vol 33,33,33,33,33,33 on 0")
+        << QStringLiteral("src 3 vol 60,60,60,60,60,60 on 0") << true << true;
+    QTest::newRow("source chosen after the read: kept, volumes adopted")
+        << QStringLiteral("source after") << QStringLiteral("src 4 vol 33,33,33,33,33,33 on 0")
+        << QStringLiteral("src 1 vol 60,60,60,60,60,60 on 1") << false << true;
+    QTest::newRow("reply equal to the image: nothing changes")
+        << QStringLiteral("equal") << QStringLiteral("src 1 vol 60,60,60,60,60,60 on 1")
+        << QStringLiteral("src 1 vol 60,60,60,60,60,60 on 1") << false << false;
+}
+
+void TestDeviceStatus::replyOverwrites()
+{
+    QFETCH(QString, between);
+    QFETCH(QString, live);
+    QFETCH(QString, sent);
+    QFETCH(bool, sourceChanged);
+    QFETCH(bool, gainChanged);
+    VirtualDeviceClock clock;
+    DeviceStatus status(&clock);
+    SetLinkedImage();
+    StoreReply();
+    {
+        Lock lock(g_ImageMutex);
+        if (between == QLatin1String("unsent before"))
+            g_SYSData.nMainVol[1] = 40;
+        if (between == QLatin1String("equal")) {
+            g_nLampData[LAMP_MAIN_SOURCE] = kSource;
+            for (int i = 0; i < 6; ++i)
+                g_nLampData[LAMP_MAIN_VOL_FIRST + i] = kVolume;
+            g_nLampData[LAMP_MAIN_ON] = 1;
+        }
+        QVERIFY(status.TakeTurn());
+        status.ReadQueued();
+        if (between == QLatin1String("edit after"))
+            g_SYSData.nMainVol[1] = 40;
+        if (between == QLatin1String("sent after"))
+            g_SYSData.nMainVol[1] = g_SentSYSData.nMainVol[1] = 40;
+        if (between == QLatin1String("direct mute"))
+            g_SYSData.bMainOn = g_SentSYSData.bMainOn = 0;
+        if (between == QLatin1String("source after"))
+            g_SYSData.nMainSource = 4;
+    }
+    const DeviceStatus::Report report = status.TakeReply();
+    QVERIFY(!report.held);
+    QCOMPARE(report.temperature, 70);
+    QCOMPARE(report.sourceChanged, sourceChanged);
+    QCOMPARE(report.gainChanged, gainChanged);
+    QCOMPARE(SysText(g_SYSData), live);
+    QCOMPARE(SysText(g_SentSYSData), sent);
+}
+
+void TestDeviceStatus::holdsIgnoreReplies()
+{
+    VirtualDeviceClock clock;
+    DeviceStatus status(&clock);
+    SetLinkedImage();
+    StoreReply();
+    status.SetEditHold(3000);
+    // A shorter hold asked for later does not end the longer one early.
+    status.SetEditHold(800);
+    QVERIFY(g_bEditHold);
+    clock.sleepMs(2999);
+    {
+        Lock lock(g_ImageMutex);
+        QVERIFY(status.TakeTurn());
+        status.ReadQueued();
+    }
+    const DeviceStatus::Report held = status.TakeReply();
+    QVERIFY(held.held);
+    QCOMPARE(SysText(g_SYSData), QStringLiteral("src 1 vol 60,60,60,60,60,60 on 1"));
+    // An ignored reply is still taken: the next read may be asked for.
+    QVERIFY(!status.ReadOutstanding());
+    clock.sleepMs(1);
+    QVERIFY(!status.EditHeld());
+    QVERIFY(!g_bEditHold);
+    QVERIFY(status.TakeReply().sourceChanged);
+    // The loading overlay clears the flag at the end of a transfer.
+    status.SetEditHold(1000);
+    g_bEditHold = false;
+    QVERIFY(!status.EditHeld());
+}
+
+void TestDeviceStatus::editSurvivesAStalledWindow_data()
+{
+    QTest::addColumn<int>("stallMs");
+    QTest::newRow("stalled 150 ms") << 150;
+    QTest::newRow("stalled 2 s") << 2000;
+    QTest::newRow("stalled 6 s, past the reply limit") << 6000;
+}
+
+// The worker runs in its own thread on virtual time while this thread,
+// standing in for the window, handles no events; then the user moves the
+// master volume once, as the strip does (a hold of 800 ms, then the byte).
+// The scan runs only on an empty frame queue: status reads queued ahead of
+// the edit keep it from being sent, and once the hold has run out a stale
+// reply would put the old volume back before the edit ever left.
+void TestDeviceStatus::editSurvivesAStalledWindow()
+{
+    QFETCH(int, stallMs);
+    WorkerRig rig(1, true);
+    QVERIFY(rig.connect());
+    QVERIFY(rig.settle());
+    DataCommunication *worker = rig.worker();
+    const int source = g_SYSData.nMainSource;
+    const int before = g_SYSData.nMainVol[source];
+    const int edited = before > 20 ? before - 20 : before + 20;
+    worker->start();
+
+    rig.markFrames();
+    const qint64 stallEnd = rig.clock().nowMs() + stallMs;
+    while (rig.clock().nowMs() < stallEnd)
+        QThread::yieldCurrentThread();
+    // The window runs again: what stood in its queue is handled first, then
+    // the user's input arrives.
+    QCoreApplication::processEvents();
+    worker->Status().SetEditHold(800);
+    {
+        Lock lock(g_ImageMutex);
+        g_SYSData.nMainVol[source] = quint8(edited);
+    }
+
+    const auto deviceVolume = [&rig, source] { return int(quint8(rig.device()->state().sys[2 + source])); };
+    QTRY_COMPARE_WITH_TIMEOUT(deviceVolume(), edited, 20000);
+    // Long after the hold, the status replies carry the new value.
+    const qint64 settledEnd = rig.clock().nowMs() + 3000;
+    QTRY_VERIFY_WITH_TIMEOUT(rig.clock().nowMs() >= settledEnd, 20000);
+    worker->stopThread();
+    QCOMPARE(deviceVolume(), edited);
+    QCOMPARE(int(g_SYSData.nMainVol[source]), edited);
+    // Whatever stood in the window's queue when it stalled, at most one
+    // status read reached the device ahead of the edit; none is lost.
+    const int reads = StatusReadsBefore(rig.describedSinceMark(), QStringLiteral("W(9,2,0,0)"));
+    QVERIFY2(reads >= 0 && reads <= 1, qPrintable(QString::number(reads)));
+}
+
+QTEST_GUILESS_MAIN(TestDeviceStatus)
+#include "test_device_status.moc"
