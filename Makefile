@@ -1,13 +1,15 @@
 # Front door: `make run`, `make test` (with the sanitizer and fuzz runs), `make fuzz` (the fuzzers,
 # longer), `make bench`, `make gallery` (sheets in zh/en/ja),
 # `make screens` (the main dialog's scenes under Xvfb in zh/en/ja; SCENES="word ..." picks some),
-# `make package` (the Debian package, in build/).
+# `make package` (the Debian package, built in build-package/ with Debian's hardening
+# flags and checked with lintian).
 BUILD_DIR   ?= build
 # Seconds each fuzzer runs: in make test (from a fixed seed, so a run can be
 # repeated), and in make fuzz (a new seed each run).
 FUZZ_TEST_SECONDS ?= 30
 FUZZ_SECONDS ?= 600
 BENCH_DIR   ?= build-bench
+PACKAGE_DIR ?= build-package
 JOBS        ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
@@ -50,11 +52,19 @@ gallery: build
 screens: build
 	@SCENES="$(SCENES)" cmake --build $(BUILD_DIR) --target screens
 
-package: build
-	@cd $(BUILD_DIR) && cpack
+# A tree of its own: the program only, with the flags Debian builds its
+# packages with, so the everyday tree keeps its flags and its build.
+package: deps
+	@cmake -S . -B $(PACKAGE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZELK_BUILD_TESTS=OFF \
+	    -DZELK_DEBIAN_BUILDFLAGS=ON $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(PACKAGE_DIR) -j $(JOBS)
+	@rm -f $(PACKAGE_DIR)/*.deb
+	@cd $(PACKAGE_DIR) && cpack
+	@tests/resources/linux/check-linux.sh deb $(PACKAGE_DIR)
+	@tests/resources/linux/check-linux.sh lintian $(PACKAGE_DIR) hardened
 
 translations: configure
 	@cmake --build $(BUILD_DIR) --target translations_update
 
 clean:
-	rm -rf $(BUILD_DIR) $(BENCH_DIR) build-fuzz build-tsan
+	rm -rf $(BUILD_DIR) $(BENCH_DIR) $(PACKAGE_DIR) build-fuzz build-tsan

@@ -11,6 +11,7 @@
 #include "widgets/WidgetKit.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFont>
 #include <QFontDatabase>
 #include <QStyleFactory>
@@ -20,6 +21,9 @@
 
 namespace {
 constexpr int kFirstConnectDelayMs = 1000;
+// The desktop entry (example.zelk_audio.zelk_dsp.desktop) and the icon's name.
+const char kDesktopEntryId[] = "example.zelk_audio.zelk_dsp";
+const char kIconRoot[] = ":/Icons/hicolor/";
 
 struct TaggedLanguage
 {
@@ -100,6 +104,25 @@ QString LanguageTag(int code)
     return QString();
 }
 
+QIcon ProgramIcon()
+{
+    QIcon icon;
+    const QDir root(QString::fromLatin1(kIconRoot));
+    const QString file = QStringLiteral("/apps/%1.png").arg(QLatin1String(kDesktopEntryId));
+    for (const QString &size : root.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        icon.addFile(root.filePath(size + file));
+    return icon;
+}
+
+void SetProgramIdentity()
+{
+    QApplication::setOrganizationName(g_strCompany);
+    QApplication::setOrganizationDomain(g_strCompanyWeb);
+    QApplication::setApplicationName(g_strProduct);
+    QGuiApplication::setDesktopFileName(QLatin1String(kDesktopEntryId));
+    QApplication::setWindowIcon(ProgramIcon());
+}
+
 void ApplyProgramLook()
 {
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
@@ -126,9 +149,7 @@ bool PrepareApplication()
         return false;
     }
 
-    QApplication::setOrganizationName(g_strCompany);
-    QApplication::setOrganizationDomain(g_strCompanyWeb);
-    QApplication::setApplicationName(g_strProduct);
+    SetProgramIdentity();
     ApplyProgramLook();
     ApplyLanguage(ChooseStartupLanguage(ReadStoredLanguage(), QLocale()));
 

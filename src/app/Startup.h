@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QIcon>
 #include <QLocale>
 #include <QString>
 #include <QStringList>
@@ -29,6 +30,14 @@ void InstallFontSubstitutes();
 int LanguageFromTag(const QString &tag);
 QString LanguageTag(int code);
 
+// The names the program goes by: the organisation and application names, so
+// the window class is "Zelk DSP", which the desktop entry's StartupWMClass
+// names; the desktop entry's name, which is the window's application id on
+// Wayland; and the program icon on every window.
+void SetProgramIdentity();
+// The program icon at each size compiled in (":/Icons/hicolor/").
+QIcon ProgramIcon();
+
 // The program's look: the Fusion style, the font substitutes and the theme.
 void ApplyProgramLook();
 // Puts `code` in force (LANG_CN, LANG_EN or LANG_JP) through the program's
@@ -36,7 +45,7 @@ void ApplyProgramLook();
 void ApplyLanguage(int code);
 
 // The program's start-up steps once the QApplication exists: the time scale
-// from the environment, the GBK check, the application names, the Fusion
+// from the environment, the GBK check, the program's identity, the Fusion
 // style, the fonts, the theme, the language from the settings and the
 // launcher arguments. False, after saying why, when the program cannot run.
 bool PrepareApplication();

@@ -6,11 +6,14 @@
 #include "model/ParamImage.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QtTest>
 
 // Start-up choices: language from the settings or the locale, the launcher
-// arguments, and the theme loader.
+// arguments, the theme loader, and the names and icon by which the desktop
+// finds the program's window.
 class TestStartup : public QObject
 {
     Q_OBJECT
@@ -31,7 +34,27 @@ private slots:
     void themeLoad();
     void unknownThemeChangesNothing();
     void setLanguageSignals();
+    void windowMatchesDesktopEntry();
 };
+
+namespace {
+const char kDesktopEntry[] = ZELK_SOURCE_DIR "/resources/linux/example.zelk_audio.zelk_dsp.desktop";
+
+// The value of a key of the desktop entry, empty when absent.
+QString desktopEntryValue(const QString &key)
+{
+    QFile file(QString::fromLatin1(kDesktopEntry));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return QString();
+    const QByteArray prefix = key.toUtf8() + '=';
+    while (!file.atEnd()) {
+        const QByteArray line = file.readLine().trimmed();
+        if (line.startsWith(prefix))
+            return QString::fromUtf8(line.mid(prefix.size()));
+    }
+    return QString();
+}
+} // namespace
 
 void TestStartup::initTestCase()
 {
@@ -171,6 +194,21 @@ void TestStartup::setLanguageSignals()
     lang->setLanguage(LANG_JP);
     QCOMPARE(spy.count(), 3);
     QVERIFY(QCoreApplication::translate("Tovrin", "空") != QStringLiteral("空"));
+}
+
+void TestStartup::windowMatchesDesktopEntry()
+{
+    SetProgramIdentity();
+    // A dock ties a window to its desktop entry by the X11 window class (Qt
+    // makes it from the application name) or the Wayland application id (the
+    // desktop file name), and shows the window's own icon when it finds none.
+    QCOMPARE(QGuiApplication::desktopFileName() + QStringLiteral(".desktop"),
+             QFileInfo(QString::fromLatin1(kDesktopEntry)).fileName());
+    QCOMPARE(desktopEntryValue(QStringLiteral("StartupWMClass")), QCoreApplication::applicationName());
+    QCOMPARE(desktopEntryValue(QStringLiteral("Icon")), QGuiApplication::desktopFileName());
+    const QList<QSize> sizes = QGuiApplication::windowIcon().availableSizes();
+    for (const QSize size : {QSize(16, 16), QSize(48, 48), QSize(256, 256)})
+        QVERIFY2(sizes.contains(size), qPrintable(QStringLiteral("no %1 px window icon").arg(size.width())));
 }
 
 QTEST_MAIN(TestStartup)

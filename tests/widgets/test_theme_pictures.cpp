@@ -12,7 +12,8 @@
 namespace {
 const QString kThemeRoot = QStringLiteral(":/Theme/Default/");
 // Gallery samples and the installed program icon are drawn from the table but
-// never compiled into the program.
+// are no theme pictures: the samples stay out of the program, the icon has a
+// bundle of its own (":/Icons/").
 const QStringList kUnbundledFolders{QStringLiteral("Gallery/"), QStringLiteral("Icons/")};
 
 bool isUnbundled(const QString &path)
@@ -205,7 +206,7 @@ private slots:
     void init();
     void tableRowsAreBundledAtTheirSize();
     void tableHasNoDuplicates();
-    void samplesAndIconsStayOutOfTheProgram();
+    void samplesAndIconsStayOutOfTheTheme();
     void namesLoadWithoutSuffix();
     void kitNamesExist();
     void everyNamedPictureExists();
@@ -241,7 +242,7 @@ void TestThemePictures::tableHasNoDuplicates()
     }
 }
 
-void TestThemePictures::samplesAndIconsStayOutOfTheProgram()
+void TestThemePictures::samplesAndIconsStayOutOfTheTheme()
 {
     for (const QString &name : bundledPictures())
         QVERIFY2(!isUnbundled(name), qPrintable(name));
