@@ -105,6 +105,17 @@ int SysSourceWrites()
     return n;
 }
 
+// The program's time scale for one test.
+class TimeScale
+{
+public:
+    explicit TimeScale(double scale) : m_saved(g_fTimeScale) { g_fTimeScale = scale; }
+    ~TimeScale() { g_fTimeScale = m_saved; }
+
+private:
+    double m_saved;
+};
+
 template <class T>
 T *TopLevel()
 {
@@ -146,6 +157,8 @@ private slots:
     void lowLevelQuestion_data();
     void lowLevelQuestion();
     void masterVolumeReachesTheDevice();
+    void masterVolumeSurvivesAStalledWindow_data();
+    void masterVolumeSurvivesAStalledWindow();
     void statusReplies_data();
     void statusReplies();
     void deviceStatusIsAdoptedByTheStrips();
@@ -478,6 +491,57 @@ void TestTovrinMixer::masterVolumeReachesTheDevice()
     QTRY_COMPARE_WITH_TIMEOUT(int(DeviceSys().bMainOn), 1, kLinkTimeoutMs);
     QCOMPARE(gain->GainSlider()->value(), 62);
     QVERIFY(gain->GainMuteButton()->isCheckedState());
+}
+
+void TestTovrinMixer::masterVolumeSurvivesAStalledWindow_data()
+{
+    QTest::addColumn<int>("stallMs");   // at the program's time scale
+    QTest::newRow("window busy 2 s") << 2000;
+    QTest::newRow("window busy 4 s") << 4000;
+}
+
+// While the window is busy the worker keeps polling the device's status;
+// the user's next volume step must still reach the device, and no reply
+// that left the device before it may take the slider back.
+void TestTovrinMixer::masterVolumeSurvivesAStalledWindow()
+{
+    QFETCH(int, stallMs);
+    // The 800 ms hold at a twentieth: the stall outlasts it several times over.
+    const TimeScale scale(0.05);
+    MakeDialog(true);
+    MainGain_Dlg *gain = GainStrip();
+    NumSpin *spin = gain->GainSpin();
+    QLineEdit *edit = spin->findChild<QLineEdit *>();
+    QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, edit->rect().center());
+    QTRY_VERIFY(spin->hasFocus());
+    const int before = Sys().nMainVol[Sys().nMainSource];
+    const int after = before > 0 ? before - 1 : before + 1;
+    QTRY_VERIFY_WITH_TIMEOUT(!MainDialogRig::EditHeld(m_pDlg.get()), kLinkTimeoutMs);
+
+    Sim().device(0)->clearHostFrames();
+    QThread::msleep(ScaledMs(stallMs));
+    // What stood in the window's queue runs first, then the user's key.
+    QCoreApplication::processEvents();
+    QTest::keyClick(edit, after < before ? Qt::Key_Down : Qt::Key_Up);
+    const int source = Sys().nMainSource;
+    QTRY_COMPARE_WITH_TIMEOUT(int(DeviceSys().nMainVol[source]), after, kLinkTimeoutMs);
+    // Long after the hold the status replies carry the new value.
+    QTest::qWait(ScaledMs(4 * 800));
+    QTRY_VERIFY_WITH_TIMEOUT(!MainDialogRig::EditHeld(m_pDlg.get()), kLinkTimeoutMs);
+    QCOMPARE(int(DeviceSys().nMainVol[source]), after);
+    QCOMPARE(int(Sys().nMainVol[source]), after);
+    QCOMPARE(gain->GainSlider()->value(), after);
+    // However long the window stalled, at most one status read reached the
+    // device ahead of the edit.
+    int reads = 0;
+    for (const QByteArray &f : Sim().device(0)->hostFrames()) {
+        if (quint8(f.at(kOffBlock)) != BLOCK_SYS)
+            continue;
+        if (quint8(f.at(kOffCmd)) == CMD_WRITE && quint8(f.at(kOffId)) == SYS_SOURCE)
+            break;
+        reads += quint8(f.at(kOffCmd)) == CMD_READ && quint8(f.at(kOffId)) == SYS_LAMP;
+    }
+    QVERIFY2(reads <= 1, qPrintable(QString::number(reads)));
 }
 
 void TestTovrinMixer::statusReplies_data()
