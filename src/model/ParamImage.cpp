@@ -116,24 +116,6 @@ constexpr std::array<int, sizeof(OutputData)> makeDefOutputData()
     return t;
 }
 
-SYSData defaultSystem()
-{
-    SYSData s;
-    std::memset(&s, 0, sizeof s);
-    s.nMainSource = 1;
-    s.nAuxSource = SRC_NONE;
-    std::memset(s.nMainVol, 60, sizeof s.nMainVol);
-    s.reserved8 = 60;
-    s.nNoise = 55;
-    s.nAttenuation = 100;
-    s.bMainOn = 1;
-    std::memcpy(s.nCHType, g_nDefCHTypes, sizeof s.nCHType);
-    s.nMixDelayOpen = 2;
-    s.nMixerSource = SRC_NONE;
-    s.nBootSource = 1;
-    return s;
-}
-
 template <typename Record, std::size_t N>
 void copyInts(Record &record, const std::array<int, N> &table)
 {
@@ -192,6 +174,29 @@ const MixDefault kMixDefaults[] = {
 constexpr std::uint8_t kHlpDefaultType = 1;   // Butterworth
 constexpr std::uint8_t kHlpDefaultOct = 1;    // 12 dB/octave
 
+// A type without a row leaves the record as it is.
+void applyDefaultCrossover(OutputData &out, int type)
+{
+    for (const CrossoverDefault &row : kCrossoverDefaults) {
+        if (!typeIn(type, row.types))
+            continue;
+        out.hlp = HLPData{row.hi, kHlpDefaultType, kHlpDefaultOct, row.lo, kHlpDefaultType, kHlpDefaultOct};
+        return;
+    }
+}
+
+void applyDefaultMixRoute(OutputData &out, int type)
+{
+    for (const MixDefault &row : kMixDefaults) {
+        if (!typeIn(type, row.types))
+            continue;
+        std::memset(out.nMix, 0, kMixInputs);
+        for (int input : row.inputs)
+            out.nMix[input] = row.level;
+        return;
+    }
+}
+
 } // namespace
 
 const std::array<int, sizeof(MusicData)> g_nDefMusicData = makeDefMusicData();
@@ -202,6 +207,36 @@ GroupData *StoredGroup(int g)
     return g >= 1 && g <= kStoredGroups ? &g_UserGroup[g - 1] : nullptr;
 }
 
+SYSData FactorySystemData()
+{
+    SYSData s;
+    std::memset(&s, 0, sizeof s);
+    s.nMainSource = 1;
+    s.nAuxSource = SRC_NONE;
+    std::memset(s.nMainVol, 60, sizeof s.nMainVol);
+    s.reserved8 = 60;
+    s.nNoise = 55;
+    s.nAttenuation = 100;
+    s.bMainOn = 1;
+    std::memcpy(s.nCHType, g_nDefCHTypes, sizeof s.nCHType);
+    s.nMixDelayOpen = 2;
+    s.nMixerSource = SRC_NONE;
+    s.nBootSource = 1;
+    return s;
+}
+
+void FillFactoryGroup(GroupData &group, const SYSData &system)
+{
+    std::memset(&group, 0, sizeof group);
+    copyInts(group.music, g_nDefMusicData);
+    for (int ch = 0; ch < kOutputChannels; ++ch) {
+        OutputData &out = group.output[ch];
+        copyInts(out, g_nDefOutputData);
+        applyDefaultCrossover(out, system.nCHType[ch]);
+        applyDefaultMixRoute(out, system.nCHType[ch]);
+    }
+}
+
 void SetDefaultChannelTypes()
 {
     std::memcpy(g_SYSData.nCHType, g_nDefCHTypes, sizeof g_SYSData.nCHType);
@@ -209,32 +244,14 @@ void SetDefaultChannelTypes()
 
 void SetDefaultCrossover(int ch)
 {
-    if (!IsValidChannel(ch))
-        return;
-    const int type = ChannelSpeakerType(ch);
-    for (const CrossoverDefault &row : kCrossoverDefaults) {
-        if (!typeIn(type, row.types))
-            continue;
-        g_CurGroup.output[ch].hlp = HLPData{row.hi, kHlpDefaultType, kHlpDefaultOct,
-                                            row.lo, kHlpDefaultType, kHlpDefaultOct};
-        return;
-    }
+    if (IsValidChannel(ch))
+        applyDefaultCrossover(g_CurGroup.output[ch], ChannelSpeakerType(ch));
 }
 
 void SetDefaultMixRoute(int ch)
 {
-    if (!IsValidChannel(ch))
-        return;
-    const int type = ChannelSpeakerType(ch);
-    for (const MixDefault &row : kMixDefaults) {
-        if (!typeIn(type, row.types))
-            continue;
-        std::uint8_t *mix = g_CurGroup.output[ch].nMix;
-        std::memset(mix, 0, kMixInputs);
-        for (int input : row.inputs)
-            mix[input] = row.level;
-        return;
-    }
+    if (IsValidChannel(ch))
+        applyDefaultMixRoute(g_CurGroup.output[ch], ChannelSpeakerType(ch));
 }
 
 void SetDefaultMixHiLevel(int ch)
@@ -326,7 +343,6 @@ void InitParamMemory()
 {
     // At program start these are zero already; clearing them keeps a second
     // reset (tests, a future "new" action) identical to the first.
-    std::memset(&g_CurGroup, 0, sizeof g_CurGroup);
     std::memset(g_UserGroup, 0, sizeof g_UserGroup);
     std::memset(&g_SentSYSData, 0, sizeof g_SentSYSData);
     for (GroupData &stored : g_UserGroup) {
@@ -334,7 +350,7 @@ void InitParamMemory()
         stored.szName[sizeof stored.szName - 1] = 0;
     }
     std::memset(g_nLampData, 0, sizeof g_nLampData);
-    g_SYSData = defaultSystem();
+    g_SYSData = FactorySystemData();
 
     std::memset(g_szSendFrame, 0, sizeof g_szSendFrame);
     std::memset(g_szSendFrame, kFrameSyncByte, kFrameSyncCount);
@@ -342,14 +358,10 @@ void InitParamMemory()
     g_szSendFrame[kFrameSyncCount + 2] = kFrameHostConstant;
     g_szSendFrame[kSendFrameSize - 1] = kFrameEndByte;
 
-    copyInts(g_CurGroup.music, g_nDefMusicData);
-    for (OutputData &out : g_CurGroup.output)
-        copyInts(out, g_nDefOutputData);
-    for (int ch = 0; ch < kOutputChannels; ++ch) {
-        SetDefaultCrossover(ch);
-        SetDefaultMixRoute(ch);
-        g_bEQMapShow[ch] = false;
-    }
+    // The speaker types of the system block just set choose each channel's
+    // crossover and mix row.
+    FillFactoryGroup(g_CurGroup, g_SYSData);
+    std::memset(g_bEQMapShow, 0, sizeof g_bEQMapShow);
 
     std::memset(g_bLinkFunc, 0, sizeof g_bLinkFunc);
     g_nLinkGroup[0] = 0;

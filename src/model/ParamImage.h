@@ -91,6 +91,14 @@ inline int ChannelSpeakerType(int ch) { return g_SYSData.nCHType[ch]; }
 GroupData *StoredGroup(int g);
 
 void InitParamMemory();
+// The factory image InitParamMemory puts into the live system block and the
+// current group, built into the caller's own records; no global is read or
+// written, so a simulated device can hold one while the program runs.
+SYSData FactorySystemData();
+// The whole group: the default input and output records, each channel's
+// crossover and mix row chosen by its speaker type in system, the name empty
+// and every other byte zero.
+void FillFactoryGroup(GroupData &group, const SYSData &system);
 void SetDefaultChannelTypes();
 void SetDefaultCrossover(int ch);
 void SetDefaultMixRoute(int ch);

@@ -8,6 +8,10 @@ const char kPathPrefix[] = "simulator:";
 // The firmware version every fresh device reports; lets a child-process test
 // meet a device of another model.
 const char kVersionVariable[] = "ZELK_DSP_SIM_VERSION";
+// "zero": every fresh device's stored slots are zero bytes, to see the
+// program meet damaged slot data.
+const char kSlotsVariable[] = "ZELK_DSP_SIM_SLOTS";
+const char kZeroSlots[] = "zero";
 }
 
 SimRegistry::SimRegistry()
@@ -30,12 +34,22 @@ int SimRegistry::devicesFromEnvironment()
     return qMin(count, kMaxDevices);
 }
 
+SimRegistry::StoredSlots SimRegistry::slotsFromEnvironment()
+{
+    return qgetenv(kSlotsVariable) == kZeroSlots ? StoredSlots::ZeroFilled : StoredSlots::Factory;
+}
+
 QString SimRegistry::pathFor(int index)
 {
     return QString::fromLatin1(kPathPrefix) + QString::number(index);
 }
 
 void SimRegistry::reset(int count)
+{
+    reset(count, slotsFromEnvironment());
+}
+
+void SimRegistry::reset(int count, StoredSlots stored)
 {
     if (count <= 0)
         count = devicesFromEnvironment();
@@ -46,6 +60,11 @@ void SimRegistry::reset(int count)
         fresh.push_back(std::make_shared<SimDevice>(this, &m_clock, i, pathFor(i)));
         if (!version.isEmpty())
             fresh.back()->setVersion(version);
+        if (stored == StoredSlots::ZeroFilled) {
+            SimState state = fresh.back()->state();
+            state.zeroStoredSlots();
+            fresh.back()->setState(state);
+        }
     }
     std::vector<std::shared_ptr<SimDevice>> old;
     {

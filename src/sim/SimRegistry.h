@@ -24,14 +24,21 @@ public:
     static constexpr int kDefaultDevices = 1;
     static constexpr int kMaxDevices = 16;
 
+    // What the six stored slots of a fresh device hold.
+    enum class StoredSlots { Factory, ZeroFilled };
+
     static SimRegistry &instance();
     // ZELK_DSP_SIM_DEVICES, or the default when unset or not a count.
     static int devicesFromEnvironment();
+    // ZeroFilled when ZELK_DSP_SIM_SLOTS is "zero", else Factory.
+    static StoredSlots slotsFromEnvironment();
     static QString pathFor(int index);
 
     // Fresh devices at factory state, real time, no faults. count 0 takes
-    // the environment's count. Ports still open on the old devices fail.
+    // the environment's count; the slots are the environment's as well
+    // unless given. Ports still open on the old devices fail.
     void reset(int count = 0);
+    void reset(int count, StoredSlots stored);
 
     int count() const;
     // Valid until the next reset().

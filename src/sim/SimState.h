@@ -18,6 +18,9 @@ struct SimState
 
     // A device fresh from the factory; index tells devices apart (serial text).
     static SimState factory(int index);
+    // Stored slots of nothing but zero bytes: damaged slot data, which the
+    // program questions when a slot is recalled.
+    void zeroStoredSlots();
 
     // Group g: 0 the current group, 1..6 a stored group; nullptr otherwise.
     QByteArray *group(int g);

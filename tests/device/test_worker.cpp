@@ -690,7 +690,7 @@ void TestWorker::slotDelete_data()
     const QStringList table{QStringLiteral("W(9,0,0,4)"), QStringLiteral("W(9,0,0,0)"), QStringLiteral("W(9,52,0,0)")};
     QTest::newRow("the selected group") << 4 << (table + QStringList{QStringLiteral("W(9,0,0,0)"), QStringLiteral("W(9,52,0,0)")})
                                         << wireName("Custom");
-    QTest::newRow("another group") << 2 << table << wireName("Default");
+    QTest::newRow("another group") << 2 << table << wireName("Current");
 }
 
 void TestWorker::slotDelete()
@@ -701,6 +701,7 @@ void TestWorker::slotDelete()
     WorkerRig rig;
     SimState st = rig.device()->state();
     st.sys[SimLayout::kSysSelectedGroup] = char(selected);
+    putName(st.current, "Current");
     putName(st.userGroups[3], "Four");
     rig.device()->setState(st);
     QVERIFY(rig.connect());

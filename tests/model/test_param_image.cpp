@@ -22,6 +22,8 @@ private slots:
     void storedGroupNames();
     void sendTemplate();
     void defaultTablesMatchTheReset();
+    void factoryImageEqualsTheReset();
+    void factoryImageLeavesTheGlobals();
     void crossoverByType_data();
     void crossoverByType();
     void mixRouteByType_data();
@@ -171,6 +173,43 @@ void TestParamImage::defaultTablesMatchTheReset()
     const auto *m = reinterpret_cast<const quint8 *>(&g_CurGroup.music);
     for (int i = 0; i < 112; ++i)
         QCOMPARE(g_nDefMusicData[size_t(i)], int(m[i]));
+}
+
+void TestParamImage::factoryImageEqualsTheReset()
+{
+    // Built over a group that holds something everywhere, name included.
+    GroupData group;
+    std::memset(&group, 0x5A, sizeof group);
+    FillFactoryGroup(group, g_SYSData);
+    QCOMPARE(std::memcmp(&group, &g_CurGroup, sizeof group), 0);
+    const SYSData system = FactorySystemData();
+    QCOMPARE(std::memcmp(&system, &g_SYSData, sizeof system), 0);
+}
+
+void TestParamImage::factoryImageLeavesTheGlobals()
+{
+    // The live image as an edit left it: the factory image must neither read
+    // its speaker types nor write into it.
+    g_SYSData.nCHType[0] = 22;
+    g_CurGroup.output[0].hlp.nHiFreq = 1234;
+    g_CurGroup.szName[0] = 'X';
+    const GroupData liveGroup = g_CurGroup;
+    const SYSData liveSystem = g_SYSData;
+    const GroupData defaults = g_DefGroup;
+
+    SYSData system = FactorySystemData();
+    QCOMPARE(int(system.nCHType[0]), 1);
+    system.nCHType[0] = 3;    // a woofer where the reset puts a tweeter
+    GroupData group;
+    FillFactoryGroup(group, system);
+    QCOMPARE(int(group.output[0].hlp.nHiFreq), 20);
+    QCOMPARE(int(group.output[0].hlp.nLoFreq), 320);
+    QCOMPARE(int(group.output[1].hlp.nHiFreq), 3400);
+    QCOMPARE(int(group.szName[0]), 0);
+
+    QCOMPARE(std::memcmp(&liveGroup, &g_CurGroup, sizeof liveGroup), 0);
+    QCOMPARE(std::memcmp(&liveSystem, &g_SYSData, sizeof liveSystem), 0);
+    QCOMPARE(std::memcmp(&defaults, &g_DefGroup, sizeof defaults), 0);
 }
 
 void TestParamImage::crossoverByType_data()

@@ -12,7 +12,10 @@
 #include "app/USBTempForm.h"
 #include "device/DataCommunication.h"
 #include "device/UsbFrame.h"
+#include "pages/output/EQForm.h"
+#include "pages/output/HLP_Dlg.h"
 #include "presets/EncryPwd_Dlg.h"
+#include "presets/MCUPreset_Load_Save_Dlg.h"
 #include "presets/PresetFileBtn.h"
 #include "presets/SourcePresetDialog.h"
 #include "sim/SimDevice.h"
@@ -22,11 +25,13 @@
 #include "widgets/MsgPresenter.h"
 #include "widgets/NumSpin.h"
 #include "widgets/WidgetKit.h"
+#include "widgets/myPushButton.h"
 
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -53,7 +58,8 @@ SimRegistry &Sim()
 
 // The pattern records hold values the equaliser page's fields cannot show: the
 // data-error question its reload asks is answered "ignore" (never the factory
-// reset it offers) and kept out of the program boxes the tests count.
+// reset it offers) and kept out of the program boxes the tests count; the
+// questions are kept apart.
 // A test may run an action the first time a box with a given text is up, as
 // the program's modal boxes let the event loop run meanwhile.
 class PresetBoxes : public ScriptedMsgPresenter
@@ -62,8 +68,10 @@ public:
     PresetBoxes() : ScriptedMsgPresenter(1) {}
     int present(const MsgRequest &request) override
     {
-        if (request.kind == MsgRequest::DataErrorQuestion)
+        if (request.kind == MsgRequest::DataErrorQuestion) {
+            questions.append(request.informativeText);
             return DATA_ERROR_IGNORE;
+        }
         if (whileShown && request.text == hookedText)
             std::exchange(whileShown, nullptr)();
         return ScriptedMsgPresenter::present(request);
@@ -71,6 +79,7 @@ public:
 
     QString hookedText;
     std::function<void()> whileShown;
+    QStringList questions;
 };
 
 int OutputWrites(const QList<QByteArray> &frames)
@@ -82,6 +91,22 @@ int OutputWrites(const QList<QByteArray> &frames)
             ++writes;
     }
     return writes;
+}
+
+bool IsStatusRead(const QByteArray &frame)
+{
+    return quint8(frame.at(UsbFrame::kOffCmd)) == CMD_READ && quint8(frame.at(UsbFrame::kOffBlock)) == BLOCK_SYS
+        && quint8(frame.at(UsbFrame::kOffId)) == SYS_LAMP;
+}
+
+// The change scan asks for the status only when the image holds nothing
+// unsent: two status reads after the last other frame mean it is idle.
+bool ScanIdle(const QList<QByteArray> &frames)
+{
+    int trailing = 0;
+    for (int i = frames.size() - 1; i >= 0 && IsStatusRead(frames.at(i)); --i)
+        ++trailing;
+    return trailing >= 2;
 }
 
 void TypePassword(EncryPwd_Dlg *dialog, const QString &password)
@@ -112,12 +137,16 @@ private slots:
     void lockDialogEndsWhenTheReadLockStateDiffers_data();
     void lockDialogEndsWhenTheReadLockStateDiffers();
     void sourcePresetsEndWithAPageReload();
+    void recallOfAFreshSlotShowsTheDefaults();
+    void recallOfAZeroFilledSlotAsksOnceAndKeepsTheData();
 
 private:
     void MakeDialog();
     bool WaitLinked();
     PresetFileBtn *FileButton() const;
     void Trigger(int entry);
+    bool RecallFirstSlot();
+    int ShownHighPass() const;
 
     std::unique_ptr<Tovrin> m_pDlg;
     std::unique_ptr<PresetBoxes> m_pBoxes;
@@ -173,6 +202,29 @@ void TestPresetsMainDialog::Trigger(int entry)
     QAction *action = FileButton()->menu()->actions().at(entry);
     QVERIFY(action->isEnabled());
     action->trigger();
+}
+
+// "Recall device preset", "Preset1", as the user picks them; true once the
+// recall's reload has run and the change scan is idle again.
+bool TestPresetsMainDialog::RecallFirstSlot()
+{
+    QSignalSpy reloads(m_pDlg->Link(), &DeviceLink::dataOver);
+    bool recalled = false;
+    WhenShown<MCUPreset_Load_Save_Dlg>([&recalled, &reloads](MCUPreset_Load_Save_Dlg *dialog) {
+        QTest::mouseClick(dialog->presetButtons().at(0), Qt::LeftButton);
+        recalled = QTest::qWaitFor([&reloads] { return reloads.count() == 1; }, kLinkTimeoutMs);
+        dialog->reject();
+    });
+    Trigger(PresetFileBtn::ENTRY_LOAD_MCU);
+    return recalled && QTest::qWaitFor([this] {
+        return !m_pDlg->LoadOverlay()->isVisible() && ScanIdle(Sim().device(0)->hostFrames());
+    }, kLinkTimeoutMs);
+}
+
+int TestPresetsMainDialog::ShownHighPass() const
+{
+    const EQForm *page = m_pDlg->findChild<EQForm *>();
+    return page->HighPassPanel()->findChild<NumSpin *>(QStringLiteral("QSP_Hi_Freq"))->value();
 }
 
 void TestPresetsMainDialog::fileButtonFollowsTheLink()
@@ -481,6 +533,58 @@ void TestPresetsMainDialog::sourcePresetsEndWithAPageReload()
     QVERIFY(QTest::qWaitFor([] { return g_bConnected.load(); }, kLinkTimeoutMs));
     // The device's own choice came with the read, over the unsent one.
     QCOMPARE(int(g_SYSData.nOptPreset), int(quint8(Sim().device(0)->state().sys[int(offsetof(SYSData, nOptPreset))])));
+}
+
+void TestPresetsMainDialog::recallOfAFreshSlotShowsTheDefaults()
+{
+    // The tweeter of output 1 was tuned away from its factory crossover.
+    const SimState factory = Sim().device(0)->state();
+    SimState tuned = factory;
+    QByteArray record = SimOutput(tuned, 0, 0);
+    const int hiFreq = int(offsetof(OutputData, hlp) + offsetof(HLPData, nHiFreq));
+    record[hiFreq] = char(1000 & 0xFF);
+    record[hiFreq + 1] = char(1000 >> 8);
+    PutSimOutput(tuned, 0, 0, record);
+    Sim().device(0)->setState(tuned);
+    MakeDialog();
+    QVERIFY(WaitLinked());
+    QCOMPARE(ShownHighPass(), 1000);
+
+    QVERIFY(RecallFirstSlot());
+    QCOMPARE(ShownHighPass(), 3400);
+    QCOMPARE(m_pBoxes->questions, QStringList());
+    const SimState device = Sim().device(0)->state();
+    for (int ch = 0; ch < kOutputChannels; ++ch) {
+        QCOMPARE(OutputBytes(g_CurGroup, ch), SimOutput(factory, 1, ch));
+        QCOMPARE(SimOutput(device, 0, ch), SimOutput(factory, 1, ch));
+    }
+    QCOMPARE(m_pDlg->CurEffName(), QStringLiteral("自定义"));
+}
+
+void TestPresetsMainDialog::recallOfAZeroFilledSlotAsksOnceAndKeepsTheData()
+{
+    Sim().reset(1, SimRegistry::StoredSlots::ZeroFilled);
+    Sim().device(0)->setTemperature(kSimTemperature);
+    MakeDialog();
+    QVERIFY(WaitLinked());
+    QCOMPARE(m_pBoxes->questions, QStringList());
+    const int framesBefore = Sim().device(0)->hostFrames().size();
+
+    QVERIFY(RecallFirstSlot());
+    QCOMPARE(m_pBoxes->questions, QStringList{QStringLiteral("EQ增益Pos数据错误：0")});
+    // Ignored: the fields show their nearest bounds, while the image keeps
+    // what the device sent and sends nothing back over it.
+    const QByteArray zeroRecord(int(sizeof(OutputData)), '\0');
+    const SimState device = Sim().device(0)->state();
+    for (int ch = 0; ch < kOutputChannels; ++ch) {
+        QCOMPARE(OutputBytes(g_CurGroup, ch), zeroRecord);
+        QCOMPARE(OutputBytes(g_SentGroup, ch), zeroRecord);
+        QCOMPARE(SimOutput(device, 0, ch), zeroRecord);
+    }
+    for (int slot = 1; slot <= kStoredGroups; ++slot)
+        QCOMPARE(*device.group(slot), QByteArray(SimLayout::kGroupSize, '\0'));
+    QCOMPARE(OutputWrites(Sim().device(0)->hostFrames().mid(framesBefore)), 0);
+    QVERIFY(m_pBoxes->requests().isEmpty());
 }
 
 QTEST_MAIN(TestPresetsMainDialog)

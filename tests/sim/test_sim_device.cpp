@@ -1,3 +1,4 @@
+#include "model/ParamImage.h"
 #include "sim/SimDevice.h"
 #include "sim/SimDeviceMonitor.h"
 #include "sim/SimPort.h"
@@ -6,6 +7,7 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <cstddef>
 #include <cstring>
 #include <thread>
 
@@ -20,6 +22,14 @@ constexpr quint8 kRead = 0xA2;
 constexpr quint8 kWhole = 'w';
 constexpr int kOutputBase = 408;
 constexpr int kRecord = 296;
+constexpr int kGroupBytes = 3960;
+const char kSlotsVariable[] = "ZELK_DSP_SIM_SLOTS";
+
+template <typename Record>
+QByteArray bytesOf(const Record &record)
+{
+    return QByteArray(reinterpret_cast<const char *>(&record), int(sizeof record));
+}
 
 QByteArray hostFrame(quint8 cmd, quint8 group, quint8 block, quint8 id, quint8 item, const QByteArray &payload)
 {
@@ -206,6 +216,9 @@ private slots:
     void statusCarriesDeviceValues();
     void versionKnob_data();
     void versionKnob();
+    void freshDeviceHoldsTheProgramsFactoryImage();
+    void storedSlotsSetting_data();
+    void storedSlotsSetting();
     void factoryResetKeepsFirmwareFacts();
     void refusesDamagedOrUnknownRequests_data();
     void refusesDamagedOrUnknownRequests();
@@ -244,6 +257,7 @@ void TestSimDevice::init()
 
 void TestSimDevice::cleanup()
 {
+    qunsetenv(kSlotsVariable);
     SimRegistry::instance().setRealTime();
 }
 
@@ -409,6 +423,73 @@ void TestSimDevice::versionKnob()
     QCOMPARE(reply.payload.left(payloadStart.size()), payloadStart);
 }
 
+void TestSimDevice::freshDeviceHoldsTheProgramsFactoryImage()
+{
+    // What the program's own reset puts into its image.
+    InitParamMemory();
+    const QByteArray group = bytesOf(g_CurGroup);
+    const QByteArray system = bytesOf(g_SYSData);
+    QCOMPARE(group.size(), kGroupBytes);
+
+    const SimState s = dev()->state();
+    QCOMPARE(s.current, group);
+    for (int slot = 1; slot <= 6; ++slot) {
+        QCOMPARE(*s.group(slot), group);
+        QCOMPARE(s.groupName(slot), QByteArray(15, '\0'));
+    }
+    QCOMPARE(s.groupName(0), QByteArray(15, '\0'));
+    constexpr int kDeviceInfo = int(offsetof(SYSData, deviceInfo));
+    QCOMPARE(s.sys.left(kDeviceInfo), system.left(kDeviceInfo));
+
+    // As the wire carries it: a tweeter of stored slot 1 at its own crossover.
+    SimPort port;
+    QVERIFY(port.open(SimRegistry::pathFor(0)));
+    HostSide host(port);
+    const Reply reply = host.request(readFrame(1, 4, 0, kWhole));
+    const int hiFreq = int(offsetof(OutputData, hlp) + offsetof(HLPData, nHiFreq));
+    QCOMPARE(quint8(reply.payload.at(hiFreq)) | (quint8(reply.payload.at(hiFreq + 1)) << 8), 3400);
+}
+
+void TestSimDevice::storedSlotsSetting_data()
+{
+    QTest::addColumn<bool>("zeroByReset");
+    QTest::addColumn<QByteArray>("environment");
+    QTest::addColumn<bool>("zeroFilled");
+    QTest::newRow("factory slots") << false << QByteArray() << false;
+    QTest::newRow("zero-filled by the reset") << true << QByteArray() << true;
+    QTest::newRow("zero-filled by the environment") << false << QByteArray("zero") << true;
+    QTest::newRow("another word in the environment") << false << QByteArray("zeros") << false;
+}
+
+void TestSimDevice::storedSlotsSetting()
+{
+    QFETCH(bool, zeroByReset);
+    QFETCH(QByteArray, environment);
+    QFETCH(bool, zeroFilled);
+    if (!environment.isEmpty())
+        qputenv(kSlotsVariable, environment);
+    if (zeroByReset)
+        SimRegistry::instance().reset(2, SimRegistry::StoredSlots::ZeroFilled);
+    else
+        SimRegistry::instance().reset(2);
+    const SimState factory = SimState::factory(1);
+    for (int i = 0; i < 2; ++i) {
+        const SimState s = dev(i)->state();
+        QCOMPARE(s.current, factory.current);
+        QCOMPARE(s.sys.left(int(offsetof(SYSData, deviceInfo))), factory.sys.left(int(offsetof(SYSData, deviceInfo))));
+        for (const QByteArray &slot : s.userGroups)
+            QCOMPARE(slot, zeroFilled ? QByteArray(kGroupBytes, '\0') : factory.current);
+    }
+
+    // The device's own factory reset restores its slots as well.
+    dev()->setLatencyMs(0);
+    SimPort port;
+    QVERIFY(port.open(SimRegistry::pathFor(0)));
+    HostSide host(port);
+    QCOMPARE(char(host.request(hostFrame(kWrite, 0, 9, 96, 0, QByteArray(8, '\0'))).code), 'Q');
+    QCOMPARE(dev()->state().userGroups, SimState::factory(0).userGroups);
+}
+
 void TestSimDevice::factoryResetKeepsFirmwareFacts()
 {
     const SimState factory = dev()->state();
@@ -417,10 +498,12 @@ void TestSimDevice::factoryResetKeepsFirmwareFacts()
     QVERIFY(port.open(SimRegistry::pathFor(0)));
     HostSide host(port);
     QCOMPARE(char(host.request(hostFrame(kWrite, 0, 4, 0, 0, pattern(kRecord, 5))).code), 'Q');
+    QCOMPARE(char(host.request(hostFrame(kWrite, 4, 4, 2, 0, pattern(kRecord, 6))).code), 'Q');
     QCOMPARE(char(host.request(hostFrame(kWrite, 0, 9, 52, 0, pattern(8, 5))).code), 'Q');
     QCOMPARE(char(host.request(hostFrame(kWrite, 0, 9, 96, 0, QByteArray(8, '\0'))).code), 'Q');
     const SimState after = dev()->state();
     QCOMPARE(after.current, factory.current);
+    QCOMPARE(after.userGroups, factory.userGroups);
     QCOMPARE(after.sys, factory.sys);
     QCOMPARE(after.version, QByteArray("MPQZ-CV1.05"));
 }

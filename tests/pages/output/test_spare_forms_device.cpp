@@ -16,8 +16,10 @@
 #include <memory>
 
 namespace {
+// The front woofers: at the factory both low-passed, so parking the filter
+// moves the follower's corner as well.
 constexpr int kChannel = 4;
-constexpr int kFollower = 7;
+constexpr int kFollower = 5;
 } // namespace
 
 class TestSpareFormsDevice : public QObject
