@@ -158,6 +158,7 @@ private slots:
     void lowLevelQuestion();
     void masterVolumeReachesTheDevice();
     void masterVolumeSurvivesAStalledWindow_data();
+    void masterSwitchFromElsewhereShows();
     void masterVolumeSurvivesAStalledWindow();
     void statusReplies_data();
     void statusReplies();
@@ -542,6 +543,23 @@ void TestTovrinMixer::masterVolumeSurvivesAStalledWindow()
         reads += quint8(f.at(kOffCmd)) == CMD_READ && quint8(f.at(kOffId)) == SYS_LAMP;
     }
     QVERIFY2(reads <= 1, qPrintable(QString::number(reads)));
+}
+
+// The preset menu mutes for a load and undoes it, other windows write the
+// switch too: whatever changes it in the image, the strip shows it.
+void TestTovrinMixer::masterSwitchFromElsewhereShows()
+{
+    MakeDialog(true);
+    MainGain_Dlg *gain = GainStrip();
+    QVERIFY(gain->GainMuteButton()->isCheckedState());
+    for (const int on : {0, 1}) {
+        {
+            std::lock_guard<std::mutex> lock(g_ImageMutex);
+            g_SYSData.bMainOn = quint8(on);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(int(DeviceSys().bMainOn), on, kLinkTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(gain->GainMuteButton()->isCheckedState(), on == 1, kLinkTimeoutMs);
+    }
 }
 
 void TestTovrinMixer::statusReplies_data()

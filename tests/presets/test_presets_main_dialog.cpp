@@ -12,6 +12,7 @@
 #include "app/USBTempForm.h"
 #include "device/DataCommunication.h"
 #include "device/UsbFrame.h"
+#include "pages/mixer/MainGain_Dlg.h"
 #include "pages/output/EQForm.h"
 #include "pages/output/HLP_Dlg.h"
 #include "presets/EncryPwd_Dlg.h"
@@ -19,6 +20,7 @@
 #include "presets/PresetFileBtn.h"
 #include "presets/SourcePresetDialog.h"
 #include "sim/SimDevice.h"
+#include "sim/SimLayout.h"
 #include "sim/SimRegistry.h"
 #include "widgets/ComBoxBtn.h"
 #include "widgets/LoadDisplayDlg.h"
@@ -139,6 +141,8 @@ private slots:
     void sourcePresetsEndWithAPageReload();
     void recallOfAFreshSlotShowsTheDefaults();
     void recallOfAZeroFilledSlotAsksOnceAndKeepsTheData();
+    void completeLoadInABusyWindowEndsUnmuted();
+    void refusedCompleteFileShowsTheSwitchOn();
 
 private:
     void MakeDialog();
@@ -146,6 +150,8 @@ private:
     PresetFileBtn *FileButton() const;
     void Trigger(int entry);
     bool RecallFirstSlot();
+    int DeviceMainOn() const;
+    bool MuteButtonShowsOn() const;
     int ShownHighPass() const;
 
     std::unique_ptr<Tovrin> m_pDlg;
@@ -585,6 +591,72 @@ void TestPresetsMainDialog::recallOfAZeroFilledSlotAsksOnceAndKeepsTheData()
         QCOMPARE(*device.group(slot), QByteArray(SimLayout::kGroupSize, '\0'));
     QCOMPARE(OutputWrites(Sim().device(0)->hostFrames().mid(framesBefore)), 0);
     QVERIFY(m_pBoxes->requests().isEmpty());
+}
+
+int TestPresetsMainDialog::DeviceMainOn() const
+{
+    return quint8(Sim().device(0)->state().sys[SimLayout::kSysMainOn]);
+}
+
+bool TestPresetsMainDialog::MuteButtonShowsOn() const
+{
+    return m_pDlg->findChild<MainGain_Dlg *>()->GainMuteButton()->isCheckedState();
+}
+
+// The window stalls right after the file was chosen, while the device is
+// muted for the load: the status replies it answers meanwhile say "muted",
+// and none of them may outlast the load and mute the device again.
+void TestPresetsMainDialog::completeLoadInABusyWindowEndsUnmuted()
+{
+    MakeDialog();
+    QVERIFY(WaitLinked());
+    QTRY_VERIFY_WITH_TIMEOUT(!m_pDlg->LoadOverlay()->isVisible(), kLinkTimeoutMs);
+    QCOMPARE(DeviceMainOn(), 1);
+    const QString path = m_pDir->filePath(QStringLiteral("Busy.jsah"));
+    QVERIFY(PresetDocument().SavePresetFile(path, false));
+
+    m_pFiles->answer(path);
+    Sim().device(0)->clearHostFrames();
+    Trigger(PresetFileBtn::ENTRY_OPEN_ALL);
+    QThread::msleep(ScaledMs(3000));
+    // The download ends with the last stored group's records and the unmute.
+    QTRY_VERIFY_WITH_TIMEOUT(OutputWrites(Sim().device(0)->hostFrames()) >= 7 * kOutputChannels, kLinkTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_pDlg->LoadOverlay()->isVisible(), kLinkTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!MainDialogRig::EditHeld(m_pDlg.get()), kLinkTimeoutMs);
+    QTest::qWait(ScaledMs(2 * PresetFileBtn::kCompleteLoadHoldMs));
+    QCOMPARE(DeviceMainOn(), 1);
+    {
+        std::lock_guard<std::mutex> lock(g_ImageMutex);
+        QCOMPARE(int(g_SYSData.bMainOn), 1);
+    }
+    QVERIFY(MuteButtonShowsOn());
+    QVERIFY(m_pBoxes->requests().isEmpty());
+}
+
+// A file refused after the load's mute: the device and the image are on
+// again, and so is the master switch beside the volume.
+void TestPresetsMainDialog::refusedCompleteFileShowsTheSwitchOn()
+{
+    MakeDialog();
+    QVERIFY(WaitLinked());
+    QTRY_VERIFY_WITH_TIMEOUT(!m_pDlg->LoadOverlay()->isVisible(), kLinkTimeoutMs);
+    const QString path = m_pDir->filePath(QStringLiteral("Garbage.jsah"));
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("this is no preset file");
+    }
+    const ImageSnapshot before = ImageSnapshot::Take();
+
+    m_pFiles->answer(path);
+    Trigger(PresetFileBtn::ENTRY_OPEN_ALL);
+    QThread::msleep(ScaledMs(3000));
+    QTRY_VERIFY_WITH_TIMEOUT(!m_pBoxes->requests().isEmpty(), kLinkTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!MainDialogRig::EditHeld(m_pDlg.get()), kLinkTimeoutMs);
+    QTest::qWait(ScaledMs(2 * PresetFileBtn::kCompleteLoadHoldMs));
+    QCOMPARE(DeviceMainOn(), 1);
+    QVERIFY(MuteButtonShowsOn());
+    QCOMPARE(ImageSnapshot::Take().FirstDifference(before), QString());
 }
 
 QTEST_MAIN(TestPresetsMainDialog)
