@@ -8,10 +8,12 @@
 #include "pages/delay/DelayArrowWidget.h"
 #include "pages/output/CH_OutRoute.h"
 #include "pages/output/EQForm.h"
+#include "pages/output/HLP_Dlg.h"
 #include "pages/output/LinkBtnMenuItem.h"
 #include "pages/output/LinkButton.h"
 #include "presets/MCUPresetDlg.h"
 #include "presets/MCUPreset_Load_Save_Dlg.h"
+#include "widgets/ComBoxBtn.h"
 #include "widgets/QMsgBox.h"
 #include "widgets/WidgetKit.h"
 
@@ -22,6 +24,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QSignalBlocker>
 #include <QWidgetAction>
 #include <QtTest>
 
@@ -47,6 +50,8 @@ private slots:
     void messageTextKeepsClearOfTheBoxEdge();
     void messageLinesReadWhole_data();
     void messageLinesReadWhole();
+    void crossoverPanelTextsKeepClear_data();
+    void crossoverPanelTextsKeepClear();
     void delayTileUnitsKeepOffTheEdge_data();
     void delayTileUnitsKeepOffTheEdge();
     void presetPanelNameKeepsClearOfItsButtons_data();
@@ -94,6 +99,12 @@ QPair<int, int> TextColumns(const QImage &image, const QRect &area, Test isText)
 QPair<int, int> LightColumns(const QImage &image, const QRect &area)
 {
     return TextColumns(image, area, [](const QColor &c) { return c.red() > 160 && c.green() > 160 && c.blue() > 160; });
+}
+
+// Dark text on the light crossover panels.
+QPair<int, int> DarkColumns(const QImage &image, const QRect &area)
+{
+    return TextColumns(image, area, [](const QColor &c) { return c.red() < 130 && c.green() < 130 && c.blue() < 130; });
 }
 
 // The texts of the program's message boxes, by translation context; a second
@@ -345,6 +356,63 @@ void TestTranslatedLayouts::messageLinesReadWhole()
         const int end = WithoutSpaces(text.left(ends.at(k))).size();
         QVERIFY2(lineEnds.contains(end),
                  qPrintable(QStringLiteral("%1: no line ends at \"%2\"").arg(shown, text.left(ends.at(k)))));
+    }
+}
+
+void TestTranslatedLayouts::crossoverPanelTextsKeepClear_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<bool>("highPass");
+    for (const auto &language : {std::make_pair("zh", LANG_CN), std::make_pair("en", LANG_EN), std::make_pair("ja", LANG_JP)}) {
+        QTest::addRow("%s high-pass", language.first) << int(language.second) << true;
+        QTest::addRow("%s low-pass", language.first) << int(language.second) << false;
+    }
+}
+
+// The crossover panels on the equaliser page: every filter type is drawn at
+// the box's one size and ends clear of the box's arrow, and the captions at
+// the panel's left edge keep a margin to it.
+void TestTranslatedLayouts::crossoverPanelTextsKeepClear()
+{
+    QFETCH(int, language);
+    QFETCH(bool, highPass);
+    constexpr int kArrowStrip = 12;  // the right part of the box picture that holds the arrow
+    constexpr int kMinGap = 3;       // clear columns before the arrow and after the box's left edge
+    constexpr int kMinEdgeMargin = 6;
+    MakeDialog(language);
+    auto *page = m_pDlg->findChild<EQForm *>();
+    QVERIFY(page);
+    HLP_Dlg *panel = highPass ? page->HighPassPanel() : page->LowPassPanel();
+    auto *box = panel->findChild<ComBoxBtn *>(QLatin1String(highPass ? "QComBox_HiType" : "QComBox_LoType"));
+    QVERIFY(box && box->isVisible() && box->isEnabled());
+    const int pixels = box->itemTextFont().pixelSize();
+    const int arrowLeft = box->width() - ScaledLength(kArrowStrip);
+    const int shownIndex = box->currentIndex();
+    for (int i = 0; i < box->count(); ++i) {
+        {
+            const QSignalBlocker blocker(box);
+            box->setCurrentIndex(i);
+        }
+        QCOMPARE(box->itemTextFont().pixelSize(), pixels);
+        const QImage shot = box->grab().toImage();
+        const QPair<int, int> columns = LightColumns(shot, shot.rect());
+        QVERIFY2(columns.second >= 0, "no text drawn");
+        QVERIFY2(columns.first >= ScaledLength(kMinGap) && columns.second < arrowLeft - ScaledLength(kMinGap),
+                 qPrintable(QStringLiteral("\"%1\" spans x %2..%3 of a box whose arrow starts at %4")
+                                .arg(box->itemText(i)).arg(columns.first).arg(columns.second).arg(arrowLeft)));
+    }
+    {
+        const QSignalBlocker blocker(box);
+        box->setCurrentIndex(shownIndex);
+    }
+    const QImage shot = panel->grab().toImage();
+    for (const char *name : {"Qlabel_HiType_Text", "Qlabel_HiOct_Text", "Qlabel_HiFreq_Text"}) {
+        auto *caption = panel->findChild<QLabel *>(QLatin1String(name));
+        QVERIFY(caption && caption->isVisible());
+        const QPair<int, int> columns = DarkColumns(shot, caption->geometry());
+        QVERIFY2(columns.second >= 0, name);
+        QVERIFY2(columns.first >= ScaledLength(kMinEdgeMargin),
+                 qPrintable(QStringLiteral("\"%1\" starts %2 px from the panel's edge").arg(caption->text()).arg(columns.first)));
     }
 }
 
