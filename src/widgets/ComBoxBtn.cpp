@@ -10,6 +10,10 @@ namespace {
 constexpr int kMaxVisibleItems = 20;
 // The text area with an offset leaves room for the frame line at the bottom.
 constexpr int kOffsetHeightInset = 2;
+// Fitted item texts keep this far from the left edge and from the arrow, and
+// are never drawn smaller than this.
+constexpr int kFitMargin = 4;
+constexpr int kMinFitPixels = 8;
 } // namespace
 
 ComBoxBtn::ComBoxBtn(QWidget *parent)
@@ -63,6 +67,29 @@ void ComBoxBtn::setBorderRadius(int radius)
 void ComBoxBtn::setLineEditObjectName(const QString &name)
 {
     m_pLineEdit->setObjectName(name);
+}
+
+void ComBoxBtn::setFitItemTexts(bool fit)
+{
+    m_bFitItems = fit;
+    m_pLineEdit->update();
+}
+
+QFont ComBoxBtn::itemTextFont() const
+{
+    QFont font = m_pLineEdit->font();
+    if (!m_bFitItems || count() == 0)
+        return font;
+    QStringList texts;
+    for (int i = 0; i < count(); ++i)
+        texts << itemText(i);
+    // The text is centred on the field; the arrow takes the strip right of the text offset.
+    const QRect field = m_pLineEdit->geometry();
+    const int centre = field.left() + field.width() / 2;
+    const int margin = ScaledLength(kFitMargin);
+    const int half = qMin(centre - margin, width() - m_nTextOffset - margin - centre);
+    font.setPixelSize(FittingPixelSize(font, texts, 2 * half, ScaledLength(kMinFitPixels)));
+    return font;
 }
 
 void ComBoxBtn::popupTop()

@@ -18,6 +18,11 @@ public:
     void setStrikeColor(bool strike, const QString &colour);
     void setBorderRadius(int radius);
     void setLineEditObjectName(const QString &name);
+    // Every item drawn at one font size: the largest, up to the style's, at
+    // which the widest item stays clear of the arrow and the left edge.
+    void setFitItemTexts(bool fit);
+    // The font the text field draws the current item with.
+    QFont itemTextFont() const;
     PopupLineEdit *popupLineEdit() const { return m_pLineEdit; }
     bool isHoverLook() const { return m_bHover; }
 
@@ -34,6 +39,7 @@ protected:
 
 private:
     bool m_bHover = false;
+    bool m_bFitItems = false;
     int m_nTextOffset = 12;
     QPixmap m_pixNormal;
     QPixmap m_pixHover;

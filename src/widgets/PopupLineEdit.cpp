@@ -1,5 +1,7 @@
 #include "widgets/PopupLineEdit.h"
 
+#include "widgets/ComBoxBtn.h"
+
 #include <QPainter>
 
 namespace {
@@ -29,6 +31,8 @@ void PopupLineEdit::paintEvent(QPaintEvent *)
     QColor colour = palette().color(QPalette::WindowText);
     colour.setAlpha(255);
     painter.setPen(colour);
+    const auto *box = qobject_cast<const ComBoxBtn *>(parentWidget());
+    painter.setFont(box ? box->itemTextFont() : font());
     painter.drawText(QRect(0, 0, width(), height()), Qt::AlignCenter, text());
     if (m_bStrike)
         painter.drawLine(kStrikeLeft, height() / 2, width() - kStrikeRightInset, height() / 2);

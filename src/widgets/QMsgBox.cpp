@@ -4,9 +4,11 @@
 
 #include "model/Model.h"
 #include "widgets/MsgPresenter.h"
+#include "widgets/TextLineBreaker.h"
 #include "widgets/TitleDrag.h"
 #include "widgets/WidgetKit.h"
 
+#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QShortcut>
 #include <QTimer>
@@ -59,11 +61,11 @@ QMsgBox::QMsgBox(QWidget *parent, const QString &text, int icon, int buttons, in
     setWindowFlags(Qt::Dialog | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setupIcon();
     setupButtons();
-    ui->QMSG_content->setText(m_strText);
     if (m_nMs > 0)
         QTimer::singleShot(ScaledMs(m_nMs), this, &QWidget::close);
     setupKeys();
     scaleGeometry();
+    showText();
 }
 
 QMsgBox::~QMsgBox()
@@ -152,6 +154,23 @@ void QMsgBox::scaleGeometry()
     for (QPushButton *button : {ui->QB_cancel, ui->QB_next, ui->QB_skip})
         button->setFixedSize(buttonSize);
     setFixedSize(ScaledSize(size()));
+}
+
+// The label's own word wrap breaks Chinese and Japanese between any two
+// characters ("是否继/续？"); the lines are broken here where a reader would,
+// at the label's scaled width and font.
+void QMsgBox::showText()
+{
+    QLabel *content = ui->QMSG_content;
+    content->ensurePolished();
+    content->setTextFormat(Qt::PlainText);
+    content->setWordWrap(false);
+    const QFontMetrics metrics(content->font());
+    const QRect area = content->contentsRect();
+    const int maxLines = qMax(1, area.height() / qMax(1, metrics.lineSpacing()));
+    const QStringList lines = TextLineBreaker::BreakLines(
+        m_strText, area.width(), maxLines, [&metrics](const QString &line) { return metrics.horizontalAdvance(line); });
+    content->setText(lines.join(QLatin1Char('\n')));
 }
 
 void QMsgBox::on_QB_next_clicked()

@@ -53,6 +53,7 @@ private:
     void setupButtons();
     void setupKeys();
     void scaleGeometry();
+    void showText();
 
     int m_nChoice = 0;
     Ui::QMsgBox *ui;

@@ -3,9 +3,15 @@
 #include "model/Model.h"
 
 #include <QFileInfo>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QHash>
+#include <QLabel>
 #include <QPropertyAnimation>
+#include <QStringList>
 #include <QWidget>
+
+#include <algorithm>
 
 double g_fTimeScale = 1.0;
 
@@ -69,6 +75,40 @@ QPixmap LoadScaledPixmap(const QString &name)
         return QPixmap();
     const QPixmap pixmap = LoadPicture(name);
     return ScaledToSize(pixmap, ScaledSize(pixmap.size()));
+}
+
+int FittingPixelSize(QFont font, const QStringList &texts, int width, int minPixels)
+{
+    const int own = QFontInfo(font).pixelSize();
+    for (int pixels = own; pixels > minPixels; --pixels) {
+        font.setPixelSize(pixels);
+        const QFontMetrics metrics(font);
+        if (std::all_of(texts.begin(), texts.end(),
+                        [&](const QString &text) { return metrics.horizontalAdvance(text) <= width; }))
+            return pixels;
+    }
+    return qMin(own, minPixels);
+}
+
+void FitLabelFonts(const QList<QLabel *> &labels, int margin, int minPixels)
+{
+    if (labels.isEmpty())
+        return;
+    // The size the style gives them, before any earlier fit.
+    for (QLabel *label : labels) {
+        label->setStyleSheet(QString());
+        label->ensurePolished();
+    }
+    const int own = QFontInfo(labels.first()->font()).pixelSize();
+    int shared = own;
+    for (const QLabel *label : labels) {
+        const int room = label->contentsRect().width() - margin;
+        shared = qMin(shared, FittingPixelSize(label->font(), {label->text()}, room, minPixels));
+    }
+    if (shared >= own)
+        return;
+    for (QLabel *label : labels)
+        label->setStyleSheet(QStringLiteral("font-size:%1px;").arg(shared));
 }
 
 QPropertyAnimation *NewOpacityFade(QWidget *window, int ms, qreal from, qreal to)

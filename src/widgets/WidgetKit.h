@@ -1,11 +1,15 @@
 #pragma once
 
+#include <QList>
 #include <QPixmap>
 #include <QRect>
 #include <QSize>
 #include <QString>
 
+class QFont;
+class QLabel;
 class QPropertyAnimation;
+class QStringList;
 class QWidget;
 
 // Multiplier for every timer and fade of the widget kit. 1.0 in the program; tests
@@ -37,6 +41,15 @@ QPixmap LoadPixmapToSize(const QString &name, const QSize &size);
 // A window opacity fade over ms kit milliseconds, owned by the window, not started
 // yet so that the caller can connect to it first.
 QPropertyAnimation *NewOpacityFade(QWidget *window, int ms, qreal from, qreal to);
+
+// The largest pixel size, up to the font's own, at which every text is at most
+// `width` wide; minPixels when none is. Longer translations get a smaller size
+// instead of running into their neighbours.
+int FittingPixelSize(QFont font, const QStringList &texts, int width, int minPixels);
+// One font size for a group of labels (such as the captions of a panel): the
+// largest at which each label's text leaves `margin` free in the label. The
+// labels' own style sheets carry the size.
+void FitLabelFonts(const QList<QLabel *> &labels, int margin, int minPixels);
 
 bool IsFileExist(const QString &path);
 bool IsDirExist(const QString &path);

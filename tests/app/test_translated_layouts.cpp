@@ -8,10 +8,12 @@
 #include "pages/delay/DelayArrowWidget.h"
 #include "pages/output/CH_OutRoute.h"
 #include "pages/output/EQForm.h"
+#include "pages/output/HLP_Dlg.h"
 #include "pages/output/LinkBtnMenuItem.h"
 #include "pages/output/LinkButton.h"
 #include "presets/MCUPresetDlg.h"
 #include "presets/MCUPreset_Load_Save_Dlg.h"
+#include "widgets/ComBoxBtn.h"
 #include "widgets/QMsgBox.h"
 #include "widgets/WidgetKit.h"
 
@@ -20,7 +22,9 @@
 #include <QLayout>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScopeGuard>
+#include <QSignalBlocker>
 #include <QWidgetAction>
 #include <QtTest>
 
@@ -44,6 +48,10 @@ private slots:
     void firmwarePromptTakesOneLine_data();
     void firmwarePromptTakesOneLine();
     void messageTextKeepsClearOfTheBoxEdge();
+    void messageLinesReadWhole_data();
+    void messageLinesReadWhole();
+    void crossoverPanelTextsKeepClear_data();
+    void crossoverPanelTextsKeepClear();
     void delayTileUnitsKeepOffTheEdge_data();
     void delayTileUnitsKeepOffTheEdge();
     void presetPanelNameKeepsClearOfItsButtons_data();
@@ -70,21 +78,101 @@ void UseLanguage(int language)
     SetLanguage::instance()->setLanguage(language);
 }
 
-// The columns of `image` inside `area` that hold a light text pixel.
-QPair<int, int> LightColumns(const QImage &image, const QRect &area)
+// The first and last columns of `image` inside `area` whose pixels pass `isText`.
+template<typename Test>
+QPair<int, int> TextColumns(const QImage &image, const QRect &area, Test isText)
 {
     int first = image.width();
     int last = -1;
     for (int y = area.top(); y <= area.bottom(); ++y) {
         for (int x = area.left(); x <= area.right(); ++x) {
-            const QColor c = image.pixelColor(x, y);
-            if (c.red() > 160 && c.green() > 160 && c.blue() > 160) {
+            if (isText(image.pixelColor(x, y))) {
                 first = qMin(first, x);
                 last = qMax(last, x);
             }
         }
     }
     return {first, last};
+}
+
+// Light text on the dark boxes and tiles.
+QPair<int, int> LightColumns(const QImage &image, const QRect &area)
+{
+    return TextColumns(image, area, [](const QColor &c) { return c.red() > 160 && c.green() > 160 && c.blue() > 160; });
+}
+
+// Dark text on the light crossover panels.
+QPair<int, int> DarkColumns(const QImage &image, const QRect &area)
+{
+    return TextColumns(image, area, [](const QColor &c) { return c.red() < 130 && c.green() < 130 && c.blue() < 130; });
+}
+
+// The texts of the program's message boxes, by translation context; a second
+// part follows a slot number, a %1 takes a file name.
+struct MessageText {
+    const char *context;
+    const char *source;
+    const char *second;
+};
+const MessageText kMessageTexts[] = {
+    {"OptionsMenuBtn", "确定恢复出厂设置？", nullptr},
+    {"OptionsMenuBtn", "未连接设备", nullptr},
+    {"OptionsMenuBtn", "数据已加密!", nullptr},
+    {"Tovrin", "固件更新完成", nullptr},
+    {"Tovrin", "固件更新失败", nullptr},
+    {"Tovrin", "USB连接已断开", nullptr},
+    {"Tovrin", "设备更换，软件即将重新检测", nullptr},
+    {"UpgradeDlg", "未选择固件文件", nullptr},
+    {"UpgradeDlg", "没有固件文件打开", nullptr},
+    {"UpgradeDlg", "固件文件错误", nullptr},
+    {"DelayForm", "是否清除延时联调设置？", nullptr},
+    {"FreeLinkButton", "未发现匹配左右联调的通道类型", nullptr},
+    {"InputSourceDlg", "混音高电平输入11、12将失效，是否继续？", nullptr},
+    {"EQForm", "确认PEQ转GEQ模式？", nullptr},
+    {"EQForm", "确认GEQ转PEQ模式？", nullptr},
+    {"EQForm", "确定重置所有均衡？", nullptr},
+    {"EQForm", "确定直通所有均衡?", nullptr},
+    {"EQForm", "确定恢复所有均衡?", nullptr},
+    {"EQForm", "输出配置自定义或恢复默认", nullptr},
+    {"EncryPwd_Dlg", "密码不能为空", nullptr},
+    {"EncryPwd_Dlg", "请输入六位密码", nullptr},
+    {"EncryPwd_Dlg", "密码错误", nullptr},
+    {"EncryPwd_Dlg", "清空数据将把全部输出通道恢复为默认值，是否继续？", nullptr},
+    {"MCUPreset_Load_Save_Dlg", "是否删除第", "组预置场景？"},
+    {"MCUPreset_Load_Save_Dlg", "未找到设备！", nullptr},
+    {"PresetFileBtn", "保存整机场景错误", nullptr},
+    {"PresetFileBtn", "另存为电脑上场景保存错误", nullptr},
+    {"PresetFileBtn", "保存场景成功", nullptr},
+    {"PresetFileBtn", "保存整机场景成功", nullptr},
+    {"PresetFileBtn", "%1 已存在，是否替换？", nullptr},
+    {"SaveDlg", "名称不能为空！", nullptr},
+    {"SaveDlg", "字符长度错误！", nullptr},
+};
+
+QString MessageIn(const MessageText &message)
+{
+    QString text = QCoreApplication::translate(message.context, message.source);
+    if (message.second)
+        text += QStringLiteral("3") + QCoreApplication::translate(message.context, message.second);
+    return text.replace(QStringLiteral("%1"), QStringLiteral("Golf 1.4.dsp"));
+}
+
+QString WithoutSpaces(QString text)
+{
+    return text.remove(QRegularExpression(QStringLiteral("\\s")));
+}
+
+// Where a sentence or a clause ends: after 。？！，；： and after ".?!,;:" before a space.
+QList<int> PunctuationEnds(const QString &text)
+{
+    QList<int> ends;
+    for (int i = 0; i + 1 < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (QStringLiteral("。？！，；：").contains(c)
+            || (QStringLiteral(".?!,;:").contains(c) && text.at(i + 1).isSpace()))
+            ends << i + 1;
+    }
+    return ends;
 }
 } // namespace
 
@@ -208,6 +296,124 @@ void TestTranslatedLayouts::messageTextKeepsClearOfTheBoxEdge()
     QVERIFY2(columns.second >= 0, "no text drawn");
     QVERIFY2(columns.second < box.width() - ScaledLength(kMinMargin),
              qPrintable(QStringLiteral("text reaches x %1 of %2").arg(columns.second).arg(box.width())));
+}
+
+void TestTranslatedLayouts::messageLinesReadWhole_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<int>("message");
+    for (const auto &language : {std::make_pair("zh", LANG_CN), std::make_pair("en", LANG_EN), std::make_pair("ja", LANG_JP)}) {
+        for (int i = 0; i < int(std::size(kMessageTexts)); ++i)
+            QTest::addRow("%s %s %d", language.first, kMessageTexts[i].context, i) << int(language.second) << i;
+    }
+}
+
+// Each message of the program at the box's own width and font: every line
+// fits, the lines together hold the whole text, no line starts with closing
+// punctuation or is a tail of one or two characters, and where the text ends
+// a sentence or clause before a part that fits a line, a line ends there.
+void TestTranslatedLayouts::messageLinesReadWhole()
+{
+    QFETCH(int, language);
+    QFETCH(int, message);
+    UseLanguage(language);
+    const QString text = MessageIn(kMessageTexts[message]);
+    if (language != LANG_CN)
+        QVERIFY2(text != QString::fromUtf8(kMessageTexts[message].source), "no translation");
+    QMsgBox box(nullptr, text, MSG_WARN, MSG_BTN_OK_CANCEL, 0);
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    auto *content = box.findChild<QLabel *>(QStringLiteral("QMSG_content"));
+    QVERIFY(content);
+    const QFontMetrics metrics = content->fontMetrics();
+    const QRect room = content->contentsRect();
+    const QStringList lines = content->text().split(QLatin1Char('\n'));
+    const QString shown = QStringLiteral("\"%1\" shows as \"%2\"").arg(text, lines.join(QStringLiteral(" | ")));
+    QCOMPARE(WithoutSpaces(lines.join(QString())), WithoutSpaces(text));
+    QVERIFY2(lines.size() * metrics.lineSpacing() <= room.height(), qPrintable(shown));
+    QList<int> lineEnds;
+    int length = 0;
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString &line = lines.at(i);
+        QVERIFY2(metrics.horizontalAdvance(line) <= room.width(),
+                 qPrintable(QStringLiteral("%1: line %2 needs %3 px of %4")
+                                .arg(shown).arg(i).arg(metrics.horizontalAdvance(line)).arg(room.width())));
+        if (lines.size() > 1) {
+            QVERIFY2(WithoutSpaces(line).size() >= 3, qPrintable(shown));
+            QVERIFY2(!QStringLiteral("。，、？！；：）」.,?!;:)").contains(line.at(0)), qPrintable(shown));
+        }
+        length += WithoutSpaces(line).size();
+        lineEnds << length;
+    }
+    if (lines.size() < 2)
+        return;
+    const QList<int> ends = PunctuationEnds(text);
+    for (int k = 0; k < ends.size(); ++k) {
+        const int next = k + 1 < ends.size() ? ends.at(k + 1) : text.size();
+        const QString after = text.mid(ends.at(k), next - ends.at(k)).trimmed();
+        if (metrics.horizontalAdvance(after) > room.width())
+            continue;
+        const int end = WithoutSpaces(text.left(ends.at(k))).size();
+        QVERIFY2(lineEnds.contains(end),
+                 qPrintable(QStringLiteral("%1: no line ends at \"%2\"").arg(shown, text.left(ends.at(k)))));
+    }
+}
+
+void TestTranslatedLayouts::crossoverPanelTextsKeepClear_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<bool>("highPass");
+    for (const auto &language : {std::make_pair("zh", LANG_CN), std::make_pair("en", LANG_EN), std::make_pair("ja", LANG_JP)}) {
+        QTest::addRow("%s high-pass", language.first) << int(language.second) << true;
+        QTest::addRow("%s low-pass", language.first) << int(language.second) << false;
+    }
+}
+
+// The crossover panels on the equaliser page: every filter type is drawn at
+// the box's one size and ends clear of the box's arrow, and the captions at
+// the panel's left edge keep a margin to it.
+void TestTranslatedLayouts::crossoverPanelTextsKeepClear()
+{
+    QFETCH(int, language);
+    QFETCH(bool, highPass);
+    constexpr int kArrowStrip = 12;  // the right part of the box picture that holds the arrow
+    constexpr int kMinGap = 3;       // clear columns before the arrow and after the box's left edge
+    constexpr int kMinEdgeMargin = 6;
+    MakeDialog(language);
+    auto *page = m_pDlg->findChild<EQForm *>();
+    QVERIFY(page);
+    HLP_Dlg *panel = highPass ? page->HighPassPanel() : page->LowPassPanel();
+    auto *box = panel->findChild<ComBoxBtn *>(QLatin1String(highPass ? "QComBox_HiType" : "QComBox_LoType"));
+    QVERIFY(box && box->isVisible() && box->isEnabled());
+    const int pixels = box->itemTextFont().pixelSize();
+    const int arrowLeft = box->width() - ScaledLength(kArrowStrip);
+    const int shownIndex = box->currentIndex();
+    for (int i = 0; i < box->count(); ++i) {
+        {
+            const QSignalBlocker blocker(box);
+            box->setCurrentIndex(i);
+        }
+        QCOMPARE(box->itemTextFont().pixelSize(), pixels);
+        const QImage shot = box->grab().toImage();
+        const QPair<int, int> columns = LightColumns(shot, shot.rect());
+        QVERIFY2(columns.second >= 0, "no text drawn");
+        QVERIFY2(columns.first >= ScaledLength(kMinGap) && columns.second < arrowLeft - ScaledLength(kMinGap),
+                 qPrintable(QStringLiteral("\"%1\" spans x %2..%3 of a box whose arrow starts at %4")
+                                .arg(box->itemText(i)).arg(columns.first).arg(columns.second).arg(arrowLeft)));
+    }
+    {
+        const QSignalBlocker blocker(box);
+        box->setCurrentIndex(shownIndex);
+    }
+    const QImage shot = panel->grab().toImage();
+    for (const char *name : {"Qlabel_HiType_Text", "Qlabel_HiOct_Text", "Qlabel_HiFreq_Text"}) {
+        auto *caption = panel->findChild<QLabel *>(QLatin1String(name));
+        QVERIFY(caption && caption->isVisible());
+        const QPair<int, int> columns = DarkColumns(shot, caption->geometry());
+        QVERIFY2(columns.second >= 0, name);
+        QVERIFY2(columns.first >= ScaledLength(kMinEdgeMargin),
+                 qPrintable(QStringLiteral("\"%1\" starts %2 px from the panel's edge").arg(caption->text()).arg(columns.first)));
+    }
 }
 
 void TestTranslatedLayouts::delayTileUnitsKeepOffTheEdge_data()

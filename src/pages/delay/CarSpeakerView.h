@@ -4,6 +4,8 @@
 
 #include <QList>
 #include <QPixmap>
+#include <QPoint>
+#include <QRect>
 #include <QWidget>
 
 #include <array>
@@ -30,6 +32,9 @@ public:
     // Hides every button, then shows the button of each channel's speaker type,
     // stores the channel in it and names it on its label; then marks the
     // current channel. A later channel with the same type takes the button over.
+    // Two types that share a place (4 and 5, 10 and 11) both in use: with
+    // shared places separated, one of the two buttons moves, with its label,
+    // beside the other; otherwise the later one in the form covers the other.
     void InitSpeakerData();
     // The selected look on the buttons of channel n and off on every other shown
     // button (a hidden one keeps its look until it is shown again); then the link marks.
@@ -49,12 +54,26 @@ protected:
     // Finds the buttons (and the labels named QLabel_CHDelay_n when withLabels)
     // once the form is set up.
     void CollectSpeakerButtons(bool withLabels);
+    void setSeparateSharedPlaces(bool separate) { m_bSeparateShared = separate; }
 
 private:
     void Rebuild(const std::array<int, kOutputChannels> &types);
+    void SeparateSharedPlaces();
+    void SeparateSharedPlace(int first, int second);
+    void MoveBy(int code, const QPoint &buttonOffset, const QPoint &labelOffset);
+    void MoveHome(int code);
+    int CoveredArea(int code) const;
+    QRect RectInView(const QWidget *widget) const;
+    QRect LabelTextRect(int code) const;
 
     QList<MuteButton *> m_lstButtons;
     QList<QLabel *> m_lstLabels;
+    // Where the form puts each button and label, and the types whose button
+    // and label were moved off their places.
+    QList<QPoint> m_lstButtonHomes;
+    QList<QPoint> m_lstLabelHomes;
+    QList<int> m_lstShifted;
     QPixmap m_pixCar;
     int m_nCarTop;
+    bool m_bSeparateShared = false;
 };

@@ -38,6 +38,8 @@ SpeakerForm::SpeakerForm(QWidget *parent)
 {
     m_pUi->setupUi(this);
     CollectSpeakerButtons(true);
+    // Both channels of a shared place can be told apart and chosen.
+    setSeparateSharedPlaces(true);
     for (int code = 1; code <= kSpeakerCodes; ++code) {
         speakerLabel(code)->setStyleSheet(QLatin1String(kLabelSheet));
         connect(speakerButton(code), &MuteButton::mouseClicked, this, &SpeakerForm::DelayBtnClicked);

@@ -5,6 +5,7 @@
 #include "widgets/ComBoxBtn.h"
 #include "widgets/NumSpin.h"
 #include "widgets/PixmapSlider.h"
+#include "widgets/WidgetKit.h"
 
 #include <QPainter>
 #include <QSignalBlocker>
@@ -18,6 +19,9 @@ constexpr int kLowPassRow = 32;
 constexpr int kFilterTypes = 3;
 constexpr int kFirstOrderSlope = 0;
 constexpr int kDialTopMargin = 3;
+// The captions stand at the panel's left edge: their texts keep this much of it free.
+constexpr int kCaptionMargin = 6;
+constexpr int kMinCaptionPixels = 9;
 const char *const kBackground = "#9CA4B0";
 
 HLPData &liveCross(int ch)
@@ -53,8 +57,11 @@ HLP_Dlg::HLP_Dlg(QWidget *parent)
     ui->setupUi(this);
     SetUpDial(ui->QDial_Hi_Freq, ui->QSP_Hi_Freq);
     SetUpDial(ui->QDial_Lo_Freq, ui->QSP_Lo_Freq);
-    for (ComBoxBtn *box : {ui->QComBox_HiType, ui->QComBox_LoType, ui->QComBox_HiOct, ui->QComBox_LoOct})
+    for (ComBoxBtn *box : {ui->QComBox_HiType, ui->QComBox_LoType, ui->QComBox_HiOct, ui->QComBox_LoOct}) {
         box->setBackImages(m_strPath + "CH_Map_Normal", m_strPath + "CH_Map_Focus");
+        box->setFitItemTexts(true);
+    }
+    FitCaptions();
     for (NumSpin *field : {ui->QSP_Hi_Freq, ui->QSP_Lo_Freq}) {
         field->setValueRange(kFreqMinHz, kFreqMaxHz);
         field->setNumType(NUM_XOVER_FREQ, false);
@@ -68,6 +75,13 @@ HLP_Dlg::HLP_Dlg(QWidget *parent)
 HLP_Dlg::~HLP_Dlg()
 {
     delete ui;
+}
+
+// Translations of the captions are longer than their Chinese ("周波数" for "频率").
+void HLP_Dlg::FitCaptions()
+{
+    FitLabelFonts({ui->Qlabel_HiType_Text, ui->Qlabel_HiOct_Text, ui->Qlabel_HiFreq_Text},
+                  ScaledLength(kCaptionMargin), ScaledLength(kMinCaptionPixels));
 }
 
 void HLP_Dlg::SetUpDial(PixmapSlider *dial, NumSpin *focus)
@@ -289,6 +303,7 @@ void HLP_Dlg::UpdateLanguage()
         const QSignalBlocker b1(hi.type), b2(hi.slope), b3(lo.type), b4(lo.slope);
         ui->retranslateUi(this);
     }
+    FitCaptions();
     InitHLPData();
     SetFilterMode(m_bHighPass);
 }

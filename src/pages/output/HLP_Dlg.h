@@ -75,6 +75,7 @@ private:
     void ShowFilter(bool high, const HLPData &hlp);
     void UpdateTypeBox(bool high, int slope, int type);
     void SetUpDial(PixmapSlider *dial, NumSpin *focus);
+    void FitCaptions();
 
     Ui::HLP_Dlg *ui;
     QString m_strPath;

@@ -71,6 +71,8 @@ private slots:
     void speakerPlaces_data();
     void speakerPlaces();
     void centreRowsShareTheirPlace();
+    void sharedPlacesShowBothChannels_data();
+    void sharedPlacesShowBothChannels();
     void defaultTypesShowTheirButtons();
     void sameTypeTwiceKeepsTheLaterChannel();
     void marks_data();
@@ -273,6 +275,88 @@ void TestDelayPage::centreRowsShareTheirPlace()
         const QRect right(second->mapTo(view, QPoint()), second->size());
         QVERIFY(row.row.contains(left) && row.row.contains(right));
         QVERIFY(left.right() < right.left());
+    }
+}
+
+void TestDelayPage::sharedPlacesShowBothChannels_data()
+{
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("second");
+    QTest::addColumn<QList<int>>("neighbours");
+    QTest::addColumn<QPoint>("place");
+    // Types 4 and 5 share a place in the left column, 10 and 11 in the right
+    // one; the default types fill the places below them, the neighbours here
+    // also the place above (and the surround beside), so that the buttons must
+    // find room elsewhere.
+    const QPoint left(63, 190);
+    const QPoint right(352, 190);
+    QTest::newRow("4 and 5") << 4 << 5 << QList<int>{} << left;
+    QTest::newRow("10 and 11") << 10 << 11 << QList<int>{} << right;
+    QTest::newRow("4 and 5, full range above") << 4 << 5 << QList<int>{6} << left;
+    QTest::newRow("10 and 11, full range above") << 10 << 11 << QList<int>{12} << right;
+    QTest::newRow("4 and 5 with both surrounds") << 4 << 5 << QList<int>{27, 28} << left;
+}
+
+// Both channels of a shared place get a button and a label of their own,
+// clear of each other and of every other speaker, and a click on each
+// chooses its own channel.
+void TestDelayPage::sharedPlacesShowBothChannels()
+{
+    QFETCH(int, first);
+    QFETCH(int, second);
+    QFETCH(QList<int>, neighbours);
+    QFETCH(QPoint, place);
+    // CH3 and CH5 take the pair in place of types 2 and 3, the neighbours
+    // the places of the subwoofers of CH11 and CH12.
+    g_SYSData.nCHType[2] = std::uint8_t(first);
+    g_SYSData.nCHType[4] = std::uint8_t(second);
+    for (int i = 0; i < neighbours.size(); ++i)
+        g_SYSData.nCHType[10 + i] = std::uint8_t(neighbours.at(i));
+    MakePage();
+    SpeakerForm *view = m_pPage->SpeakerView();
+    const auto inView = [view](const QWidget *w) { return QRect(w->mapTo(view, QPoint()), w->size()); };
+    const auto textRect = [&inView](const QLabel *label) {
+        QRect drawn(0, 0, label->fontMetrics().horizontalAdvance(label->text()), label->fontMetrics().height());
+        drawn.moveCenter(inView(label).center());
+        return drawn;
+    };
+    QList<int> codes;
+    for (int code = 1; code <= CarSpeakerView::kSpeakerCodes; ++code) {
+        if (view->speakerButton(code)->isVisible())
+            codes << code;
+    }
+    QVERIFY(codes.contains(first) && codes.contains(second));
+    // The pair against each other and against every other speaker shown (the
+    // form's own places are drawn for the program's font, not this test's).
+    for (int mine : {first, second}) {
+        const QRect button = inView(view->speakerButton(mine));
+        const QRect text = textRect(view->speakerLabel(mine));
+        QVERIFY(view->rect().contains(button) && view->rect().contains(text));
+        for (int code : codes) {
+            if (code == mine || (mine == second && code == first))
+                continue;
+            for (const QRect &other : {inView(view->speakerButton(code)), textRect(view->speakerLabel(code))})
+                QVERIFY2(!other.intersects(button) && !other.intersects(text),
+                         qPrintable(QStringLiteral("type %1 covers type %2").arg(mine).arg(code)));
+        }
+    }
+    QCOMPARE(view->speakerLabel(first)->text(), QStringLiteral("CH3"));
+    QCOMPARE(view->speakerLabel(second)->text(), QStringLiteral("CH5"));
+
+    QTest::mouseClick(view->speakerButton(first), Qt::LeftButton);
+    QTRY_COMPARE(g_nCurRoute, 2);
+    QTest::mouseClick(view->speakerButton(second), Qt::LeftButton);
+    QTRY_COMPARE(g_nCurRoute, 4);
+    QCOMPARE(m_pEQ->chosen, (QList<int>{2, 4}));
+    QCOMPARE(SelectedSpeakers(*view), QList<int>{4});
+
+    // Either type alone stands on the place again.
+    for (int alone : {first, second}) {
+        std::fill(std::begin(g_SYSData.nCHType), std::end(g_SYSData.nCHType), std::uint8_t(0));
+        g_SYSData.nCHType[0] = std::uint8_t(alone);
+        m_pPage->InitDelayData();
+        QCOMPARE(view->speakerButton(alone)->pos(), place);
+        QCOMPARE(view->speakerLabel(alone)->pos(), place + QPoint(place.x() < 200 ? -45 : 28, 13));
     }
 }
 

@@ -1,0 +1,294 @@
+#include "widgets/TextLineBreaker.h"
+
+#include <QVector>
+
+#include <limits>
+
+namespace {
+// A break that is not allowed at all (taken only when a single character is
+// wider than the width) and a break inside a Latin word.
+constexpr int kForbidden = 1000000;
+constexpr int kInsideWord = 100000;
+// Break costs, best first.
+constexpr int kSentence = 0;        // after 。？！ or ". "
+constexpr int kClause = 5;          // after ，；： or ", "
+constexpr int kEnumeration = 15;    // after 、 or a closing bracket, before an opening one
+constexpr int kSpace = 20;          // a space in Latin text
+constexpr int kAfterParticle = 30;  // hiragana, then kanji, katakana or Latin: a Japanese phrase ends
+constexpr int kScriptChange = 60;   // Latin beside kanji or katakana
+constexpr int kKanaKanji = 80;      // katakana beside kanji
+constexpr int kChineseHint = 100;   // before a word that opens a Chinese phrase, after one that closes it
+constexpr int kInsideHan = 200;     // between two Chinese characters
+constexpr int kInsideKana = 300;    // inside a katakana word, before okurigana or a particle
+
+// Line costs: every line, a line of one or two characters, a line that joins
+// the end of one sentence or clause to part of the next, and the unused width
+// of each line (centred lines read best when even).
+constexpr double kLine = 10;
+constexpr double kShortLine = 2000;
+constexpr double kStraddle = 150;
+constexpr double kBalance = 50;
+constexpr int kShortLineChars = 3;
+
+bool inRange(QChar c, ushort from, ushort to)
+{
+    return c.unicode() >= from && c.unicode() <= to;
+}
+
+bool isHan(QChar c)
+{
+    return inRange(c, 0x3400, 0x4DBF) || inRange(c, 0x4E00, 0x9FFF) || inRange(c, 0xF900, 0xFAFF)
+        || inRange(c, 0x3005, 0x3007) || c.isSurrogate();
+}
+
+bool isHiragana(QChar c)
+{
+    return inRange(c, 0x3041, 0x3096) || inRange(c, 0x309D, 0x309F);
+}
+
+bool isKatakana(QChar c)
+{
+    return inRange(c, 0x30A1, 0x30FA) || inRange(c, 0x30FC, 0x30FF) || inRange(c, 0x31F0, 0x31FF)
+        || inRange(c, 0xFF66, 0xFF9D);
+}
+
+// Chinese and Japanese characters and their full-width punctuation.
+bool isWide(QChar c)
+{
+    return inRange(c, 0x2E80, 0x9FFF) || inRange(c, 0xF900, 0xFAFF) || inRange(c, 0xFE30, 0xFE4F)
+        || inRange(c, 0xFF00, 0xFFEF) || c.isSurrogate();
+}
+
+bool isOneOf(QChar c, const char16_t *set)
+{
+    for (const char16_t *p = set; *p; ++p) {
+        if (c.unicode() == *p)
+            return true;
+    }
+    return false;
+}
+
+// Closing punctuation: ends what comes before it.
+bool isClosing(QChar c)
+{
+    return isOneOf(c, u"。，、．？！；：）」』】〉》〕］｝〙〗・…‥％,.?!;:)]}\u201D\u2019%");
+}
+
+// Never at the start of a line: closing punctuation, small kana, the long-vowel and repeat marks.
+bool isNoStart(QChar c)
+{
+    return isClosing(c) || isOneOf(c, u"ぁぃぅぇぉっゃゅょゎゕゖァィゥェォッャュョヮヵヶー々ゝゞヽヾ")
+        || inRange(c, 0x31F0, 0x31FF) || inRange(c, 0xFF67, 0xFF70) || c.isLowSurrogate();
+}
+
+// Never at the end of a line: opening brackets.
+bool isNoEnd(QChar c)
+{
+    return isOneOf(c, u"（「『【〈《〔［｛〘〖([{\u201C\u2018") || c.isHighSurrogate();
+}
+
+bool isSentenceEnd(QChar c)
+{
+    return isOneOf(c, u"。？！．.?!…");
+}
+
+bool isClauseEnd(QChar c)
+{
+    return isOneOf(c, u"，；：,;:");
+}
+
+bool isAsciiPunctuation(QChar c)
+{
+    return isOneOf(c, u",.?!;:)]}");
+}
+
+// Part of a Latin word: letters, digits and the signs that join them ("6dB/Oct", "High-level").
+bool isLatinWord(QChar c)
+{
+    return !c.isSpace() && !isWide(c);
+}
+
+// Words after which (the first list) or before which (the second) a Chinese phrase break reads naturally.
+bool endsChinesePhrase(QChar c)
+{
+    return isOneOf(c, u"的了后");
+}
+
+bool opensChinesePhrase(QChar c)
+{
+    return isOneOf(c, u"即将把被并或和与及从使让请");
+}
+
+// A break at the spaces between `before` and the word at `at`.
+int SpacePenalty(QChar before)
+{
+    if (isSentenceEnd(before))
+        return kSentence;
+    if (isClauseEnd(before))
+        return kClause;
+    if (isClosing(before))
+        return kEnumeration;
+    return kSpace;
+}
+
+int VisibleChars(const QString &line)
+{
+    int n = 0;
+    for (QChar c : line) {
+        if (!c.isSpace() && !c.isLowSurrogate())
+            ++n;
+    }
+    return n;
+}
+
+struct Candidate {
+    int end;      // where the line before the break ends
+    int start;    // where the next line starts (after the spaces of a space break)
+    int penalty;
+};
+} // namespace
+
+int TextLineBreaker::BreakPenalty(QChar before, QChar after)
+{
+    if (isNoStart(after) || isNoEnd(before))
+        return kForbidden;
+    if (isWide(before) && isSentenceEnd(before))
+        return kSentence;
+    if (isWide(before) && isClauseEnd(before))
+        return kClause;
+    if (isWide(before) && isClosing(before))
+        return kEnumeration;
+    if (isAsciiPunctuation(before))
+        // "1.4" or "a,b" is one word; before Chinese or Japanese the sign ends a clause.
+        return isWide(after) ? kClause : kInsideWord;
+    if (isNoEnd(after))
+        return isWide(after) ? kEnumeration : kInsideWord;
+    if (isHiragana(after))
+        return kInsideKana;
+    if (isHiragana(before))
+        return kAfterParticle;
+    if (isLatinWord(before) && isLatinWord(after))
+        return kInsideWord;
+    if (isLatinWord(before) != isLatinWord(after))
+        return kScriptChange;
+    if (isKatakana(before) && isKatakana(after))
+        return kInsideKana;
+    if (isKatakana(before) != isKatakana(after))
+        return kKanaKanji;
+    // "将把": the second word belongs to the phrase the first one opened.
+    if (isHan(before) && isHan(after)
+        && (endsChinesePhrase(before) || (opensChinesePhrase(after) && !opensChinesePhrase(before))))
+        return kChineseHint;
+    return kInsideHan;
+}
+
+QStringList TextLineBreaker::BreakLines(const QString &text, int width, int maxLines, const Advance &advance)
+{
+    const QStringList paragraphs = text.split(QLatin1Char('\n'));
+    if (paragraphs.size() == 1)
+        return BreakParagraph(text, width, maxLines, advance);
+    QStringList lines;
+    for (const QString &paragraph : paragraphs)
+        lines += BreakParagraph(paragraph, width, 0, advance);
+    return lines;
+}
+
+QStringList TextLineBreaker::BreakParagraph(const QString &raw, int width, int maxLines, const Advance &advance)
+{
+    const QString text = raw.trimmed();
+    const int n = text.size();
+    if (n == 0)
+        return {QString()};
+
+    QVector<Candidate> cands{{0, 0, kSentence}};
+    for (int i = 1; i < n; ++i) {
+        const QChar before = text.at(i - 1);
+        const QChar after = text.at(i);
+        if (after.isSpace()) {
+            if (before.isSpace())
+                continue;
+            int next = i;
+            while (next < n && text.at(next).isSpace())
+                ++next;
+            cands.append({i, next, SpacePenalty(before)});
+        } else if (!before.isSpace()) {
+            int penalty = BreakPenalty(before, after);
+            // "11、12": a list of numbers reads as one.
+            if (before == QChar(0x3001) && i >= 2 && text.at(i - 2).isDigit() && after.isDigit())
+                penalty = kInsideHan;
+            cands.append({i, i, penalty});
+        }
+    }
+    cands.append({n, n, kSentence});
+    const int m = cands.size();
+    const int last = m - 1;
+    const bool shortText = VisibleChars(text) < kShortLineChars;
+    // A line that holds the end of a sentence or clause should itself begin and end at one.
+    const auto clean = [&](int k) { return k == 0 || k == last || cands.at(k).penalty <= kClause; };
+
+    // The cost of every line that fits, from candidate a to candidate b.
+    constexpr double kNone = std::numeric_limits<double>::infinity();
+    QVector<QVector<double>> lineCost(m, QVector<double>(m, kNone));
+    for (int a = 0; a < last; ++a) {
+        bool strongInside = false;
+        for (int b = a + 1; b < m; ++b) {
+            if (b > a + 1 && cands.at(b - 1).penalty <= kClause)
+                strongInside = true;
+            const QString line = text.mid(cands.at(a).start, cands.at(b).end - cands.at(a).start);
+            const int chars = VisibleChars(line);
+            const int drawn = advance(line);
+            // A single character wider than the width takes a line of its own.
+            if (drawn > width && chars > 1)
+                break;
+            double cost = kLine + (b == last ? 0 : cands.at(b).penalty);
+            if (chars < kShortLineChars && !shortText)
+                cost += kShortLine;
+            if (strongInside && !(clean(a) && clean(b)))
+                cost += kStraddle;
+            if (width > 0) {
+                const double slack = double(qMax(0, width - drawn)) / width;
+                cost += kBalance * slack * slack;
+            }
+            lineCost[a][b] = cost;
+        }
+    }
+
+    // best[k][b]: the cheapest k lines from the start to candidate b.
+    QVector<QVector<double>> best(m, QVector<double>(m, kNone));
+    QVector<QVector<int>> from(m, QVector<int>(m, -1));
+    best[0][0] = 0;
+    for (int k = 1; k < m; ++k) {
+        for (int a = 0; a < last; ++a) {
+            if (best[k - 1][a] == kNone)
+                continue;
+            for (int b = a + 1; b < m; ++b) {
+                if (lineCost[a][b] == kNone)
+                    continue;
+                const double cost = best[k - 1][a] + lineCost[a][b];
+                if (cost < best[k][b]) {
+                    best[k][b] = cost;
+                    from[k][b] = a;
+                }
+            }
+        }
+    }
+    const auto cheapest = [&](int upTo) {
+        int chosen = -1;
+        for (int k = 1; k <= upTo; ++k) {
+            if (best[k][last] < kNone && (chosen < 0 || best[k][last] < best[chosen][last]))
+                chosen = k;
+        }
+        return chosen;
+    };
+    int lines = cheapest(maxLines > 0 ? qMin(maxLines, last) : last);
+    if (lines < 0)
+        lines = cheapest(last);
+
+    QStringList result;
+    for (int b = last, k = lines; k > 0; --k) {
+        const int a = from[k][b];
+        result.prepend(text.mid(cands.at(a).start, cands.at(b).end - cands.at(a).start).trimmed());
+        b = a;
+    }
+    return result;
+}
