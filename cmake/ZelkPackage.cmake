@@ -20,6 +20,8 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Zelk DSP maintainers <dsp@zelk-audio.exampl
 set(CPACK_DEBIAN_PACKAGE_SECTION sound)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://zelk-audio.example/)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Qt's own catalogues: the file choosers and standard buttons in Chinese and Japanese.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qttranslations5-l10n")
 # The style sheet's fonts: Microsoft YaHei and Arial are drawn with these.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-noto-cjk, fonts-liberation2")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA

@@ -1,5 +1,7 @@
 #include "app/CloseSignalWatcher.h"
 
+#include "model/LogCategories.h"
+
 #include <QSocketNotifier>
 #include <QtGlobal>
 
@@ -48,7 +50,7 @@ CloseSignalWatcher::CloseSignalWatcher(QObject *parent)
         return;
     int fds[2] = {-1, -1};
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, fds) != 0) {
-        qWarning("close signals: no socket pair (%s); SIGTERM ends the program at once", strerror(errno));
+        qCWarning(lcApp, "close signals: no socket pair (%s); SIGTERM ends the program at once", strerror(errno));
         return;
     }
     s_nReadFd = fds[0];

@@ -4,11 +4,10 @@
 #include "device/DataCommunication.h"
 #include "device/UpgradeStepBuilder.h"
 #include "model/DeviceGlobals.h"
+#include "model/LogCategories.h"
 #include "model/Model.h"
 #include "platform/DeviceMonitor.h"
 #include "platform/HidPort.h"
-
-#include <QDebug>
 
 #include <algorithm>
 #include <mutex>
@@ -283,7 +282,7 @@ void DeviceLink::OnDeviceRemoved(const QString &path)
         if (g_nHexStep == STEP_CONNECT)
             return;
     }
-    qDebug() << "device out!!!";
+    qCDebug(lcLink) << "device out!!!";
     g_nUsbIndex = 0;
     Disconnect(true);
     g_nUpdateMode = 0;

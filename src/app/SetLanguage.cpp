@@ -3,6 +3,7 @@
 #include "model/ParamImage.h"
 
 #include <QCoreApplication>
+#include <QLibraryInfo>
 #include <QTranslator>
 
 namespace {
@@ -11,6 +12,16 @@ QString catalogueFor(int code)
     switch (code) {
     case LANG_EN: return QStringLiteral(":/Language/QT_English.qm");
     case LANG_JP: return QStringLiteral(":/Language/QT_Japanese.qm");
+    default: return QString();
+    }
+}
+
+// Debian's qttranslations5-l10n puts these under Qt's translations folder.
+QString qtCatalogueFor(int code)
+{
+    switch (code) {
+    case LANG_CN: return QStringLiteral("qtbase_zh_CN");
+    case LANG_JP: return QStringLiteral("qtbase_ja");
     default: return QString();
     }
 }
@@ -25,6 +36,8 @@ SetLanguage *SetLanguage::instance()
 
 SetLanguage::SetLanguage()
     : m_pTranslator(new QTranslator)
+    , m_pQtTranslator(new QTranslator)
+    , m_strQtFolder(QLibraryInfo::location(QLibraryInfo::TranslationsPath))
 {
 }
 
@@ -41,6 +54,23 @@ void SetLanguage::setLanguage(int code)
             return;
         QCoreApplication::installTranslator(m_pTranslator);
     }
+    setQtLanguage(code);
     m_nLanguage = code;
     emit LanguageChaned();
+}
+
+void SetLanguage::setQtLanguage(int code)
+{
+    if (code == m_nQtLanguage)
+        return;
+    m_nQtLanguage = code;
+    QCoreApplication::removeTranslator(m_pQtTranslator);
+    const QString catalogue = qtCatalogueFor(code);
+    if (!catalogue.isEmpty() && m_pQtTranslator->load(catalogue, m_strQtFolder))
+        QCoreApplication::installTranslator(m_pQtTranslator);
+}
+
+void SetLanguage::setQtCatalogueFolder(const QString &folder)
+{
+    m_strQtFolder = folder;
 }

@@ -133,10 +133,12 @@ void ApplyProgramLook()
 void ApplyLanguage(int code)
 {
     g_nLanguage = code;
+    SetLanguage *languages = SetLanguage::instance();
+    // Chinese needs none of the program's catalogues, but Qt's own texts
+    // come in English unless Qt's Chinese catalogue is loaded.
+    languages->setQtLanguage(code);
     if (code != LANG_CN)
-        SetLanguage::instance()->setLanguage(code);
-    else
-        SetLanguage::instance();
+        languages->setLanguage(code);
 }
 
 bool PrepareApplication()

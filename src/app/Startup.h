@@ -41,7 +41,7 @@ QIcon ProgramIcon();
 // The program's look: the Fusion style, the font substitutes and the theme.
 void ApplyProgramLook();
 // Puts `code` in force (LANG_CN, LANG_EN or LANG_JP) through the program's
-// one language switcher.
+// one language switcher, Qt's own texts included.
 void ApplyLanguage(int code);
 
 // The program's start-up steps once the QApplication exists: the time scale

@@ -8,6 +8,7 @@
 #include "device/DataCommunication.h"
 #include "device/UpgradeProcessDlg.h"
 #include "model/DeviceGlobals.h"
+#include "model/LogCategories.h"
 #include "model/Model.h"
 #include "pages/delay/DelayForm.h"
 #include "pages/delay/SensitivityDialog.h"
@@ -33,7 +34,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
@@ -1132,5 +1132,5 @@ void Tovrin::SendCopyDataToMainInterface(int type)
     }
     const QString text = LauncherLink::MessageText(type, g_strLauncherMsg, serial);
     if (LauncherLink::Send(g_strLauncherTitle, text.toUtf8()))
-        qDebug().noquote() << text << "\n窗口句柄:" << g_strLauncherTitle;
+        qCDebug(lcLauncher).noquote() << text << "\n窗口句柄:" << g_strLauncherTitle;
 }

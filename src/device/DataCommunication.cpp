@@ -6,10 +6,10 @@
 #include "model/DeviceGlobals.h"
 #include "model/GbkText.h"
 #include "model/ImageMutex.h"
+#include "model/LogCategories.h"
 #include "model/ParamImage.h"
 #include "model/RequestFlags.h"
 
-#include <QDebug>
 #include <QDeadlineTimer>
 
 #ifdef Q_OS_LINUX
@@ -101,7 +101,7 @@ DataCommunication::~DataCommunication()
     if (!joinThread()) {
         // Only a port call that broke its own time limit keeps the thread
         // here, and the thread still uses this object: it has to be waited for.
-        qWarning() << "protocol worker: waiting for a transfer that overran its limit";
+        qCWarning(lcDevice) << "protocol worker: waiting for a transfer that overran its limit";
         wait();
         (void)m_bRunEnded.load(std::memory_order_acquire);
     }
@@ -160,7 +160,7 @@ void DataCommunication::stopThread()
     requestInterruption();
     wakeOwnTransfer();
     if (QThread::currentThread() != this && !joinThread())
-        qWarning() << "protocol worker: a transfer is still running; the worker ends when it returns";
+        qCWarning(lcDevice) << "protocol worker: a transfer is still running; the worker ends when it returns";
 }
 
 void DataCommunication::wakeOwnTransfer()
@@ -555,7 +555,7 @@ void DataCommunication::CheckVersion()
     const int limit = qMin(int(head.nLen), kVersionTextBytes);
     const int length = int(qstrnlen(payload, uint(limit)));
     const QString version = QString::fromLatin1(payload, length);
-    qDebug().noquote() << "#####" << version;
+    qCDebug(lcDevice).noquote() << "#####" << version;
     if (version.size() >= kVersionCompareChars
         && version.left(kVersionCompareChars) == g_strMCUVersion.left(kVersionCompareChars)) {
         g_strDeviceVersion = version;

@@ -5,10 +5,10 @@
 #include "model/Constants.h"
 #include "model/DeviceGlobals.h"
 #include "model/ImageMutex.h"
+#include "model/LogCategories.h"
 #include "model/ParamImage.h"
 #include "platform/HidPort.h"
 
-#include <QDebug>
 #include <QSettings>
 
 #include <cstring>
@@ -202,7 +202,7 @@ bool HID_UsbTool::CloseUSB()
     if (DataCommunication *worker = DataCommunication::CurrentWorker())
         worker->stopThread();
     if (port() && port()->isOpen()) {
-        qDebug() << "CloseUSB";
+        qCDebug(lcDevice) << "CloseUSB";
         closePort();
     }
     {

@@ -21,8 +21,6 @@
 
 namespace {
 
-const char kFileFilter[] = "files(*.bin);;All files (*.*)";
-
 QString AskForFile(QWidget *parent, const QString &caption, const QString &folder, const QString &filter)
 {
     return QFileDialog::getOpenFileName(parent, caption, folder, filter);
@@ -70,7 +68,9 @@ void UpgradeDlg::on_m_bBrowse_clicked()
     // A remembered folder that has gone: start at home rather than at the root.
     if (!IsDirExist(g_strHexPath))
         g_strHexPath = QDir::homePath();
-    const QString path = fileChooser()(this, tr("请选择固件文件"), g_strHexPath, QString::fromLatin1(kFileFilter));
+    // "*" and not "*.*": on Linux a file name need not have a dot.
+    const QString filter = tr("固件文件 (*.bin)") + QLatin1String(";;") + tr("所有文件 (*)");
+    const QString path = fileChooser()(this, tr("请选择固件文件"), g_strHexPath, filter);
     m_strFileName = path;
     if (path.isEmpty())
         return;

@@ -6,10 +6,66 @@
 #include "model/ParamImage.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
+#include <QLibraryInfo>
+#include <QPushButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTranslator>
 #include <QtTest>
+
+namespace {
+
+// Qt's own texts that every file chooser shows: (context, source).
+struct QtText
+{
+    const char *context;
+    const char *source;
+};
+constexpr QtText kOpen{"QFileDialog", "&Open"};
+constexpr QtText kLookIn{"QFileDialog", "Look in:"};
+constexpr QtText kCancel{"QPlatformTheme", "Cancel"};
+
+QString Translated(const QtText &text)
+{
+    return QCoreApplication::translate(text.context, text.source);
+}
+
+// What Qt's catalogue `name` (empty: none, Qt's English) makes of `text`.
+QString Expected(const QString &name, const QtText &text)
+{
+    if (name.isEmpty())
+        return QString::fromLatin1(text.source);
+    QTranslator catalogue;
+    if (!catalogue.load(name, QLibraryInfo::location(QLibraryInfo::TranslationsPath)))
+        return QString();
+    return catalogue.translate(text.context, text.source);
+}
+
+// A file chooser as the program opens one, read while it is still closed.
+struct ChooserTexts
+{
+    QString lookIn;
+    QString cancel;
+};
+ChooserTexts ReadChooser()
+{
+    QFileDialog chooser;
+    chooser.setOption(QFileDialog::DontUseNativeDialog);
+    ChooserTexts texts;
+    if (auto *label = chooser.findChild<QLabel *>(QStringLiteral("lookInLabel")))
+        texts.lookIn = label->text();
+    if (auto *buttons = chooser.findChild<QDialogButtonBox *>())
+        if (QPushButton *cancel = buttons->button(QDialogButtonBox::Cancel))
+            texts.cancel = cancel->text();
+    return texts;
+}
+
+} // namespace
 
 // Start-up choices: language from the settings or the locale, the launcher
 // arguments, the theme loader, and the names and icon by which the desktop
@@ -35,6 +91,10 @@ private slots:
     void unknownThemeChangesNothing();
     void setLanguageSignals();
     void windowMatchesDesktopEntry();
+    void qtTextsFollowTheLanguage_data();
+    void qtTextsFollowTheLanguage();
+    void startInChineseLoadsQtChinese();
+    void missingQtCatalogueIsHarmless();
 };
 
 namespace {
@@ -209,6 +269,70 @@ void TestStartup::windowMatchesDesktopEntry()
     const QList<QSize> sizes = QGuiApplication::windowIcon().availableSizes();
     for (const QSize size : {QSize(16, 16), QSize(48, 48), QSize(256, 256)})
         QVERIFY2(sizes.contains(size), qPrintable(QStringLiteral("no %1 px window icon").arg(size.width())));
+void TestStartup::qtTextsFollowTheLanguage_data()
+{
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<QString>("catalogue");
+    QTest::newRow("English to Chinese") << int(LANG_EN) << int(LANG_CN) << QStringLiteral("qtbase_zh_CN");
+    QTest::newRow("English to Japanese") << int(LANG_EN) << int(LANG_JP) << QStringLiteral("qtbase_ja");
+    QTest::newRow("Chinese to Japanese") << int(LANG_CN) << int(LANG_JP) << QStringLiteral("qtbase_ja");
+    QTest::newRow("Japanese to Chinese") << int(LANG_JP) << int(LANG_CN) << QStringLiteral("qtbase_zh_CN");
+    QTest::newRow("Japanese back to English") << int(LANG_JP) << int(LANG_EN) << QString();
+    QTest::newRow("Chinese back to English") << int(LANG_CN) << int(LANG_EN) << QString();
+}
+
+// The file choosers and the standard buttons speak the program's language.
+void TestStartup::qtTextsFollowTheLanguage()
+{
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(QString, catalogue);
+    SetLanguage *lang = SetLanguage::instance();
+    lang->setLanguage(from);
+    lang->setLanguage(to);
+    QCOMPARE(lang->language(), to);
+    for (const QtText &text : {kOpen, kLookIn, kCancel}) {
+        const QString expected = Expected(catalogue, text);
+        QVERIFY2(!expected.isEmpty(), qPrintable(QStringLiteral("Qt's catalogue %1 is missing or lacks \"%2\" "
+                                                                "(scripts/install-deps installs qttranslations5-l10n)")
+                                                     .arg(catalogue, QLatin1String(text.source))));
+        QVERIFY(catalogue.isEmpty() || expected != QLatin1String(text.source));
+        QCOMPARE(Translated(text), expected);
+    }
+    const ChooserTexts chooser = ReadChooser();
+    QCOMPARE(chooser.lookIn, Expected(catalogue, kLookIn));
+    QCOMPARE(chooser.cancel, Expected(catalogue, kCancel));
+}
+
+// Start-up in Chinese loads none of the program's catalogues, but Qt's.
+void TestStartup::startInChineseLoadsQtChinese()
+{
+    SetLanguage *lang = SetLanguage::instance();
+    lang->setLanguage(LANG_EN);
+    QCOMPARE(Translated(kOpen), QStringLiteral("&Open"));
+    ApplyLanguage(LANG_CN);
+    QCOMPARE(g_nLanguage, int(LANG_CN));
+    QCOMPARE(Translated(kOpen), Expected(QStringLiteral("qtbase_zh_CN"), kOpen));
+    QCOMPARE(ReadChooser().cancel, Expected(QStringLiteral("qtbase_zh_CN"), kCancel));
+}
+
+// Without Qt's catalogues the program still switches its own texts; Qt's stay English.
+void TestStartup::missingQtCatalogueIsHarmless()
+{
+    QTemporaryDir empty;
+    QVERIFY(empty.isValid());
+    SetLanguage *lang = SetLanguage::instance();
+    lang->setLanguage(LANG_EN);
+    lang->setQtCatalogueFolder(empty.path());
+    QSignalSpy spy(lang, &SetLanguage::LanguageChaned);
+    lang->setLanguage(LANG_JP);
+    lang->setQtCatalogueFolder(QLibraryInfo::location(QLibraryInfo::TranslationsPath));
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(lang->language(), int(LANG_JP));
+    QVERIFY(QCoreApplication::translate("Tovrin", "空") != QStringLiteral("空"));
+    QCOMPARE(Translated(kOpen), QStringLiteral("&Open"));
+    QCOMPARE(ReadChooser().cancel, QStringLiteral("Cancel"));
 }
 
 QTEST_MAIN(TestStartup)

@@ -30,9 +30,14 @@ private slots:
     void mismatchReportsRecheckAndEnds();
     void closeSignalRunsTheCloseSequence_data();
     void closeSignalRunsTheCloseSequence();
+    void diagnosticsStayQuietUnlessTurnedOn_data();
+    void diagnosticsStayQuietUnlessTurnedOn();
 
 private:
-    void Start(const QString &launcherName, const QByteArray &deviceVersion = QByteArray());
+    // `environment` is added to the child's; with `readErrors` its standard
+    // error is kept for the test instead of passed on.
+    void Start(const QString &launcherName, const QByteArray &deviceVersion = QByteArray(),
+               const QProcessEnvironment &environment = QProcessEnvironment(), bool readErrors = false);
     QString StoredClaim() const;
 
     QTemporaryDir m_config;
@@ -53,7 +58,8 @@ void TestTovrinLauncher::cleanup()
     }
 }
 
-void TestTovrinLauncher::Start(const QString &launcherName, const QByteArray &deviceVersion)
+void TestTovrinLauncher::Start(const QString &launcherName, const QByteArray &deviceVersion,
+                               const QProcessEnvironment &environment, bool readErrors)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -62,8 +68,9 @@ void TestTovrinLauncher::Start(const QString &launcherName, const QByteArray &de
     if (!deviceVersion.isEmpty())
         env.insert(QStringLiteral("ZELK_DSP_SIM_VERSION"), QString::fromLatin1(deviceVersion));
     env.insert(QStringLiteral("ZELK_DSP_TIME_SCALE"), QString::fromLatin1(kTimeScale));
+    env.insert(environment);
     m_child.setProcessEnvironment(env);
-    m_child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_child.setProcessChannelMode(readErrors ? QProcess::SeparateChannels : QProcess::ForwardedErrorChannel);
     m_child.start(QStringLiteral(ZELK_DSP_PROGRAM), {launcherName, QStringLiteral("unused"), QStringLiteral("PFX")});
     QVERIFY(m_child.waitForStarted());
 }
@@ -112,6 +119,49 @@ void TestTovrinLauncher::closeSignalRunsTheCloseSequence()
     QCOMPARE(StoredClaim(), QString());
     QTRY_COMPARE(launcher.messages.size(), 1);
     QCOMPARE(launcher.messages.first(), QByteArray("PFX__MR__close"));
+}
+
+void TestTovrinLauncher::diagnosticsStayQuietUnlessTurnedOn_data()
+{
+    QTest::addColumn<QString>("rules");
+    QTest::addColumn<bool>("deviceShown");
+    QTest::addColumn<bool>("launcherShown");
+    QTest::newRow("no rules: quiet") << QString() << false << false;
+    QTest::newRow("every area on") << QStringLiteral("zelk.*.debug=true") << true << true;
+    QTest::newRow("one area on") << QStringLiteral("zelk.launcher.debug=true") << false << true;
+}
+
+// A whole run, from the start through the version check and the report to
+// the close: its debug lines reach the console only when a rule asks.
+void TestTovrinLauncher::diagnosticsStayQuietUnlessTurnedOn()
+{
+    QFETCH(QString, rules);
+    QFETCH(bool, deviceShown);
+    QFETCH(bool, launcherShown);
+    const QString name = QStringLiteral("zelk-test-logging-child-%1").arg(QCoreApplication::applicationPid());
+    LauncherStub launcher(name);
+    QVERIFY(launcher.listening());
+    QProcessEnvironment extra;
+    // Each line says its kind and category. Empty rules replace any the
+    // test itself was started with.
+    extra.insert(QStringLiteral("QT_MESSAGE_PATTERN"), QStringLiteral("%{type} %{category}: %{message}"));
+    extra.insert(QStringLiteral("QT_LOGGING_RULES"), rules);
+    Start(name, kOtherModel, extra, true);
+    QTRY_VERIFY_WITH_TIMEOUT(m_child.state() == QProcess::NotRunning, kEndWithinMs);
+    QCOMPARE(m_child.exitCode(), 0);
+    const QStringList lines = QString::fromUtf8(m_child.readAllStandardError()).split(QLatin1Char('\n'));
+
+    const QString version = QStringLiteral("debug zelk.device: ##### ") + QString::fromLatin1(kOtherModel);
+    QCOMPARE(lines.contains(version), deviceShown);
+    QCOMPARE(lines.contains(QStringLiteral("debug zelk.device: CloseUSB")), deviceShown);
+    const QString report = QStringLiteral("debug zelk.launcher: PFX__MR__new_model_recheck_sn");
+    QCOMPARE(lines.filter(report).size(), launcherShown ? 1 : 0);
+    if (!rules.isEmpty())
+        return;
+    for (const QString &line : lines) {
+        QVERIFY2(!line.startsWith(QLatin1String("debug ")) && !line.startsWith(QLatin1String("info ")),
+                 qPrintable(QStringLiteral("printed without being asked: ") + line));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestTovrinLauncher)

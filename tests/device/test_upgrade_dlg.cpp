@@ -240,7 +240,7 @@ void TestUpgradeDlg::browseRemembersTheFileAtOnce()
     QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("m_bBrowse")), Qt::LeftButton);
     // A remembered folder that has gone: the dialog starts at home.
     QCOMPARE(askedIn, QDir::homePath());
-    QCOMPARE(askedFilter, QStringLiteral("files(*.bin);;All files (*.*)"));
+    QCOMPARE(askedFilter, QStringLiteral("固件文件 (*.bin);;所有文件 (*)"));
     QCOMPARE(dialog.findChild<QLineEdit *>(QStringLiteral("m_EHexFile"))->text(), path);
     AppSettings settings(g_strKeyPCFile);
     QCOMPARE(settings.value(g_strKeyHexName).toString(), path);

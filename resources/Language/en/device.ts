@@ -46,6 +46,14 @@
         <source>固件文件错误</source>
         <translation>Invalid firmware file</translation>
     </message>
+    <message>
+        <source>固件文件 (*.bin)</source>
+        <translation>Firmware files (*.bin)</translation>
+    </message>
+    <message>
+        <source>所有文件 (*)</source>
+        <translation>All files (*)</translation>
+    </message>
 </context>
 <context>
     <name>UpgradeProcessDlg</name>

@@ -46,6 +46,14 @@
         <source>固件文件错误</source>
         <translation>ファームウェアファイルが不正です</translation>
     </message>
+    <message>
+        <source>固件文件 (*.bin)</source>
+        <translation>ファームウェアファイル (*.bin)</translation>
+    </message>
+    <message>
+        <source>所有文件 (*)</source>
+        <translation>すべてのファイル (*)</translation>
+    </message>
 </context>
 <context>
     <name>UpgradeProcessDlg</name>

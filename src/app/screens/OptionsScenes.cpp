@@ -1,6 +1,6 @@
-// The options menu and the windows it opens: About, the firmware dialog, the
-// factory reset question, the progress window of an upgrade and the box that
-// ends it.
+// The options menu and the windows it opens: About, the firmware dialog and
+// its file chooser, the factory reset question, the progress window of an
+// upgrade and the box that ends it.
 
 #include "app/DeviceLink.h"
 #include "app/OptionsMenuBtn.h"
@@ -26,13 +26,18 @@ bool modalIs(const char *className)
 }
 
 // The entry's window runs its own event loop: trigger it once the scene returned.
-void openEntry(SceneContext &scene, int entry, const char *window)
+void triggerEntry(SceneContext &scene, int entry)
 {
     OptionsMenuBtn *menu = scene.find<OptionsMenuBtn>("QB_Option_Menu");
     if (!menu)
         return;
     QAction *action = menu->Menu()->actions().value(entry);
     QTimer::singleShot(0, action, &QAction::trigger);
+}
+
+void openEntry(SceneContext &scene, int entry, const char *window)
+{
+    triggerEntry(scene, entry);
     scene.readyWhen([window] { return modalIs(window); });
 }
 
@@ -50,6 +55,24 @@ void aboutDialog(SceneContext &scene)
 void firmwareDialog(SceneContext &scene)
 {
     openEntry(scene, ENTRY_UPGRADE, "UpgradeDlg");
+}
+
+// The firmware dialog's browse button opens the file chooser inside the
+// dialog's own event loop: it is clicked once the dialog is up.
+void firmwareChooser(SceneContext &scene)
+{
+    triggerEntry(scene, ENTRY_UPGRADE);
+    auto *poll = new QTimer(scene.mainDialog());
+    QObject::connect(poll, &QTimer::timeout, poll, [poll] {
+        if (!modalIs("UpgradeDlg"))
+            return;
+        poll->stop();
+        poll->deleteLater();
+        if (auto *browse = QApplication::activeModalWidget()->findChild<QAbstractButton *>(QStringLiteral("m_bBrowse")))
+            QTimer::singleShot(0, browse, &QAbstractButton::click);
+    });
+    poll->start(10);
+    scene.readyWhen([] { return modalIs("QFileDialog"); });
 }
 
 void factoryResetQuestion(SceneContext &scene)
@@ -81,6 +104,7 @@ void upgradeDone(SceneContext &scene)
 const ScreenSceneRegistration menuScene("options-menu", optionsMenu);
 const ScreenSceneRegistration aboutScene("options-about", aboutDialog);
 const ScreenSceneRegistration firmwareScene("options-firmware", firmwareDialog);
+const ScreenSceneRegistration firmwareChooserScene("options-firmware-chooser", firmwareChooser);
 const ScreenSceneRegistration factoryResetScene("options-factory-reset-question", factoryResetQuestion);
 const ScreenSceneRegistration progressScene("options-upgrade-progress", upgradeProgress);
 const ScreenSceneRegistration doneScene("options-upgrade-done", upgradeDone);

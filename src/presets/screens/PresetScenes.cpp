@@ -1,6 +1,7 @@
-// The preset windows over the connected main dialog: the file menu, the slot
-// dialog in both modes with the name dialog and the delete question, the data
-// lock both ways and the source presets, each opened the way the user opens it.
+// The preset windows over the connected main dialog: the file menu and its
+// file choosers, the slot dialog in both modes with the name dialog and the
+// delete question, the data lock both ways and the source presets, each opened
+// the way the user opens it.
 
 #include "app/screens/ScreenScene.h"
 #include "model/Model.h"
@@ -68,6 +69,24 @@ void unlinkedFileMenu(SceneContext &scene)
         button->setUSBActionsEnabled(true);
     });
     fileMenu(scene);
+}
+
+bool FileChooserOpen()
+{
+    QWidget *modal = QApplication::activeModalWidget();
+    return modal && modal->inherits("QFileDialog");
+}
+
+void openFileChooser(SceneContext &scene)
+{
+    TriggerLater(scene, PresetFileBtn::ENTRY_OPEN_SINGLE);
+    scene.readyWhen(FileChooserOpen);
+}
+
+void saveCompleteChooser(SceneContext &scene)
+{
+    TriggerLater(scene, PresetFileBtn::ENTRY_SAVE_ALL);
+    scene.readyWhen(FileChooserOpen);
 }
 
 void slotRecall(SceneContext &scene)
@@ -178,6 +197,8 @@ void sourcePresets(SceneContext &scene)
 
 const ScreenSceneRegistration fileMenuScene("presets-file-menu", fileMenu);
 const ScreenSceneRegistration unlinkedFileMenuScene("presets-file-menu-unlinked", unlinkedFileMenu);
+const ScreenSceneRegistration openChooserScene("presets-file-open-chooser", openFileChooser);
+const ScreenSceneRegistration saveCompleteChooserScene("presets-file-save-complete-chooser", saveCompleteChooser);
 const ScreenSceneRegistration slotRecallScene("presets-slots-recall", slotRecall);
 const ScreenSceneRegistration slotStoreScene("presets-slots-store", slotStore);
 const ScreenSceneRegistration slotNameScene("presets-slot-name", slotName);

@@ -207,7 +207,7 @@ check_deb() { # folder
     dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $6 }' | sed 's|^\./usr/||' >"$work/packaged"
     compare_list "the package $(basename "$deb")" "$work/packaged"
     depends=$(dpkg-deb -f "$deb" Depends)
-    for lib in libqt5widgets5 libhidapi-hidraw0 libudev1; do
+    for lib in libqt5widgets5 libhidapi-hidraw0 libudev1 qttranslations5-l10n; do
         echo "$depends" | grep -q "$lib" || fail "Depends lacks $lib: $depends"
     done
     dpkg-deb -x "$deb" "$work/root"
