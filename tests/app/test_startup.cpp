@@ -269,6 +269,8 @@ void TestStartup::windowMatchesDesktopEntry()
     const QList<QSize> sizes = QGuiApplication::windowIcon().availableSizes();
     for (const QSize size : {QSize(16, 16), QSize(48, 48), QSize(256, 256)})
         QVERIFY2(sizes.contains(size), qPrintable(QStringLiteral("no %1 px window icon").arg(size.width())));
+}
+
 void TestStartup::qtTextsFollowTheLanguage_data()
 {
     QTest::addColumn<int>("from");
