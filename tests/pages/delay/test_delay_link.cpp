@@ -444,13 +444,15 @@ void TestDelayLink::muteAndPhaseReachTheDevice()
 void TestDelayLink::groupsReachTheDeviceAndClearTogether()
 {
     LinkWithDelays(Twelve({}));
-    JoinGroups(Twelve({0, 4, 4, 0, 6}));
+    // CH12, the last channel, is in a group as well.
+    JoinGroups(Twelve({0, 4, 4, 0, 6, 0, 0, 0, 0, 0, 0, 6}));
     const auto deviceGroup = [](int ch) { return (quint8(DeviceRecord(ch).at(kFlagOffset)) >> 3) & 7; };
     QTRY_COMPARE_WITH_TIMEOUT(deviceGroup(2), 4, kLinkTimeoutMs);
     QTRY_COMPARE_WITH_TIMEOUT(deviceGroup(4), 6, kLinkTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(deviceGroup(11), 6, kLinkTimeoutMs);
     QCOMPARE(deviceGroup(1), 4);
     QTest::mouseClick(m_pPage->findChild<QPushButton *>(QStringLiteral("QBtn_Reset_Link")), Qt::LeftButton);
-    for (int ch : {1, 2, 4})
+    for (int ch : {1, 2, 4, 11})
         QTRY_COMPARE_WITH_TIMEOUT(deviceGroup(ch), 0, kLinkTimeoutMs);
     for (int ch = 0; ch < kOutputChannels; ++ch)
         QCOMPARE(g_nDelayLinkGroup[ch], 0);
