@@ -6,9 +6,11 @@
 #include <QtGlobal>
 
 #ifdef Q_OS_UNIX
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <csignal>
+#include <ctime>
 #include <sys/socket.h>
 #include <unistd.h>
 #endif
@@ -16,19 +18,24 @@
 #ifdef Q_OS_UNIX
 namespace {
 constexpr int kWatchedSignals[] = {SIGTERM, SIGINT};
+constexpr long long kNsPerMs = 1000000;
 
 // Written before the handlers are installed and only read by them.
 int s_nWriteFd = -1;
 int s_nReadFd = -1;
+long long s_nGraceNs = 0;
+// When the first close signal came (monotonic ns), 0 before. Signals may be
+// handled on any thread at once, so the first one is settled by a compare
+// and swap; a lock-free atomic is safe in a handler.
+std::atomic<long long> s_nFirstSignalNs{0};
+static_assert(std::atomic<long long>::is_always_lock_free, "the signal handler needs a lock-free clock stamp");
 
-// Async-signal-safe: one write to a non-blocking socket, errno kept.
-void OnCloseSignal(int signalNumber)
+long long MonotonicNs()
 {
-    const int savedErrno = errno;
-    const unsigned char byte = static_cast<unsigned char>(signalNumber);
-    const ssize_t written = ::write(s_nWriteFd, &byte, 1);
-    (void)written;
-    errno = savedErrno;
+    struct timespec now = {};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    // Never 0, which stands for "no signal yet".
+    return qMax(1LL, static_cast<long long>(now.tv_sec) * 1000 * kNsPerMs + now.tv_nsec);
 }
 
 void SetHandler(int signalNumber, void (*handler)(int), int flags)
@@ -36,13 +43,34 @@ void SetHandler(int signalNumber, void (*handler)(int), int flags)
     struct sigaction action = {};
     action.sa_handler = handler;
     sigemptyset(&action.sa_mask);
+    for (int watched : kWatchedSignals)
+        sigaddset(&action.sa_mask, watched);
     action.sa_flags = flags;
     sigaction(signalNumber, &action, nullptr);
+}
+
+// Async-signal-safe throughout: clock_gettime, write, sigaction and raise.
+void OnCloseSignal(int signalNumber)
+{
+    const int savedErrno = errno;
+    const long long now = MonotonicNs();
+    long long first = 0;
+    if (s_nFirstSignalNs.compare_exchange_strong(first, now)) {
+        const unsigned char byte = static_cast<unsigned char>(signalNumber);
+        const ssize_t written = ::write(s_nWriteFd, &byte, 1);
+        (void)written;
+    } else if (now - first >= s_nGraceNs) {
+        // The signal stays blocked until this handler returns; then the
+        // default action ends the program.
+        SetHandler(signalNumber, SIG_DFL, 0);
+        raise(signalNumber);
+    }
+    errno = savedErrno;
 }
 } // namespace
 #endif
 
-CloseSignalWatcher::CloseSignalWatcher(QObject *parent)
+CloseSignalWatcher::CloseSignalWatcher(int graceMs, QObject *parent)
     : QObject(parent)
 {
 #ifdef Q_OS_UNIX
@@ -55,10 +83,14 @@ CloseSignalWatcher::CloseSignalWatcher(QObject *parent)
     }
     s_nReadFd = fds[0];
     s_nWriteFd = fds[1];
+    s_nGraceNs = qMax(0, graceMs) * kNsPerMs;
+    s_nFirstSignalNs.store(0);
     m_pNotifier = new QSocketNotifier(s_nReadFd, QSocketNotifier::Read, this);
     connect(m_pNotifier, &QSocketNotifier::activated, this, &CloseSignalWatcher::readSignals);
     for (int signalNumber : kWatchedSignals)
-        SetHandler(signalNumber, OnCloseSignal, SA_RESTART | SA_RESETHAND);
+        SetHandler(signalNumber, OnCloseSignal, SA_RESTART);
+#else
+    Q_UNUSED(graceMs)
 #endif
 }
 

@@ -2,6 +2,7 @@
 #include "app/Startup.h"
 #include "app/Tovrin.h"
 #include "model/ParamImage.h"
+#include "widgets/WidgetKit.h"
 
 #include <QApplication>
 
@@ -13,8 +14,9 @@ int main(int argc, char **argv)
         return 1;
     Tovrin *mainDlg = OpenMainDialog();
     // The session asks a program to close with SIGTERM; it gets the same
-    // close as the window manager's.
-    CloseSignalWatcher closeSignals;
+    // close as the window manager's. The grace for a second signal runs at
+    // the program's time scale, as its other timers do.
+    CloseSignalWatcher closeSignals(ScaledMs(CloseSignalWatcher::kDefaultGraceMs));
     QObject::connect(&closeSignals, &CloseSignalWatcher::closeRequested, mainDlg, &QWidget::close);
     const int code = app.exec();
     delete mainDlg;

@@ -1,18 +1,27 @@
 #include "LauncherStub.h"
+#include "ChildSignals.h"
 
 #include <QFile>
 #include <QProcess>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <signal.h>
+
+using ChildSignals::Then;
+Q_DECLARE_METATYPE(ChildSignals::Then)
 
 namespace {
 constexpr int kStartConnectMs = 1000;
 // The child's timers run at this factor: the notice, the report delay and
 // the quit delay take a few dozen milliseconds instead of 3.4 s.
 const char kTimeScale[] = "0.05";
+// The close signal cases run at a slower factor: a second signal is absorbed
+// within the scaled grace (500 ms here), and a burst sent by the test falls
+// well within it on a loaded machine too.
+const char kSignalTimeScale[] = "0.25";
 // Scaled, the child ends about a second after its start; the bound is what
 // tells an end from a hang, with room for a loaded machine's slow start.
 constexpr int kEndWithinMs = kStartConnectMs + 20000;
@@ -34,14 +43,21 @@ private slots:
     void diagnosticsStayQuietUnlessTurnedOn();
 
 private:
-    // `environment` is added to the child's; with `readErrors` its standard
-    // error is kept for the test instead of passed on.
-    void Start(const QString &launcherName, const QByteArray &deviceVersion = QByteArray(),
-               const QProcessEnvironment &environment = QProcessEnvironment(), bool readErrors = false);
+    // How the child is started.
+    struct Child
+    {
+        QByteArray deviceVersion;
+        const char *timeScale = kTimeScale;
+        QProcessEnvironment environment;   // added to the child's
+        bool readErrors = false;           // keeps its standard error for the test instead of passing it on
+        QString wrapper;                   // runs the program for a long while, as `timeout 600 zelk-dsp ...`
+    };
+    void Start(const QString &launcherName, const Child &child = Child());
     QString StoredClaim() const;
 
     QTemporaryDir m_config;
-    QProcess m_child;
+    // Leads its own process group, so a signal to the group spares the test.
+    ChildSignals::OwnGroupProcess m_child;
 };
 
 void TestTovrinLauncher::init()
@@ -53,25 +69,29 @@ void TestTovrinLauncher::init()
 void TestTovrinLauncher::cleanup()
 {
     if (m_child.state() != QProcess::NotRunning) {
-        m_child.kill();
+        // The whole group: a program run by timeout goes as well.
+        ::kill(-pid_t(m_child.processId()), SIGKILL);
         m_child.waitForFinished();
     }
 }
 
-void TestTovrinLauncher::Start(const QString &launcherName, const QByteArray &deviceVersion,
-                               const QProcessEnvironment &environment, bool readErrors)
+void TestTovrinLauncher::Start(const QString &launcherName, const Child &child)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_config.path());
     env.insert(QStringLiteral("ZELK_DSP_DEVICE"), QStringLiteral("simulator"));
-    if (!deviceVersion.isEmpty())
-        env.insert(QStringLiteral("ZELK_DSP_SIM_VERSION"), QString::fromLatin1(deviceVersion));
-    env.insert(QStringLiteral("ZELK_DSP_TIME_SCALE"), QString::fromLatin1(kTimeScale));
-    env.insert(environment);
+    if (!child.deviceVersion.isEmpty())
+        env.insert(QStringLiteral("ZELK_DSP_SIM_VERSION"), QString::fromLatin1(child.deviceVersion));
+    env.insert(QStringLiteral("ZELK_DSP_TIME_SCALE"), QString::fromLatin1(child.timeScale));
+    env.insert(child.environment);
     m_child.setProcessEnvironment(env);
-    m_child.setProcessChannelMode(readErrors ? QProcess::SeparateChannels : QProcess::ForwardedErrorChannel);
-    m_child.start(QStringLiteral(ZELK_DSP_PROGRAM), {launcherName, QStringLiteral("unused"), QStringLiteral("PFX")});
+    m_child.setProcessChannelMode(child.readErrors ? QProcess::SeparateChannels : QProcess::ForwardedErrorChannel);
+    const QStringList arguments{launcherName, QStringLiteral("unused"), QStringLiteral("PFX")};
+    if (child.wrapper.isEmpty())
+        m_child.start(QStringLiteral(ZELK_DSP_PROGRAM), arguments);
+    else
+        m_child.start(child.wrapper, QStringList{QStringLiteral("600"), QStringLiteral(ZELK_DSP_PROGRAM)} + arguments);
     QVERIFY(m_child.waitForStarted());
 }
 
@@ -87,7 +107,9 @@ void TestTovrinLauncher::mismatchReportsRecheckAndEnds()
     const QString name = QStringLiteral("zelk-test-launcher-child-%1").arg(QCoreApplication::applicationPid());
     LauncherStub launcher(name);
     QVERIFY(launcher.listening());
-    Start(name, kOtherModel);
+    Child child;
+    child.deviceVersion = kOtherModel;
+    Start(name, child);
 
     QTRY_VERIFY_WITH_TIMEOUT(m_child.state() == QProcess::NotRunning, kEndWithinMs);
     QCOMPARE(m_child.exitStatus(), QProcess::NormalExit);
@@ -99,20 +121,43 @@ void TestTovrinLauncher::mismatchReportsRecheckAndEnds()
 void TestTovrinLauncher::closeSignalRunsTheCloseSequence_data()
 {
     QTest::addColumn<int>("signalNumber");
-    QTest::newRow("SIGTERM (logout, shutdown, kill)") << int(SIGTERM);
-    QTest::newRow("SIGINT (Ctrl+C)") << int(SIGINT);
+    QTest::addColumn<int>("secondSignal");
+    QTest::addColumn<bool>("secondToGroup");
+    QTest::addColumn<Then>("then");
+    QTest::addColumn<QString>("wrapper");
+    QTest::newRow("SIGTERM (logout, shutdown, kill)") << int(SIGTERM) << 0 << false << Then::AtOnce << QString();
+    QTest::newRow("SIGINT (Ctrl+C)") << int(SIGINT) << 0 << false << Then::AtOnce << QString();
+    QTest::newRow("two SIGTERMs 1 ms apart")
+        << int(SIGTERM) << int(SIGTERM) << false << Then::AfterOneMs << QString();
+    QTest::newRow("SIGTERM to the program, then its group, once the first is taken")
+        << int(SIGTERM) << int(SIGTERM) << true << Then::OnceTaken << QString();
+    // timeout passes the signal on to the program and then to its group.
+    QTest::newRow("SIGTERM to timeout running the program")
+        << int(SIGTERM) << 0 << false << Then::AtOnce << QStringLiteral("timeout");
 }
 
 void TestTovrinLauncher::closeSignalRunsTheCloseSequence()
 {
     QFETCH(int, signalNumber);
+    QFETCH(int, secondSignal);
+    QFETCH(bool, secondToGroup);
+    QFETCH(Then, then);
+    QFETCH(QString, wrapper);
+    if (!wrapper.isEmpty()) {
+        wrapper = QStandardPaths::findExecutable(wrapper);
+        if (wrapper.isEmpty())
+            QSKIP("no timeout program on this machine");
+    }
     const QString name = QStringLiteral("zelk-test-signal-child-%1").arg(QCoreApplication::applicationPid());
     LauncherStub launcher(name);
     QVERIFY(launcher.listening());
-    Start(name);
+    Child child;
+    child.timeScale = kSignalTimeScale;
+    child.wrapper = wrapper;
+    Start(name, child);
     QTRY_VERIFY_WITH_TIMEOUT(!StoredClaim().isEmpty(), kEndWithinMs);
 
-    QVERIFY(::kill(pid_t(m_child.processId()), signalNumber) == 0);
+    QVERIFY(ChildSignals::SendBurst(m_child.processId(), signalNumber, secondSignal, secondToGroup, then, kEndWithinMs));
     QTRY_VERIFY_WITH_TIMEOUT(m_child.state() == QProcess::NotRunning, kEndWithinMs);
     QCOMPARE(m_child.exitStatus(), QProcess::NormalExit);
     QCOMPARE(m_child.exitCode(), 0);
@@ -146,7 +191,11 @@ void TestTovrinLauncher::diagnosticsStayQuietUnlessTurnedOn()
     // test itself was started with.
     extra.insert(QStringLiteral("QT_MESSAGE_PATTERN"), QStringLiteral("%{type} %{category}: %{message}"));
     extra.insert(QStringLiteral("QT_LOGGING_RULES"), rules);
-    Start(name, kOtherModel, extra, true);
+    Child child;
+    child.deviceVersion = kOtherModel;
+    child.environment = extra;
+    child.readErrors = true;
+    Start(name, child);
     QTRY_VERIFY_WITH_TIMEOUT(m_child.state() == QProcess::NotRunning, kEndWithinMs);
     QCOMPARE(m_child.exitCode(), 0);
     const QStringList lines = QString::fromUtf8(m_child.readAllStandardError()).split(QLatin1Char('\n'));

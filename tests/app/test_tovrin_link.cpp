@@ -25,13 +25,17 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QPushButton>
+#include <QSignalSpy>
+#include <QThread>
 #include <QtTest>
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <thread>
+#include <vector>
 
 using namespace UsbFrame;
 
@@ -565,49 +569,134 @@ void TestTovrinLink::connectButtonTogglesTheLink()
     QCOMPARE(m_pBoxes->requests().size(), 1);
 }
 
-enum class LateReport { ClosedWithNotice, ClosedQuietly, Mismatch };
+// A report the old worker sends from its own thread.
+using LateReport = std::function<void(DataCommunication *)>;
 Q_DECLARE_METATYPE(LateReport)
+// The new link when the report comes: up, or up and taken down again, so
+// that no link is up and the old worker's report has no guard but its
+// sender's.
+enum class NewLink { Up, DownAgain };
+Q_DECLARE_METATYPE(NewLink)
+
+namespace {
+// Every signal the link sends the window, by name, as they come.
+class LinkSignalLog
+{
+public:
+    explicit LinkSignalLog(DeviceLink *link)
+    {
+        const QMetaObject &meta = DeviceLink::staticMetaObject;
+        for (int i = meta.methodOffset(); i < meta.methodCount(); ++i) {
+            if (meta.method(i).methodType() == QMetaMethod::Signal)
+                m_spies.emplace_back(new QSignalSpy(link, meta.method(i)));
+        }
+    }
+    void clear()
+    {
+        for (const auto &spy : m_spies)
+            spy->clear();
+    }
+    QStringList emitted() const
+    {
+        QStringList names;
+        for (const auto &spy : m_spies) {
+            if (!spy->isEmpty())
+                names << QString::fromLatin1(spy->signal());
+        }
+        return names;
+    }
+
+private:
+    std::vector<std::unique_ptr<QSignalSpy>> m_spies;
+};
+} // namespace
 
 void TestTovrinLink::lateReportOfAReplacedWorkerIsIgnored_data()
 {
     QTest::addColumn<LateReport>("report");
-    QTest::newRow("closed, with notice") << LateReport::ClosedWithNotice;
-    QTest::newRow("closed, quietly") << LateReport::ClosedQuietly;
-    QTest::newRow("version mismatch, launched") << LateReport::Mismatch;
+    QTest::addColumn<NewLink>("newLink");
+    // One line for each report the link passes on from its worker.
+    const struct
+    {
+        const char *name;
+        LateReport report;
+    } reports[] = {
+        {"closed, with notice", [](DataCommunication *w) { emit w->USB_Closed(true); }},
+        {"closed, quietly", [](DataCommunication *w) { emit w->USB_Closed(false); }},
+        {"version mismatch, launched", [](DataCommunication *w) { emit w->sig_mismatch(); }},
+        {"reply complete", [](DataCommunication *w) { emit w->reDataOver(); }},
+        {"status read", [](DataCommunication *w) { emit w->reLampDataOver(); }},
+        {"preset name", [](DataCommunication *w) { emit w->updateEffName(); }},
+        {"transfer started", [](DataCommunication *w) { emit w->showProcessBar(); }},
+        {"progress", [](DataCommunication *w) { emit w->submitPersent(5); }},
+        {"preset file sent", [](DataCommunication *w) { emit w->sendDownPresetFile(true); }},
+        {"all data read", [](DataCommunication *w) { emit w->readOutAllData(); }},
+    };
+    for (NewLink newLink : {NewLink::Up, NewLink::DownAgain}) {
+        for (const auto &late : reports) {
+            const QString name = QStringLiteral("%1, %2").arg(QLatin1String(late.name),
+                                                              newLink == NewLink::Up
+                                                                  ? QStringLiteral("new link up")
+                                                                  : QStringLiteral("new link down again"));
+            QTest::newRow(qPrintable(name)) << late.report << newLink;
+        }
+    }
 }
 
 void TestTovrinLink::lateReportOfAReplacedWorkerIsIgnored()
 {
     QFETCH(LateReport, report);
+    QFETCH(NewLink, newLink);
+    const bool up = newLink == NewLink::Up;
     g_strLauncherTitle = QStringLiteral("zelk-test-late-%1").arg(QCoreApplication::applicationPid());
     MakeDialog(1);
     Connect();
     QVERIFY(WaitLinked());
     DataCommunication *old = m_pDlg->CurrentWorker();
+    LinkSignalLog log(m_pDlg->Link());
 
     // The old worker reported from its own thread just before the link was
-    // replaced: the report is still queued when the new link is up.
-    std::thread([old, report] {
-        switch (report) {
-        case LateReport::ClosedWithNotice: emit old->USB_Closed(true); break;
-        case LateReport::ClosedQuietly: emit old->USB_Closed(false); break;
-        case LateReport::Mismatch: emit old->sig_mismatch(); break;
-        }
-    }).join();
+    // replaced: the report is still queued afterwards.
+    std::thread([old, report] { report(old); }).join();
+    // Queued behind it, ahead of anything of a new worker, which does not
+    // exist yet: whatever the link sent by then came from the old worker.
+    QStringList passedOn;
+    bool marked = false;
+    QMetaObject::invokeMethod(
+        this,
+        [&] {
+            passedOn = log.emitted();
+            // A report the window took may have opened a modal loop (the
+            // transfer shade) that runs this before the log hears of it.
+            if (QThread::currentThread()->loopLevel() > 0)
+                passedOn << QStringLiteral("a modal loop");
+            marked = true;
+        },
+        Qt::QueuedConnection);
     m_pDlg->Link()->Disconnect(false);
     m_pDlg->Link()->Connect(true);
     QPointer<DataCommunication> replacement = m_pDlg->CurrentWorker();
     QVERIFY(replacement && replacement.data() != old);
-    QVERIFY(WaitLinked());
+    if (!up)
+        m_pDlg->Link()->Disconnect(false);
+    // The link's own word on the disconnects and the connect is no report.
+    log.clear();
+    if (up)
+        QVERIFY(WaitLinked());
+    QTRY_VERIFY(marked);
+    QVERIFY2(passedOn.isEmpty(), qPrintable(QStringLiteral("passed on: ") + passedOn.join(QStringLiteral(", "))));
     QTest::qWait(ScaledMs(500));
 
-    QVERIFY(g_bConnected);
+    QCOMPARE(bool(g_bConnected), up);
+    QVERIFY(m_pBoxes->requests().isEmpty());
+    QVERIFY(!m_pDlg->IsClosing());
+    QCOMPARE(m_nQuits, 0);
+    QCOMPARE(m_pDlg->findChild<myPushButton *>(QStringLiteral("QBtn_LinkUSB"))->isCheckedState(), up);
+    if (!up)
+        return;
     QCOMPARE(m_pDlg->CurrentWorker(), replacement.data());
     QVERIFY(replacement->isRunning());
     QVERIFY(Sim().device(0)->isOpenByPort());
-    QVERIFY(m_pBoxes->requests().isEmpty());
-    QVERIFY(!m_pDlg->IsClosing());
-    QVERIFY(m_pDlg->findChild<myPushButton *>(QStringLiteral("QBtn_LinkUSB"))->isCheckedState());
 }
 
 void TestTovrinLink::constructionReadsTheSettings_data()

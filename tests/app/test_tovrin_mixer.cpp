@@ -280,11 +280,12 @@ void TestTovrinMixer::mixEditReachesTheDevice()
     QCOMPARE(payload.size(), kLenItem);
     QCOMPARE(int(quint8(payload.at(byte % kItemSize))), level);
     // The rest of the item travels as the image holds it.
-    QByteArray image(reinterpret_cast<const char *>(&g_CurGroup.output[channel]) + item * kItemSize, kItemSize);
+    const GroupData live = WithImageLock([] { return g_CurGroup; });
+    QByteArray image(reinterpret_cast<const char *>(&live.output[channel]) + item * kItemSize, kItemSize);
     QCOMPARE(payload, image);
     for (int ch = 0; ch < kOutputChannels; ++ch) {
         QCOMPARE(QByteArray(reinterpret_cast<const char *>(DeviceChannel(ch).nMix), kMixInputs),
-                 QByteArray(reinterpret_cast<const char *>(g_CurGroup.output[ch].nMix), kMixInputs));
+                 QByteArray(reinterpret_cast<const char *>(live.output[ch].nMix), kMixInputs));
     }
 }
 

@@ -75,6 +75,8 @@ private slots:
     void failureEndsTheUpgrade_data();
     void failureEndsTheUpgrade();
     void unplugDuringTheBurst();
+    void staleInputDuringTheBurstIsNoReply_data();
+    void staleInputDuringTheBurstIsNoReply();
     void restartOnANewPath_data();
     void restartOnANewPath();
     void choosingTheDeviceAfterTheEnterStep_data();
@@ -271,6 +273,37 @@ void TestUpgradeWorker::unplugDuringTheBurst()
     QCOMPARE(m_reports.closed, 1);
     QCOMPARE(m_reports.ended, 0);
     QVERIFY(dev->hostFrames().isEmpty());
+}
+
+void TestUpgradeWorker::staleInputDuringTheBurstIsNoReply_data()
+{
+    QTest::addColumn<QByteArray>("stale");
+    // The normal link's last status reply, still in the device when the
+    // upgrade began.
+    QTest::newRow("a status reply never read") << ReplyFrame('Q', 0, BLOCK_SYS, SYS_SOURCE, 0, QByteArray(8, '\0'));
+    // A refusal left from an enter step sent before, by this or another program.
+    QTest::newRow("a refused enter step") << ReplyFrame('N', 0, BLOCK_SYS, STEP_ENTER, 0, QByteArray());
+    // Half a frame: the step's own reply would be read as its tail.
+    QTest::newRow("the head of a frame") << ReplyFrame('Q', 0, BLOCK_SYS, SYS_SOURCE, 0, QByteArray(8, '\0')).left(9);
+}
+
+// Whatever the device says while the burst wakes its loader is no answer to
+// the first step: the upgrade goes through as without it.
+void TestUpgradeWorker::staleInputDuringTheBurstIsNoReply()
+{
+    QFETCH(QByteArray, stale);
+    m_pRig.reset(new WorkerRig(1));
+    StartUpgrade(MCUOnly(3000));
+    SimDevice *dev = m_pRig->device();
+    connect(m_pRig->worker(), &DataCommunication::showHexProcess, this, [dev, stale](const QString &text) {
+        if (text == QStringLiteral("连接Usb"))
+            dev->sendUnprompted(stale);
+    });
+    QVERIFY(RunUntilOver());
+    QCOMPARE(m_reports.closed, 0);
+    QCOMPARE(m_reports.ended, 1);
+    QCOMPARE(describeSteps(dev->hostFrames()), QStringLiteral("6 7 8x63 9"));
+    QVERIFY(dev->firmware().ended);
 }
 
 void TestUpgradeWorker::restartOnANewPath_data()

@@ -12,6 +12,7 @@
 #include "app/USBTempForm.h"
 #include "device/DataCommunication.h"
 #include "device/UsbFrame.h"
+#include "model/ImageMutex.h"
 #include "pages/mixer/MainGain_Dlg.h"
 #include "pages/output/EQForm.h"
 #include "pages/output/HLP_Dlg.h"
@@ -326,7 +327,8 @@ void TestPresetsMainDialog::completeSaveHoldsTheDeviceSlots()
     QTRY_COMPARE_WITH_TIMEOUT(BoxTexts(*m_pBoxes), QStringList{QStringLiteral("保存整机场景成功")}, kLinkTimeoutMs);
     QCOMPARE(m_pDlg->CurEffName(), QStringLiteral("car"));
 
-    InitParamMemory();
+    // The worker still runs: the reset takes the image lock, as every write.
+    WithImageLock(InitParamMemory);
     PresetDocument reader;
     QVERIFY(reader.LoadPresetFile(path, false));
     for (int k = 0; k < kStoredGroups; ++k)
@@ -359,7 +361,7 @@ void TestPresetsMainDialog::completeFileReachesTheDevice()
         for (int k = 1; k <= kStoredGroups; ++k)
             QCOMPARE(SimOutput(device, k, ch), Pattern(ch, 29 + k));
     }
-    QTRY_COMPARE(int(quint8(Sim().device(0)->state().sys[SimLayout::kSysMainOn])), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(int(quint8(Sim().device(0)->state().sys[SimLayout::kSysMainOn])), 1, kLinkTimeoutMs);
     QCOMPARE(m_pDlg->CurEffName(), QStringLiteral("Whole"));
     QVERIFY(m_pBoxes->requests().isEmpty());
 }
@@ -538,7 +540,8 @@ void TestPresetsMainDialog::sourcePresetsEndWithAPageReload()
     QVERIFY(!shown);
     QVERIFY(QTest::qWaitFor([] { return g_bConnected.load(); }, kLinkTimeoutMs));
     // The device's own choice came with the read, over the unsent one.
-    QCOMPARE(int(g_SYSData.nOptPreset), int(quint8(Sim().device(0)->state().sys[int(offsetof(SYSData, nOptPreset))])));
+    const int stored = WithImageLock([] { return int(g_SYSData.nOptPreset); });
+    QCOMPARE(stored, int(quint8(Sim().device(0)->state().sys[int(offsetof(SYSData, nOptPreset))])));
 }
 
 void TestPresetsMainDialog::recallOfAFreshSlotShowsTheDefaults()

@@ -388,14 +388,22 @@ void TestDelayLink::bypassParksAndRestores()
     QFETCH(QList<int>, parkedAfter);
     LinkWithDelays(delays);
     JoinGroups(groups);
-    for (int ch = 0; ch < kOutputChannels; ++ch)
-        g_BypassGroup.output[ch].nDelay = std::uint16_t(parked.at(ch));
+    {
+        std::lock_guard<std::mutex> lock(g_ImageMutex);
+        for (int ch = 0; ch < kOutputChannels; ++ch)
+            g_BypassGroup.output[ch].nDelay = std::uint16_t(parked.at(ch));
+    }
     auto *bypass = Strip(channel)->findChild<myPushButton *>(QStringLiteral("QBtn_delaypass"));
     QCOMPARE(bypass->isCheckedState(), delays.at(channel) != 0);
     QTest::mouseClick(bypass, Qt::LeftButton);
     QCOMPARE(ImageDelays(), delaysAfter);
-    for (int ch = 0; ch < kOutputChannels; ++ch)
-        QCOMPARE(int(g_BypassGroup.output[ch].nDelay), parkedAfter.at(ch));
+    const QList<int> parkedNow = WithImageLock([] {
+        QList<int> delays;
+        for (const OutputData &record : g_BypassGroup.output)
+            delays << record.nDelay;
+        return delays;
+    });
+    QCOMPARE(parkedNow, parkedAfter);
     QVERIFY(DeviceHasDelays(delaysAfter));
     for (int ch = 0; ch < kOutputChannels; ++ch) {
         auto *button = Strip(ch)->findChild<myPushButton *>(QStringLiteral("QBtn_delaypass"));
@@ -444,13 +452,15 @@ void TestDelayLink::muteAndPhaseReachTheDevice()
 void TestDelayLink::groupsReachTheDeviceAndClearTogether()
 {
     LinkWithDelays(Twelve({}));
-    JoinGroups(Twelve({0, 4, 4, 0, 6}));
+    // CH12, the last channel, is in a group as well.
+    JoinGroups(Twelve({0, 4, 4, 0, 6, 0, 0, 0, 0, 0, 0, 6}));
     const auto deviceGroup = [](int ch) { return (quint8(DeviceRecord(ch).at(kFlagOffset)) >> 3) & 7; };
     QTRY_COMPARE_WITH_TIMEOUT(deviceGroup(2), 4, kLinkTimeoutMs);
     QTRY_COMPARE_WITH_TIMEOUT(deviceGroup(4), 6, kLinkTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(deviceGroup(11), 6, kLinkTimeoutMs);
     QCOMPARE(deviceGroup(1), 4);
     QTest::mouseClick(m_pPage->findChild<QPushButton *>(QStringLiteral("QBtn_Reset_Link")), Qt::LeftButton);
-    for (int ch : {1, 2, 4})
+    for (int ch : {1, 2, 4, 11})
         QTRY_COMPARE_WITH_TIMEOUT(deviceGroup(ch), 0, kLinkTimeoutMs);
     for (int ch = 0; ch < kOutputChannels; ++ch)
         QCOMPARE(g_nDelayLinkGroup[ch], 0);
@@ -511,7 +521,7 @@ void TestDelayLink::sensitivityChoiceSendsOneFrame()
     const int before = OutputWrites(3, kSensitivityItem);
     box->setFocus();
     QTest::keyClick(box, Qt::Key_Down);
-    QCOMPARE(int(g_CurGroup.output[3].nSensitivity), 1);
+    QCOMPARE(WithImageLock([] { return int(g_CurGroup.output[3].nSensitivity); }), 1);
     QTRY_COMPARE_WITH_TIMEOUT(int(DeviceRecord(3).at(offsetof(OutputData, nSensitivity))), 1, kLinkTimeoutMs);
     // Let the scan run on: the choice travels once.
     QTest::qWait(ScaledMs(300));
@@ -532,7 +542,7 @@ void TestDelayLink::sensitivityOutOfRangeSendsNothing()
     QVERIFY(window);
     QCOMPARE(window->Row(5)->findChild<ComBoxBtn *>()->currentIndex(), -1);
     QTest::qWait(ScaledMs(300));
-    QCOMPARE(int(g_CurGroup.output[5].nSensitivity), 7);
+    QCOMPARE(WithImageLock([] { return int(g_CurGroup.output[5].nSensitivity); }), 7);
     QCOMPARE(OutputWrites(5, kSensitivityItem), 0);
 }
 

@@ -513,7 +513,8 @@ void TestDelayPage::clearLinks()
     QFETCH(bool, confirmed);
     ScriptedMsgPresenter boxes(confirmed ? 1 : 0);
     g_nCurRoute = 2;
-    const int groups[kOutputChannels] = {1, 0, 1, 0, 2, 2, 0, 0, 3, 3, 1, 0};
+    // CH12 too: the last channel is cleared as every other.
+    const int groups[kOutputChannels] = {1, 0, 1, 0, 2, 2, 0, 0, 3, 3, 1, 3};
     for (int ch = 0; ch < kOutputChannels; ++ch) {
         g_nDelayLinkGroup[ch] = groups[ch];
         g_CurGroup.output[ch].nFlag = std::uint8_t(0x81 | (groups[ch] << 3));

@@ -260,7 +260,7 @@ void TestEQPageDevice::delayEditMovesTheGroupByTheShownDifference()
 void TestEQPageDevice::declinedModeQuestionWritesNothing()
 {
     LinkChannels({0, 1}, 1);
-    g_CurGroup.output[0].eq[4].nGain = 650;
+    WithImageLock([] { g_CurGroup.output[0].eq[4].nGain = 650; });
     Page()->InitEQData();
     QVERIFY(DeviceHolds({0, 1}));
     SimDevice *device = Sim().device(0);
@@ -293,10 +293,11 @@ void TestEQPageDevice::keyboardStepsThroughThePageList()
     QTest::keyClick(first, Qt::Key_Right);
     QVERIFY(second->hasFocus());
     // 0 dB is the top of a channel gain: a step goes down.
+    const auto gain = [] { return WithImageLock([] { return int(g_CurGroup.output[1].nGain); }); };
     QTest::keyClick(second, Qt::Key_Up);
-    QCOMPARE(int(g_CurGroup.output[1].nGain), 600);
+    QCOMPARE(gain(), 600);
     QTest::keyClick(second, Qt::Key_Down);
-    QCOMPARE(int(g_CurGroup.output[1].nGain), 599);
+    QCOMPARE(gain(), 599);
     QTest::keyClick(second, Qt::Key_Left);
     QVERIFY(first->hasFocus());
     // The main dialog's list starts with its master volume: Left from the
@@ -318,9 +319,9 @@ void TestEQPageDevice::keyboardStepsThroughThePageList()
 
 void TestEQPageDevice::lockRefusesEdits()
 {
-    g_CurGroup.output[2].eq[3].nGain = 680;
     {
         std::lock_guard<std::mutex> lock(g_ImageMutex);
+        g_CurGroup.output[2].eq[3].nGain = 680;
         SetLockMarkers(true);
     }
     m_pDlg->UpdateAllPages(false);

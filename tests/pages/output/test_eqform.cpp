@@ -168,9 +168,14 @@ void TestEQForm::modeSwitch_data()
     QTest::addColumn<int>("startMode");
     QTest::addColumn<int>("answer");
     QTest::addColumn<QString>("question");
-    QTest::newRow("to graphic, accepted") << 0 << 1 << "确认PEQ转GEQ模式？";
-    QTest::newRow("to graphic, declined: nothing changes") << 0 << 0 << "确认PEQ转GEQ模式？";
-    QTest::newRow("back to parametric, accepted") << 1 << 1 << "确认GEQ转PEQ模式？";
+    QTest::addColumn<int>("channel");
+    // The group is channels 0, 4 and 9; the current band is always 6, the
+    // number of a channel outside it, so a switch that took the band for the
+    // channel would show.
+    QTest::newRow("to graphic, accepted") << 0 << 1 << "确认PEQ转GEQ模式？" << 0;
+    QTest::newRow("to graphic from a later member, accepted") << 0 << 1 << "确认PEQ转GEQ模式？" << 4;
+    QTest::newRow("to graphic, declined: nothing changes") << 0 << 0 << "确认PEQ转GEQ模式？" << 4;
+    QTest::newRow("back to parametric, accepted") << 1 << 1 << "确认GEQ转PEQ模式？" << 9;
 }
 
 void TestEQForm::modeSwitch()
@@ -178,6 +183,8 @@ void TestEQForm::modeSwitch()
     QFETCH(int, startMode);
     QFETCH(int, answer);
     QFETCH(QString, question);
+    QFETCH(int, channel);
+    constexpr int kBandOfAnOutsider = 6;
     LinkChannels({0, 4, 9}, 2);
     for (int ch : {0, 4, 9, 6}) {
         ShapeBands(ch);
@@ -186,7 +193,14 @@ void TestEQForm::modeSwitch()
         g_CurGroup.output[ch].eq[12].nType = startMode ? EQ_TYPE_PEAK : EQ_TYPE_ALLPASS;
         g_BypassGroup.output[ch].eq[3].nGain = 640;
     }
+    m_page->Slot_RouteID_Changed(channel);
+    g_nCurEQNum = kBandOfAnOutsider;
     m_page->InitEQData();
+    m_main->calls.clear();
+    m_delay->calls.clear();
+    m_mixer->calls.clear();
+    QCOMPARE(g_nCurRoute, channel);
+    QCOMPARE(g_nCurEQNum, kBandOfAnOutsider);
     const GroupData before = SnapshotCurrentGroup();
     m_boxes->queueAnswer(answer);
 
