@@ -29,6 +29,16 @@ const QByteArray kOtherModel("MPQZ-ZZ2.07");
 }
 
 // The whole program as a child process, started by a stand-in launcher.
+// How a test starts the program as a child.
+struct Child
+{
+    QByteArray deviceVersion;
+    const char *timeScale = kTimeScale;
+    QProcessEnvironment environment;   // added to the child's
+    bool readErrors = false;           // keeps its standard error for the test instead of passing it on
+    QString wrapper;                   // runs the program for a long while, as `timeout 600 zelk-dsp ...`
+};
+
 class TestTovrinLauncher : public QObject
 {
     Q_OBJECT
@@ -43,15 +53,6 @@ private slots:
     void diagnosticsStayQuietUnlessTurnedOn();
 
 private:
-    // How the child is started.
-    struct Child
-    {
-        QByteArray deviceVersion;
-        const char *timeScale = kTimeScale;
-        QProcessEnvironment environment;   // added to the child's
-        bool readErrors = false;           // keeps its standard error for the test instead of passing it on
-        QString wrapper;                   // runs the program for a long while, as `timeout 600 zelk-dsp ...`
-    };
     void Start(const QString &launcherName, const Child &child = Child());
     QString StoredClaim() const;
 
