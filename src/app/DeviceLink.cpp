@@ -135,6 +135,10 @@ void DeviceLink::FollowWorker(DataCommunication *worker)
 {
     const QPointer<DataCommunication> source(worker);
     const auto current = [this, source] { return source && source == m_pDataCom; };
+    // What the device said is news only while its link is up: a worker
+    // stopped with its link may still have reports queued. Its end and a
+    // version mismatch come from a worker that is stopping anyway.
+    const auto live = [current, source] { return current() && !source->isStopped(); };
     connect(worker, &DataCommunication::USB_Closed, this, [this, current](bool showNotice) {
         if (current())
             Disconnect(showNotice);
@@ -143,22 +147,22 @@ void DeviceLink::FollowWorker(DataCommunication *worker)
         if (current())
             OnWorkerMismatch();
     });
-    connect(worker, &DataCommunication::reDataOver, this, [this, current] {
-        if (current())
+    connect(worker, &DataCommunication::reDataOver, this, [this, live] {
+        if (live())
             emit dataOver();
     });
-    connect(worker, &DataCommunication::reLampDataOver, this, [this, current] {
-        if (current())
+    connect(worker, &DataCommunication::reLampDataOver, this, [this, live] {
+        if (live())
             emit lampDataOver();
     });
-    connect(worker, &DataCommunication::updateEffName, this, [this, current] {
-        if (current())
+    connect(worker, &DataCommunication::updateEffName, this, [this, live] {
+        if (live())
             emit effNameChanged();
     });
     connect(
         worker, &DataCommunication::showProcessBar, this,
-        [this, current] {
-            if (current())
+        [this, live] {
+            if (live())
                 emit transferStarted();
         },
         Qt::QueuedConnection);
@@ -166,20 +170,20 @@ void DeviceLink::FollowWorker(DataCommunication *worker)
     // over the disconnect notice until its watchdog.
     connect(
         worker, &DataCommunication::submitPersent, this,
-        [this, current](int pos) {
-            if (current() && g_bConnected)
+        [this, live](int pos) {
+            if (live() && g_bConnected)
                 emit progress(pos);
         },
         Qt::QueuedConnection);
     connect(
         worker, &DataCommunication::sendDownPresetFile, this,
-        [this, current](bool reload) {
-            if (current())
+        [this, live](bool reload) {
+            if (live())
                 emit presetFileSent(reload);
         },
         Qt::QueuedConnection);
-    connect(worker, &DataCommunication::readOutAllData, this, [this, current] {
-        if (current())
+    connect(worker, &DataCommunication::readOutAllData, this, [this, live] {
+        if (live())
             emit allDataRead();
     });
 }

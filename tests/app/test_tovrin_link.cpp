@@ -574,8 +574,9 @@ using LateReport = std::function<void(DataCommunication *)>;
 Q_DECLARE_METATYPE(LateReport)
 // The new link when the report comes: up, or up and taken down again, so
 // that no link is up and the old worker's report has no guard but its
-// sender's.
-enum class NewLink { Up, DownAgain };
+// sender's; or none at all, the old worker stopped with its link and still
+// the last the link had.
+enum class NewLink { Up, DownAgain, None };
 Q_DECLARE_METATYPE(NewLink)
 
 namespace {
@@ -620,25 +621,32 @@ void TestTovrinLink::lateReportOfAReplacedWorkerIsIgnored_data()
     {
         const char *name;
         LateReport report;
+        bool aboutTheDevice;   // what the device said, not how the link ended
     } reports[] = {
-        {"closed, with notice", [](DataCommunication *w) { emit w->USB_Closed(true); }},
-        {"closed, quietly", [](DataCommunication *w) { emit w->USB_Closed(false); }},
-        {"version mismatch, launched", [](DataCommunication *w) { emit w->sig_mismatch(); }},
-        {"reply complete", [](DataCommunication *w) { emit w->reDataOver(); }},
-        {"status read", [](DataCommunication *w) { emit w->reLampDataOver(); }},
-        {"preset name", [](DataCommunication *w) { emit w->updateEffName(); }},
-        {"transfer started", [](DataCommunication *w) { emit w->showProcessBar(); }},
-        {"progress", [](DataCommunication *w) { emit w->submitPersent(5); }},
-        {"preset file sent", [](DataCommunication *w) { emit w->sendDownPresetFile(true); }},
-        {"all data read", [](DataCommunication *w) { emit w->readOutAllData(); }},
+        {"closed, with notice", [](DataCommunication *w) { emit w->USB_Closed(true); }, false},
+        {"closed, quietly", [](DataCommunication *w) { emit w->USB_Closed(false); }, false},
+        {"version mismatch, launched", [](DataCommunication *w) { emit w->sig_mismatch(); }, false},
+        {"reply complete", [](DataCommunication *w) { emit w->reDataOver(); }, true},
+        {"status read", [](DataCommunication *w) { emit w->reLampDataOver(); }, true},
+        {"preset name", [](DataCommunication *w) { emit w->updateEffName(); }, true},
+        {"transfer started", [](DataCommunication *w) { emit w->showProcessBar(); }, true},
+        {"progress", [](DataCommunication *w) { emit w->submitPersent(5); }, true},
+        {"preset file sent", [](DataCommunication *w) { emit w->sendDownPresetFile(true); }, true},
+        {"all data read", [](DataCommunication *w) { emit w->readOutAllData(); }, true},
     };
-    for (NewLink newLink : {NewLink::Up, NewLink::DownAgain}) {
+    const struct
+    {
+        NewLink newLink;
+        const char *name;
+    } links[] = {{NewLink::Up, "new link up"}, {NewLink::DownAgain, "new link down again"}, {NewLink::None, "no new link"}};
+    for (const auto &link : links) {
         for (const auto &late : reports) {
-            const QString name = QStringLiteral("%1, %2").arg(QLatin1String(late.name),
-                                                              newLink == NewLink::Up
-                                                                  ? QStringLiteral("new link up")
-                                                                  : QStringLiteral("new link down again"));
-            QTest::newRow(qPrintable(name)) << late.report << newLink;
+            // A stopping worker's end and mismatch are its last word: the
+            // link takes them while the worker is still its own.
+            if (link.newLink == NewLink::None && !late.aboutTheDevice)
+                continue;
+            const QString name = QStringLiteral("%1, %2").arg(QLatin1String(late.name), QLatin1String(link.name));
+            QTest::newRow(qPrintable(name)) << late.report << link.newLink;
         }
     }
 }
@@ -674,10 +682,13 @@ void TestTovrinLink::lateReportOfAReplacedWorkerIsIgnored()
         },
         Qt::QueuedConnection);
     m_pDlg->Link()->Disconnect(false);
-    m_pDlg->Link()->Connect(true);
-    QPointer<DataCommunication> replacement = m_pDlg->CurrentWorker();
-    QVERIFY(replacement && replacement.data() != old);
-    if (!up)
+    QPointer<DataCommunication> replacement;
+    if (newLink != NewLink::None) {
+        m_pDlg->Link()->Connect(true);
+        replacement = m_pDlg->CurrentWorker();
+        QVERIFY(replacement && replacement.data() != old);
+    }
+    if (newLink == NewLink::DownAgain)
         m_pDlg->Link()->Disconnect(false);
     // The link's own word on the disconnects and the connect is no report.
     log.clear();
