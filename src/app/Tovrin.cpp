@@ -42,6 +42,7 @@
 #include <QPainter>
 #include <QPropertyAnimation>
 #include <QScreen>
+#include <QStackedWidget>
 #include <QStandardPaths>
 #include <QTabBar>
 #include <QTimer>
@@ -214,9 +215,16 @@ void Tovrin::SetupImages()
                       none, none, none);
 }
 
+// The tab widget's own stack: a page made inside it is not moved there by
+// insertTab, which would have the style sheet polish the page's whole tree again.
+QWidget *Tovrin::PageParent() const
+{
+    return m_pUi->mainTabWidget->findChild<QStackedWidget *>(QString(), Qt::FindDirectChildrenOnly);
+}
+
 void Tovrin::BuildPages()
 {
-    m_pEQForm = new EQForm;
+    m_pEQForm = new EQForm(PageParent());
     QTabWidget *stack = m_pUi->mainTabWidget;
     stack->insertTab(PAGE_EQ, m_pEQForm, QStringLiteral("1"));
     stack->setCurrentIndex(PAGE_EQ);
@@ -241,8 +249,8 @@ void Tovrin::BuildHiddenPages()
     DataErrorQuestionOnce reload;
     QTabWidget *stack = m_pUi->mainTabWidget;
     const int shown = stack->currentIndex();
-    m_pDelayForm = new DelayForm;
-    m_pMixerForm = new MixerForm;
+    m_pDelayForm = new DelayForm(PageParent());
+    m_pMixerForm = new MixerForm(PageParent());
     m_pDelayForm->InitDelayData();
     // The window's own widgets were scaled when it was made; these join them.
     if (!qFuzzyCompare(g_fUIScale, 1.0f)) {

@@ -148,6 +148,7 @@ private:
     void BuildCHTypeNames();
     void SetupImages();
     void BuildPages();
+    QWidget *PageParent() const;
     // The delay and mixer pages and the sensitivity window are made once the
     // window has painted (or sooner, when one is wanted first), each loaded
     // from the image and the language as they are then.
