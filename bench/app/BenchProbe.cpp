@@ -246,6 +246,21 @@ QStringList RunChild(const QStringList &arguments, const QProcessEnvironment &en
     return results;
 }
 
+void RunChildVerbatim(const QStringList &arguments, const QProcessEnvironment &environment, int timeoutMs)
+{
+    QProcess child;
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::ForwardedOutputChannel);
+    child.start(QCoreApplication::applicationFilePath(), arguments);
+    if (!child.waitForStarted(timeoutMs) || !child.waitForFinished(timeoutMs)) {
+        child.kill();
+        child.waitForFinished();
+        std::printf("note: the run under %s did not end in time\n",
+                    qPrintable(environment.value(QStringLiteral("QT_QPA_PLATFORM"))));
+    }
+    std::fflush(stdout);
+}
+
 std::vector<double> ResultValues(const QString &line)
 {
     std::vector<double> values;

@@ -11,6 +11,7 @@
 // GUI thread's processor time. Prints figures only; never fails.
 
 #include "BenchProbe.h"
+#include "MainDialogRig.h"
 
 #include "app/Startup.h"
 #include "app/Tovrin.h"
@@ -22,7 +23,15 @@
 #include "widgets/myPushButton.h"
 
 #include <QApplication>
+#include <QTest>
 #include <QTemporaryDir>
+
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define BENCH_TOGGLE_COLLECT() CALLGRIND_TOGGLE_COLLECT
+#else
+#define BENCH_TOGGLE_COLLECT()
+#endif
 
 #include <cstdio>
 #include <cstdlib>
@@ -189,6 +198,31 @@ int RunInProcess(const Scenario &scenario, bool warm)
     return 0;
 }
 
+// For a profile of the warm runs alone, without a device (a link would not
+// keep up under an instrumenting profiler):
+//   valgrind --tool=callgrind --collect-atstart=no bench_main_dialog --profile mixer
+int RunProfile(const Scenario &scenario)
+{
+    std::unique_ptr<Tovrin> dialog;
+    MainDialogRig::Open(dialog);
+    QTest::qWaitForWindowExposed(dialog.get());
+    PaintWatch watch(dialog.get());
+    Settle(watch, NowMs(), ThreadCpuMs(), 300, 20000);
+    constexpr int kProfiledRuns = 5;
+    scenario.prepare(dialog.get(), watch);
+    scenario.run(dialog.get(), watch, 0);
+    for (int i = 1; i <= kProfiledRuns; ++i) {
+        if (std::strcmp(scenario.tag, "drag") != 0)
+            scenario.prepare(dialog.get(), watch);
+        BENCH_TOGGLE_COLLECT();
+        const Sample s = scenario.run(dialog.get(), watch, i);
+        BENCH_TOGGLE_COLLECT();
+        std::printf("profiled run %d: CPU %.2f ms\n", i, s.cpuMs);
+    }
+    MainDialogRig::Close(dialog);
+    return 0;
+}
+
 void RunCold(const Scenario &scenario)
 {
     std::vector<Sample> samples;
@@ -225,7 +259,13 @@ int main(int argc, char **argv)
         std::fflush(stdout);
         std::_Exit(0);
     }
-    const char *only = argc >= 2 ? argv[1] : nullptr;
+    if (argc >= 3 && std::strcmp(argv[1], "--profile") == 0) {
+        if (const Scenario *s = Find(all, argv[2]))
+            RunProfile(*s);
+        return 0;
+    }
+    const bool nested = argc >= 2 && std::strcmp(argv[1], "--here") == 0;
+    const char *only = argc >= 2 && !nested ? argv[1] : nullptr;
     std::printf("Main dialog on the simulated device, platform %s; GUI-thread CPU and wall time from the\n"
                 "pointer event to the settled painted window; cold: first in a fresh process.\n",
                 qPrintable(QGuiApplication::platformName()));
@@ -234,6 +274,19 @@ int main(int argc, char **argv)
             continue;
         RunCold(s);
         RunInProcess(s, true);
+    }
+    // The same again on a real X server's platform, where flushing the
+    // backing store goes to the server.
+    if (!nested && !only && QGuiApplication::platformName() == QLatin1String("offscreen")) {
+        XServer xvfb;
+        if (!xvfb.running()) {
+            std::printf("note: no Xvfb; the xcb figures are left out\n");
+            return 0;
+        }
+        QProcessEnvironment env = ChildEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        env.insert(QStringLiteral("DISPLAY"), xvfb.display());
+        RunChildVerbatim({QStringLiteral("--here")}, env, 600000);
     }
     return 0;
 }
