@@ -91,6 +91,10 @@ void WaitFirstPaint(QWidget *window)
 int StartupChild(const char *which, double parentStartMs)
 {
     InitParamMemory();
+    // The program keeps xcb from loading its GL integration; a plain Qt
+    // program loads it.
+    if (std::strcmp(which, "plain") != 0)
+        PreparePlatformEnvironment();
     int argc = 1;
     char name[] = "bench_process";
     char *argv[] = {name, nullptr};
@@ -449,9 +453,13 @@ int main(int argc, char **argv)
     XServer xvfb;
     std::vector<Platform> platforms{{"offscreen", Environment(QStringLiteral("offscreen"), QString(), true)}};
     if (xvfb.running()) {
-        platforms.push_back({"xcb under Xvfb, GL integration", Environment(QStringLiteral("xcb"), xvfb.display(), true)});
-        platforms.push_back({"xcb under Xvfb, no GL integration",
+        platforms.push_back({"xcb under Xvfb, GL integration left to Qt",
+                             Environment(QStringLiteral("xcb"), xvfb.display(), true)});
+        platforms.push_back({"xcb under Xvfb, QT_XCB_GL_INTEGRATION=none",
                              Environment(QStringLiteral("xcb"), xvfb.display(), false)});
+        std::printf("note: left to Qt, xcb loads its GL integration (Mesa, LLVM) for a plain window; the\n"
+                    "program's own start chooses none unless the environment names one. The memory\n"
+                    "figures are taken without that choice, so they show both.\n");
     } else {
         std::printf("note: no Xvfb; the xcb figures are left out\n");
     }

@@ -116,6 +116,12 @@ void ApplyLanguage(int code)
         SetLanguage::instance();
 }
 
+void PreparePlatformEnvironment()
+{
+    if (!qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION"))
+        qputenv("QT_XCB_GL_INTEGRATION", "none");
+}
+
 bool PrepareApplication()
 {
     ApplyTimeScaleFromEnvironment();
