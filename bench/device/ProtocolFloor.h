@@ -10,6 +10,14 @@ namespace ProtocolFloor {
 
 constexpr int kLatencyMs = SimDevice::kDefaultLatencyMs;
 constexpr int kSleepMs = DataCommunication::kCycleSleepMs;
+// A complete transfer should take at most this much of its floor.
+constexpr double kTransferAim = 1.10;
+
+// How the floors are reckoned, for the tables' readers.
+constexpr const char *kHowFloor =
+    "floor: each frame's cycle costs its OUT and IN reports (64 bytes each, a frame 16 bytes more than its data)\n"
+    "at the simulated device's latency per report, and the worker's cycle sleep after it; the scan cycle\n"
+    "that finds the request costs one sleep. Nothing else is counted: no GUI-thread hop, no oversleep.";
 
 inline int reportsFor(int len)
 {

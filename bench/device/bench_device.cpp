@@ -4,6 +4,7 @@
 // cycle the 5 ms sleep. Prints a table; never fails.
 #include "BenchLink.h"
 #include "BenchTable.h"
+#include "FrameGapPort.h"
 #include "ProtocolFloor.h"
 
 #include "device/BufDataProce.h"
@@ -85,6 +86,9 @@ int main(int argc, char **argv)
         return 0;
     }
 
+    // Every report passes the gap recorder on its way to the simulated port.
+    FrameGapPort gaps(port);
+    g_pUsbPort = &gaps;
     auto *worker = new DataCommunication;
     std::atomic<qint64> connectEndNs{0};
     std::atomic<int> lastCode{0};
@@ -116,9 +120,11 @@ int main(int argc, char **argv)
         g_bConnected = true;
     }
     const qint64 connectStartNs = clock.nsecsElapsed();
+    gaps.record();
     worker->start();
     BenchWaitFor([&] { return connectEndNs.load() != 0; }, 10000);
     const double connectMs = (connectEndNs - connectStartNs) / 1e6;
+    const std::vector<double> connectGaps = gaps.take();
 
     // Idle polling.
     BenchWaitFor([] { return false; }, 200);
@@ -142,9 +148,11 @@ int main(int argc, char **argv)
         g_bTransferPending = true;
         g_bReqDownAllPreset = true;
         downloadStartNs = clock.nsecsElapsed();
+        gaps.record();
     }
     BenchWaitFor([&] { return downloadEndNs.load() != 0; }, 20000);
     const double downloadMs = downloadEndNs ? (downloadEndNs - downloadStartNs) / 1e6 : 0.0;
+    const std::vector<double> downloadGaps = gaps.take();
 
     worker->stopThread();
     delete worker;
@@ -165,14 +173,17 @@ int main(int argc, char **argv)
         }
         const double ns = double(t.nsecsElapsed()) / kScanRepeats;
         std::printf("%-44s %10s %-6s %10s %-6s %6s\n", "figure", "measured", "", "floor", "", "ratio");
-        row("(a) connect, version read to last reply", connectMs, "ms", connectFloorMs());
-        row("(b) complete preset download, 99 frames", downloadMs, "ms", downloadFloorMs());
+        BenchRow("(a) connect, version read to last reply", connectMs, "ms", connectFloorMs(), kTransferAim);
+        BenchRow("(b) complete preset download, 99 frames", downloadMs, "ms", downloadFloorMs(), kTransferAim);
         row("(c) idle status polls (ceiling)", pollsPerSecond, "1/s", 1000.0 / pollFloorMs());
         std::printf("%-44s %10.2f %-6s %10s %-6s\n", "(d) worker CPU while idle polling", cpuShare, "%",
                     "< 2", "%");
         std::printf("%-44s %10.3f %-6s %10s %-6s\n", "(e) change scan, unchanged image", ns / 1000.0, "us",
                     "< 2", "us");
     }
+    std::printf("%s\n", kHowFloor);
+    PrintFrameGaps("(a) connect", connectGaps, kSleepMs);
+    PrintFrameGaps("(b) download", downloadGaps, kSleepMs);
     if (lastCode != 99)
         std::printf("note: the download ended at progress code %d\n", lastCode.load());
     return 0;

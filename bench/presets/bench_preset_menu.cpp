@@ -7,6 +7,7 @@
 
 #include "BenchLink.h"
 #include "BenchTable.h"
+#include "FrameGapPort.h"
 #include "ProtocolFloor.h"
 
 #include "app/ThemeLoader.h"
@@ -116,6 +117,8 @@ int main(int argc, char **argv)
         std::printf("bench_preset_menu: the simulated device did not open\n");
         return 0;
     }
+    FrameGapPort gaps(port);
+    g_pUsbPort = &gaps;
     auto *worker = new DataCommunication;
     QElapsedTimer clock;
     clock.start();
@@ -146,25 +149,34 @@ int main(int argc, char **argv)
 
     std::vector<double> saves;
     std::vector<double> loads;
+    std::vector<double> saveGaps;
+    std::vector<double> loadGaps;
+    const auto keep = [](std::vector<double> &into, std::vector<double> from) {
+        into.insert(into.end(), from.begin(), from.end());
+    };
     QAction *saveAll = button.menu()->actions().at(PresetFileBtn::ENTRY_SAVE_ALL);
     QAction *openAll = button.menu()->actions().at(PresetFileBtn::ENTRY_OPEN_ALL);
     for (int run = 0; run < kRuns; ++run) {
         QFile::remove(path);
         boxes.shownAtNs = 0;
         const qint64 saveStartNs = clock.nsecsElapsed();
+        gaps.record();
         saveAll->trigger();
         if (waitFor([&] { return boxes.shownAtNs != 0; }) && QFile::exists(path))
             saves.push_back((boxes.shownAtNs - saveStartNs) / 1e6);
         else
             std::printf("note: a complete save did not end (%s)\n", qPrintable(boxes.lastText));
+        keep(saveGaps, gaps.take());
 
         downloadEndNs = 0;
         const qint64 loadStartNs = clock.nsecsElapsed();
+        gaps.record();
         openAll->trigger();
         if (waitFor([&] { return downloadEndNs.load() != 0; }))
             loads.push_back((downloadEndNs - loadStartNs) / 1e6);
         else
             std::printf("note: a complete load did not reach progress code %d\n", kLastDownloadCode);
+        keep(loadGaps, gaps.take());
         // Let the name and link items that follow a download go out.
         pause(kSettleMs);
     }
@@ -175,8 +187,10 @@ int main(int argc, char **argv)
     SetMsgPresenter(nullptr);
 
     BenchHeader();
-    BenchRow("(a) complete save, 72 reads and the file", median(saves), "ms", completeSaveFloorMs());
-    BenchRow("(b) complete load, mute, file and 99 frames", median(loads), "ms", completeLoadFloorMs());
-    std::printf("median of %d runs each; the floor is the protocol's alone\n", kRuns);
+    BenchRow("(a) complete save, 72 reads and the file", median(saves), "ms", completeSaveFloorMs(), kTransferAim);
+    BenchRow("(b) complete load, mute, file and 99 frames", median(loads), "ms", completeLoadFloorMs(), kTransferAim);
+    std::printf("median of %d runs each; the floor is the protocol's alone\n%s\n", kRuns, kHowFloor);
+    PrintFrameGaps("(a) complete save", saveGaps, kSleepMs);
+    PrintFrameGaps("(b) complete load", loadGaps, kSleepMs);
     return 0;
 }

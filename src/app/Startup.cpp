@@ -141,6 +141,12 @@ void ApplyLanguage(int code)
         languages->setLanguage(code);
 }
 
+void PreparePlatformEnvironment()
+{
+    if (!qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION"))
+        qputenv("QT_XCB_GL_INTEGRATION", "none");
+}
+
 bool PrepareApplication()
 {
     ApplyTimeScaleFromEnvironment();

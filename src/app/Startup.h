@@ -44,6 +44,11 @@ void ApplyProgramLook();
 // one language switcher, Qt's own texts included.
 void ApplyLanguage(int code);
 
+// Before the QApplication exists: the program paints with the raster engine
+// alone, so the X11 platform is kept from loading its OpenGL integration (and
+// with it Mesa and LLVM, about 50 MB) unless the environment chooses one.
+void PreparePlatformEnvironment();
+
 // The program's start-up steps once the QApplication exists: the time scale
 // from the environment, the GBK check, the program's identity, the Fusion
 // style, the fonts, the theme, the language from the settings and the

@@ -42,6 +42,7 @@
 #include <QPainter>
 #include <QPropertyAnimation>
 #include <QScreen>
+#include <QStackedWidget>
 #include <QStandardPaths>
 #include <QTabBar>
 #include <QTimer>
@@ -209,24 +210,62 @@ void Tovrin::SetupImages()
                       none, none, none);
 }
 
+// The tab widget's own stack: a page made inside it is not moved there by
+// insertTab, which would have the style sheet polish the page's whole tree again.
+QWidget *Tovrin::PageParent() const
+{
+    return m_pUi->mainTabWidget->findChild<QStackedWidget *>(QString(), Qt::FindDirectChildrenOnly);
+}
+
 void Tovrin::BuildPages()
 {
-    m_pEQForm = new EQForm;
-    m_pDelayForm = new DelayForm;
-    m_pMixerForm = new MixerForm;
-
+    m_pEQForm = new EQForm(PageParent());
     QTabWidget *stack = m_pUi->mainTabWidget;
     stack->insertTab(PAGE_EQ, m_pEQForm, QStringLiteral("1"));
     stack->setCurrentIndex(PAGE_EQ);
+    // The form's two empty tabs keep the delay and mixer pages' places
+    // until those are made.
+}
+
+void Tovrin::QueueHiddenPages()
+{
+    if (m_bHiddenPagesQueued)
+        return;
+    m_bHiddenPagesQueued = true;
+    QTimer::singleShot(0, this, &Tovrin::BuildHiddenPages);
+}
+
+void Tovrin::BuildHiddenPages()
+{
+    if (m_pDelayForm)
+        return;
+    // Made from the image and the translations as they are now, so a page
+    // made after a device read or a language change shows both.
+    DataErrorQuestionOnce reload;
+    QTabWidget *stack = m_pUi->mainTabWidget;
+    const int shown = stack->currentIndex();
+    m_pDelayForm = new DelayForm(PageParent());
+    m_pMixerForm = new MixerForm(PageParent());
+    m_pDelayForm->InitDelayData();
+    // The window's own widgets were scaled when it was made; these join them.
+    if (!qFuzzyCompare(g_fUIScale, 1.0f)) {
+        for (QWidget *page : {static_cast<QWidget *>(m_pDelayForm), static_cast<QWidget *>(m_pMixerForm)}) {
+            page->setGeometry(ScaledRect(page->geometry()));
+            for (QWidget *w : page->findChildren<QWidget *>())
+                w->setGeometry(ScaledRect(w->geometry()));
+        }
+    }
     stack->insertTab(PAGE_DELAY, m_pDelayForm, QStringLiteral("2"));
     stack->insertTab(PAGE_MIXER, m_pMixerForm, QStringLiteral("3"));
     for (QWidget *placeholder : {m_pUi->tab, m_pUi->tab_2}) {
         stack->removeTab(stack->indexOf(placeholder));
         delete placeholder;
     }
+    stack->setCurrentIndex(shown);
     // One sensitivity window for the program's lifetime, shown from the options menu.
     m_pSensitivityDlg = new SensitivityDialog;
     m_pSensitivityDlg->hide();
+    m_pSensitivityDlg->InitSensitivityData();
 }
 
 void Tovrin::ApplyUIScale()
@@ -266,15 +305,19 @@ void Tovrin::UpdateAllPages(bool keepLock)
         EndStaleLockDialog();
     }
     m_pEQForm->InitEQData();
-    m_pDelayForm->InitDelayData();
-    m_pSensitivityDlg->InitSensitivityData();
+    // Pages not made yet load the image when they are.
+    if (m_pDelayForm)
+        m_pDelayForm->InitDelayData();
+    if (m_pSensitivityDlg)
+        m_pSensitivityDlg->InitSensitivityData();
     // Its choices were read from the image being replaced: the run ends,
     // and the dialog's opener releases it.
     if (QDialog *sourcePresets = m_pSourcePresetDlg.data()) {
         m_pSourcePresetDlg = nullptr;
         sourcePresets->reject();
     }
-    m_pMixerForm->InitMixData();
+    if (m_pMixerForm)
+        m_pMixerForm->InitMixData();
     m_pUi->widget_maingain->InitGainData();
     m_pUi->widget_inputsource->InitSourceData();
     UpdateAdvDlg();
@@ -317,7 +360,8 @@ void Tovrin::UpdateSpace3DState()
 void Tovrin::UpdateSourceState()
 {
     m_pUi->widget_inputsource->updateSourceState();
-    m_pMixerForm->UpdateMaskWidget();
+    if (m_pMixerForm)
+        m_pMixerForm->UpdateMaskWidget();
 }
 
 void Tovrin::UpdateMainGain()
@@ -388,14 +432,17 @@ void Tovrin::UpdateLanguage()
     m_pUi->QB_Option_Menu->UpdateLanguage();
     m_pUi->QB_File_Menu->UpdateLanguage();
     m_pLabelEncry->setText(tr("数据已加密"));
-    m_pDelayForm->UpdateLanguage();
+    if (m_pDelayForm)
+        m_pDelayForm->UpdateLanguage();
     m_pEQForm->UpdateLanguage();
     m_pUi->widget_USBTemp->UpdateLanguage();
-    m_pSensitivityDlg->UpdateLanguage();
+    if (m_pSensitivityDlg)
+        m_pSensitivityDlg->UpdateLanguage();
     if (m_pSetLinkDlg)
         m_pSetLinkDlg->UpdateLanguage();
     m_pUi->retranslateUi(this);
-    m_pMixerForm->UpdateLanguage();
+    if (m_pMixerForm)
+        m_pMixerForm->UpdateLanguage();
     m_pUi->widget_inputsource->UpdateLanguage();
     m_pUi->widget_maingain->UpdateLanguage();
     if (m_pAdvDlg)
@@ -413,6 +460,7 @@ void Tovrin::UpdateLanguage()
 void Tovrin::Slot_MainGui_switch()
 {
     const QObject *from = sender();
+    BuildHiddenPages();
     for (int i = 0; i < m_lstNavBtn.size(); ++i) {
         myPushButton *btn = m_lstNavBtn.at(i);
         const bool hit = from && btn->objectName() == from->objectName();
@@ -749,6 +797,7 @@ void Tovrin::on_btnMenu_Min_clicked()
 
 void Tovrin::paintEvent(QPaintEvent *)
 {
+    QueueHiddenPages();
     QPainter painter(this);
     const QColor bg(kBackground);
     painter.setPen(bg);
@@ -851,6 +900,7 @@ void Tovrin::SLOT_AutoConnectUSB()
 void Tovrin::On_Open_LMD_Dlg()
 {
     // Shown as it stands: the window keeps the user's choices since the last reload.
+    BuildHiddenPages();
     m_pSensitivityDlg->activateWindow();
     m_pSensitivityDlg->show();
 }

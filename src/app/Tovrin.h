@@ -147,6 +147,12 @@ private:
     void BuildCHTypeNames();
     void SetupImages();
     void BuildPages();
+    QWidget *PageParent() const;
+    // The delay and mixer pages and the sensitivity window are made once the
+    // window has painted (or sooner, when one is wanted first), each loaded
+    // from the image and the language as they are then.
+    void QueueHiddenPages();
+    void BuildHiddenPages();
     void ApplyUIScale();
     void UpdateEncryState();
     void EndStaleLockDialog();
@@ -212,4 +218,5 @@ private:
     bool m_bClosing = false;
     bool m_bCloseDone = false;
     bool m_bUnlinkNoticePending = false;
+    bool m_bHiddenPagesQueued = false;
 };

@@ -9,6 +9,7 @@
 int main(int argc, char **argv)
 {
     InitParamMemory();
+    PreparePlatformEnvironment();
     QApplication app(argc, argv);
     if (!PrepareApplication())
         return 1;

@@ -95,6 +95,8 @@ private slots:
     void qtTextsFollowTheLanguage();
     void startInChineseLoadsQtChinese();
     void missingQtCatalogueIsHarmless();
+    void platformGlIntegration_data();
+    void platformGlIntegration();
 };
 
 namespace {
@@ -335,6 +337,35 @@ void TestStartup::missingQtCatalogueIsHarmless()
     QVERIFY(QCoreApplication::translate("Tovrin", "空") != QStringLiteral("空"));
     QCOMPARE(Translated(kOpen), QStringLiteral("&Open"));
     QCOMPARE(ReadChooser().cancel, QStringLiteral("Cancel"));
+}
+
+void TestStartup::platformGlIntegration_data()
+{
+    QTest::addColumn<QByteArray>("given");   // empty: unset
+    QTest::addColumn<QByteArray>("expected");
+    QTest::newRow("unset: none") << QByteArray() << QByteArray("none");
+    QTest::newRow("chosen: kept") << QByteArray("xcb_glx") << QByteArray("xcb_glx");
+    QTest::newRow("set empty: kept") << QByteArray("") << QByteArray();
+}
+
+// The program never draws with OpenGL; a user's own choice of integration stays.
+void TestStartup::platformGlIntegration()
+{
+    QFETCH(QByteArray, given);
+    QFETCH(QByteArray, expected);
+    const QByteArray saved = qgetenv("QT_XCB_GL_INTEGRATION");
+    const bool wasSet = qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION");
+    if (QByteArray(QTest::currentDataTag()).startsWith("unset"))
+        qunsetenv("QT_XCB_GL_INTEGRATION");
+    else
+        qputenv("QT_XCB_GL_INTEGRATION", given);
+    PreparePlatformEnvironment();
+    QVERIFY(qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION"));
+    QCOMPARE(qgetenv("QT_XCB_GL_INTEGRATION"), expected);
+    if (wasSet)
+        qputenv("QT_XCB_GL_INTEGRATION", saved);
+    else
+        qunsetenv("QT_XCB_GL_INTEGRATION");
 }
 
 QTEST_MAIN(TestStartup)

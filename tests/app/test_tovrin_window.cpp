@@ -79,6 +79,8 @@ void TestTovrinWindow::init()
     qApp->installEventFilter(m_pDlg.get());
     m_pDlg->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_pDlg.get()));
+    // The delay and mixer pages are made once the window has painted.
+    QTRY_VERIFY(m_pDlg->findChild<MixerForm *>());
 }
 
 void TestTovrinWindow::cleanup()

@@ -22,8 +22,10 @@ MixControl::MixControl(QWidget *parent)
     : QWidget(parent), ui(new Ui::MixControl)
 {
     ui->setupUi(this);
-    // The tile covers the whole cell: no background to paint under it.
-    setAttribute(Qt::WA_OpaquePaintEvent);
+    // The tile covers the whole cell, yet the cell is not marked opaque: 216
+    // opaque cells would cut the page's repaint region into hundreds of
+    // pieces, and merging those costs a page switch far more than painting
+    // the plain column behind the tiles.
     QPalette palette = ui->QSP_MixEdit->palette();
     palette.setColor(QPalette::Text, kLevelText);
     palette.setColor(QPalette::Disabled, QPalette::Text, kLevelTextDisabled);

@@ -224,11 +224,25 @@ const QPixmap &CCFStatic::ScaledLogo()
     return m_pixLogoScaled;
 }
 
-void CCFStatic::DrawBackground(QPainter &painter)
+// The plot's fill, frame, logo and grid change only with the plot's place:
+// they are drawn once into a picture that every repaint (a drag's above all)
+// copies. The picture is opaque, so the copy is the same as the drawing.
+const QPixmap &CCFStatic::PlotBackground()
 {
     const double s = scale();
+    const qreal ratio = devicePixelRatioF();
+    if (!m_pixPlot.isNull() && m_rcPlotDrawn == m_rcPlot && qFuzzyCompare(m_dPlotDrawnScale, s)
+        && qFuzzyCompare(m_pixPlot.devicePixelRatio(), ratio))
+        return m_pixPlot;
     const int pw = m_rcPlot.width();
     const int ph = m_rcPlot.height();
+    // A one-pixel pen's rectangle reaches one pixel past the right and bottom edges.
+    const QRect area = m_rcPlot.adjusted(0, 0, 1, 1);
+    QPixmap picture(area.size() * ratio);
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(m_clrPlot);
+    QPainter painter(&picture);
+    painter.translate(-area.topLeft());
     painter.setPen(QPen(m_clrFrame, 1));
     painter.setBrush(m_clrPlot);
     painter.drawRect(m_rcPlot);
@@ -244,6 +258,19 @@ void CCFStatic::DrawBackground(QPainter &painter)
         const double y = m_rcPlot.top() + i * ph * (1.0 / kGainBands);
         painter.drawLine(QLineF(m_rcPlot.left(), y, m_rcPlot.right(), y));
     }
+    painter.end();
+    m_pixPlot = picture;
+    m_rcPlotDrawn = m_rcPlot;
+    m_dPlotDrawnScale = s;
+    return m_pixPlot;
+}
+
+void CCFStatic::DrawBackground(QPainter &painter)
+{
+    const double s = scale();
+    const int pw = m_rcPlot.width();
+    const int ph = m_rcPlot.height();
+    painter.drawPixmap(m_rcPlot.topLeft(), PlotBackground());
 
     painter.setPen(QPen(m_clrDBText, 1));
     for (int i = 0; i < kDBLabels; ++i)

@@ -99,6 +99,7 @@ private:
     void StoreMapCurveKey(int ch);
     QString ItemLabel(int row) const;
     const QPixmap &ScaledLogo();
+    const QPixmap &PlotBackground();
 
     Hit HitTest(const QPoint &p) const;
     void HoverAt(const QPoint &p);
@@ -126,6 +127,9 @@ private:
     QFont m_font;
     QString m_strDBLabel[9];
     QPixmap m_pixLogo;
+    QPixmap m_pixPlot;
+    QRect m_rcPlotDrawn;
+    double m_dPlotDrawnScale = 0;
     QPainterPath m_pathCurve;
 
     QColor m_clrFrame{"#505050"};

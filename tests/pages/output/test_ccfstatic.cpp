@@ -64,6 +64,7 @@ private slots:
     void bandwidthMarkersOnlyForTheCurrentBand();
     void bandwidthMarkerDragMovesTheBandAndItsFollowers();
     void lockedLookIsOneFlatLine();
+    void plotFrameFollowsANewPlotRectangle();
     void otherChannelsAreComputedOnlyWhenTheirDataChanged();
     void smoothPath_data();
     void smoothPath();
@@ -304,6 +305,27 @@ void TestCCFStatic::crossoverDrag()
     for (int y = kPlotTop + 2; y < kPlotTop + 40; ++y)
         onLine += Near(image.pixelColor(x, y), lineColour, 40) ? 1 : 0;
     QVERIFY2(onLine > 5, qPrintable(QString::number(onLine)));
+}
+
+// The plot's background is drawn once and copied on every repaint: a graph
+// given another place draws the frame, fill and grid for that place.
+void TestCCFStatic::plotFrameFollowsANewPlotRectangle()
+{
+    MakeGraph(0, false);
+    const QColor frame("#505050");
+    const auto frameAtRightEdge = [this, &frame] {
+        const QRect plot = m_graph->PlotRect();
+        // Half a gain band below the top: between two grid lines.
+        const int y = plot.top() + plot.height() / 24;
+        const QImage image = m_graph->grab().toImage();
+        return Near(image.pixelColor(plot.right() + 1, y), frame, 8);
+    };
+    QVERIFY(frameAtRightEdge());
+    for (int narrower : {120, 0}) {
+        m_graph->resize(kGraphWidth - narrower, kGraphHeight);
+        m_graph->InitGraph(m_graph->rect(), kEQKindOutput, 0);
+        QVERIFY2(frameAtRightEdge(), qPrintable(QString::number(m_graph->PlotRect().right())));
+    }
 }
 
 void TestCCFStatic::pressOnEmptySpaceDragsNothing()
