@@ -54,7 +54,22 @@ void Spin(int ms)
     QTimer::singleShot(ms, &loop, &QEventLoop::quit);
     loop.exec();
 }
+
+QtMessageHandler s_previousHandler = nullptr;
+
+void DropPlatformNotes(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (message.contains(QLatin1String("does not support setting window opacity")))
+        return;
+    if (s_previousHandler)
+        s_previousHandler(type, context, message);
+}
 } // namespace
+
+void QuietPlatformNotes()
+{
+    s_previousHandler = qInstallMessageHandler(DropPlatformNotes);
+}
 
 double NowMs()
 {
@@ -193,10 +208,11 @@ Sample TimedClick(PaintWatch &watch, QWidget *widget, const QPoint &local)
     return Settle(watch, wall, cpu);
 }
 
-std::unique_ptr<Tovrin> OpenLinkedMainDialog()
+std::unique_ptr<Tovrin> OpenLinkedMainDialog(int devices)
 {
-    SimRegistry::instance().reset(1);
-    SimRegistry::instance().device(0)->setTemperature(kSimTemperature);
+    SimRegistry::instance().reset(devices);
+    for (int i = 0; i < devices; ++i)
+        SimRegistry::instance().device(i)->setTemperature(kSimTemperature);
     std::unique_ptr<Tovrin> dialog;
     MainDialogRig::Open(dialog);
     if (!QTest::qWaitForWindowExposed(dialog.get()) || !MainDialogRig::Connect(dialog.get())

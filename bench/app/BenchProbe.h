@@ -20,6 +20,10 @@ class Tovrin;
 namespace BenchProbe {
 
 // Monotonic time, the same clock in every process of the machine.
+// Keeps the tables readable: drops the offscreen platform's note that it
+// cannot fade windows, which the program's fades raise on every switch.
+void QuietPlatformNotes();
+
 double NowMs();
 // Processor time of the calling thread, and of the whole process.
 double ThreadCpuMs();
@@ -79,7 +83,8 @@ Sample TimedClick(PaintWatch &watch, QWidget *widget, const QPoint &local = QPoi
 // The connected main dialog over one simulated device, as the tests open it:
 // shown, linked, the initial read over and the window settled. Settings go to
 // a private folder. Returns null when the link did not come up.
-std::unique_ptr<Tovrin> OpenLinkedMainDialog();
+// The main dialog linked to the first of `devices` simulated devices.
+std::unique_ptr<Tovrin> OpenLinkedMainDialog(int devices = 1);
 void CloseMainDialog(std::unique_ptr<Tovrin> &dialog);
 
 // Runs this program again in a fresh process with the given arguments and

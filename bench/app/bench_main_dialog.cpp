@@ -205,7 +205,8 @@ int RunProfile(const Scenario &scenario)
 {
     std::unique_ptr<Tovrin> dialog;
     MainDialogRig::Open(dialog);
-    QTest::qWaitForWindowExposed(dialog.get());
+    if (!QTest::qWaitForWindowExposed(dialog.get()))
+        std::printf("note: the main dialog was not exposed; the profile may miss its paints\n");
     PaintWatch watch(dialog.get());
     Settle(watch, NowMs(), ThreadCpuMs(), 300, 20000);
     constexpr int kProfiledRuns = 5;
@@ -243,6 +244,7 @@ void RunCold(const Scenario &scenario)
 
 int main(int argc, char **argv)
 {
+    BenchProbe::QuietPlatformNotes();
     QTemporaryDir settings;
     qputenv("XDG_CONFIG_HOME", settings.path().toLocal8Bit());
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

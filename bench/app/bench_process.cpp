@@ -15,6 +15,8 @@
 #include "device/DataCommunication.h"
 #include "model/Model.h"
 #include "sim/SimDevice.h"
+#include "sim/SimPort.h"
+#include "sim/SimRegistry.h"
 #include "widgets/myPushButton.h"
 
 #include <QApplication>
@@ -35,7 +37,6 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -175,11 +176,13 @@ int MemoryChild()
 }
 
 // A thread that does nothing but the worker's idle waits: the scan cycle's
-// sleep, the status request's OUT and IN report (each one report time at the
-// device's latency) and the status cycle's sleep.
+// sleep, the status read written to a simulated device of its own and its
+// reply read back (so the device's own work and the report times weigh on
+// both sides alike), and the status cycle's sleep.
 class IdlePattern
 {
 public:
+    bool open(const QString &path) { return m_port.open(path); }
     void start()
     {
         m_thread = std::thread([this] { run(); });
@@ -188,6 +191,7 @@ public:
     {
         m_stop = true;
         m_thread.join();
+        m_port.close();
     }
     void beginCount()
     {
@@ -198,6 +202,12 @@ public:
     double cpuSinceMs() const { return cpuMs() - m_cpuAtStartMs; }
 
 private:
+    // The status read as the worker frames it (tests/data/device/host_frames.txt
+    // pins the same bytes), behind the report id.
+    static constexpr quint8 kStatusRead[] = {0x66, 0x66, 0x66, 0xEE, 0xA2, 0x01, 0x00, 0x09, 0x03, 0x00, 0x00, 0x00,
+                                             0x08, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xA1, 0xAA};
+    static constexpr int kReplyLimitMs = 100;
+
     double cpuMs() const
     {
         timespec t{};
@@ -208,26 +218,21 @@ private:
     {
         prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
         pthread_getcpuclockid(pthread_self(), &m_clock);
-        m_ready = true;
-        std::mutex mutex;
-        std::condition_variable cv;
-        const auto report = [&] {
-            std::unique_lock<std::mutex> lock(mutex);
-            cv.wait_until(lock, std::chrono::steady_clock::now()
-                                    + std::chrono::milliseconds(SimDevice::kDefaultLatencyMs));
-        };
+        quint8 out[HidPort::kReportSize] = {};
+        std::memcpy(out + 1, kStatusRead, sizeof(kStatusRead));
+        quint8 in[HidPort::kReportSize] = {};
         while (!m_stop) {
             std::this_thread::sleep_for(std::chrono::milliseconds(DataCommunication::kCycleSleepMs));
-            report();
-            report();
+            m_port.writeReport(out, DataCommunication::kWriteLimitMs);
+            m_port.readReport(in, kReplyLimitMs);
             std::this_thread::sleep_for(std::chrono::milliseconds(DataCommunication::kCycleSleepMs));
             ++m_cycles;
         }
     }
 
+    SimPort m_port;
     std::thread m_thread;
     std::atomic<bool> m_stop{false};
-    std::atomic<bool> m_ready{false};
     std::atomic<int> m_cycles{0};
     int m_cyclesAtStart = 0;
     double m_cpuAtStartMs = 0;
@@ -243,7 +248,8 @@ double ClockCpuMs(clockid_t clock)
 
 int IdleChild()
 {
-    std::unique_ptr<Tovrin> dialog = OpenLinkedMainDialog();
+    // The second device is the idle pattern's own.
+    std::unique_ptr<Tovrin> dialog = OpenLinkedMainDialog(2);
     if (!dialog || !dialog->CurrentWorker())
         return 0;
     std::atomic<bool> haveClock{false};
@@ -257,6 +263,10 @@ int IdleChild()
         ++polls;
     }, Qt::DirectConnection);
     IdlePattern pattern;
+    if (!pattern.open(SimRegistry::instance().device(1)->path())) {
+        std::printf("INFO note: the idle pattern's own simulated device did not open\n");
+        std::_Exit(0);
+    }
     pattern.start();
     PaintWatch watch(dialog.get());
     Settle(watch, NowMs(), ThreadCpuMs(), 500, 5000);
@@ -433,6 +443,7 @@ void Idle(const QProcessEnvironment &env)
 
 int main(int argc, char **argv)
 {
+    BenchProbe::QuietPlatformNotes();
     QTemporaryDir settings;
     qputenv("XDG_CONFIG_HOME", settings.path().toLocal8Bit());
     if (argc >= 4 && std::strcmp(argv[1], "--startup") == 0)

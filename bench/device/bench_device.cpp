@@ -105,6 +105,11 @@ int main(int argc, char **argv)
         if (code == 99)
             downloadEndNs = clock.nsecsElapsed();
     }, Qt::DirectConnection);
+    // Each status reply is taken in this thread, as the window takes it,
+    // which lets the worker ask for the next.
+    QObject replyTaker;
+    QObject::connect(worker, &DataCommunication::reLampDataOver, &replyTaker,
+                     [worker] { worker->Status().TakeReply(); });
     QObject::connect(worker, &DataCommunication::reLampDataOver, worker, [&] {
         if (!countPolls)
             return;

@@ -106,6 +106,9 @@ int main(int argc, char **argv)
     worker.setClock(&clock);
     bool read = false;
     QObject::connect(&worker, &DataCommunication::reDataOver, [&read] { read = true; });
+    // Status replies are taken as the window takes them, so the worker polls
+    // between edits as it does in the program.
+    QObject::connect(&worker, &DataCommunication::reLampDataOver, [&worker] { worker.Status().TakeReply(); });
     worker.ReadVersion();
     {
         std::lock_guard<std::mutex> lock(g_ImageMutex);
@@ -125,7 +128,10 @@ int main(int argc, char **argv)
 
     BenchHeader();
     const double single = MedianLatencyMs(worker, clock, editor, {0});
-    const double bandFloor = kSleepMs + sendCycleMs(8, 8) + kSleepMs;
+    // Every band write renames the group "Custom" and the scan then sends
+    // the name: edits in a row wait for the last one's name frame.
+    const double itemFloor = kSleepMs + sendCycleMs(8, 8) + kSleepMs;
+    const double bandFloor = 2 * itemFloor;
     BenchRow("band gain edit, one channel (virtual)", single, "ms", bandFloor);
     {
         // The follower starts where the channel is, so the difference keeps them equal.
@@ -136,7 +142,9 @@ int main(int argc, char **argv)
     }
     const double pair = MedianLatencyMs(worker, clock, editor, {0, 1});
     BenchRow("band gain edit, linked pair (virtual)", pair, "ms", 2 * bandFloor);
-    std::printf("median of %d edits each; the floor is a scan cycle and a send cycle per band\n", kEdits);
+    std::printf("median of %d edits each; the floor is a scan cycle and a send cycle per band write and per\n"
+                "name write (each band write renames the group \"Custom\" and sends the name after it)\n",
+                kEdits);
     tool.CloseUSB();
     g_pUsbPort = nullptr;
     return 0;
