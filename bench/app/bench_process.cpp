@@ -9,6 +9,7 @@
 // only; never fails.
 
 #include "BenchProbe.h"
+#include "ThreadCpu.h"
 
 #include "app/Startup.h"
 #include "app/Tovrin.h"
@@ -51,7 +52,8 @@ namespace {
 
 constexpr int kStartupRuns = 5;
 constexpr double kStartupAim = 1.3;
-constexpr int kIdleSeconds = 3;
+constexpr int kIdleWindows = 7;
+constexpr int kIdleWindowMs = 1500;
 constexpr double kIdleGuiAimPercent = 1.0;
 constexpr double kIdleWorkerAim = 1.2;
 constexpr int kMapsShown = 12;
@@ -239,29 +241,15 @@ private:
     clockid_t m_clock{};
 };
 
-double ClockCpuMs(clockid_t clock)
-{
-    timespec t{};
-    clock_gettime(clock, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
-
 int IdleChild()
 {
     // The second device is the idle pattern's own.
     std::unique_ptr<Tovrin> dialog = OpenLinkedMainDialog(2);
     if (!dialog || !dialog->CurrentWorker())
         return 0;
-    std::atomic<bool> haveClock{false};
-    clockid_t workerClock{};
-    std::atomic<int> polls{0};
-    QObject::connect(dialog->CurrentWorker(), &DataCommunication::reLampDataOver, dialog->CurrentWorker(), [&] {
-        if (!haveClock) {
-            pthread_getcpuclockid(pthread_self(), &workerClock);
-            haveClock = true;
-        }
-        ++polls;
-    }, Qt::DirectConnection);
+    // The worker's thread by its name; the polls by the device's count.
+    const QString worker = dialog->CurrentWorker()->objectName();
+    SimDevice *device = SimRegistry::instance().device(0);
     IdlePattern pattern;
     if (!pattern.open(SimRegistry::instance().device(1)->path())) {
         std::printf("INFO note: the idle pattern's own simulated device did not open\n");
@@ -270,31 +258,34 @@ int IdleChild()
     pattern.start();
     PaintWatch watch(dialog.get());
     Settle(watch, NowMs(), ThreadCpuMs(), 500, 5000);
-    if (!haveClock) {
-        std::printf("INFO note: no status reply reached the worker's hook\n");
+    if (NamedThreadCpuMs(worker) < 0) {
+        std::printf("INFO note: no thread named \"%s\"\n", qPrintable(worker));
         pattern.stop();
         std::_Exit(0);
     }
-    const double wall0 = NowMs();
-    const double gui0 = ThreadCpuMs();
-    const double process0 = ProcessCpuMs();
-    const double worker0 = ClockCpuMs(workerClock);
-    const int polls0 = polls;
-    const int paints0 = watch.paints();
-    pattern.beginCount();
-    QEventLoop loop;
-    QTimer::singleShot(kIdleSeconds * 1000, &loop, &QEventLoop::quit);
-    loop.exec();
-    const double seconds = (NowMs() - wall0) / 1e3;
-    const double gui = (ThreadCpuMs() - gui0) / (seconds * 10.0);
-    const double process = (ProcessCpuMs() - process0) / (seconds * 10.0);
-    const double worker = (ClockCpuMs(workerClock) - worker0) / (seconds * 10.0);
-    const double pollRate = (polls - polls0) / seconds;
-    const double referencePerCycleMs = pattern.cycles() ? pattern.cpuSinceMs() / pattern.cycles() : 0.0;
-    const double reference = referencePerCycleMs * pollRate / 10.0;
+    // Several windows: one figure of a shared machine is a draw.
+    for (int window = 0; window < kIdleWindows; ++window) {
+        const double wall0 = NowMs();
+        const double gui0 = ThreadCpuMs();
+        const double process0 = ProcessCpuMs();
+        const double worker0 = NamedThreadCpuMs(worker);
+        const int polls0 = device->statusReads();
+        const int paints0 = watch.paints();
+        pattern.beginCount();
+        QEventLoop loop;
+        QTimer::singleShot(kIdleWindowMs, &loop, &QEventLoop::quit);
+        loop.exec();
+        const double seconds = (NowMs() - wall0) / 1e3;
+        const double gui = (ThreadCpuMs() - gui0) / (seconds * 10.0);
+        const double process = (ProcessCpuMs() - process0) / (seconds * 10.0);
+        const double workerLoad = (NamedThreadCpuMs(worker) - worker0) / (seconds * 10.0);
+        const double pollRate = (device->statusReads() - polls0) / seconds;
+        const double referencePerCycleMs = pattern.cycles() ? pattern.cpuSinceMs() / pattern.cycles() : 0.0;
+        const double reference = referencePerCycleMs * pollRate / 10.0;
+        std::printf("RESULT idle %.4f %.4f %.4f %.4f %.2f %d\n", gui, workerLoad, reference, process, pollRate,
+                    watch.paints() - paints0);
+    }
     pattern.stop();
-    std::printf("RESULT idle %.4f %.4f %.4f %.4f %.2f %d\n", gui, worker, reference, process, pollRate,
-                watch.paints() - paints0);
     std::fflush(stdout);
     std::_Exit(0);
 }
@@ -423,20 +414,37 @@ void MemoryFigures(const std::vector<Platform> &platforms)
 void Idle(const QProcessEnvironment &env)
 {
     const QStringList lines = RunChild({QStringLiteral("--idle")}, env);
-    if (lines.isEmpty()) {
+    std::vector<double> gui, worker, reference, ratio, process, rate, paints;
+    for (const QString &line : lines) {
+        const std::vector<double> v = ResultValues(line);
+        if (v.size() < 6)
+            continue;
+        gui.push_back(v[0]);
+        worker.push_back(v[1]);
+        reference.push_back(v[2]);
+        ratio.push_back(v[2] > 0 ? v[1] / v[2] : 0);
+        process.push_back(v[3]);
+        rate.push_back(v[4]);
+        paints.push_back(v[5]);
+    }
+    if (gui.empty()) {
         std::printf("idle: no figures\n");
         return;
     }
-    const std::vector<double> v = ResultValues(lines.first());
-    if (v.size() < 6)
-        return;
-    std::printf("idle, linked, nothing changing, %d s (status replies %.1f/s, paints %d):\n", kIdleSeconds, v[4],
-                int(v[5]));
-    PrintAim("GUI thread, % of a core", v[0], "%", kIdleGuiAimPercent, "< 1 %");
-    std::printf("  %-58s %9.2f %%\n", "protocol worker, % of a core", v[1]);
-    std::printf("  %-58s %9.2f %%\n", "a thread that only sleeps and waits so, at that rate", v[2]);
-    PrintAim("worker / that thread", v[2] > 0 ? v[1] / v[2] : 0, "x", kIdleWorkerAim, "<= 1.2 x");
-    std::printf("  %-58s %9.2f %%\n", "whole process, % of a core", v[3]);
+    std::printf("idle, linked, nothing changing, %zu windows of %.1f s (status replies %.1f/s, paints %.0f);"
+                " median, worst:\n",
+                gui.size(), kIdleWindowMs / 1e3, Summarise(rate).median, Summarise(paints).worst);
+    const auto line = [](const char *what, const std::vector<double> &v, const char *unit) {
+        const Summary s = Summarise(v);
+        std::printf("  %-52s %7.2f %-2s %7.2f %s\n", what, s.median, unit, s.worst, unit);
+    };
+    line("GUI thread, % of a core", gui, "%");
+    line("protocol worker, % of a core", worker, "%");
+    line("a thread that only sleeps and waits so, at that rate", reference, "%");
+    line("whole process, % of a core", process, "%");
+    PrintAim("GUI thread (median)", Summarise(gui).median, "%", kIdleGuiAimPercent, "< 1 %");
+    PrintAim("worker / that thread (median of the windows)", Summarise(ratio).median, "x", kIdleWorkerAim,
+             "<= 1.2 x");
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "BenchTable.h"
 #include "FrameGapPort.h"
 #include "ProtocolFloor.h"
+#include "ThreadCpu.h"
 
 #include "device/BufDataProce.h"
 #include "device/DataCommunication.h"
@@ -26,7 +27,6 @@
 
 #include <atomic>
 #include <cstdio>
-#include <ctime>
 #include <functional>
 #include <mutex>
 
@@ -54,13 +54,6 @@ double connectFloorMs()
 double pollFloorMs()
 {
     return kSleepMs + sendCycleMs(8, 36) + kSleepMs;       // scan cycle + status cycle
-}
-
-qint64 threadCpuNs()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return qint64(ts.tv_sec) * 1000000000 + ts.tv_nsec;
 }
 
 void row(const char *name, double measured, const char *unit, double floor)
@@ -93,9 +86,6 @@ int main(int argc, char **argv)
     std::atomic<qint64> connectEndNs{0};
     std::atomic<int> lastCode{0};
     std::atomic<qint64> downloadEndNs{0};
-    std::atomic<int> polls{0};
-    std::atomic<qint64> cpuFirst{0}, cpuLast{0};
-    std::atomic<bool> countPolls{false};
     QElapsedTimer clock;
     clock.start();
     QObject::connect(worker, &DataCommunication::reDataOver, worker,
@@ -104,19 +94,6 @@ int main(int argc, char **argv)
         lastCode = code;
         if (code == 99)
             downloadEndNs = clock.nsecsElapsed();
-    }, Qt::DirectConnection);
-    // Each status reply is taken in this thread, as the window takes it,
-    // which lets the worker ask for the next.
-    QObject replyTaker;
-    QObject::connect(worker, &DataCommunication::reLampDataOver, &replyTaker,
-                     [worker] { worker->Status().TakeReply(); });
-    QObject::connect(worker, &DataCommunication::reLampDataOver, worker, [&] {
-        if (!countPolls)
-            return;
-        const qint64 cpu = threadCpuNs();
-        if (polls.fetch_add(1) == 0)
-            cpuFirst = cpu;
-        cpuLast = cpu;
     }, Qt::DirectConnection);
 
     worker->ReadVersion();
@@ -131,18 +108,18 @@ int main(int argc, char **argv)
     const double connectMs = (connectEndNs - connectStartNs) / 1e6;
     const std::vector<double> connectGaps = gaps.take();
 
-    // Idle polling.
+    // Idle polling: the polls as the device counts them, the worker's
+    // processor time as the system counts it for its thread.
     BenchWaitFor([] { return false; }, 200);
-    polls = 0;
-    countPolls = true;
+    SimDevice *device = SimRegistry::instance().device(0);
+    const int polls0 = device->statusReads();
+    const double cpu0 = NamedThreadCpuMs(worker->objectName());
     QElapsedTimer idle;
     idle.start();
     BenchWaitFor([] { return false; }, kIdleSeconds * 1000);
-    countPolls = false;
     const double idleSeconds = idle.nsecsElapsed() / 1e9;
-    const int pollCount = polls.load();
-    const double pollsPerSecond = pollCount / idleSeconds;
-    const double cpuShare = pollCount > 1 ? double(cpuLast - cpuFirst) / (idleSeconds * 1e9) * 100.0 : 0.0;
+    const double pollsPerSecond = (device->statusReads() - polls0) / idleSeconds;
+    const double cpuShare = cpu0 >= 0 ? (NamedThreadCpuMs(worker->objectName()) - cpu0) / (idleSeconds * 10.0) : 0.0;
 
     // Complete preset download.
     qint64 downloadStartNs = 0;

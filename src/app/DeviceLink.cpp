@@ -70,9 +70,9 @@ DataCommunication *DeviceLink::CurrentWorker() const
     return m_pDataCom.data();
 }
 
-DeviceStatus::Report DeviceLink::TakeStatusReply()
+DeviceStatus::Report DeviceLink::TakeStatusReport()
 {
-    return m_status.TakeReply();
+    return m_status.TakeReport();
 }
 
 void DeviceLink::SetEditHold(int ms)

@@ -42,9 +42,8 @@ public:
     HidPort *Port() const { return m_pPort.get(); }
     int ProgressTotal() const;
 
-    // The status reply the current worker reported has reached the window:
-    // what it changed in the image.
-    DeviceStatus::Report TakeStatusReply();
+    // What the status replies since the last call gave the window to show.
+    DeviceStatus::Report TakeStatusReport();
     // Status replies are ignored for ms milliseconds (already scaled).
     void SetEditHold(int ms);
     bool EditHeld();

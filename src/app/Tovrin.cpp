@@ -1013,7 +1013,7 @@ void Tovrin::Slot_Version_Mismatch(int mtype)
 
 void Tovrin::SLOT_ReLampDataOver()
 {
-    ShowDeviceStatus(m_pLink->TakeStatusReply());
+    ShowDeviceStatus(m_pLink->TakeStatusReport());
 }
 
 void Tovrin::ShowDeviceStatus(const DeviceStatus::Report &report)
@@ -1024,7 +1024,7 @@ void Tovrin::ShowDeviceStatus(const DeviceStatus::Report &report)
     // load and its undo, an edit on another page), the panel shows the image.
     if (report.sourceChanged || report.gainChanged || !m_pUi->widget_maingain->ShowsImage())
         UpdateMainGain();
-    if (!report.held && report.temperature != m_pUi->widget_USBTemp->temperature())
+    if (report.haveTemperature && report.temperature != m_pUi->widget_USBTemp->temperature())
         m_pUi->widget_USBTemp->setTemperature(report.temperature, false);
 }
 

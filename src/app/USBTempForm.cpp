@@ -25,7 +25,7 @@ USBTempForm::USBTempForm(QWidget *parent)
     m_pUi->widget_temp_lamp->setRange(kTempMin, kTempMax);
 
     m_pHoldTimer->setSingleShot(true);
-    connect(m_pHoldTimer, &QTimer::timeout, this, [this] { m_bHold = false; });
+    connect(m_pHoldTimer, &QTimer::timeout, this, &USBTempForm::OnHoldEnd);
     ApplyScale();
 }
 
@@ -44,13 +44,29 @@ void USBTempForm::ApplyScale()
 
 void USBTempForm::setTemperature(int value, bool force)
 {
-    if (m_bHold && !force)
+    if (m_bHold && !force) {
+        m_nOffered = value;
         return;
+    }
+    Show(value);
+}
+
+void USBTempForm::Show(int value)
+{
+    m_nOffered = -1;
     m_bHold = true;
     m_pHoldTimer->start(ScaledMs(kHoldMs));
     m_pUi->spinBox_temp->setStyleSheet(QLatin1String(value < kHotFrom ? kStyleCool : kStyleHot));
     m_pUi->spinBox_temp->setValueChecked(value);
     m_pUi->widget_temp_lamp->setValue(value);
+}
+
+void USBTempForm::OnHoldEnd()
+{
+    m_bHold = false;
+    if (m_nOffered >= 0 && m_nOffered != temperature())
+        Show(m_nOffered);
+    m_nOffered = -1;
 }
 
 int USBTempForm::temperature() const

@@ -22,7 +22,9 @@ public:
     explicit USBTempForm(QWidget *parent = nullptr);
     ~USBTempForm() override;
 
-    // Follows the device at most once per hold period unless forced.
+    // Follows the device at most once per hold period unless forced; the
+    // last reading offered during a hold shows when it ends, so a reading
+    // that comes once and stays is never missed.
     void setTemperature(int value, bool force);
     int temperature() const;
     void UpdateLanguage();
@@ -32,8 +34,11 @@ signals:
 
 private:
     void ApplyScale();
+    void Show(int value);
+    void OnHoldEnd();
 
     Ui::USBTempForm *m_pUi;
     QTimer *m_pHoldTimer;
     bool m_bHold = false;
+    int m_nOffered = -1;   // offered during the hold; -1: none
 };

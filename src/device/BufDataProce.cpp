@@ -258,8 +258,13 @@ void BufDataProce::ScanImage(ScanRequests &requests)
 
 void BufDataProce::AskForStatus(ScanRequests &requests)
 {
-    if (!m_pStatus || m_pStatus->TakeTurn())
-        requests.add(ScanRequest::SendSYSData, SYS_LAMP);
+    if (m_pStatus && !m_pStatus->TakeTurn())
+        return;
+    // A status read carries nothing of the image. With no write requested
+    // ahead of it it needs no turn through the GUI thread, which would only
+    // wake that thread for nothing on every poll.
+    const bool alone = requests.count == 0 && !requests.earlierInFlight;
+    requests.add(alone ? ScanRequest::QueueStatusRead : ScanRequest::SendSYSData, SYS_LAMP);
 }
 
 bool BufDataProce::ScanPending(ScanRequests &requests)
@@ -397,6 +402,7 @@ void BufDataProce::EmitRequests(const ScanRequests &requests)
     for (int i = 0; i < requests.count; ++i) {
         const ScanRequest &r = requests.items[i];
         switch (r.kind) {
+        case ScanRequest::QueueStatusRead: break;
         case ScanRequest::SendSYSData: emit sendSYSData(r.a); break;
         case ScanRequest::DelPGGroup: emit delPGGroup(r.a); break;
         case ScanRequest::SendMusicData: emit sendMusicData(r.a, r.b); break;

@@ -26,6 +26,8 @@ struct RecvHead
 struct ScanRequest
 {
     enum Kind : quint8 {
+        // A status read the worker queues itself, under the scan's lock.
+        QueueStatusRead,
         SendSYSData,
         DelPGGroup,
         SendMusicData,
@@ -46,6 +48,9 @@ struct ScanRequests
     static constexpr int kMax = 3;
     ScanRequest items[kMax];
     int count = 0;
+    // Requests of earlier passes still on their way to their slots: a
+    // status read must then take the same way, behind them.
+    bool earlierInFlight = true;
     void add(ScanRequest::Kind kind, int a = 0, int b = 0)
     {
         if (count < kMax)

@@ -76,21 +76,27 @@ DataCommunication::DataCommunication(QObject *parent)
     if (s_pCurrent)
         s_pCurrent->stopThread();
     s_pCurrent = this;
+    // The thread's name in a debugger, top and /proc.
+    setObjectName(QStringLiteral("zelk worker"));
     m_OwnStatus.setClock(m_pClock);
     m_pBufDataProce->setStatus(m_pStatus);
 
     // Queued even when a cycle runs on this object's own thread: a request
     // then reaches its slot after the pass, as it does from the worker thread.
+    // Each counts as on its way until its slot runs.
     const auto queued = Qt::QueuedConnection;
     BufDataProce *scan = m_pBufDataProce;
-    connect(scan, &BufDataProce::sendSYSData, this, &DataCommunication::SendSYSID, queued);
-    connect(scan, &BufDataProce::delPGGroup, this, &DataCommunication::DelPGGroupID, queued);
-    connect(scan, &BufDataProce::sendMusicData, this, &DataCommunication::SendMusicDataID, queued);
-    connect(scan, &BufDataProce::sendOutputData, this, &DataCommunication::SendOutDataID, queued);
-    connect(scan, &BufDataProce::sendPresetFile, this, &DataCommunication::DownPresetFile, queued);
-    connect(scan, &BufDataProce::getAllUserProgrom, this, &DataCommunication::GetAllUserProgroms, queued);
-    connect(scan, &BufDataProce::setDownMCUPreset, this, [this] { DownMCUPreset(true); }, queued);
-    connect(scan, &BufDataProce::setUpMCUPreset, this, &DataCommunication::UpMCUPreset, queued);
+    connect(scan, &BufDataProce::sendSYSData, this, [this](int id) { RequestArrived(); SendSYSID(id); }, queued);
+    connect(scan, &BufDataProce::delPGGroup, this, [this](int group) { RequestArrived(); DelPGGroupID(group); },
+            queued);
+    connect(scan, &BufDataProce::sendMusicData, this,
+            [this](int ch, int item) { RequestArrived(); SendMusicDataID(ch, item); }, queued);
+    connect(scan, &BufDataProce::sendOutputData, this,
+            [this](int ch, int item) { RequestArrived(); SendOutDataID(ch, item); }, queued);
+    connect(scan, &BufDataProce::sendPresetFile, this, [this] { RequestArrived(); DownPresetFile(); }, queued);
+    connect(scan, &BufDataProce::getAllUserProgrom, this, [this] { RequestArrived(); GetAllUserProgroms(); }, queued);
+    connect(scan, &BufDataProce::setDownMCUPreset, this, [this] { RequestArrived(); DownMCUPreset(true); }, queued);
+    connect(scan, &BufDataProce::setUpMCUPreset, this, [this] { RequestArrived(); UpMCUPreset(); }, queued);
 }
 
 DataCommunication::~DataCommunication()
@@ -270,7 +276,9 @@ bool DataCommunication::SendUSBData()
         if (m_bPause)
             return false;
         if (g_lstPacket.isEmpty()) {
+            requests.earlierInFlight = m_nRequestsInFlight > 0;
             m_pBufDataProce->ScanImage(requests);
+            TakeScanRequests(requests);
         } else if (headFrameExpired()) {
             linkLost();
             return false;
@@ -285,6 +293,28 @@ bool DataCommunication::SendUSBData()
         return false;
     }
     return writeFrameReports();
+}
+
+// Caller holds g_ImageMutex. A status read that needs no turn through the
+// GUI thread is queued here, to go out in the next cycle as it would after
+// that turn; the other requests are counted on their way.
+void DataCommunication::TakeScanRequests(const ScanRequests &requests)
+{
+    for (int i = 0; i < requests.count; ++i) {
+        if (requests.items[i].kind != ScanRequest::QueueStatusRead) {
+            ++m_nRequestsInFlight;
+            continue;
+        }
+        ReadRequestData(BLOCK_SYS, SYS_LAMP, 0, PG_CURRENT, 0);
+        m_pStatus->ReadQueued();
+    }
+}
+
+void DataCommunication::RequestArrived()
+{
+    Lock lock(g_ImageMutex);
+    if (m_nRequestsInFlight > 0)
+        --m_nRequestsInFlight;
 }
 
 // Caller holds g_ImageMutex and is about to send the head frame.
@@ -482,8 +512,8 @@ bool DataCommunication::OnSYSData()
         const int count = qMin(len, int(LAMP_ENTRIES));
         for (int i = 0; i < count; ++i)
             g_nLampData[i] = payload[i];
-        m_pStatus->ReplyStored();
-        defer(Pending::LampOver);
+        if (m_pStatus->ReplyArrived())
+            defer(Pending::LampOver);
         break;
     }
     case SYS_VERSION:

@@ -137,6 +137,8 @@ private:
     bool readReportWithin(int limitMs, HidPort::Result &result);
     bool writeFrameReports();
 
+    void TakeScanRequests(const ScanRequests &requests);
+    void RequestArrived();
     bool headFrameExpired();
     bool DispatchReply();
     bool ReplyMatchesHead() const;
@@ -169,6 +171,8 @@ private:
     // A join gave up on the thread; later joins only look.
     std::atomic<bool> m_bJoinGaveUp{false};
     bool m_bLinkLost = false;
+    // Requests of the scan on their way to their slots (under g_ImageMutex).
+    int m_nRequestsInFlight = 0;
     int m_nPersent = 0;
     int m_nHexStep = 0;
     // The head frame being sent: the queue's retired count when it reached

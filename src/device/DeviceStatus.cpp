@@ -40,37 +40,30 @@ void DeviceStatus::Restart()
 {
     m_bOutstanding = false;
     m_nQueuedUs = -1;
-    m_bReplyWaiting = false;
     m_bRemembered = false;
+    m_Report = Report();
+    m_bToldOnce = false;
 }
 
 bool DeviceStatus::TakeTurn()
 {
     if (m_bOutstanding) {
-        // The request, or the reply, waits in the GUI thread's queue however
-        // long that thread is busy. A queued read is answered, or its link
-        // ends, within the reply limit; should neither happen, the reports
-        // must not stop for good.
-        const bool unanswered = !m_bReplyWaiting && m_nQueuedUs >= 0
-                                && nowUs() - m_nQueuedUs >= qint64(kReplyLimitMs) * 1000;
+        // The request waits in the GUI thread's queue however long that
+        // thread is busy. A queued read is answered, or its link ends,
+        // within the reply limit; should neither happen, the reports must
+        // not stop for good.
+        const bool unanswered = m_nQueuedUs >= 0 && nowUs() - m_nQueuedUs >= qint64(kReplyLimitMs) * 1000;
         if (!unanswered)
             return false;
     }
     m_bOutstanding = true;
     m_nQueuedUs = -1;
-    m_bReplyWaiting = false;
     // Every write the scan has found so far is requested ahead of this read
     // and reaches the device first; whatever changes from here on may not.
     m_LiveAtRead = liveBytes();
     m_SentAtRead = sentBytes();
     m_bRemembered = true;
     return true;
-}
-
-void DeviceStatus::ReplyStored()
-{
-    if (m_bOutstanding)
-        m_bReplyWaiting = true;
 }
 
 void DeviceStatus::ReadQueued()
@@ -99,29 +92,51 @@ bool DeviceStatus::mayOverwrite(int i, const StatusBytes &live, const StatusByte
     // An edit the scan has not sent yet.
     if (live[i] != sent[i])
         return false;
-    // A write queued after the read, or an edit since: the reply predates it.
+    // A write requested after the read, or an edit since: the reply predates it.
     return !m_bRemembered || (live[i] == m_LiveAtRead[i] && sent[i] == m_SentAtRead[i]);
 }
 
-DeviceStatus::Report DeviceStatus::TakeReply()
+bool DeviceStatus::ReplyArrived()
 {
-    Report report;
-    const bool held = EditHeld();
-    std::lock_guard<std::mutex> lock(g_ImageMutex);
-    const StatusBytes live = liveBytes();
-    const StatusBytes sent = sentBytes();
-    if (held) {
-        report.held = true;
-    } else {
-        adoptSource(report, live, sent);
-        adoptGain(report, live, sent);
-        report.temperature = g_nLampData[LAMP_TEMPERATURE];
+    // Only a read asked for by the scan knows which bytes the device had
+    // not taken yet; any other status reply is stored, not adopted.
+    if (m_bRemembered && !heldLocked()) {
+        const StatusBytes live = liveBytes();
+        const StatusBytes sent = sentBytes();
+        adoptSource(live, sent);
+        adoptGain(live, sent);
+        m_Report.haveTemperature = true;
+        m_Report.temperature = g_nLampData[LAMP_TEMPERATURE];
     }
-    Restart();
+    m_bOutstanding = false;
+    m_nQueuedUs = -1;
+    m_bRemembered = false;
+    const bool adopted = m_Report.sourceChanged || m_Report.gainChanged;
+    return newToShow() || adopted;
+}
+
+bool DeviceStatus::newToShow()
+{
+    const StatusBytes live = liveBytes();
+    const int temperature = m_Report.haveTemperature ? m_Report.temperature : m_nTemperatureTold;
+    // Also the image's own bytes: whatever changed the switch or a volume
+    // (a preset load and its undo, another window), the window shows it.
+    const bool fresh = !m_bToldOnce || live != m_LiveTold || temperature != m_nTemperatureTold;
+    m_bToldOnce = true;
+    m_LiveTold = live;
+    m_nTemperatureTold = temperature;
+    return fresh;
+}
+
+DeviceStatus::Report DeviceStatus::TakeReport()
+{
+    std::lock_guard<std::mutex> lock(g_ImageMutex);
+    const Report report = m_Report;
+    m_Report = Report();
     return report;
 }
 
-void DeviceStatus::adoptSource(Report &report, const StatusBytes &live, const StatusBytes &sent) const
+void DeviceStatus::adoptSource(const StatusBytes &live, const StatusBytes &sent)
 {
     const quint8 reported = quint8(g_nLampData[LAMP_MAIN_SOURCE]);
     const int i = 0;
@@ -130,10 +145,10 @@ void DeviceStatus::adoptSource(Report &report, const StatusBytes &live, const St
     g_SYSData.nMainSource = reported;
     // The device already runs this source: nothing to send back for it.
     g_SentSYSData.nMainSource = reported;
-    report.sourceChanged = true;
+    m_Report.sourceChanged = true;
 }
 
-void DeviceStatus::adoptGain(Report &report, const StatusBytes &live, const StatusBytes &sent) const
+void DeviceStatus::adoptGain(const StatusBytes &live, const StatusBytes &sent)
 {
     // Into the image only: the scan then writes them back to the device, as
     // it does for any value the image holds.
@@ -143,20 +158,27 @@ void DeviceStatus::adoptGain(Report &report, const StatusBytes &live, const Stat
         if (reported == live[i] || !mayOverwrite(i, live, sent))
             continue;
         bytesOf(g_SYSData)[offset] = reported;
-        report.gainChanged = true;
+        m_Report.gainChanged = true;
     }
 }
 
 void DeviceStatus::SetEditHold(int ms)
 {
+    std::lock_guard<std::mutex> lock(g_ImageMutex);
     const qint64 until = nowUs() + qint64(ms) * 1000;
-    if (EditHeld() && m_nHoldUntilUs >= until)
+    if (heldLocked() && m_nHoldUntilUs >= until)
         return;
     m_nHoldUntilUs = until;
     g_bEditHold = true;
 }
 
 bool DeviceStatus::EditHeld()
+{
+    std::lock_guard<std::mutex> lock(g_ImageMutex);
+    return heldLocked();
+}
+
+bool DeviceStatus::heldLocked()
 {
     if (g_bEditHold && nowUs() >= m_nHoldUntilUs)
         g_bEditHold = false;

@@ -1,7 +1,7 @@
 #pragma once
 
 // Status: scan (nothing to send) → TakeTurn (the bytes as they stand) → status read
-// request → frame → device → reply into g_nLampData → TakeReply (GUI) → image.
+// request → frame → device → reply into g_nLampData → ReplyArrived (adopts) → window.
 
 #include <QtGlobal>
 
@@ -13,33 +13,34 @@ class DeviceClock;
 // the master switch the device runs with, and its temperature. This class
 // decides when the worker may ask for the next report, which bytes of the
 // image a report may overwrite, and holds the edit holds during which
-// reports are ignored.
+// reports are ignored; the window only shows what it reports.
 //
 // At most one status read is outstanding, from the scan that asks for it
-// until the reply has been taken: while the GUI thread is busy the request
-// waits in its queue alone, and the user's next edit is never queued behind
-// a backlog of reads. A reply never overwrites a byte the device has not
+// until its reply has arrived: however long the GUI thread is busy, the
+// user's next edit is never queued behind a backlog of reads. A reply never overwrites a byte the device has not
 // taken yet: one whose edit the scan has not sent, or one edited or sent
 // after the read was asked for, since that write reaches the device after
-// the read.
+// the read. The window hears of a reply only when there is something new to
+// show, so a device that reports the same values costs the GUI thread nothing.
 //
-// Threads: TakeTurn runs in the worker's scan, ReadQueued in the request
-// slot, ReplyStored in the worker's dispatch, Restart at the start of a
-// link; their callers hold g_ImageMutex.
-// TakeReply takes the lock itself. The holds are the GUI thread's.
+// Threads: the worker runs TakeTurn in its scan and ReplyArrived in its
+// dispatch, ReadQueued runs where the read is queued (the worker itself, or
+// the request slot when writes are on their way ahead of it), the link runs
+// Restart; their callers hold g_ImageMutex. The window's calls take the
+// lock themselves.
 class DeviceStatus
 {
 public:
     // A read queued this long ago without a reply no longer blocks the next.
     static constexpr int kReplyLimitMs = 5000;
 
-    // What a reply changed in the image, for the window to show.
+    // What the replies since the window last looked changed, for it to show.
     struct Report
     {
-        bool held = false;           // ignored: an edit hold was running
-        bool sourceChanged = false;  // main source adopted (image and last-sent copy)
-        bool gainChanged = false;    // master volumes or switch adopted (image only)
-        int temperature = 0;         // the device's temperature code; not set when held
+        bool sourceChanged = false;   // main source adopted (image and last-sent copy)
+        bool gainChanged = false;     // master volumes or switch adopted (image only)
+        bool haveTemperature = false; // a reply was taken, not ignored under a hold
+        int temperature = 0;          // the device's temperature code in the last one taken
     };
 
     explicit DeviceStatus(DeviceClock *clock = nullptr);
@@ -55,18 +56,19 @@ public:
     bool TakeTurn();
     // The status read's frame has been queued.
     void ReadQueued();
-    // The worker has stored the reply in g_nLampData; it waits for the window.
-    void ReplyStored();
     bool ReadOutstanding() const { return m_bOutstanding; }
 
-    // The reply stored in g_nLampData has reached the GUI thread: adopts
-    // what it may and allows the next read.
-    Report TakeReply();
+    // The reply is in g_nLampData: adopts what it may, unless a hold runs
+    // or no read was asked for, and allows the next read. Returns whether
+    // the window has something new to show.
+    bool ReplyArrived();
+    // What there is to show since the last call; takes the lock.
+    Report TakeReport();
 
     // Replies are ignored for ms milliseconds; a shorter hold asked for
-    // during a longer one does not end it early. Sets g_bEditHold.
+    // during a longer one does not end it early. Sets g_bEditHold. Both take
+    // the lock.
     void SetEditHold(int ms);
-    // Whether a hold runs; a hold that has run out clears g_bEditHold.
     bool EditHeld();
 
 private:
@@ -84,18 +86,27 @@ private:
     static StatusBytes sentBytes();
     // Whether the reply may overwrite status byte i (an index into kByteOffsets).
     bool mayOverwrite(int i, const StatusBytes &live, const StatusBytes &sent) const;
-    void adoptSource(Report &report, const StatusBytes &live, const StatusBytes &sent) const;
-    void adoptGain(Report &report, const StatusBytes &live, const StatusBytes &sent) const;
+    void adoptSource(const StatusBytes &live, const StatusBytes &sent);
+    void adoptGain(const StatusBytes &live, const StatusBytes &sent);
+    // A hold runs; a hold that has run out clears g_bEditHold. Lock held.
+    bool heldLocked();
+    // Whether the image's status bytes or the temperature differ from what
+    // the window was last told of; remembers them as told.
+    bool newToShow();
     qint64 nowUs() const;
 
     DeviceClock *m_pClock;
 
     bool m_bOutstanding = false;
     qint64 m_nQueuedUs = -1;      // when the outstanding read was queued; -1: not yet
-    bool m_bReplyWaiting = false; // its reply is stored and waits for the window
     bool m_bRemembered = false;   // the two copies below hold the bytes of the outstanding read
     StatusBytes m_LiveAtRead{};
     StatusBytes m_SentAtRead{};
+
+    Report m_Report;              // gathered for the window since it last looked
+    bool m_bToldOnce = false;     // the window has been told of a reply on this link
+    StatusBytes m_LiveTold{};
+    int m_nTemperatureTold = 0;
 
     qint64 m_nHoldUntilUs = 0;
 };

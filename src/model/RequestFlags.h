@@ -14,9 +14,9 @@ extern bool g_bReqSendEffName;
 extern bool g_bEffNameDirty;
 extern int g_nDelPGGroup;
 
-// While set, the main dialog ignores the device's status replies, so the
-// user's own edit of source, volume or master switch is not overwritten by
-// a status that predates it.
+// While set, the device's status replies are ignored, so the user's own edit
+// of source, volume or master switch is not overwritten by a status that
+// predates it. Under g_ImageMutex: the worker tests it as a reply arrives.
 extern bool g_bEditHold;
 
 void ClearRequestFlags();

@@ -242,6 +242,12 @@ int SimDevice::connectBurstReports() const
     return m_burstReports;
 }
 
+int SimDevice::statusReads() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_statusReads;
+}
+
 bool SimDevice::isPlugged() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -770,6 +776,7 @@ bool SimDevice::answerRead(int group, int block, int id, int item, QByteArray *p
         return true;
     }
     case kSysStatus:
+        ++m_statusReads;
         *payload = m_state.statusPayload();
         return true;
     case kSysVersion:

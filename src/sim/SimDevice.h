@@ -90,6 +90,9 @@ public:
     void setFrameLogLimit(int frames);
     // Reports of a firmware connect burst seen.
     int connectBurstReports() const;
+    // Status reads answered since the device was made; the frame log may
+    // have dropped them already.
+    int statusReads() const;
 
     SimFirmware firmware() const;
     void setReenumeration(Reenumeration mode);
@@ -185,6 +188,7 @@ private:
     QList<QByteArray> m_hostFrames;
     int m_frameLogLimit = kDefaultFrameLogLimit;
     int m_burstReports = 0;
+    int m_statusReads = 0;
     SimFirmware m_firmware;
     Reenumeration m_reenumeration = Reenumeration::SamePath;
     int m_companion = -1;

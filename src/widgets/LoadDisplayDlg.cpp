@@ -9,6 +9,8 @@
 #include <QPropertyAnimation>
 #include <QTimer>
 
+#include <mutex>
+
 namespace {
 // A transfer that stops reporting progress must not leave the shade up for good.
 constexpr int kWatchdogMs = 3000;
@@ -69,7 +71,11 @@ void LoadDisplayDlg::setPersent(int mPos)
         return;
     if (m_bLoadOverEnabled)
         emit loadOver();
-    g_bEditHold = false;
+    {
+        // The worker tests the hold when a status reply arrives.
+        std::lock_guard<std::mutex> lock(g_ImageMutex);
+        g_bEditHold = false;
+    }
     startFadeOut();
     m_pWatchdog->stop();
 }

@@ -421,54 +421,80 @@ void TestTovrinLink::statusAdoption_data()
     QTest::newRow("new master volume goes into the live block only") << false << true;
 }
 
+// Writes of system item 2 (source and master volumes) the device received.
+static int SourceItemWrites(const QList<QByteArray> &frames)
+{
+    int writes = 0;
+    for (const QByteArray &f : frames)
+        writes += quint8(f.at(kOffCmd)) == CMD_WRITE && quint8(f.at(kOffBlock)) == BLOCK_SYS
+                  && quint8(f.at(kOffId)) == SYS_SOURCE;
+    return writes;
+}
+
+// The device's own values reach the window through its status replies.
 void TestTovrinLink::statusAdoption()
 {
     QFETCH(bool, newSource);
     QFETCH(bool, newVolume);
-    MakeDialog(0);
-    g_SYSData.nMainSource = 1;
-    g_SYSData.nMainVol[1] = 30;
-    g_SentSYSData = g_SYSData;
-    const SYSData live = g_SYSData;
-    for (int i = 0; i < LAMP_ENTRIES; ++i)
-        g_nLampData[i] = 0;
-    g_nLampData[LAMP_MAIN_SOURCE] = newSource ? 3 : 1;
-    for (int i = 0; i < 6; ++i)
-        g_nLampData[LAMP_MAIN_VOL_FIRST + i] = g_SYSData.nMainVol[i];
+    MakeDialog(1);
+    Connect();
+    QVERIFY(WaitLinked());
+    const SYSData linked = WithImageLock([] { return g_SYSData; });
+    const int source = linked.nMainSource;
+    SimDevice *dev = Sim().device(0);
+    dev->clearHostFrames();
+    SimState state = dev->state();
+    if (newSource)
+        state.sys[0] = char(source == 3 ? 1 : 3);
     if (newVolume)
-        g_nLampData[LAMP_MAIN_VOL_FIRST + 1] = 44;
-    g_nLampData[LAMP_MAIN_ON] = g_SYSData.bMainOn;
-    g_nLampData[LAMP_TEMPERATURE] = 66;
+        state.sys[2 + 1] = char(linked.nMainVol[1] == 44 ? 45 : 44);
+    dev->setState(state);
+    dev->setTemperature(66);
 
-    Invoke("SLOT_ReLampDataOver");
-    QCOMPARE(m_pDlg->findChild<USBTempForm *>(QStringLiteral("widget_USBTemp"))->temperature(), 66);
-    QCOMPARE(int(g_SYSData.nMainSource), newSource ? 3 : 1);
-    QCOMPARE(int(g_SentSYSData.nMainSource), newSource ? 3 : 1);
-    QCOMPARE(int(g_SYSData.nMainVol[1]), newVolume ? 44 : 30);
-    QCOMPARE(int(g_SentSYSData.nMainVol[1]), 30);
+    USBTempForm *temperature = m_pDlg->findChild<USBTempForm *>(QStringLiteral("widget_USBTemp"));
+    QTRY_COMPARE_WITH_TIMEOUT(temperature->temperature(), 66, kLinkTimeoutMs);
+    const SYSData live = WithImageLock([] { return g_SYSData; });
+    const int reportedSource = quint8(state.sys[0]);
+    QCOMPARE(int(live.nMainSource), reportedSource);
+    QCOMPARE(int(WithImageLock([] { return g_SentSYSData.nMainSource; })), reportedSource);
+    QCOMPARE(int(live.nMainVol[1]), int(quint8(state.sys[3])));
+    // A volume goes into the live block only: the scan writes it back; a
+    // source goes into both, and nothing else changes.
+    if (newVolume)
+        QTRY_VERIFY_WITH_TIMEOUT(SourceItemWrites(dev->hostFrames()) >= 1, kLinkTimeoutMs);
+    QTest::qWait(ScaledMs(200));
+    if (!newVolume)
+        QCOMPARE(SourceItemWrites(dev->hostFrames()), 0);
     if (!newSource && !newVolume)
-        QVERIFY(std::memcmp(&live, &g_SYSData, sizeof(live)) == 0);
+        QVERIFY(std::memcmp(&live, &linked, sizeof(live)) == 0);
 }
 
 void TestTovrinLink::editHoldIgnoresStatusUntilTheLatestDeadline()
 {
-    MakeDialog(0);
-    g_SentSYSData = g_SYSData;
-    const int before = g_SYSData.nMainSource;
-    const int reported = before + 3;
-    g_nLampData[LAMP_MAIN_SOURCE] = reported;
+    MakeDialog(1);
+    Connect();
+    QVERIFY(WaitLinked());
+    const int before = WithImageLock([] { return int(g_SYSData.nMainSource); });
+    const int reported = before == 3 ? 1 : 3;
     QElapsedTimer held;
     held.start();
     m_pDlg->SetEditHold(3000);
     m_pDlg->SetEditHold(800);
-    Invoke("SLOT_ReLampDataOver");
-    QCOMPARE(int(g_SYSData.nMainSource), before);
+    SimDevice *dev = Sim().device(0);
+    SimState state = dev->state();
+    state.sys[0] = char(reported);
+    dev->setState(state);
+    // Replies carrying the device's new source come and go meanwhile.
+    const int polled = dev->statusReads();
+    QTRY_VERIFY_WITH_TIMEOUT(dev->statusReads() >= polled + 3 || held.elapsed() >= ScaledMs(3000) / 2,
+                             kLinkTimeoutMs);
+    if (held.elapsed() < 0.9 * ScaledMs(3000))
+        QCOMPARE(WithImageLock([] { return int(g_SYSData.nMainSource); }), before);
     // The short hold asked for later does not end the long one early; load
     // can only make the hold look longer.
     QTRY_VERIFY_WITH_TIMEOUT(!MainDialogRig::EditHeld(m_pDlg.get()), ScaledMs(3000) * 4);
     QVERIFY2(held.elapsed() >= 0.9 * ScaledMs(3000), qPrintable(QString::number(held.elapsed())));
-    Invoke("SLOT_ReLampDataOver");
-    QCOMPARE(int(g_SYSData.nMainSource), reported);
+    QTRY_COMPARE_WITH_TIMEOUT(WithImageLock([] { return int(g_SYSData.nMainSource); }), reported, kLinkTimeoutMs);
 }
 
 void TestTovrinLink::closeSequence_data()

@@ -517,14 +517,18 @@ void TestTovrinMixer::masterVolumeSurvivesAStalledWindow()
     QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, edit->rect().center());
     QTRY_VERIFY(spin->hasFocus());
     const int before = Sys().nMainVol[Sys().nMainSource];
-    const int after = before > 0 ? before - 1 : before + 1;
+    const int after = before > 1 ? before - 2 : before + 2;
     QTRY_VERIFY_WITH_TIMEOUT(!MainDialogRig::EditHeld(m_pDlg.get()), kLinkTimeoutMs);
 
-    Sim().device(0)->clearHostFrames();
+    // A first step, then the window is busy: the step's write request waits
+    // in its queue, and the status reads asked for meanwhile behind it.
+    const Qt::Key key = after < before ? Qt::Key_Down : Qt::Key_Up;
+    QTest::keyClick(edit, key);
     QThread::msleep(ScaledMs(stallMs));
-    // What stood in the window's queue runs first, then the user's key.
+    // What stood in the window's queue runs first, then the user's next key.
     QCoreApplication::processEvents();
-    QTest::keyClick(edit, after < before ? Qt::Key_Down : Qt::Key_Up);
+    Sim().device(0)->clearHostFrames();
+    QTest::keyClick(edit, key);
     const int source = Sys().nMainSource;
     QTRY_COMPARE_WITH_TIMEOUT(int(DeviceSys().nMainVol[source]), after, kLinkTimeoutMs);
     // Long after the hold the status replies carry the new value.
@@ -533,16 +537,19 @@ void TestTovrinMixer::masterVolumeSurvivesAStalledWindow()
     QCOMPARE(int(DeviceSys().nMainVol[source]), after);
     QCOMPARE(int(Sys().nMainVol[source]), after);
     QCOMPARE(gain->GainSlider()->value(), after);
-    // However long the window stalled, at most one status read reached the
-    // device ahead of the edit.
+    // However long the window stalled, at most one status read went out
+    // ahead of the edit.
+    const QList<QByteArray> frames = Sim().device(0)->hostFrames();
+    const auto isSys = [](const QByteArray &f, int cmd, int id) {
+        return quint8(f.at(kOffBlock)) == BLOCK_SYS && quint8(f.at(kOffCmd)) == cmd && quint8(f.at(kOffId)) == id;
+    };
+    int lastWrite = -1;
+    for (int i = 0; i < frames.size(); ++i)
+        lastWrite = isSys(frames[i], CMD_WRITE, SYS_SOURCE) ? i : lastWrite;
+    QVERIFY(lastWrite >= 0);
     int reads = 0;
-    for (const QByteArray &f : Sim().device(0)->hostFrames()) {
-        if (quint8(f.at(kOffBlock)) != BLOCK_SYS)
-            continue;
-        if (quint8(f.at(kOffCmd)) == CMD_WRITE && quint8(f.at(kOffId)) == SYS_SOURCE)
-            break;
-        reads += quint8(f.at(kOffCmd)) == CMD_READ && quint8(f.at(kOffId)) == SYS_LAMP;
-    }
+    for (int i = 0; i < lastWrite; ++i)
+        reads += isSys(frames[i], CMD_READ, SYS_LAMP);
     QVERIFY2(reads <= 1, qPrintable(QString::number(reads)));
 }
 
@@ -566,29 +573,26 @@ void TestTovrinMixer::masterSwitchFromElsewhereShows()
 void TestTovrinMixer::statusReplies_data()
 {
     QTest::addColumn<QString>("edit");
-    QTest::addColumn<bool>("adopted");
-    QTest::newRow("no edit: adopted") << QString() << true;
-    QTest::newRow("after a main source choice: ignored") << QStringLiteral("source") << false;
-    QTest::newRow("after a mixer source choice: ignored") << QStringLiteral("mixer") << false;
-    QTest::newRow("after a volume step: ignored") << QStringLiteral("volume") << false;
-    QTest::newRow("after the mute button: ignored") << QStringLiteral("mute") << false;
+    QTest::newRow("no edit: the device's values are adopted") << QString();
+    QTest::newRow("a main source choice stays") << QStringLiteral("source");
+    QTest::newRow("a mixer source choice stays, the device's source follows") << QStringLiteral("mixer");
+    QTest::newRow("a volume step stays") << QStringLiteral("volume");
+    QTest::newRow("the mute button stays") << QStringLiteral("mute");
 }
 
-// A status reply that was on its way before the user's edit carries the old
-// values; the edit's own hold keeps it from undoing the edit.
+// The device reports values of its own (changed at its panel, say) while
+// the user edits: replies that left the device before the edit arrived carry
+// the old values and must not undo it; what the user did not touch follows
+// the device.
 void TestTovrinMixer::statusReplies()
 {
     QFETCH(QString, edit);
-    QFETCH(bool, adopted);
-    MakeDialog(false);
-    for (int i = 0; i < LAMP_ENTRIES; ++i)
-        g_nLampData[i] = 0;
-    g_nLampData[LAMP_MAIN_SOURCE] = SRC_BLUETOOTH;
-    for (int i = 0; i < 6; ++i)
-        g_nLampData[LAMP_MAIN_VOL_FIRST + i] = 33;
-    g_nLampData[LAMP_MAIN_ON] = 1;
-    // As the link's reads leave it: the device holds what the image holds.
-    g_SentSYSData = g_SYSData;
+    MakeDialog(true);
+    SetDeviceSys([](SYSData &sys) {
+        sys.nMainSource = SRC_BLUETOOTH;
+        std::fill(std::begin(sys.nMainVol), std::end(sys.nMainVol), quint8(33));
+        sys.bMainOn = 1;
+    });
     if (edit == QLatin1String("source"))
         SourceStrip()->MainSourceCombo()->setCurrentIndex(2);
     else if (edit == QLatin1String("mixer"))
@@ -598,16 +602,47 @@ void TestTovrinMixer::statusReplies()
     else if (edit == QLatin1String("mute"))
         QTest::mouseClick(GainStrip()->GainMuteButton(), Qt::LeftButton);
     const SYSData edited = Sys();
-    QVERIFY(QMetaObject::invokeMethod(m_pDlg.get(), "SLOT_ReLampDataOver"));
-    if (!adopted) {
-        QVERIFY(std::memcmp(&edited, &g_SYSData, sizeof(SYSData)) == 0);
-        return;
+
+    // The edit has reached the device, and replies since carry it.
+    const auto deviceHolds = [&edited, &edit] {
+        const SYSData device = DeviceSys();
+        if (edit == QLatin1String("source"))
+            return device.nMainSource == edited.nMainSource;
+        if (edit == QLatin1String("mixer"))
+            return device.nMixerSource == edited.nMixerSource;
+        if (edit == QLatin1String("volume"))
+            return device.nMainVol[edited.nMainSource] == edited.nMainVol[edited.nMainSource];
+        if (edit == QLatin1String("mute"))
+            return device.bMainOn == edited.bMainOn;
+        return true;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(deviceHolds(), kLinkTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!MainDialogRig::EditHeld(m_pDlg.get()), kLinkTimeoutMs);
+    const int polled = Sim().device(0)->statusReads();
+    QTRY_VERIFY_WITH_TIMEOUT(Sim().device(0)->statusReads() >= polled + 3, kLinkTimeoutMs);
+    QTest::qWait(ScaledMs(100));
+
+    const SYSData shown = Sys();
+    if (edit == QLatin1String("source")) {
+        QCOMPARE(int(shown.nMainSource), int(edited.nMainSource));
+        QCOMPARE(SourceStrip()->MainSourceCombo()->currentIndex(), 2);
+    } else if (edit == QLatin1String("volume")) {
+        QCOMPARE(int(shown.nMainVol[shown.nMainSource]), int(edited.nMainVol[edited.nMainSource]));
+        QCOMPARE(GainStrip()->GainSpin()->value(), int(edited.nMainVol[edited.nMainSource]));
+    } else if (edit == QLatin1String("mute")) {
+        QCOMPARE(int(shown.bMainOn), int(edited.bMainOn));
+        QCOMPARE(GainStrip()->GainMuteButton()->isCheckedState(), edited.bMainOn != 0);
+    } else {
+        if (edit == QLatin1String("mixer")) {
+            QCOMPARE(int(shown.nMixerSource), int(edited.nMixerSource));
+            QCOMPARE(SourceStrip()->MixerSourceCombo()->currentIndex(), 3);
+        }
+        QCOMPARE(int(shown.nMainSource), int(SRC_BLUETOOTH));
+        QCOMPARE(int(WithImageLock([] { return g_SentSYSData.nMainSource; })), int(SRC_BLUETOOTH));
+        QCOMPARE(SourceStrip()->MainSourceCombo()->currentIndex(), 4);
+        QCOMPARE(GainStrip()->GainSpin()->value(), 33);
+        QCOMPARE(GainStrip()->GainSlider()->value(), 33);
     }
-    QCOMPARE(int(Sys().nMainSource), int(SRC_BLUETOOTH));
-    QCOMPARE(int(g_SentSYSData.nMainSource), int(SRC_BLUETOOTH));
-    QCOMPARE(SourceStrip()->MainSourceCombo()->currentIndex(), 4);
-    QCOMPARE(GainStrip()->GainSpin()->value(), 33);
-    QCOMPARE(GainStrip()->GainSlider()->value(), 33);
 }
 
 void TestTovrinMixer::deviceStatusIsAdoptedByTheStrips()

@@ -18,6 +18,7 @@ private slots:
     void colourThreshold_data();
     void colourThreshold();
     void holdDropsUpdatesUntilItEnds();
+    void lastReadingOfAHoldShowsWhenItEnds();
     void resetToZeroIsSubjectToTheHold();
     void readingAboveRangeClampsWithoutAQuestion();
 
@@ -91,6 +92,23 @@ void TestUSBTempForm::holdDropsUpdatesUntilItEnds()
     QCOMPARE(form.temperature(), 46);
     const qint64 held = MsUntilTaken(form, 47, since);
     QVERIFY2(held >= kEarly * HoldMs(), qPrintable(QString::number(held)));
+}
+
+// The device reports a change once: the strip is told once, during its hold.
+void TestUSBTempForm::lastReadingOfAHoldShowsWhenItEnds()
+{
+    USBTempForm form;
+    QElapsedTimer since;
+    since.start();
+    form.setTemperature(40, false);
+    form.setTemperature(44, false);
+    form.setTemperature(45, false);
+    QCOMPARE(form.temperature(), 40);
+    QTRY_COMPARE_WITH_TIMEOUT(form.temperature(), 45, kGiveUpMs);
+    QVERIFY2(since.elapsed() >= kEarly * HoldMs(), qPrintable(QString::number(since.elapsed())));
+    // Shown, it starts a hold of its own.
+    form.setTemperature(46, false);
+    QCOMPARE(form.temperature(), 45);
 }
 
 void TestUSBTempForm::resetToZeroIsSubjectToTheHold()

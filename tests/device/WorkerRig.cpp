@@ -53,11 +53,6 @@ void WorkerRig::newWorker()
     m_worker.reset(new DataCommunication);
     if (m_virtual)
         m_worker->setClock(&m_clock);
-    // As the window does, in the test's thread: each status reply is taken,
-    // which lets the next be asked for.
-    DataCommunication *worker = m_worker.get();
-    QObject::connect(worker, &DataCommunication::reLampDataOver, &m_replyTaker,
-                     [worker] { worker->Status().TakeReply(); });
 }
 
 bool WorkerRig::link()

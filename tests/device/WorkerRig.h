@@ -9,7 +9,6 @@
 
 #include <QByteArray>
 #include <QList>
-#include <QObject>
 #include <QString>
 
 #include <atomic>
@@ -61,7 +60,5 @@ private:
     std::unique_ptr<SimPort> m_port;
     HID_UsbTool m_tool;
     std::unique_ptr<DataCommunication> m_worker;
-    // Takes the worker's status replies in the test's thread, as the window does.
-    QObject m_replyTaker;
     int m_frameMark = 0;
 };

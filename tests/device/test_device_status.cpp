@@ -58,16 +58,11 @@ QString SysText(const SYSData &sys)
     return QStringLiteral("src %1 vol %2 on %3").arg(sys.nMainSource).arg(vols.join(QLatin1Char(','))).arg(sys.bMainOn);
 }
 
-int StatusReadsBefore(const QStringList &frames, const QString &write)
+// Status reads between the first frame and the last `write`; -1 without one.
+int StatusReadsBeforeLast(const QStringList &frames, const QString &write)
 {
-    int reads = 0;
-    for (const QString &f : frames) {
-        if (f == write)
-            return reads;
-        if (f == QLatin1String("R(9,3,0,0)"))
-            ++reads;
-    }
-    return -1;
+    const int last = frames.lastIndexOf(write);
+    return last < 0 ? -1 : frames.mid(0, last).count(QStringLiteral("R(9,3,0,0)"));
 }
 
 }   // namespace
@@ -81,6 +76,7 @@ private slots:
     void replyOverwrites_data();
     void replyOverwrites();
     void holdsIgnoreReplies();
+    void windowHearsOnlyWhatIsNew();
     void editSurvivesAStalledWindow_data();
     void editSurvivesAStalledWindow();
 };
@@ -116,14 +112,11 @@ void TestDeviceStatus::oneReadOutstanding()
     clock.sleepMs(1);
     QVERIFY(turn());
     QVERIFY(!turn());
-    // An answer that waits for the window blocks the next read for as long.
+    // Its answer allows the next.
     locked([&] {
         status.ReadQueued();
-        status.ReplyStored();
+        status.ReplyArrived();
     });
-    clock.sleepMs(60000);
-    QVERIFY(!turn());
-    status.TakeReply();
     QVERIFY(!status.ReadOutstanding());
     QVERIFY(turn());
     // A new link forgets the read the last one asked for.
@@ -194,9 +187,10 @@ void TestDeviceStatus::replyOverwrites()
             g_SYSData.bMainOn = g_SentSYSData.bMainOn = 0;
         if (between == QLatin1String("source after"))
             g_SYSData.nMainSource = 4;
+        QVERIFY(status.ReplyArrived());
     }
-    const DeviceStatus::Report report = status.TakeReply();
-    QVERIFY(!report.held);
+    const DeviceStatus::Report report = status.TakeReport();
+    QVERIFY(report.haveTemperature);
     QCOMPARE(report.temperature, 70);
     QCOMPARE(report.sourceChanged, sourceChanged);
     QCOMPARE(report.gainChanged, gainChanged);
@@ -215,24 +209,72 @@ void TestDeviceStatus::holdsIgnoreReplies()
     status.SetEditHold(800);
     QVERIFY(g_bEditHold);
     clock.sleepMs(2999);
-    {
+    const auto reply = [&status] {
         Lock lock(g_ImageMutex);
-        QVERIFY(status.TakeTurn());
+        status.TakeTurn();
         status.ReadQueued();
-    }
-    const DeviceStatus::Report held = status.TakeReply();
-    QVERIFY(held.held);
+        status.ReplyArrived();
+    };
+    reply();
+    const DeviceStatus::Report held = status.TakeReport();
+    QVERIFY(!held.haveTemperature && !held.sourceChanged && !held.gainChanged);
     QCOMPARE(SysText(g_SYSData), QStringLiteral("src 1 vol 60,60,60,60,60,60 on 1"));
-    // An ignored reply is still taken: the next read may be asked for.
+    // An ignored reply still counts as answered: the next read may be asked for.
     QVERIFY(!status.ReadOutstanding());
     clock.sleepMs(1);
     QVERIFY(!status.EditHeld());
     QVERIFY(!g_bEditHold);
-    QVERIFY(status.TakeReply().sourceChanged);
+    reply();
+    QVERIFY(status.TakeReport().sourceChanged);
     // The loading overlay clears the flag at the end of a transfer.
     status.SetEditHold(1000);
-    g_bEditHold = false;
+    {
+        Lock lock(g_ImageMutex);
+        g_bEditHold = false;
+    }
     QVERIFY(!status.EditHeld());
+}
+
+// A device that keeps reporting the same values costs the window nothing;
+// whatever is new to show reaches it, also a change the image made itself.
+void TestDeviceStatus::windowHearsOnlyWhatIsNew()
+{
+    VirtualDeviceClock clock;
+    DeviceStatus status(&clock);
+    SetLinkedImage();
+    {
+        Lock lock(g_ImageMutex);
+        for (int &entry : g_nLampData)
+            entry = 0;
+        g_nLampData[LAMP_MAIN_SOURCE] = kSource;
+        for (int i = 0; i < 6; ++i)
+            g_nLampData[LAMP_MAIN_VOL_FIRST + i] = kVolume;
+        g_nLampData[LAMP_MAIN_ON] = 1;
+        g_nLampData[LAMP_TEMPERATURE] = 40;
+    }
+    const auto reply = [&status](const std::function<void()> &before) {
+        Lock lock(g_ImageMutex);
+        status.TakeTurn();
+        status.ReadQueued();
+        before();
+        return status.ReplyArrived();
+    };
+    const auto nothing = [] {};
+    QVERIFY2(reply(nothing), "the first reply of a link");
+    QCOMPARE(status.TakeReport().temperature, 40);
+    QVERIFY(!reply(nothing));
+    QVERIFY(!reply(nothing));
+    QVERIFY(reply([] { g_nLampData[LAMP_TEMPERATURE] = 41; }));
+    QVERIFY(!reply(nothing));
+    // The image's switch changed by the program itself (and sent, so the
+    // reply that predates it may not undo it).
+    QVERIFY(reply([] { g_SYSData.bMainOn = g_SentSYSData.bMainOn = 0; }));
+    QVERIFY(!reply([] { g_nLampData[LAMP_MAIN_ON] = 0; }));
+    {
+        Lock lock(g_ImageMutex);
+        status.Restart();
+    }
+    QVERIFY2(reply(nothing), "the first reply of the next link");
 }
 
 void TestDeviceStatus::editSurvivesAStalledWindow_data()
@@ -261,13 +303,21 @@ void TestDeviceStatus::editSurvivesAStalledWindow()
     const int edited = before > 20 ? before - 20 : before + 20;
     worker->start();
 
-    rig.markFrames();
+    // The window stalls right after an edit: its write request waits in the
+    // window's queue, so the status reads asked for meanwhile have to wait
+    // there behind it.
+    const int other = (source + 1) % 6;
+    {
+        Lock lock(g_ImageMutex);
+        g_SYSData.nMainVol[other] = quint8(g_SYSData.nMainVol[other] ^ 1);
+    }
     const qint64 stallEnd = rig.clock().nowMs() + stallMs;
     while (rig.clock().nowMs() < stallEnd)
         QThread::yieldCurrentThread();
     // The window runs again: what stood in its queue is handled first, then
     // the user's input arrives.
     QCoreApplication::processEvents();
+    rig.markFrames();
     worker->Status().SetEditHold(800);
     {
         Lock lock(g_ImageMutex);
@@ -283,8 +333,8 @@ void TestDeviceStatus::editSurvivesAStalledWindow()
     QCOMPARE(deviceVolume(), edited);
     QCOMPARE(int(g_SYSData.nMainVol[source]), edited);
     // Whatever stood in the window's queue when it stalled, at most one
-    // status read reached the device ahead of the edit; none is lost.
-    const int reads = StatusReadsBefore(rig.describedSinceMark(), QStringLiteral("W(9,2,0,0)"));
+    // status read went out ahead of the edit.
+    const int reads = StatusReadsBeforeLast(rig.describedSinceMark(), QStringLiteral("W(9,2,0,0)"));
     QVERIFY2(reads >= 0 && reads <= 1, qPrintable(QString::number(reads)));
 }
 

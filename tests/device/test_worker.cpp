@@ -460,9 +460,10 @@ void TestWorker::strayReplyKeepsTheHeadFrame()
     QCOMPARE(outputOf(g_CurGroup, 6), pattern(6, 4));
     QCOMPARE(closed.count(), 0);
     // Later requests get their own answers: a status poll is stored as one.
-    QSignalSpy lamp(rig.worker(), &DataCommunication::reLampDataOver);
+    rig.device()->setTemperature(52);
     QVERIFY(rig.settle());
-    QVERIFY(lamp.count() > 0);
+    QVERIFY(rig.settle());
+    QCOMPARE(g_nLampData[LAMP_TEMPERATURE], 52);
 }
 
 void TestWorker::editsRenameTheGroup()
@@ -926,13 +927,13 @@ void TestWorker::threadRunsAndStops()
     QVERIFY(rig.link());
     DataCommunication *w = rig.worker();
     QObject receiver;
-    int over = 0, lamp = 0, closed = 0;
+    int over = 0, closed = 0;
     QObject::connect(w, &DataCommunication::reDataOver, &receiver, [&] { ++over; });
-    QObject::connect(w, &DataCommunication::reLampDataOver, &receiver, [&] { ++lamp; });
     QObject::connect(w, &DataCommunication::USB_Closed, &receiver, [&] { ++closed; });
     w->start();
     QTRY_COMPARE_WITH_TIMEOUT(over, 1, 5000);
-    QTRY_VERIFY_WITH_TIMEOUT(lamp >= 3, 5000);
+    const int polled = rig.device()->statusReads();
+    QTRY_VERIFY_WITH_TIMEOUT(rig.device()->statusReads() >= polled + 3, 5000);
     {
         Lock lock(g_ImageMutex);
         g_CurGroup.output[4].eq[0].nGain = 610;

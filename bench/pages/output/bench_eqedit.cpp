@@ -106,9 +106,6 @@ int main(int argc, char **argv)
     worker.setClock(&clock);
     bool read = false;
     QObject::connect(&worker, &DataCommunication::reDataOver, [&read] { read = true; });
-    // Status replies are taken as the window takes them, so the worker polls
-    // between edits as it does in the program.
-    QObject::connect(&worker, &DataCommunication::reLampDataOver, [&worker] { worker.Status().TakeReply(); });
     worker.ReadVersion();
     {
         std::lock_guard<std::mutex> lock(g_ImageMutex);
