@@ -56,21 +56,7 @@ void Spin(int ms)
     loop.exec();
 }
 
-QtMessageHandler s_previousHandler = nullptr;
-
-void DropPlatformNotes(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    if (message.contains(QLatin1String("does not support setting window opacity")))
-        return;
-    if (s_previousHandler)
-        s_previousHandler(type, context, message);
-}
 } // namespace
-
-void QuietPlatformNotes()
-{
-    s_previousHandler = qInstallMessageHandler(DropPlatformNotes);
-}
 
 double NowMs()
 {

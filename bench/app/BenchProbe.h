@@ -20,10 +20,6 @@ class Tovrin;
 namespace BenchProbe {
 
 // Monotonic time, the same clock in every process of the machine.
-// Keeps the tables readable: drops the offscreen platform's note that it
-// cannot fade windows, which the program's fades raise on every switch.
-void QuietPlatformNotes();
-
 double NowMs();
 // Processor time of the calling thread, and of the whole process.
 double ThreadCpuMs();

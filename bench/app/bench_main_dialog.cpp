@@ -11,6 +11,7 @@
 // GUI thread's processor time. Prints figures only; never fails.
 
 #include "BenchProbe.h"
+#include "QuietPlatformNotes.h"
 #include "MainDialogRig.h"
 
 #include "app/Startup.h"
@@ -244,7 +245,7 @@ void RunCold(const Scenario &scenario)
 
 int main(int argc, char **argv)
 {
-    BenchProbe::QuietPlatformNotes();
+    QuietPlatformNotes();
     QTemporaryDir settings;
     qputenv("XDG_CONFIG_HOME", settings.path().toLocal8Bit());
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

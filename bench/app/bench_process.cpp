@@ -9,6 +9,7 @@
 // only; never fails.
 
 #include "BenchProbe.h"
+#include "QuietPlatformNotes.h"
 #include "ThreadCpu.h"
 
 #include "app/Startup.h"
@@ -451,7 +452,7 @@ void Idle(const QProcessEnvironment &env)
 
 int main(int argc, char **argv)
 {
-    BenchProbe::QuietPlatformNotes();
+    QuietPlatformNotes();
     QTemporaryDir settings;
     qputenv("XDG_CONFIG_HOME", settings.path().toLocal8Bit());
     if (argc >= 4 && std::strcmp(argv[1], "--startup") == 0)

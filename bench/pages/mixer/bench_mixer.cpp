@@ -3,6 +3,8 @@
 // the main dialog (re-align, reload, rebuild the keyboard list, paint).
 // Prints figures only; never fails.
 
+#include "QuietPlatformNotes.h"
+
 #include "app/DeviceBackend.h"
 #include "app/ThemeLoader.h"
 #include "app/Tovrin.h"
@@ -82,6 +84,7 @@ void Paint(QWidget *widget)
 
 int main(int argc, char **argv)
 {
+    QuietPlatformNotes();
     QApplication app(argc, argv);
     InitParamMemory();
     LoadThemeStyle(g_nThemeID);

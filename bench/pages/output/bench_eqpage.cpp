@@ -3,6 +3,8 @@
 // (Slot_RouteID_Changed until every strip, editor, panel and the graph are
 // reloaded). Prints figures only; never fails.
 
+#include "QuietPlatformNotes.h"
+
 #include "app/Startup.h"
 #include "model/Model.h"
 #include "pages/output/EQForm.h"
@@ -48,6 +50,7 @@ void shapeImage()
 
 int main(int argc, char **argv)
 {
+    QuietPlatformNotes();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
