@@ -14,6 +14,8 @@ constexpr int kOffsetHeightInset = 2;
 // are never drawn smaller than this.
 constexpr int kFitMargin = 4;
 constexpr int kMinFitPixels = 8;
+const char kSelectorSheet[] = "QComboBox{background:transparent;padding:0;margin:0px;text-align:center;}"
+                              "QComboBox::down-arrow{background:transparent;}";
 } // namespace
 
 ComBoxBtn::ComBoxBtn(QWidget *parent)
@@ -37,8 +39,7 @@ void ComBoxBtn::setBackImages(const QString &normal, const QString &hover)
     m_pixHover = LoadScaledPixmap(hover);
     m_pLineEdit->setFixedSize(qMax(0, m_pixNormal.width() - m_nTextOffset), m_pixNormal.height());
     setFixedSize(m_pixNormal.size());
-    setStyleSheet(QStringLiteral("QComboBox{background:transparent;padding:0;margin:0px;text-align:center;}"
-                                 "QComboBox::down-arrow{background:transparent;}"));
+    SetStyleSheetOnce(this, QLatin1String(kSelectorSheet));
 }
 
 void ComBoxBtn::setTextOffset(int offset)
@@ -49,19 +50,21 @@ void ComBoxBtn::setTextOffset(int offset)
 
 void ComBoxBtn::setTextColor(const QString &colour)
 {
-    m_pLineEdit->setStyleSheet(QStringLiteral("background:transparent;text-align:center;padding:0;color:") + colour);
+    SetStyleSheetOnce(m_pLineEdit, QStringLiteral("background:transparent;text-align:center;padding:0;color:") + colour);
 }
 
 void ComBoxBtn::setStrikeColor(bool strike, const QString &colour)
 {
     m_pLineEdit->m_bStrike = strike;
     setTextColor(colour);
+    // The sheet may be the one it had: the line is drawn anew all the same.
+    m_pLineEdit->update();
 }
 
 void ComBoxBtn::setBorderRadius(int radius)
 {
-    m_pLineEdit->setStyleSheet(QStringLiteral("border-radius:%1px;background:transparent;text-align:center;"
-                                              "padding:0;padding-right:-3px;").arg(radius));
+    SetStyleSheetOnce(m_pLineEdit, QStringLiteral("border-radius:%1px;background:transparent;text-align:center;"
+                                                  "padding:0;padding-right:-3px;").arg(radius));
 }
 
 void ComBoxBtn::setLineEditObjectName(const QString &name)

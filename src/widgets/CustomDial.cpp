@@ -1,5 +1,7 @@
 #include "widgets/CustomDial.h"
 
+#include "widgets/WidgetKit.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -75,14 +77,14 @@ void CustomDial::setValue(int v)
 void CustomDial::setBackgroundImage(const QString &path)
 {
     m_strBackground = path;
-    m_pixBackground = QPixmap(path);
+    m_pixBackground = LoadPicture(path);
     setFixedSize(m_pixBackground.size());
 }
 
 void CustomDial::setNeedleImage(const QString &path)
 {
     m_strNeedle = path;
-    m_pixNeedle = QPixmap(path);
+    m_pixNeedle = LoadPicture(path);
     if (m_strBackground.isEmpty())
         setFixedSize(m_pixNeedle.size());
 }

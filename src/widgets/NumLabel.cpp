@@ -28,7 +28,7 @@ NumLabel::NumLabel(QWidget *parent)
 
 void NumLabel::applyColor(const QString &colour)
 {
-    setStyleSheet(QStringLiteral("color:") + colour);
+    SetStyleSheetOnce(this, QStringLiteral("color:") + colour);
 }
 
 void NumLabel::setTextColor(const QString &colour)

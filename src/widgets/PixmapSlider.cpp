@@ -62,7 +62,7 @@ void PixmapSlider::setMargins(int left, int top, int right, int bottom)
 void PixmapSlider::setThumbImages(const QString &handle, const QString &pressedHandle)
 {
     m_pixHandle = LoadScaledPixmap(handle);
-    m_pixHandlePressed = pressedHandle.isEmpty() ? m_pixHandle : QPixmap(pressedHandle);
+    m_pixHandlePressed = pressedHandle.isEmpty() ? m_pixHandle : LoadPicture(pressedHandle);
     m_nHandleWidth = m_pixHandle.width();
     m_nHandleHeight = m_pixHandle.height();
 }

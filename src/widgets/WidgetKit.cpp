@@ -37,6 +37,12 @@ QRect ScaledRect(const QRect &rect)
     return QRect(QPoint(ScaledLength(rect.x()), ScaledLength(rect.y())), ScaledSize(rect.size()));
 }
 
+void SetStyleSheetOnce(QWidget *widget, const QString &sheet)
+{
+    if (widget->styleSheet() != sheet)
+        widget->setStyleSheet(sheet);
+}
+
 QPixmap ScaledToSize(const QPixmap &pixmap, const QSize &size)
 {
     if (pixmap.isNull())
@@ -45,6 +51,18 @@ QPixmap ScaledToSize(const QPixmap &pixmap, const QSize &size)
 }
 
 namespace {
+// The compiled-in pictures are PNG files named without their suffix. Told the
+// format, the reader tries the name with ".png" first and reads it as PNG at
+// once; left to guess, it tries every suffix it knows in turn and then asks
+// every image plugin whether it can read the data (half of what decoding the
+// start's pictures cost).
+QPixmap DecodeResourcePicture(const QString &name)
+{
+    const QPixmap png(name, "PNG");
+    return png.isNull() ? QPixmap(name) : png;
+}
+} // namespace
+
 // Pictures compiled into the program never change while it runs; a page that
 // builds hundreds of cells from the same few pictures decodes each only once.
 // Pictures from files are read afresh.
@@ -58,11 +76,10 @@ QPixmap LoadPicture(const QString &name)
     const auto found = decoded.constFind(name);
     if (found != decoded.constEnd())
         return *found;
-    const QPixmap pixmap(name);
+    const QPixmap pixmap = DecodeResourcePicture(name);
     decoded.insert(name, pixmap);
     return pixmap;
 }
-} // namespace
 
 QPixmap LoadPixmapToSize(const QString &name, const QSize &size)
 {

@@ -27,12 +27,18 @@ constexpr Qt::WindowFlags kFramelessWindowFlags = Qt::FramelessWindowHint | Qt::
 // Style sheet of the picture buttons: the pictures are all they show.
 constexpr const char *kTransparentButtonSheet = "QPushButton{background:transparent;}";
 
+// Gives the widget the style sheet unless it has that one already: setting a
+// sheet again polishes the widget and its children again for nothing.
+void SetStyleSheetOnce(QWidget *widget, const QString &sheet);
+
 // A length at the UI scale, truncated toward zero (picture and fixed sizes).
 int ScaledLength(int length);
 QSize ScaledSize(const QSize &size);
 // Position and size at the UI scale, each truncated (a form laid out at scale 1).
 QRect ScaledRect(const QRect &rect);
 
+// A picture as it is stored, not scaled; each compiled-in one is decoded once.
+QPixmap LoadPicture(const QString &name);
 QPixmap LoadScaledPixmap(const QString &name);
 // A picture scaled to fit the size, aspect ratio kept, smooth.
 QPixmap ScaledToSize(const QPixmap &pixmap, const QSize &size);

@@ -22,12 +22,30 @@ myPushButton::myPushButton(QWidget *parent)
 {
     setCursor(Qt::PointingHandCursor);
     setFlat(true);
-    // Runs after the form that created the button has set it up.
+    // The transparent sheet is given now, while the button is not polished
+    // yet: set later, it would polish the button a second time (a page has
+    // hundreds of these buttons, and that was a seventh of the program's
+    // start). The single-shot after the form has set the button up still
+    // decides, as it always did: it leaves a framed button without the
+    // sheet and gives it back to a button whose form replaced it.
+    m_bTransparentPending = true;
+    setTransparentSheet();
     QTimer::singleShot(ScaledMs(kTransparentDelayMs), this, [this] {
+        m_bTransparentPending = false;
         if (!m_bFrame)
-            setStyleSheet(QString::fromLatin1(kTransparentButtonSheet));
+            setTransparentSheet();
     });
     QPixmapCache::setCacheLimit(kPixmapCacheKb);
+}
+
+bool myPushButton::hasTransparentSheet() const
+{
+    return styleSheet() == QLatin1String(kTransparentButtonSheet);
+}
+
+void myPushButton::setTransparentSheet()
+{
+    SetStyleSheetOnce(this, QString::fromLatin1(kTransparentButtonSheet));
 }
 
 void myPushButton::setImages(const QString &normal, const QString &hover, const QString &checked,
@@ -121,7 +139,9 @@ void myPushButton::setFrameVisible(bool visible)
 {
     m_bFrame = visible;
     if (!visible)
-        setStyleSheet(QString::fromLatin1(kTransparentButtonSheet));
+        setTransparentSheet();
+    else if (m_bTransparentPending && hasTransparentSheet())
+        setStyleSheet(QString());   // framed before the single-shot: it never had the sheet
 }
 
 void myPushButton::setPlainMode(bool plain)

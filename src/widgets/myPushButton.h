@@ -54,6 +54,8 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    bool hasTransparentSheet() const;
+    void setTransparentSheet();
     QRect computeTextRect() const;
     void placePicture();
     void drawStatePicture(QPainter &painter);
@@ -61,6 +63,8 @@ private:
     bool m_bHover = false;
     bool m_bCheckedState = false;
     bool m_bFrame = false;
+    // The constructor's transparent sheet waits for its single-shot to confirm it.
+    bool m_bTransparentPending = false;
     QString m_strText;
     QString m_strCheckedText;
     QPixmap m_pixNormal;

@@ -28,6 +28,8 @@ private slots:
     void fixedSizeKeepsPictureAtLeftEdge();
     void colourAndTextFallbacks();
     void checkedStateNotifiesEvenWhenUnchanged();
+    void transparentSheetOnceTheFormIsDone_data();
+    void transparentSheetOnceTheFormIsDone();
     void rightReleaseReportsScreenPosition();
     void pressHandsFocusToFocusWidget();
     void muteButtonLooks_data();
@@ -68,6 +70,43 @@ QColor TestKitButtons::centreColour(QWidget &widget)
     image.fill(Qt::black);
     widget.render(&image);
     return image.pixelColor(widget.width() / 2, 2);
+}
+
+// The single-shot after construction decides which buttons keep the
+// transparent sheet: every button whose form left the frame off, whatever
+// sheet the form gave it; none that the form framed before it ran.
+void TestKitButtons::transparentSheetOnceTheFormIsDone_data()
+{
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<bool>("transparent");
+    QTest::newRow("left as it is") << "nothing" << true;
+    QTest::newRow("a sheet of the form's own is replaced") << "sheet" << true;
+    QTest::newRow("framed by the form") << "frame" << false;
+    QTest::newRow("framed by the form, with a sheet of its own") << "frame+sheet" << false;
+    QTest::newRow("framed only after the single-shot") << "late frame" << true;
+}
+
+void TestKitButtons::transparentSheetOnceTheFormIsDone()
+{
+    QFETCH(QString, form);
+    QFETCH(bool, transparent);
+    const QString sheet = QString::fromLatin1(kTransparentButtonSheet);
+    const QString own = QStringLiteral("QPushButton{background:#353844;}");
+    myPushButton button;
+    if (form.contains(QLatin1String("sheet")))
+        button.setStyleSheet(own);
+    if (form.startsWith(QLatin1String("frame")))
+        button.setFrameVisible(true);
+    // Made later, its single-shot runs later: once it has run, so has the button's.
+    myPushButton later;
+    later.setStyleSheet(own);
+    QTRY_COMPARE(later.styleSheet(), sheet);
+    if (form == QLatin1String("late frame"))
+        button.setFrameVisible(true);
+    const QString expected = transparent ? sheet : form == QLatin1String("frame+sheet") ? own : QString();
+    QCOMPARE(button.styleSheet(), expected);
+    button.setFrameVisible(false);
+    QCOMPARE(button.styleSheet(), sheet);
 }
 
 void TestKitButtons::missingNormalPictureGivesEmptyButton()

@@ -5,7 +5,10 @@
 #include "widgets/Circlewidget.h"
 #include "widgets/WidgetKit.h"
 
+#include <QFontMetricsF>
 #include <QMouseEvent>
+#include <QPaintEngine>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QVarLengthArray>
 #include <QtMath>
@@ -82,22 +85,27 @@ bool isCrossRow(int row)
     return row == EQFilter::kHighPassRow || row == EQFilter::kLowPassRow;
 }
 
-// Strokes a polyline path segment by segment. At the curves' 2 pixels it looks
-// the same as stroking the path whole, which the raster engine does several
-// times slower (one large self-overlapping outline instead of small ones).
-void strokeSegments(QPainter &painter, const QPainterPath &path)
+// The raster engine strokes a wide pen's lines sixteen at a time, each batch
+// as one outline; a batch left out draws nothing anywhere else.
+constexpr int kStrokeBatch = 16;
+// How far a curve's stroke reaches past its points: half its pen and the
+// antialiased edge, rounded up.
+constexpr int kStrokeReach = kCurvePen;
+// How far an antialiased handle disc (its outline half a pixel beyond it)
+// or number reaches past its rectangle.
+constexpr int kDiscReach = 1;
+
+QRectF boundsOf(const QLineF *lines, int count)
 {
-    const int n = path.elementCount();
-    if (n < 2)
-        return;
-    QVarLengthArray<QLineF, 512> lines;
-    QPointF from = path.elementAt(0);
-    for (int i = 1; i < n; ++i) {
-        const QPointF to = path.elementAt(i);
-        lines.append(QLineF(from, to));
-        from = to;
-    }
-    painter.drawLines(lines.constData(), lines.size());
+    QRectF bounds = QRectF(lines[0].p1(), lines[0].p2()).normalized();
+    for (int i = 1; i < count; ++i)
+        bounds |= QRectF(lines[i].p1(), lines[i].p2()).normalized();
+    return bounds;
+}
+
+QRect reachOf(const QRectF &r, int reach)
+{
+    return r.toAlignedRect().adjusted(-reach, -reach, reach, reach);
 }
 } // namespace
 
@@ -113,7 +121,7 @@ CCFStatic::CCFStatic(QWidget *parent)
     m_font.setPixelSize(ScaledLength(kFontPixels));
     for (int i = 0; i < kDBLabels; ++i)
         m_strDBLabel[i] = QLatin1String(kDBLabelTexts[i]);
-    m_pixLogo = QPixmap(g_strOutputPath + "logo");
+    m_pixLogo = LoadPicture(g_strOutputPath + "logo");
     fillGridFrequencies(m_dGridFreq);
     m_pCircle->setColor(m_clrMarker);
     m_pCircle->setCursorMode(kMarkerCursorAll);
@@ -202,10 +210,14 @@ void CCFStatic::SetEQEnableFlag(bool flag)
 
 // ---- painting -------------------------------------------------------------
 
-void CCFStatic::paintEvent(QPaintEvent *)
+void CCFStatic::paintEvent(QPaintEvent *event)
 {
     if (!m_rcPlot.isValid())
         return;
+    // Most repaints cover a part of the graph only: the marker's pulse
+    // repaints its own square, a drag the plot. What lies wholly outside is
+    // not drawn at all (the clip would discard it anyway).
+    m_rcPainting = event->rect();
     QPainter painter(this);
     DrawBackground(painter);
     if (g_bDataLocked)
@@ -227,10 +239,9 @@ const QPixmap &CCFStatic::ScaledLogo()
 // The plot's fill, frame, logo and grid change only with the plot's place:
 // they are drawn once into a picture that every repaint (a drag's above all)
 // copies. The picture is opaque, so the copy is the same as the drawing.
-const QPixmap &CCFStatic::PlotBackground()
+const QPixmap &CCFStatic::PlotBackground(qreal ratio)
 {
     const double s = scale();
-    const qreal ratio = devicePixelRatioF();
     if (!m_pixPlot.isNull() && m_rcPlotDrawn == m_rcPlot && qFuzzyCompare(m_dPlotDrawnScale, s)
         && qFuzzyCompare(m_pixPlot.devicePixelRatio(), ratio))
         return m_pixPlot;
@@ -265,21 +276,98 @@ const QPixmap &CCFStatic::PlotBackground()
     return m_pixPlot;
 }
 
+// The pixel ratio of what the painter draws on: the window's backing store,
+// or the picture the graph is rendered into (the widget's own ratio is the
+// screen's in either case).
+qreal CCFStatic::TargetRatio(QPainter &painter)
+{
+    const QPaintDevice *target = painter.paintEngine() ? painter.paintEngine()->paintDevice() : painter.device();
+    return target ? target->devicePixelRatioF() : 1.0;
+}
+
+bool CCFStatic::NeedsPainting(const QRectF &area) const
+{
+    return m_rcPainting.intersects(area.toAlignedRect());
+}
+
 void CCFStatic::DrawBackground(QPainter &painter)
 {
-    const double s = scale();
-    const int pw = m_rcPlot.width();
-    const int ph = m_rcPlot.height();
-    painter.drawPixmap(m_rcPlot.topLeft(), PlotBackground());
+    painter.drawPixmap(m_rcPlot.topLeft(), PlotBackground(TargetRatio(painter)));
+    // The gain labels stand left of the plot, the frequency labels below it.
+    if (NeedsPainting(QRect(0, 0, m_rcPlot.left(), height())))
+        DrawDBLabels(painter);
+    if (NeedsPainting(QRect(0, m_rcPlot.bottom() + 1, width(), height())))
+        DrawFreqLabels(painter);
+}
 
+void CCFStatic::DrawDBLabels(QPainter &painter)
+{
+    const int ph = m_rcPlot.height();
     painter.setPen(QPen(m_clrDBText, 1));
     for (int i = 0; i < kDBLabels; ++i)
-        painter.drawText(QPointF(kDBLabelX * s, m_rcPlot.top() + ph * (1.0 / kGainBands) * i + kDBLabelDrop),
+        painter.drawText(QPointF(kDBLabelX * scale(), m_rcPlot.top() + ph * (1.0 / kGainBands) * i + kDBLabelDrop),
                          m_strDBLabel[i]);
+}
+
+void CCFStatic::DrawFreqLabels(QPainter &painter)
+{
+    const int pw = m_rcPlot.width();
+    const int ph = m_rcPlot.height();
     painter.setPen(QPen(m_clrFreqText, 1));
     for (const FreqLabel &label : kFreqLabels)
-        painter.drawText(QPointF(kPlotLeft * s + FreqToXPosF(label.hz, pw) - label.shift, ph + kFreqLabelDrop * s),
+        painter.drawText(QPointF(kPlotLeft * scale() + FreqToXPosF(label.hz, pw) - label.shift, ph + kFreqLabelDrop * scale()),
                          QLatin1String(label.text));
+}
+
+// The fill between the curve and the 0 dB line. A repaint of a part of the
+// plot fills only the piece of the polygon over that part, closed down to the
+// 0 dB line a little left and right of it: inside the part the piece covers
+// every pixel exactly as the whole polygon does, because what it leaves out
+// is a closed outline of its own that adds no winding there.
+void CCFStatic::FillCurve(QPainter &painter) const
+{
+    const QPointF *fill = m_pFilter->m_ptFill;
+    constexpr int kFirstPoint = 1;   // fill[0] and fill[kPoints + 1] lie on the 0 dB line
+    constexpr int kLastPoint = EQFilter::kPoints;
+    // The closing edges keep a pixel column clear of the repainted part.
+    const double left = m_rcPainting.left() - kStrokeReach;
+    const double right = m_rcPainting.right() + 1 + kStrokeReach;
+    int first = kFirstPoint;
+    while (first < kLastPoint && fill[first + 1].x() <= left)
+        ++first;
+    int last = kLastPoint;
+    while (last > first && fill[last - 1].x() >= right)
+        --last;
+    QVarLengthArray<QPointF, EQFilter::kPoints + 2> piece;
+    const double zeroY = fill[0].y();
+    piece.append(first == kFirstPoint ? fill[0] : QPointF(fill[first].x(), zeroY));
+    piece.append(fill + first, last - first + 1);
+    piece.append(last == kLastPoint ? fill[kLastPoint + 1] : QPointF(fill[last].x(), zeroY));
+    painter.drawPolygon(piece.constData(), piece.size(), Qt::OddEvenFill);
+}
+
+// Strokes a polyline path segment by segment. At the curves' 2 pixels it looks
+// the same as stroking the path whole, which the raster engine does several
+// times slower (one large self-overlapping outline instead of small ones).
+// The segments go in the engine's own batches, so leaving out those that lie
+// outside the repainted part changes no pixel inside it.
+void CCFStatic::StrokeCurve(QPainter &painter, const QPainterPath &path) const
+{
+    const int n = path.elementCount();
+    if (n < 2)
+        return;
+    QVarLengthArray<QLineF, 512> lines;
+    QPointF from = path.elementAt(0);
+    for (int i = 1; i < n; ++i) {
+        const QPointF to = path.elementAt(i);
+        lines.append(QLineF(from, to));
+        from = to;
+    }
+    for (int first = 0; first < lines.size(); first += kStrokeBatch) {
+        const int count = qMin(kStrokeBatch, lines.size() - first);
+        if (m_rcPainting.intersects(reachOf(boundsOf(lines.constData() + first, count), kStrokeReach)))
+            painter.drawLines(lines.constData() + first, count);
+    }
 }
 
 void CCFStatic::DrawCurves(QPainter &painter)
@@ -291,7 +379,7 @@ void CCFStatic::DrawCurves(QPainter &painter)
     painter.setPen(colour);
     painter.setBrush(colour);
     painter.setOpacity(kFillOpacity);
-    painter.drawPolygon(m_pFilter->m_ptFill, EQFilter::kPoints + 2, Qt::OddEvenFill);
+    FillCurve(painter);
     painter.restore();
 
     if (m_nCurItem == -1)
@@ -305,7 +393,7 @@ void CCFStatic::DrawCurves(QPainter &painter)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(colour, kCurvePen));
     painter.setBrush(Qt::NoBrush);
-    strokeSegments(painter, m_pathCurve);
+    StrokeCurve(painter, m_pathCurve);
     painter.restore();
 
     painter.setFont(m_font);
@@ -313,6 +401,10 @@ void CCFStatic::DrawCurves(QPainter &painter)
         DrawItem(painter, row, row != m_nCurItem);
     DrawItem(painter, m_nHPRow, m_nHPRow != m_nCurItem);
     DrawItem(painter, m_nLPRow, m_nLPRow != m_nCurItem);
+    // A handle drawn as a disc used to leave antialiasing on, the current
+    // one off: the bandwidth markers keep the look that the last handle, the
+    // low-pass one, gave them.
+    painter.setRenderHint(QPainter::Antialiasing, m_nLPRow != m_nCurItem);
 
     DrawCurrentInfo(painter);
 }
@@ -368,9 +460,32 @@ void CCFStatic::DrawOtherChannels(QPainter &painter)
         if (!g_bEQMapShow[ch] || ch == m_nChannel)
             continue;
         painter.setPen(QPen(m_lstColor.at(ch), kCurvePen));
-        strokeSegments(painter, m_mapCurves[ch].path);
+        StrokeCurve(painter, m_mapCurves[ch].path);
     }
     painter.restore();
+}
+
+// What a hover, press or drag can change lies in the plot or under a handle
+// (a handle at either end reaches past the plot): the labels around the plot
+// stay as they are and are not repainted.
+QRect CCFStatic::HandleArea() const
+{
+    QRect area = m_rcPlot.adjusted(0, 0, 1, 1);   // the frame's pen reaches one pixel further
+    for (int row = 0; row < EQFilter::kRows; ++row) {
+        const QRectF r = m_pFilter->m_rcItem[row];
+        area |= reachOf(r, kDiscReach);
+        const auto sprite = m_handleSprites.constFind(ItemLabel(row));
+        if (sprite != m_handleSprites.constEnd())
+            area |= reachOf(QRectF(r.topLeft() + sprite->offset,
+                                   sprite->picture.size() / sprite->picture.devicePixelRatio()), kDiscReach);
+    }
+    return area;
+}
+
+// Repaints where the handles were (before) and where they are now.
+void CCFStatic::UpdatePlot(const QRect &before)
+{
+    update(before | HandleArea());
 }
 
 QString CCFStatic::ItemLabel(int row) const
@@ -382,17 +497,53 @@ QString CCFStatic::ItemLabel(int row) const
     return QString::number(row + 1);
 }
 
+// Every handle that is not current looks the same wherever it stands: its
+// disc and number are drawn once, at the pixel ratio of the target, and
+// copied from then on (a third of a drag's repaint was these 33 discs). The
+// picture holds the disc and all of the number, should it be the wider.
+const CCFStatic::Sprite &CCFStatic::HandleSprite(const QString &label, const QSizeF &size, qreal ratio)
+{
+    if (size != m_spriteSize || !qFuzzyCompare(ratio, m_dSpriteRatio)) {
+        m_handleSprites.clear();
+        m_spriteSize = size;
+        m_dSpriteRatio = ratio;
+    }
+    auto found = m_handleSprites.find(label);
+    if (found != m_handleSprites.end())
+        return *found;
+    // The font as the widget's painter has it: the widget's own font fills in what m_font leaves open.
+    const QFont font = m_font.resolve(this->font());
+    const QRectF disc(QPointF(0, 0), size);
+    // The disc's outline reaches half its pen past the disc.
+    const QRect area = reachOf(disc, kDiscReach).united(
+        reachOf(QFontMetricsF(font).boundingRect(disc, Qt::AlignCenter, label), kDiscReach));
+    Sprite sprite;
+    sprite.offset = area.topLeft();
+    sprite.picture = QPixmap(QSize(qCeil(area.width() * ratio), qCeil(area.height() * ratio)));
+    sprite.picture.setDevicePixelRatio(ratio);
+    sprite.picture.fill(Qt::transparent);
+    QPainter painter(&sprite.picture);
+    painter.translate(-area.topLeft());
+    painter.setFont(font);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setPen(m_clrHandle);
+    painter.setBrush(m_clrHandle);
+    painter.drawEllipse(disc);
+    painter.setPen(m_clrHandleText);
+    painter.drawText(disc, Qt::AlignCenter, label);
+    painter.end();
+    return *m_handleSprites.insert(label, sprite);
+}
+
 void CCFStatic::DrawItem(QPainter &painter, int row, bool normal)
 {
     const QRectF r = m_pFilter->m_rcItem[row];
     const QString text = ItemLabel(row);
     if (normal) {
-        painter.setRenderHint(QPainter::Antialiasing, true);
-        painter.setPen(m_clrHandle);
-        painter.setBrush(m_clrHandle);
-        painter.drawEllipse(r);
-        painter.setPen(m_clrHandleText);
-        painter.drawText(r, Qt::AlignCenter, text);
+        const Sprite &sprite = HandleSprite(text, r.size(), TargetRatio(painter));
+        const QPointF at = r.topLeft() + sprite.offset;
+        if (m_rcPainting.intersects(reachOf(QRectF(at, sprite.picture.size() / sprite.picture.devicePixelRatio()), kDiscReach)))
+            painter.drawPixmap(at, sprite.picture);
         return;
     }
     const double s = scale();
@@ -568,12 +719,13 @@ void CCFStatic::HoverAt(const QPoint &p)
     }
     setCursor(CursorFor(hit));
     m_nHoverItem = m_nCurItem = hit.row;
-    update();
+    UpdatePlot(HandleArea());
 }
 
 void CCFStatic::DragTo(const QPoint &p)
 {
     const int row = m_pFilter->m_nDragItem;
+    const QRect before = HandleArea();
     bool changed = false;
     {
         std::lock_guard<std::mutex> lock(g_ImageMutex);
@@ -589,7 +741,7 @@ void CCFStatic::DragTo(const QPoint &p)
     }
     if (changed) {
         emit eqChanged(row, false);
-        update();
+        UpdatePlot(before);
     }
 }
 
@@ -621,7 +773,7 @@ void CCFStatic::mousePressEvent(QMouseEvent *event)
         m_pFilter->m_nDragItem = m_nCurItem = m_nHoverItem = hit.row;
         m_pFilter->SetGrabOffset(p.x(), p.y(), hit.row);
         emit eqChanged(hit.row, false);
-        update();
+        UpdatePlot(HandleArea());
     }
     QLabel::mousePressEvent(event);
 }

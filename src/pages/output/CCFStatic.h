@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QHash>
 #include <QLabel>
 #include <QList>
 #include <QPainterPath>
@@ -88,18 +89,33 @@ private:
     };
 
     void DrawBackground(QPainter &painter);
+    void DrawDBLabels(QPainter &painter);
+    void DrawFreqLabels(QPainter &painter);
     void DrawCurves(QPainter &painter);
     void DrawLocked(QPainter &painter);
     void DrawItem(QPainter &painter, int row, bool normal);
     void DrawOtherChannels(QPainter &painter);
     void DrawCurrentInfo(QPainter &painter);
+    void FillCurve(QPainter &painter) const;
+    void StrokeCurve(QPainter &painter, const QPainterPath &path) const;
+    bool NeedsPainting(const QRectF &area) const;
+    // A handle's picture and where it stands from the handle's top left corner.
+    struct Sprite
+    {
+        QPixmap picture;
+        QPointF offset;
+    };
+    const Sprite &HandleSprite(const QString &label, const QSizeF &size, qreal ratio);
+    QRect HandleArea() const;
+    void UpdatePlot(const QRect &before);
     void HideMarker();
     void RefreshMapCurves();
     bool MapCurveIsCurrent(int ch) const;
     void StoreMapCurveKey(int ch);
     QString ItemLabel(int row) const;
     const QPixmap &ScaledLogo();
-    const QPixmap &PlotBackground();
+    const QPixmap &PlotBackground(qreal ratio);
+    static qreal TargetRatio(QPainter &painter);
 
     Hit HitTest(const QPoint &p) const;
     void HoverAt(const QPoint &p);
@@ -144,6 +160,13 @@ private:
     QColor m_clrMarker{"#FAAA43"};
     QColor m_clrHighPass{"#3f7cff"};
     QColor m_clrLowPass{"#41f32a"};
+
+    // The part of the widget the paint in progress covers.
+    QRect m_rcPainting;
+    // Discs of the handles that are not current, with their numbers, by label.
+    QHash<QString, Sprite> m_handleSprites;
+    QSizeF m_spriteSize;
+    qreal m_dSpriteRatio = 0;
 
     MapCurve m_mapCurves[kOutputChannels];
     int m_nMapComputations = 0;

@@ -300,7 +300,9 @@ void EQForm::CopyBandToLinked(int band)
 
 void EQForm::SelectBand(int band)
 {
-    if (OutEQControls *previous = BandEditor(g_nCurEQNum))
+    // A drag reports its band on every step: the band stays lit.
+    OutEQControls *previous = BandEditor(g_nCurEQNum);
+    if (previous && previous != m_pEQControls[band])
         previous->SetHighlight(false);
     m_pEQControls[band]->SetHighlight(true);
     g_nCurEQNum = band;

@@ -7,7 +7,9 @@
 #include "pages/output/EQFilter.h"
 #include "widgets/Circlewidget.h"
 
+#include <QScreen>
 #include <QSignalSpy>
+#include <QWindow>
 #include <QtTest>
 
 #include <memory>
@@ -36,6 +38,39 @@ QPoint Centre(const QRectF &r)
 QPoint Centre(const QRect &r)
 {
     return r.center();
+}
+
+// The first pixel outside `skip` in which two images differ by more than
+// `tolerance` in a colour, as "x,y: colours", or an empty text when there is
+// none. The raster engine's antialiased strokes come out a level or two
+// apart where a repaint of a part clips them; anything left out or left
+// behind differs by far more.
+QString FirstDifference(const QImage &a, const QImage &b, const QRect &skip = QRect(), int tolerance = 0)
+{
+    if (a.size() != b.size())
+        return QStringLiteral("sizes differ");
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            if (skip.contains(x, y) || (qAbs(qRed(p) - qRed(q)) <= tolerance && qAbs(qGreen(p) - qGreen(q)) <= tolerance
+                                        && qAbs(qBlue(p) - qBlue(q)) <= tolerance))
+                continue;
+            return QStringLiteral("%1,%2: %3 %4").arg(x).arg(y).arg(QColor(p).name(), QColor(q).name());
+        }
+    }
+    return QString();
+}
+
+constexpr int kClippedStrokeTolerance = 4;
+
+QImage Render(QWidget &widget, qreal ratio)
+{
+    QImage image(widget.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::black);
+    widget.render(&image);
+    return image;
 }
 
 bool Near(const QColor &a, const QColor &b, int tolerance)
@@ -68,6 +103,11 @@ private slots:
     void otherChannelsAreComputedOnlyWhenTheirDataChanged();
     void smoothPath_data();
     void smoothPath();
+    void partOfTheGraphRepaintsAsTheWhole_data();
+    void partOfTheGraphRepaintsAsTheWhole();
+    void pointerRepaintsWhatItChanges_data();
+    void pointerRepaintsWhatItChanges();
+    void handlePicturesFollowThePixelRatio();
 
 private:
     void MakeGraph(int channel, bool fixedFreq);
@@ -78,6 +118,11 @@ private:
     int PointerYForDB(int dB) const;
     void Hover(const QPoint &p);
     void Drag(const QPoint &from, const QPoint &to);
+    void ShapeTheCurve();
+    // What the window shows after the pending repaints, and what a repaint
+    // of the whole graph draws.
+    QImage OnScreen();
+    QImage Whole() const;
 
     std::unique_ptr<CCFStatic> m_graph;
 };
@@ -477,6 +522,122 @@ void TestCCFStatic::smoothPath()
         QVERIFY(qAbs(e.x - points.at(i).x()) < 1e-9);
         QVERIFY(qAbs(e.y - points.at(i).y()) < 1e-9);
     }
+}
+
+void TestCCFStatic::ShapeTheCurve()
+{
+    Band(0, kBand1k).nGain = 690;
+    Band(0, 5).nGain = 540;
+    Band(0, 28).nGain = 630;
+    Band(0, 28).nBW = 20;
+    Cross(0) = HLPData{60, 1, 3, 16000, 1, 3};
+}
+
+QImage TestCCFStatic::OnScreen()
+{
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    return m_graph->windowHandle()->screen()->grabWindow(m_graph->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+QImage TestCCFStatic::Whole() const
+{
+    return m_graph->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// A repaint of a part of the graph leaves out what lies outside it: what it
+// draws inside must be what a repaint of the whole draws there (the window
+// clears the part first, so a piece left out shows).
+void TestCCFStatic::partOfTheGraphRepaintsAsTheWhole_data()
+{
+    QTest::addColumn<QRect>("part");   // relative to the plot's top left corner; negative: before it
+    QTest::newRow("the curve at a raised band") << QRect(520, 60, 36, 36);
+    QTest::newRow("across the 0 dB line") << QRect(300, 120, 40, 60);
+    QTest::newRow("one pixel on the curve") << QRect(540, 80, 1, 1);
+    QTest::newRow("the left end and the gain labels") << QRect(-40, 0, 60, 280);
+    QTest::newRow("the frequency labels") << QRect(100, 250, 500, 40);
+    QTest::newRow("the right end") << QRect(920, 20, 60, 200);
+    QTest::newRow("a handle's disc and number") << QRect(0, 0, 0, 0);
+}
+
+void TestCCFStatic::partOfTheGraphRepaintsAsTheWhole()
+{
+    QFETCH(QRect, part);
+    ShapeTheCurve();
+    MakeGraph(0, false);
+    m_graph->UpdateGraph(-1);   // no current handle: no marker pulses over the plot
+    OnScreen();
+    QRect area = part.translated(m_graph->PlotRect().topLeft());
+    if (part.isNull())
+        area = m_graph->Filter()->m_rcItem[5].toAlignedRect().adjusted(-2, 3, 4, -4);
+    m_graph->update(area);
+    const QString differs = FirstDifference(OnScreen(), Whole(), QRect(), kClippedStrokeTolerance);
+    QVERIFY2(differs.isEmpty(), qPrintable(differs));
+}
+
+// Hover, press and drag repaint the plot and the handles, not the labels
+// around it: all they change must lie there.
+void TestCCFStatic::pointerRepaintsWhatItChanges_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::newRow("hover from one band to another") << "hover";
+    QTest::newRow("band drag") << "band";
+    QTest::newRow("bandwidth marker drag") << "bandwidth";
+    QTest::newRow("high-pass drag") << "high-pass";
+    QTest::newRow("a band at the plot's end shows its disc again, past the end") << "end";
+}
+
+void TestCCFStatic::pointerRepaintsWhatItChanges()
+{
+    QFETCH(QString, action);
+    ShapeTheCurve();
+    MakeGraph(0, false);
+    Hover(HandleCentre(5));
+    OnScreen();
+    if (action == QLatin1String("hover")) {
+        Hover(HandleCentre(kBand1k));
+    } else if (action == QLatin1String("band")) {
+        Drag(HandleCentre(kBand1k), HandleCentre(kBand1k) + QPoint(60, 70));
+    } else if (action == QLatin1String("bandwidth")) {
+        Hover(HandleCentre(kBand1k));
+        const QPoint marker = Centre(m_graph->Filter()->m_rcBWRight[kBand1k]);
+        Hover(marker);
+        Drag(marker, marker + QPoint(40, 0));
+    } else if (action == QLatin1String("high-pass")) {
+        Drag(HandleCentre(kHighPass), HandleCentre(kHighPass) + QPoint(90, 0));
+    } else {
+        constexpr int kLastBand = EQFilter::kBands - 1;
+        Drag(HandleCentre(kLastBand), QPoint(kGraphWidth - 2, HandleCentre(kLastBand).y() - 40));
+        OnScreen();
+        QVERIFY(m_graph->Filter()->m_rcItem[kLastBand].right() > m_graph->PlotRect().right());
+        Hover(HandleCentre(kBand1k));
+    }
+    const QImage shown = OnScreen();
+    // The marker pulses on its own: it is left out.
+    const QString differs = FirstDifference(shown, Whole(), m_graph->Marker()->geometry(), kClippedStrokeTolerance);
+    QVERIFY2(differs.isEmpty(), qPrintable(differs));
+}
+
+// The handles' discs are drawn once and copied; drawn for a target of
+// another pixel ratio they are drawn afresh at that ratio.
+void TestCCFStatic::handlePicturesFollowThePixelRatio()
+{
+    ShapeTheCurve();
+    MakeGraph(0, false);
+    m_graph->UpdateGraph(-1);
+    Render(*m_graph, 1.0);
+    const QImage twiceAfterOnce = Render(*m_graph, 2.0);
+    MakeGraph(0, false);
+    m_graph->UpdateGraph(-1);
+    const QImage twiceFirst = Render(*m_graph, 2.0);
+    const QString differs = FirstDifference(twiceAfterOnce, twiceFirst);
+    QVERIFY2(differs.isEmpty(), qPrintable(differs));
+    // And at ratio 1 again, the discs of ratio 1.
+    MakeGraph(0, false);
+    m_graph->UpdateGraph(-1);
+    const QImage onceFirst = Render(*m_graph, 1.0);
+    Render(*m_graph, 2.0);
+    QVERIFY(FirstDifference(Render(*m_graph, 1.0), onceFirst).isEmpty());
 }
 
 QTEST_MAIN(TestCCFStatic)
