@@ -240,8 +240,10 @@ void Tovrin::BuildHiddenPages()
     if (m_pDelayForm)
         return;
     // Made from the image and the translations as they are now, so a page
-    // made after a device read or a language change shows both.
-    DataErrorQuestionOnce reload;
+    // made after a device read or a language change shows both. Bad bytes
+    // are asked about by the reload that brought them and by the page's own
+    // switch, not here: this may run half way through a device read.
+    QuietDataErrors quiet;
     QTabWidget *stack = m_pUi->mainTabWidget;
     const int shown = stack->currentIndex();
     m_pDelayForm = new DelayForm(PageParent());

@@ -53,13 +53,17 @@ QString fixed(double x, int decimals)
     return QString::number(x, 'f', decimals);
 }
 
-// The reload scopes of DataErrorQuestionOnce (GUI thread only).
+// The reload scopes of DataErrorQuestionOnce and the quiet scopes of
+// QuietDataErrors (GUI thread only).
 int g_nQuestionScopes = 0;
 bool g_bQuestionAsked = false;
+int g_nQuietScopes = 0;
 
-// False when a reload has asked its one question already.
+// False when a reload has asked its one question already, or inside a quiet scope.
 bool MayAskDataErrorQuestion()
 {
+    if (g_nQuietScopes > 0)
+        return false;
     if (g_nQuestionScopes == 0)
         return true;
     if (g_bQuestionAsked)
@@ -181,6 +185,16 @@ DataErrorQuestionOnce::DataErrorQuestionOnce()
 DataErrorQuestionOnce::~DataErrorQuestionOnce()
 {
     --g_nQuestionScopes;
+}
+
+QuietDataErrors::QuietDataErrors()
+{
+    ++g_nQuietScopes;
+}
+
+QuietDataErrors::~QuietDataErrors()
+{
+    --g_nQuietScopes;
 }
 
 QString NumSpin::distanceText(int value) const

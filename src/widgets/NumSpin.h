@@ -105,3 +105,16 @@ public:
     DataErrorQuestionOnce(const DataErrorQuestionOnce &) = delete;
     DataErrorQuestionOnce &operator=(const DataErrorQuestionOnce &) = delete;
 };
+
+// While one is alive, no data-error question is asked at all: fields show the
+// clamped value quietly. For pages made after the window is up, which show the
+// image as it stands, perhaps half way through a device read: its reload, or
+// the page's own switch, is where the user is asked.
+class QuietDataErrors
+{
+public:
+    QuietDataErrors();
+    ~QuietDataErrors();
+    QuietDataErrors(const QuietDataErrors &) = delete;
+    QuietDataErrors &operator=(const QuietDataErrors &) = delete;
+};

@@ -5,6 +5,7 @@
 #include "app/Startup.h"
 #include "app/Tovrin.h"
 #include "device/UsbFrame.h"
+#include "model/ImageMutex.h"
 #include "model/Model.h"
 #include "pages/delay/DelayForm.h"
 #include "pages/delay/SensitivityDialog.h"
@@ -17,6 +18,7 @@
 #include "sim/SimLayout.h"
 #include "sim/SimRegistry.h"
 #include "sim/SimState.h"
+#include "widgets/MsgPresenter.h"
 #include "widgets/NumSpin.h"
 #include "widgets/WidgetKit.h"
 #include "widgets/myPushButton.h"
@@ -28,9 +30,11 @@
 #include <QScreen>
 #include <QtTest>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <mutex>
 
 // The main dialog makes its delay and mixer pages and the sensitivity window
 // only once it has painted. What happened before then, a device read or a
@@ -48,6 +52,7 @@ private slots:
     void latePagesSpeakTheLanguageChosenBeforeThem_data();
     void latePagesSpeakTheLanguageChosenBeforeThem();
     void sensitivityWindowOpenedBeforeThePaintIsMadeAtOnce();
+    void latePagesMadeFromBadBytesAskNothing();
 
 private:
     // A main dialog made but not shown: nothing of it has painted.
@@ -244,6 +249,28 @@ void TestTovrinLatePages::sensitivityWindowOpenedBeforeThePaintIsMadeAtOnce()
     QVERIFY(SensitivityWindow()->isVisible());
     QVERIFY(m_pDlg->findChild<DelayForm *>());
     SensitivityWindow()->hide();
+}
+
+// Made while the image holds bytes out of range (half way through a device
+// read, say), the pages ask nothing: the reload that brought the bytes asks,
+// and so does the delay page's own switch, once.
+void TestTovrinLatePages::latePagesMadeFromBadBytesAskNothing()
+{
+    ScriptedMsgPresenter boxes(DATA_ERROR_IGNORE);
+    const auto questions = [&boxes] {
+        return std::count_if(boxes.requests().begin(), boxes.requests().end(),
+                             [](const MsgRequest &r) { return r.kind == MsgRequest::DataErrorQuestion; });
+    };
+    MakeUnshown();
+    {
+        std::lock_guard<std::mutex> lock(g_ImageMutex);
+        g_CurGroup.output[1].nDelay = 5000;   // past the 20 ms the field allows
+    }
+    ShowAndWaitForPages();
+    QCOMPARE(questions(), 0);
+    QTest::mouseClick(m_pDlg->findChild<myPushButton *>(QStringLiteral("QBtn_delay_gui")), Qt::LeftButton);
+    QCOMPARE(m_pDlg->CurrentPage(), int(Tovrin::PAGE_DELAY));
+    QCOMPARE(questions(), 1);
 }
 
 QTEST_MAIN(TestTovrinLatePages)
