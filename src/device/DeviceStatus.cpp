@@ -63,6 +63,11 @@ bool DeviceStatus::TakeTurn()
     m_LiveAtRead = liveBytes();
     m_SentAtRead = sentBytes();
     m_bRemembered = true;
+    // A preset load or recall has begun: the image, and the copy of what
+    // the device was sent, already hold what the transfer is about to
+    // send, and a reply from before it would undo that. Its temperature
+    // still counts.
+    m_bAdoptable = !g_bTransferPending;
     return true;
 }
 
@@ -103,8 +108,10 @@ bool DeviceStatus::ReplyArrived()
     if (m_bRemembered && !heldLocked()) {
         const StatusBytes live = liveBytes();
         const StatusBytes sent = sentBytes();
-        adoptSource(live, sent);
-        adoptGain(live, sent);
+        if (m_bAdoptable) {
+            adoptSource(live, sent);
+            adoptGain(live, sent);
+        }
         m_Report.haveTemperature = true;
         m_Report.temperature = g_nLampData[LAMP_TEMPERATURE];
     }

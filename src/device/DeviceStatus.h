@@ -15,12 +15,14 @@ class DeviceClock;
 // image a report may overwrite, and holds the edit holds during which
 // reports are ignored; the window only shows what it reports.
 //
-// At most one status read is outstanding, from the scan that asks for it
-// until its reply has arrived: however long the GUI thread is busy, the
-// user's next edit is never queued behind a backlog of reads. A reply never overwrites a byte the device has not
-// taken yet: one whose edit the scan has not sent, or one edited or sent
-// after the read was asked for, since that write reaches the device after
-// the read. The window hears of a reply only when there is something new to
+// At most one status read is outstanding, from the scan that asks for it until
+// its reply has arrived: however long the GUI thread is busy, the user's next
+// edit is never queued behind a backlog of reads. A reply never overwrites a
+// byte the device has not taken yet: one whose edit the scan has not sent, or
+// one edited or sent after the read was asked for, since that write reaches the
+// device after the read. A reply to a read asked while a transfer is pending
+// overwrites nothing: the transfer is about to write the image over what it
+// reports. The window hears of a reply only when there is something new to
 // show, so a device that reports the same values costs the GUI thread nothing.
 //
 // Threads: the worker runs TakeTurn in its scan and ReplyArrived in its
@@ -100,6 +102,7 @@ private:
     bool m_bOutstanding = false;
     qint64 m_nQueuedUs = -1;      // when the outstanding read was queued; -1: not yet
     bool m_bRemembered = false;   // the two copies below hold the bytes of the outstanding read
+    bool m_bAdoptable = false;    // the outstanding read was asked with no transfer pending
     StatusBytes m_LiveAtRead{};
     StatusBytes m_SentAtRead{};
 

@@ -46,7 +46,6 @@ const int kSysReadOrder[] = {2, 5, 6, 7, 52, 8, 10, 18};
 constexpr int kSysVersionItem = 4;
 constexpr int kSysNameItem = 0;
 constexpr int kSimTemperature = 47;
-constexpr int kDeliverySlackMs = 5;
 const QByteArray kBadVersion("MPQZ-XX1.00");
 
 SimRegistry &Sim()
@@ -291,13 +290,15 @@ void TestTovrinLink::mismatchWithLauncherReportsAndQuits()
     QTRY_COMPARE(m_nQuits, 1);
 
     // The report waits a second after the notice has closed, the quit a
-    // further 200 ms; timers may fire a little early, never much.
+    // further 200 ms; timers may fire a little early, never much. Both are
+    // measured from the notice: a busy machine delays the stub's reading of
+    // the report, so the time between its arrival and the quit says nothing.
     const qint64 boxClosed = boxes->shownAt.first();
     const double early = 0.9;
     QVERIFY2(launcher.arrivals.first() - boxClosed >= early * ScaledMs(1000),
              qPrintable(QString::number(launcher.arrivals.first() - boxClosed)));
-    QVERIFY2(m_nQuitAt - launcher.arrivals.first() >= early * ScaledMs(200) - kDeliverySlackMs,
-             qPrintable(QString::number(m_nQuitAt - launcher.arrivals.first())));
+    QVERIFY2(m_nQuitAt - boxClosed >= early * ScaledMs(1000 + 200),
+             qPrintable(QString::number(m_nQuitAt - boxClosed)));
 }
 
 void TestTovrinLink::unplugDuringBulkTransferShowsOneNotice()

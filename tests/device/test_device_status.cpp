@@ -151,6 +151,11 @@ void TestDeviceStatus::replyOverwrites_data()
     QTest::newRow("source chosen after the read: kept, volumes adopted")
         << QStringLiteral("source after") << QStringLiteral("src 4 vol 33,33,33,33,33,33 on 0")
         << QStringLiteral("src 1 vol 60,60,60,60,60,60 on 1") << false << true;
+    // The load has put the file's bytes into both copies; the device still
+    // runs with the old ones until the transfer has sent them.
+    QTest::newRow("asked while a transfer is pending: nothing adopted")
+        << QStringLiteral("transfer pending") << QStringLiteral("src 1 vol 60,60,60,60,60,60 on 1")
+        << QStringLiteral("src 1 vol 60,60,60,60,60,60 on 1") << false << false;
     QTest::newRow("reply equal to the image: nothing changes")
         << QStringLiteral("equal") << QStringLiteral("src 1 vol 60,60,60,60,60,60 on 1")
         << QStringLiteral("src 1 vol 60,60,60,60,60,60 on 1") << false << false;
@@ -177,7 +182,9 @@ void TestDeviceStatus::replyOverwrites()
                 g_nLampData[LAMP_MAIN_VOL_FIRST + i] = kVolume;
             g_nLampData[LAMP_MAIN_ON] = 1;
         }
+        g_bTransferPending = between == QLatin1String("transfer pending");
         QVERIFY(status.TakeTurn());
+        g_bTransferPending = false;
         status.ReadQueued();
         if (between == QLatin1String("edit after"))
             g_SYSData.nMainVol[1] = 40;
