@@ -6,10 +6,13 @@
 #include "app/OptionsMenuBtn.h"
 #include "app/screens/ScreenScene.h"
 #include "device/UpgradeProcessDlg.h"
+#include "model/Constants.h"
 #include "model/DeviceGlobals.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QMenu>
 #include <QPointer>
 #include <QTimer>
@@ -61,6 +64,21 @@ void firmwareDialog(SceneContext &scene)
 // dialog's own event loop: it is clicked once the dialog is up.
 void firmwareChooser(SceneContext &scene)
 {
+    // The chooser opens in a folder of its own, as an installer's download
+    // folder would be, not in whatever folder the screens were made from.
+    const QString folder = QDir::tempPath() + QStringLiteral("/zelk-dsp-firmware");
+    QDir().mkpath(folder);
+    const struct
+    {
+        const char *name;
+        int bytes;
+    } files[] = {{"zelk-dsp-1.2.0.bin", 183 * 1024}, {"zelk-dsp-1.3.1.bin", 191 * 1024}, {"release-notes.txt", 2048}};
+    for (const auto &f : files) {
+        QFile file(folder + QLatin1Char('/') + QLatin1String(f.name));
+        if (file.size() != f.bytes && file.open(QIODevice::WriteOnly))
+            file.write(QByteArray(f.bytes, '\0'));
+    }
+    g_strHexPath = folder;
     triggerEntry(scene, ENTRY_UPGRADE);
     auto *poll = new QTimer(scene.mainDialog());
     QObject::connect(poll, &QTimer::timeout, poll, [poll] {
