@@ -32,9 +32,6 @@ constexpr int kOutMixItemB = 34;
 constexpr int kOutSenseItem = 35;
 constexpr int kOutLockItem = 36;
 
-quint8 *bytesOf(GroupData &g) { return reinterpret_cast<quint8 *>(&g); }
-quint8 *bytesOf(SYSData &s) { return reinterpret_cast<quint8 *>(&s); }
-
 quint16 read16(const quint8 *p) { return quint16(p[0] | (p[1] << 8)); }
 
 // The frame checksum: the XOR of the command byte through the last payload byte.

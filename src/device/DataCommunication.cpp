@@ -86,17 +86,14 @@ DataCommunication::DataCommunication(QObject *parent)
     // Each counts as on its way until its slot runs.
     const auto queued = Qt::QueuedConnection;
     BufDataProce *scan = m_pBufDataProce;
-    connect(scan, &BufDataProce::sendSYSData, this, [this](int id) { RequestArrived(); SendSYSID(id); }, queued);
-    connect(scan, &BufDataProce::delPGGroup, this, [this](int group) { RequestArrived(); DelPGGroupID(group); },
-            queued);
-    connect(scan, &BufDataProce::sendMusicData, this,
-            [this](int ch, int item) { RequestArrived(); SendMusicDataID(ch, item); }, queued);
-    connect(scan, &BufDataProce::sendOutputData, this,
-            [this](int ch, int item) { RequestArrived(); SendOutDataID(ch, item); }, queued);
-    connect(scan, &BufDataProce::sendPresetFile, this, [this] { RequestArrived(); DownPresetFile(); }, queued);
-    connect(scan, &BufDataProce::getAllUserProgrom, this, [this] { RequestArrived(); GetAllUserProgroms(); }, queued);
+    connect(scan, &BufDataProce::sendSYSData, this, Arriving(&DataCommunication::SendSYSID), queued);
+    connect(scan, &BufDataProce::delPGGroup, this, Arriving(&DataCommunication::DelPGGroupID), queued);
+    connect(scan, &BufDataProce::sendMusicData, this, Arriving(&DataCommunication::SendMusicDataID), queued);
+    connect(scan, &BufDataProce::sendOutputData, this, Arriving(&DataCommunication::SendOutDataID), queued);
+    connect(scan, &BufDataProce::sendPresetFile, this, Arriving(&DataCommunication::DownPresetFile), queued);
+    connect(scan, &BufDataProce::getAllUserProgrom, this, Arriving(&DataCommunication::GetAllUserProgroms), queued);
     connect(scan, &BufDataProce::setDownMCUPreset, this, [this] { RequestArrived(); DownMCUPreset(true); }, queued);
-    connect(scan, &BufDataProce::setUpMCUPreset, this, [this] { RequestArrived(); UpMCUPreset(); }, queued);
+    connect(scan, &BufDataProce::setUpMCUPreset, this, Arriving(&DataCommunication::UpMCUPreset), queued);
 }
 
 DataCommunication::~DataCommunication()
@@ -527,8 +524,8 @@ bool DataCommunication::OnSYSData()
         const int count = qMin(len, field);
         // The item read is now what the device holds: it is sent, but no other
         // item's pending edit is marked sent with it.
-        std::memcpy(reinterpret_cast<quint8 *>(&g_SYSData) + offset, payload, std::size_t(count));
-        std::memcpy(reinterpret_cast<quint8 *>(&g_SentSYSData) + offset, payload, std::size_t(count));
+        std::memcpy(bytesOf(g_SYSData) + offset, payload, std::size_t(count));
+        std::memcpy(bytesOf(g_SentSYSData) + offset, payload, std::size_t(count));
         break;
     }
     }

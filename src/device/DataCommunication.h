@@ -139,6 +139,15 @@ private:
 
     void TakeScanRequests(const ScanRequests &requests);
     void RequestArrived();
+    // The slot of a scan request, which counts the request as arrived first.
+    template <typename... Args>
+    auto Arriving(void (DataCommunication::*slot)(Args...))
+    {
+        return [this, slot](Args... args) {
+            RequestArrived();
+            (this->*slot)(args...);
+        };
+    }
     bool headFrameExpired();
     bool DispatchReply();
     bool ReplyMatchesHead() const;

@@ -9,10 +9,6 @@
 #include <cstddef>
 #include <mutex>
 
-namespace {
-quint8 *bytesOf(SYSData &sys) { return reinterpret_cast<quint8 *>(&sys); }
-}   // namespace
-
 static_assert(offsetof(SYSData, nMainSource) == 0 && LAMP_MAIN_SOURCE == 0, "the source sits at 0 in both");
 static_assert(offsetof(SYSData, nMainVol) == 2 && LAMP_MAIN_VOL_FIRST == 2, "the volumes sit at 2 in both");
 static_assert(offsetof(SYSData, bMainOn) == 14 && LAMP_MAIN_ON == 14, "the switch sits at 14 in both");
@@ -60,8 +56,8 @@ bool DeviceStatus::TakeTurn()
     m_nQueuedUs = -1;
     // Every write the scan has found so far is requested ahead of this read
     // and reaches the device first; whatever changes from here on may not.
-    m_LiveAtRead = liveBytes();
-    m_SentAtRead = sentBytes();
+    m_LiveAtRead = statusBytesOf(g_SYSData);
+    m_SentAtRead = statusBytesOf(g_SentSYSData);
     m_bRemembered = true;
     // A preset load or recall has begun: the image, and the copy of what
     // the device was sent, already hold what the transfer is about to
@@ -76,19 +72,11 @@ void DeviceStatus::ReadQueued()
     m_nQueuedUs = nowUs();
 }
 
-DeviceStatus::StatusBytes DeviceStatus::liveBytes()
+DeviceStatus::StatusBytes DeviceStatus::statusBytesOf(SYSData &sys)
 {
     StatusBytes out{};
     for (int i = 0; i < kStatusBytes; ++i)
-        out[i] = bytesOf(g_SYSData)[kByteOffsets[i]];
-    return out;
-}
-
-DeviceStatus::StatusBytes DeviceStatus::sentBytes()
-{
-    StatusBytes out{};
-    for (int i = 0; i < kStatusBytes; ++i)
-        out[i] = bytesOf(g_SentSYSData)[kByteOffsets[i]];
+        out[i] = bytesOf(sys)[kByteOffsets[i]];
     return out;
 }
 
@@ -106,8 +94,8 @@ bool DeviceStatus::ReplyArrived()
     // Only a read asked for by the scan knows which bytes the device had
     // not taken yet; any other status reply is stored, not adopted.
     if (m_bRemembered && !heldLocked()) {
-        const StatusBytes live = liveBytes();
-        const StatusBytes sent = sentBytes();
+        const StatusBytes live = statusBytesOf(g_SYSData);
+        const StatusBytes sent = statusBytesOf(g_SentSYSData);
         if (m_bAdoptable) {
             adoptSource(live, sent);
             adoptGain(live, sent);
@@ -124,7 +112,7 @@ bool DeviceStatus::ReplyArrived()
 
 bool DeviceStatus::newToShow()
 {
-    const StatusBytes live = liveBytes();
+    const StatusBytes live = statusBytesOf(g_SYSData);
     const int temperature = m_Report.haveTemperature ? m_Report.temperature : m_nTemperatureTold;
     // Also the image's own bytes: whatever changed the switch or a volume
     // (a preset load and its undo, another window), the window shows it.

@@ -8,6 +8,7 @@
 #include <array>
 
 class DeviceClock;
+struct SYSData;
 
 // The device's status reports: the main source, the six master volumes and
 // the master switch the device runs with, and its temperature. This class
@@ -84,8 +85,8 @@ private:
     using StatusBytes = std::array<quint8, kStatusBytes>;
     static const std::array<int, kStatusBytes> kByteOffsets;
 
-    static StatusBytes liveBytes();
-    static StatusBytes sentBytes();
+    // The status bytes of the image (g_SYSData) or of the last-sent copy.
+    static StatusBytes statusBytesOf(SYSData &sys);
     // Whether the reply may overwrite status byte i (an index into kByteOffsets).
     bool mayOverwrite(int i, const StatusBytes &live, const StatusBytes &sent) const;
     void adoptSource(const StatusBytes &live, const StatusBytes &sent);

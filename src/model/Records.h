@@ -228,3 +228,7 @@ constexpr int SysItemOffset(int item)
 constexpr int kSysDeviceInfoSize = 48;
 // Complete preset files carry the system bytes before the device information.
 constexpr int kPresetSystemBytes = int(offsetof(SYSData, deviceInfo));
+
+// A record's bytes, in the order the device frames and the scan compare them.
+inline std::uint8_t *bytesOf(SYSData &sys) { return reinterpret_cast<std::uint8_t *>(&sys); }
+inline std::uint8_t *bytesOf(GroupData &group) { return reinterpret_cast<std::uint8_t *>(&group); }

@@ -90,8 +90,15 @@ QFont ComBoxBtn::itemTextFont() const
     const QRect field = m_pLineEdit->geometry();
     const int centre = field.left() + field.width() / 2;
     const int margin = ScaledLength(kFitMargin);
-    const int half = qMin(centre - margin, width() - m_nTextOffset - margin - centre);
-    font.setPixelSize(FittingPixelSize(font, texts, 2 * half, ScaledLength(kMinFitPixels)));
+    const int room = 2 * qMin(centre - margin, width() - m_nTextOffset - margin - centre);
+    // Every repaint of the field asks; the items, the font and the room change
+    // only with the language and the scale.
+    const QString key = texts.join(QChar(0)) + QChar(0) + font.key() + QChar(0) + QString::number(room);
+    if (key != m_strFitKey) {
+        m_strFitKey = key;
+        m_nFitPixels = FittingPixelSize(font, texts, room, ScaledLength(kMinFitPixels));
+    }
+    font.setPixelSize(m_nFitPixels);
     return font;
 }
 

@@ -40,6 +40,9 @@ protected:
 private:
     bool m_bHover = false;
     bool m_bFitItems = false;
+    // The fitted size, and the items, font and room it was found for.
+    mutable QString m_strFitKey;
+    mutable int m_nFitPixels = 0;
     int m_nTextOffset = 12;
     QPixmap m_pixNormal;
     QPixmap m_pixHover;

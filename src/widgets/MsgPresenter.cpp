@@ -5,6 +5,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace {
 
 int askDataError(const MsgRequest &request)
@@ -71,6 +73,12 @@ QStringList ScriptedMsgPresenter::texts() const
     for (const MsgRequest &r : m_requests)
         out << r.text;
     return out;
+}
+
+int ScriptedMsgPresenter::count(MsgRequest::Kind kind) const
+{
+    return int(std::count_if(m_requests.begin(), m_requests.end(),
+                             [kind](const MsgRequest &r) { return r.kind == kind; }));
 }
 
 int ScriptedMsgPresenter::present(const MsgRequest &request)

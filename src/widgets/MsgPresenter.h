@@ -50,6 +50,8 @@ public:
     const QList<MsgRequest> &requests() const { return m_requests; }
     // The text of every box so far, in order.
     QStringList texts() const;
+    // How many boxes of the kind so far.
+    int count(MsgRequest::Kind kind) const;
     void clear() { m_requests.clear(); m_answers.clear(); }
 
     int present(const MsgRequest &request) override;

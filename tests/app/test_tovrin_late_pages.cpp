@@ -30,7 +30,6 @@
 #include <QScreen>
 #include <QtTest>
 
-#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -257,10 +256,7 @@ void TestTovrinLatePages::sensitivityWindowOpenedBeforeThePaintIsMadeAtOnce()
 void TestTovrinLatePages::latePagesMadeFromBadBytesAskNothing()
 {
     ScriptedMsgPresenter boxes(DATA_ERROR_IGNORE);
-    const auto questions = [&boxes] {
-        return std::count_if(boxes.requests().begin(), boxes.requests().end(),
-                             [](const MsgRequest &r) { return r.kind == MsgRequest::DataErrorQuestion; });
-    };
+    const auto questions = [&boxes] { return boxes.count(MsgRequest::DataErrorQuestion); };
     MakeUnshown();
     {
         std::lock_guard<std::mutex> lock(g_ImageMutex);

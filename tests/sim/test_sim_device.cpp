@@ -26,7 +26,7 @@ constexpr int kGroupBytes = 3960;
 const char kSlotsVariable[] = "ZELK_DSP_SIM_SLOTS";
 
 template <typename Record>
-QByteArray bytesOf(const Record &record)
+QByteArray recordCopy(const Record &record)
 {
     return QByteArray(reinterpret_cast<const char *>(&record), int(sizeof record));
 }
@@ -427,8 +427,8 @@ void TestSimDevice::freshDeviceHoldsTheProgramsFactoryImage()
 {
     // What the program's own reset puts into its image.
     InitParamMemory();
-    const QByteArray group = bytesOf(g_CurGroup);
-    const QByteArray system = bytesOf(g_SYSData);
+    const QByteArray group = recordCopy(g_CurGroup);
+    const QByteArray system = recordCopy(g_SYSData);
     QCOMPARE(group.size(), kGroupBytes);
 
     const SimState s = dev()->state();

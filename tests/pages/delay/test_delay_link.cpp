@@ -189,8 +189,7 @@ void TestDelayLink::LinkWithDelays(const QList<int> &delays, const std::function
 
 int TestDelayLink::DataErrorQuestions() const
 {
-    return int(std::count_if(m_pBoxes->requests().begin(), m_pBoxes->requests().end(),
-                             [](const MsgRequest &r) { return r.kind == MsgRequest::DataErrorQuestion; }));
+    return m_pBoxes->count(MsgRequest::DataErrorQuestion);
 }
 
 SensitivityDialog *TestDelayLink::SensitivityWindow()

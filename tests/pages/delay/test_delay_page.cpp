@@ -202,10 +202,7 @@ void TestDelayPage::clearingLinksAsksAboutOutOfRangeDelaysOnce()
     boxes.clear();
     QTest::mouseClick(m_pPage->findChild<QPushButton *>(QStringLiteral("QBtn_Reset_Link")), Qt::LeftButton);
 
-    int questions = 0;
-    for (const MsgRequest &box : boxes.requests())
-        questions += box.kind == MsgRequest::DataErrorQuestion;
-    QCOMPARE(questions, 1);
+    QCOMPARE(boxes.count(MsgRequest::DataErrorQuestion), 1);
     QCOMPARE(g_nDelayLinkGroup[1], 0);
 }
 

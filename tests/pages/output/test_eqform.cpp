@@ -440,10 +440,7 @@ void TestEQForm::reloadAsksAboutBadValuesOnce()
     g_CurGroup.output[4].nGain = 700;
     g_CurGroup.output[7].nDelay = 4000;
     m_page->InitEQData();
-    int questions = 0;
-    for (const MsgRequest &r : m_boxes->requests())
-        questions += r.kind == MsgRequest::DataErrorQuestion ? 1 : 0;
-    QCOMPARE(questions, 1);
+    QCOMPARE(m_boxes->count(MsgRequest::DataErrorQuestion), 1);
 }
 
 QTEST_MAIN(TestEQForm)
