@@ -324,10 +324,13 @@ void TestDeviceStatus::editSurvivesAStalledWindow()
     // The window runs again: what stood in its queue is handled first, then
     // the user's input arrives.
     QCoreApplication::processEvents();
-    rig.markFrames();
     worker->Status().SetEditHold(800);
     {
+        // Marked with the edit under one lock: the worker's scan cannot ask
+        // for more status between the two, however long a busy machine
+        // keeps this thread from running.
         Lock lock(g_ImageMutex);
+        rig.markFrames();
         g_SYSData.nMainVol[source] = quint8(edited);
     }
 
