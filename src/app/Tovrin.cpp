@@ -24,11 +24,10 @@
 #include "presets/PresetFileBtn.h"
 #include "presets/SourcePresetDialog.h"
 #include "ui_Tovrin.h"
+#include "widgets/FramelessFrame.h"
 #include "widgets/LoadDisplayDlg.h"
 #include "widgets/NumSpin.h"
-#include "widgets/PixmapSlider.h"
 #include "widgets/QMsgBox.h"
-#include "widgets/SpinListKeys.h"
 #include "widgets/WidgetKit.h"
 #include "widgets/myPushButton.h"
 
@@ -38,15 +37,12 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMouseEvent>
-#include <QPainter>
 #include <QPropertyAnimation>
 #include <QScreen>
 #include <QStackedWidget>
 #include <QStandardPaths>
 #include <QTabBar>
 #include <QTimer>
-#include <QWheelEvent>
 
 #include <algorithm>
 #include <mutex>
@@ -63,15 +59,10 @@ constexpr int kUpgradeOpenDelayMs = 1000;
 constexpr int kUnlinkNoticeMs = 2200;
 constexpr int kWindowButtonSize = 20;
 constexpr int kNavTextLeftOffset = 12;
-constexpr int kTitleStripBottom = 40;
-constexpr int kBorder = 2;
-constexpr int kCornerBorder = 6;
-constexpr int kSnapTopY = 3;
 constexpr int kEffectDynamicBassBit = 0;
 constexpr int kEffect3DBit = 1;
 constexpr int kMasterVolumes = 6;
 constexpr int kFactoryLoadHoldMs = 800;
-const char *const kBackground = "#101010";
 
 QSize WindowBaseSize(bool smallScreen)
 {
@@ -92,7 +83,7 @@ void ExitApplication()
 } // namespace
 
 Tovrin::Tovrin(const DeviceBackend &backend, QWidget *parent)
-    : QDialog(parent), m_pUi(new Ui::Tovrin)
+    : QDialog(parent), m_pUi(new Ui::Tovrin), m_input(this)
 {
     m_pUi->setupUi(this);
     m_pLink = new DeviceLink(backend, this);
@@ -100,12 +91,10 @@ Tovrin::Tovrin(const DeviceBackend &backend, QWidget *parent)
     LoadLinkSettings();
     BuildCHTypeNames();
 
-    setWindowFlags(Qt::FramelessWindowHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
-                   | Qt::WindowMaximizeButtonHint);
+    setWindowFlags(kFramelessWindowFlags);
     setWindowTitle(g_strProduct);
-    setMouseTracking(true);
+    m_pFrame = new FramelessFrame(this, m_pUi->btnMenu_Max);
     m_pUi->label_model_name->setText(g_strProduct);
-    m_rcNormal = geometry();
 
     g_pMainDlg = this;
 
@@ -128,6 +117,7 @@ Tovrin::Tovrin(const DeviceBackend &backend, QWidget *parent)
 
     m_pLoadDlg = new LoadDisplayDlg(nullptr);
     m_pLoadDlg->hide();
+    m_input.SetLoadShade(m_pLoadDlg);
     FollowLink();
 
     ApplyUIScale();
@@ -283,7 +273,6 @@ void Tovrin::ApplyUIScale()
     const QSize size = ScaledSize(WindowBaseSize(g_bSmallScreen));
     setMinimumSize(size);
     resize(size);
-    m_rcNormal = geometry();
 
     QTimer::singleShot(kCenterDelayMs, this, [this] {
         const QRect avail = QApplication::primaryScreen()->availableGeometry();
@@ -329,23 +318,24 @@ void Tovrin::UpdateAllPages(bool keepLock)
 
 void Tovrin::UpdateNumSpinList()
 {
-    m_lstNumSpin = m_pUi->widget_maingain->findChildren<NumSpin *>();
-    if (g_bDataLocked)
-        return;
+    QList<NumSpin *> spins = m_pUi->widget_maingain->findChildren<NumSpin *>();
     // Each page names its editors in its own order.
-    switch (m_nCurPage) {
-    case PAGE_EQ:
-        m_lstNumSpin += m_pEQForm->GetNumSpinList();
-        break;
-    case PAGE_DELAY:
-        m_lstNumSpin += m_pDelayForm->GetNumSpinList();
-        break;
-    case PAGE_MIXER:
-        m_lstNumSpin += m_pMixerForm->GetNumSpinList();
-        break;
-    default:
-        break;
+    if (!g_bDataLocked) {
+        switch (m_nCurPage) {
+        case PAGE_EQ:
+            spins += m_pEQForm->GetNumSpinList();
+            break;
+        case PAGE_DELAY:
+            spins += m_pDelayForm->GetNumSpinList();
+            break;
+        case PAGE_MIXER:
+            spins += m_pMixerForm->GetNumSpinList();
+            break;
+        default:
+            break;
+        }
     }
+    m_input.SetSpins(spins, m_nCurPage == PAGE_EQ);
 }
 
 void Tovrin::UpdateAdvDlg()
@@ -561,235 +551,14 @@ void Tovrin::resizeEvent(QResizeEvent *event)
         PlaceLockCover();
 }
 
-// ---- keyboard and wheel routing -------------------------------------------
-
-bool Tovrin::IsOwnWindowEvent(QObject *watched) const
-{
-    if (!watched->isWidgetType())
-        return false;
-    return static_cast<QWidget *>(watched)->window() == this;
-}
-
-bool Tovrin::IsLoadShadeEvent(QObject *watched) const
-{
-    return watched->isWidgetType() && static_cast<QWidget *>(watched)->window() == m_pLoadDlg;
-}
-
 bool Tovrin::eventFilter(QObject *watched, QEvent *event)
 {
-    switch (event->type()) {
-    case QEvent::KeyPress:
-        return KeyFilter(watched, static_cast<QKeyEvent *>(event));
-    case QEvent::Wheel:
-        return WheelFilter(watched, static_cast<QWheelEvent *>(event));
-    default:
-        return false;
-    }
-}
-
-bool Tovrin::KeyFilter(QObject *watched, QKeyEvent *event)
-{
-    const int key = event->key();
-    const bool dialogKey = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape;
-    // Escape or Return on the loading shade would lift it in the middle of a
-    // transfer; it takes no other keys.
-    if (IsLoadShadeEvent(watched))
-        return dialogKey;
-    if (!IsOwnWindowEvent(watched))
-        return false;
-    if (m_nCurPage == PAGE_EQ && key == Qt::Key_Tab && !g_bDataLocked)
-        return true;
-    // A commit may make the page rebuild the list; the move follows the list
-    // the user was stepping through.
-    const QList<NumSpin *> spins = m_lstNumSpin;
-    if (SpinListKey(spins, key, true))
-        return true;
-    if ((key == Qt::Key_Up || key == Qt::Key_Down) && StepFocusedSlider(key == Qt::Key_Up))
-        return true;
-    if (g_bKeyStatus && dialogKey)
-        return true;
-    return false;
-}
-
-bool Tovrin::StepFocusedSlider(bool up)
-{
-    for (PixmapSlider *slider : findChildren<PixmapSlider *>()) {
-        if (!slider->hasFocus())
-            continue;
-        if (up)
-            slider->stepUp();
-        else
-            slider->stepDown();
-        return true;
-    }
-    return false;
-}
-
-bool Tovrin::WheelFilter(QObject *watched, QWheelEvent *event)
-{
-    if (!IsOwnWindowEvent(watched))
-        return false;
-    const int delta = event->angleDelta().y();
-    if (delta == 0)
-        return false;
-    for (NumSpin *spin : qAsConst(m_lstNumSpin)) {
-        if (!spin->hasFocus())
-            continue;
-        if (delta > 0)
-            spin->stepUpValue();
-        else
-            spin->stepDownValue();
-        return true;
-    }
-    return StepFocusedSlider(delta > 0);
-}
-
-// ---- frameless window -----------------------------------------------------
-
-bool Tovrin::HitResizeZone(const QPoint &global)
-{
-    const QPoint tl = mapToGlobal(QPoint(0, 0));
-    const QPoint br = mapToGlobal(QPoint(width() - 1, height() - 1));
-    const int corner = ScaledLength(kCornerBorder);
-    const int border = ScaledLength(kBorder);
-    const int x = global.x();
-    const int y = global.y();
-    Qt::CursorShape shape = Qt::ArrowCursor;
-    if (x >= br.x() - corner && x <= br.x() && y >= br.y() - corner && y <= br.y()) {
-        m_nResizeZone = ZONE_BOTTOM_RIGHT;
-        shape = Qt::SizeFDiagCursor;
-    } else if (x >= tl.x() && x <= tl.x() + border) {
-        m_nResizeZone = ZONE_LEFT;
-        shape = Qt::SizeHorCursor;
-    } else if (x >= br.x() - border && x <= br.x()) {
-        m_nResizeZone = ZONE_RIGHT;
-        shape = Qt::SizeHorCursor;
-    } else if (y >= tl.y() && y <= tl.y() + border) {
-        m_nResizeZone = ZONE_TOP;
-        shape = Qt::SizeVerCursor;
-    } else if (y >= br.y() - border && y <= br.y()) {
-        m_nResizeZone = ZONE_BOTTOM;
-        shape = Qt::SizeVerCursor;
-    } else {
-        m_nResizeZone = ZONE_NONE;
-    }
-    setCursor(shape);
-    return m_nResizeZone != ZONE_NONE;
-}
-
-void Tovrin::mousePressEvent(QMouseEvent *event)
-{
-    if (event->button() != Qt::LeftButton) {
-        QDialog::mousePressEvent(event);
-        return;
-    }
-    const int border = ScaledLength(kBorder);
-    const QPoint local = event->pos();
-    if (local.y() > border && local.y() < ScaledLength(kTitleStripBottom) && local.x() > border
-        && local.x() < width() - border) {
-        m_nSnapCount = 0;
-        m_bDragging = true;
-        m_ptWindow = pos();
-        m_ptPress = event->globalPos();
-        const int availWidth = QApplication::primaryScreen()->availableGeometry().width();
-        m_nRestoreOffset = availWidth > 0 ? static_cast<int>(minimumWidth() * (double(event->globalX()) / availWidth))
-                                          : 0;
-        event->accept();
-    }
-    if (!m_bMaximized && HitResizeZone(event->globalPos()))
-        m_bResizing = true;
-    QDialog::mousePressEvent(event);
-}
-
-QRect Tovrin::ResizedGeometry(const QPoint &g) const
-{
-    QRect r(mapToGlobal(QPoint(0, 0)), mapToGlobal(QPoint(width() - 1, height() - 1)));
-    switch (m_nResizeZone) {
-    case ZONE_TOP:
-        if (r.bottom() - g.y() > minimumHeight())
-            r.setTop(g.y());
-        break;
-    case ZONE_BOTTOM:
-        r.setBottom(g.y() - 1);
-        break;
-    case ZONE_LEFT:
-        if (r.right() - g.x() > minimumWidth())
-            r.setLeft(g.x());
-        break;
-    case ZONE_RIGHT:
-        r.setRight(g.x() - 1);
-        break;
-    case ZONE_BOTTOM_RIGHT:
-        r.setRight(g.x() - 1);
-        r.setBottom(g.y() - 1);
-        break;
-    default:
-        break;
-    }
-    return r;
-}
-
-// A drag of the maximised window first restores it under the pointer.
-void Tovrin::DragWindow(const QMouseEvent *event)
-{
-    if (event->buttons() != Qt::NoButton && m_bMaximized) {
-        resize(minimumSize());
-        const QPoint restored(m_ptPress.x() - m_nRestoreOffset, m_ptPress.y() - kBorder);
-        move(restored);
-        m_bMaximized = false;
-        m_ptWindow = restored;
-        m_pUi->btnMenu_Max->setCheckedState(false, true);
-    } else {
-        move(event->globalPos() - m_ptPress + m_ptWindow);
-    }
-}
-
-void Tovrin::mouseMoveEvent(QMouseEvent *event)
-{
-    const QPoint g = event->globalPos();
-    if (!m_bMaximized) {
-        if (m_bResizing && m_nResizeZone != ZONE_NONE)
-            setGeometry(ResizedGeometry(g));
-        else if (!m_bResizing)
-            HitResizeZone(g);
-    }
-    if (m_bDragging && m_nSnapCount == 0)
-        DragWindow(event);
-    if (m_bDragging && g.y() <= kSnapTopY && m_nSnapCount == 0) {
-        on_btnMenu_Max_clicked();
-        m_nSnapCount = 1;
-    }
-}
-
-void Tovrin::mouseReleaseEvent(QMouseEvent *)
-{
-    m_bDragging = false;
-    m_bResizing = false;
-    if (m_nResizeZone != ZONE_NONE) {
-        releaseMouse();
-        setCursor(Qt::ArrowCursor);
-    }
-}
-
-void Tovrin::mouseDoubleClickEvent(QMouseEvent *event)
-{
-    const int y = event->pos().y();
-    if (y > ScaledLength(kBorder) && y < ScaledLength(kTitleStripBottom))
-        on_btnMenu_Max_clicked();
+    return m_input.Filter(watched, event);
 }
 
 void Tovrin::on_btnMenu_Max_clicked()
 {
-    if (m_bMaximized) {
-        setGeometry(m_rcNormal);
-        m_pUi->btnMenu_Max->setToolTip(tr("最大化"));
-    } else {
-        m_rcNormal = geometry();
-        setGeometry(QApplication::primaryScreen()->availableGeometry());
-        m_pUi->btnMenu_Max->setToolTip(tr("还原"));
-    }
-    m_bMaximized = !m_bMaximized;
-    m_pUi->btnMenu_Max->setCheckedState(m_bMaximized, true);
+    m_pFrame->ToggleMaximized();
 }
 
 void Tovrin::on_btnMenu_Min_clicked()
@@ -797,19 +566,11 @@ void Tovrin::on_btnMenu_Min_clicked()
     showMinimized();
 }
 
+// The delay and mixer pages wait for the window's first paint; the frame
+// has painted the background under it.
 void Tovrin::paintEvent(QPaintEvent *)
 {
     QueueHiddenPages();
-    QPainter painter(this);
-    const QColor bg(kBackground);
-    painter.setPen(bg);
-    painter.setBrush(bg);
-    painter.drawRect(rect());
-}
-
-void Tovrin::showEvent(QShowEvent *)
-{
-    setAttribute(Qt::WA_Mapped);
 }
 
 void Tovrin::keyPressEvent(QKeyEvent *event)

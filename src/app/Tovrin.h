@@ -1,11 +1,11 @@
 #pragma once
 
 #include "app/DeviceLink.h"
+#include "widgets/EditorInputFilter.h"
 
 #include <QDialog>
 #include <QList>
 #include <QPointer>
-#include <QRect>
 #include <QSize>
 
 #include <functional>
@@ -20,6 +20,7 @@ class DataCommunication;
 class DelayForm;
 class EQForm;
 class EncryPwd_Dlg;
+class FramelessFrame;
 struct DeviceBackend;
 class myPushButton;
 class LoadDisplayDlg;
@@ -40,14 +41,6 @@ class Tovrin : public QDialog
     Q_OBJECT
 
 public:
-    enum ResizeZone {
-        ZONE_TOP = 0,
-        ZONE_BOTTOM = 1,
-        ZONE_LEFT = 2,
-        ZONE_RIGHT = 3,
-        ZONE_BOTTOM_RIGHT = 6,
-        ZONE_NONE = 8,
-    };
     enum PageIndex { PAGE_EQ = 0, PAGE_DELAY = 1, PAGE_MIXER = 2, PAGE_COUNT = 3 };
 
     static constexpr int kLargeWidth = 1366;
@@ -80,7 +73,7 @@ public:
     DataCommunication *CurrentWorker() const;
     int CurrentPage() const { return m_nCurPage; }
     QString CurEffName() const { return m_strCurEffName; }
-    const QList<NumSpin *> &NumSpinList() const { return m_lstNumSpin; }
+    const QList<NumSpin *> &NumSpinList() const { return m_input.Spins(); }
     LoadDisplayDlg *LoadOverlay() const { return m_pLoadDlg; }
     bool IsClosing() const { return m_bClosing; }
 
@@ -126,13 +119,8 @@ private slots:
     void ShowDeferredUnlinkNotice();
 
 protected:
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    void mouseDoubleClickEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
-    void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
@@ -161,16 +149,6 @@ private:
     void SetEffectBit(int bit, bool on);
     void ToggleEffect(myPushButton *button, int bit);
     bool EffectBit(int bit) const;
-
-    bool KeyFilter(QObject *watched, QKeyEvent *event);
-    bool WheelFilter(QObject *watched, QWheelEvent *event);
-    bool StepFocusedSlider(bool up);
-    bool IsOwnWindowEvent(QObject *watched) const;
-    bool IsLoadShadeEvent(QObject *watched) const;
-
-    bool HitResizeZone(const QPoint &global);
-    QRect ResizedGeometry(const QPoint &global) const;
-    void DragWindow(const QMouseEvent *event);
 
     void FollowLink();
     void OpenUpdateHex_Usb_Connect();
@@ -201,17 +179,9 @@ private:
     SetLinkDlg *m_pSetLinkDlg = nullptr;
     QLabel *m_pLabelEncry = nullptr;
     QList<myPushButton *> m_lstNavBtn;
-    QList<NumSpin *> m_lstNumSpin;
-    QPoint m_ptPress;
-    QPoint m_ptWindow;
-    QRect m_rcNormal;
-    bool m_bDragging = false;
-    bool m_bResizing = false;
-    bool m_bMaximized = false;
-    int m_nRestoreOffset = 0;
-    int m_nSnapCount = 0;
+    FramelessFrame *m_pFrame = nullptr;
+    EditorInputFilter m_input;
     int m_nCurPage = PAGE_EQ;
-    int m_nResizeZone = ZONE_NONE;
 
     QString m_strCurEffName;
     bool m_bOverlayRunning = false;

@@ -126,14 +126,6 @@
         <translation>Data is locked!</translation>
     </message>
     <message>
-        <source>最大化</source>
-        <translation>Maximize</translation>
-    </message>
-    <message>
-        <source>还原</source>
-        <translation>Restore</translation>
-    </message>
-    <message>
         <source>未连接设备</source>
         <translation>No device connected</translation>
     </message>

@@ -126,14 +126,6 @@
         <translation>データはロックされています！</translation>
     </message>
     <message>
-        <source>最大化</source>
-        <translation>最大化</translation>
-    </message>
-    <message>
-        <source>还原</source>
-        <translation>元に戻す</translation>
-    </message>
-    <message>
         <source>未连接设备</source>
         <translation>デバイスが接続されていません</translation>
     </message>
