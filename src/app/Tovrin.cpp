@@ -238,6 +238,7 @@ void Tovrin::BuildHiddenPages()
     const int shown = stack->currentIndex();
     m_pDelayForm = new DelayForm(PageParent());
     m_pMixerForm = new MixerForm(PageParent());
+    WirePages();
     m_pDelayForm->InitDelayData();
     // The window's own widgets were scaled when it was made; these join them.
     if (!qFuzzyCompare(g_fUIScale, 1.0f)) {
@@ -258,6 +259,18 @@ void Tovrin::BuildHiddenPages()
     m_pSensitivityDlg = new SensitivityDialog;
     m_pSensitivityDlg->hide();
     m_pSensitivityDlg->InitSensitivityData();
+}
+
+void Tovrin::WirePages()
+{
+    EQForm *eq = m_pEQForm;
+    connect(eq, &EQForm::curRouteSelected, m_pDelayForm, &DelayForm::setCurRouteSelected);
+    connect(eq, &EQForm::linksCleared, m_pDelayForm, &DelayForm::selectSpeaker);
+    connect(eq, &EQForm::routeMuteChanged, m_pDelayForm, &DelayForm::UpdateRouteMute);
+    connect(eq, &EQForm::routePhaseChanged, m_pDelayForm, &DelayForm::UpdateRoutePhase);
+    connect(eq, &EQForm::speakerTypeChanged, m_pDelayForm, &DelayForm::InitDelayData);
+    connect(eq, &EQForm::speakerTypeChanged, m_pMixerForm, &MixerForm::InitMixData);
+    connect(eq, &EQForm::outputConfigReset, m_pMixerForm, &MixerForm::InitMixData);
 }
 
 void Tovrin::ApplyUIScale()
@@ -886,11 +899,16 @@ void Tovrin::ClearLinkState()
     EQForm::ClearLinkState();
 }
 
+void Tovrin::SelectRoute(int ch)
+{
+    m_pEQForm->Slot_RouteID_Changed(ch);
+}
+
 // ---- edit holds -----------------------------------------------------------
 
 void Tovrin::SetEditHold(int ms)
 {
-    m_pLink->SetEditHold(ScaledMs(ms));
+    m_pLink->SetEditHold(ms);
 }
 
 // ---- closing and the launcher ---------------------------------------------

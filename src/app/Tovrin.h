@@ -2,6 +2,7 @@
 
 #include "app/DeviceLink.h"
 #include "widgets/EditorInputFilter.h"
+#include "widgets/MainDialog.h"
 
 #include <QDialog>
 #include <QList>
@@ -36,7 +37,7 @@ class UpgradeProcessDlg;
 // row and the stack of the three pages. It drives the device link and shows
 // what the link reports, and routes keyboard and wheel input to the numeric
 // editors.
-class Tovrin : public QDialog
+class Tovrin : public QDialog, public MainDialog
 {
     Q_OBJECT
 
@@ -56,18 +57,21 @@ public:
     static bool IsSmallScreen(const QSize &available);
     static QSize MainWindowSize(const QSize &available);
 
-    Q_INVOKABLE void UpdateAllPages(bool keepLock);
-    Q_INVOKABLE void UpdateNumSpinList();
-    Q_INVOKABLE void UpdateAdvDlg();
-    Q_INVOKABLE void UpdateSpace3DState();
-    Q_INVOKABLE void UpdateSourceState();
-    Q_INVOKABLE void UpdateMainGain();
-    Q_INVOKABLE void OpenAdvancedDlg();
-    Q_INVOKABLE void SetEditHold(int ms);
-    // The equaliser page's link reset, for the windows that reach only the main dialog.
-    Q_INVOKABLE void ClearLinkState();
-    // Runs the firmware progress window while the upgrade link does its work.
-    Q_INVOKABLE void ShowUpgradeProcess();
+    // What the pages, dialogs and preset windows ask of the main dialog.
+    void UpdateAllPages(bool keepLock) override;
+    void UpdateNumSpinList() override;
+    void UpdateAdvDlg() override;
+    void UpdateSpace3DState() override;
+    void UpdateSourceState() override;
+    void UpdateMainGain() override;
+    void OpenAdvancedDlg() override;
+    void ShowUpgradeProcess() override;
+    // The equaliser page's link reset.
+    void ClearLinkState() override;
+    void SelectRoute(int ch) override;
+
+    // Status replies are ignored for ms milliseconds (the factory load's hold).
+    void SetEditHold(int ms);
 
     DeviceLink *Link() const { return m_pLink; }
     DataCommunication *CurrentWorker() const;
@@ -87,7 +91,7 @@ public slots:
     // The options menu's "音源联动音效": the source-preset dialog, modal.
     void Slot_OpenSourcePresetDlg();
     void SLOT_Show_CurEffName();
-    void SLOT_USB_UnLink(bool mShowDlg);
+    void SLOT_USB_UnLink(bool mShowDlg) override;
     void SLOT_USB_UnLink();
     void SLOT_LoadDefaultFactory_Data();
     void UpdateLanguage();
@@ -141,6 +145,8 @@ private:
     // from the image and the language as they are then.
     void QueueHiddenPages();
     void BuildHiddenPages();
+    // What the equaliser page tells the delay and mixer pages.
+    void WirePages();
     void ApplyUIScale();
     void UpdateEncryState();
     void EndStaleLockDialog();

@@ -4,10 +4,10 @@
 #include "model/Constants.h"
 #include "model/DeviceGlobals.h"
 #include "model/ImageMutex.h"
-#include "model/ObjectRegistry.h"
 #include "ui_UpgradeDlg.h"
 #include "widgets/QMsgBox.h"
 #include "widgets/DialogFrame.h"
+#include "widgets/MainDialog.h"
 #include "widgets/TitleDrag.h"
 #include "widgets/WidgetKit.h"
 
@@ -121,7 +121,7 @@ bool UpgradeDlg::ParseHexData()
 void UpgradeDlg::TakeMainLinkDown()
 {
     if (g_pMainDlg)
-        QMetaObject::invokeMethod(g_pMainDlg, "SLOT_USB_UnLink", Q_ARG(bool, false));
+        g_pMainDlg->SLOT_USB_UnLink(false);
     m_usbTool.CloseUSB();
     m_usbTool.EnumUSBDevices();
     g_lstUpdateUsbPath = g_lstUsbPath;

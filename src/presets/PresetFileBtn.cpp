@@ -1,9 +1,11 @@
 #include "presets/PresetFileBtn.h"
 
 #include "device/DataCommunication.h"
+#include "device/DeviceStatus.h"
 #include "model/Model.h"
 #include "presets/MCUPreset_Load_Save_Dlg.h"
 #include "presets/PresetHooks.h"
+#include "widgets/MainDialog.h"
 #include "widgets/QMsgBox.h"
 #include "widgets/WidgetKit.h"
 
@@ -251,7 +253,7 @@ void PresetFileBtn::Slot_DownALLPreset_Func()
     if (!stillLive())
         return;
     PresetHooks::SetFlag(g_bTransferPending, true);
-    PresetHooks::SetEditHold(kCompleteLoadHoldMs);
+    DeviceStatus::SetLinkEditHold(kCompleteLoadHoldMs);
     if (!m_Document.LoadPresetFile(m_strAllLoadPath, false)) {
         // The rejection's messages wait for the user; a link that ended
         // meanwhile took its worker and its transfer with it.
@@ -268,7 +270,8 @@ void PresetFileBtn::FinishLoad(const QString &path, bool complete)
 {
     SetEffNameByFile(path, complete);
     PresetHooks::ClearLinkState();
-    PresetHooks::UpdateAllPages(false);
+    if (g_pMainDlg)
+        g_pMainDlg->UpdateAllPages(false);
 }
 
 void PresetFileBtn::OnSaveAllPreset()

@@ -13,15 +13,6 @@
 
 #include <algorithm>
 
-double g_fTimeScale = 1.0;
-
-int ScaledMs(int ms)
-{
-    if (ms <= 0)
-        return 0;
-    return qMax(1, int(ms * g_fTimeScale));
-}
-
 int ScaledLength(int length)
 {
     return int(length * g_fUIScale);

@@ -1,9 +1,9 @@
 #include "pages/delay/DelayForm.h"
 
 #include "model/Model.h"
-#include "pages/delay/RouteSelection.h"
 #include "pages/delay/SingleDelayForm.h"
 #include "pages/delay/SpeakerForm.h"
+#include "widgets/MainDialog.h"
 #include "widgets/NumSpin.h"
 #include "widgets/QMsgBox.h"
 #include "widgets/WidgetKit.h"

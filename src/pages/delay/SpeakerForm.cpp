@@ -1,7 +1,7 @@
 #include "pages/delay/SpeakerForm.h"
 
 #include "model/Model.h"
-#include "pages/delay/RouteSelection.h"
+#include "widgets/MainDialog.h"
 #include "widgets/MuteButton.h"
 #include "widgets/WidgetKit.h"
 
