@@ -660,14 +660,14 @@ void TestTovrinMixer::deviceStatusIsAdoptedByTheStrips()
     QCOMPARE(GainStrip()->GainSlider()->value(), 66);
     QCOMPARE(int(Sys().nMainVol[SRC_OPTICAL]), 90);
 
-    // The adopted volumes go to the live block only, so the change scan
-    // sends the source item back once; the next change of the device must
-    // not race that echo.
-    QTRY_VERIFY_WITH_TIMEOUT(SysSourceWrites() > 0, kLinkTimeoutMs);
+    // The device runs with what it reported: nothing of it is written back,
+    // so the next change of the device stands as well.
+    QCOMPARE(int(WithImageLock([] { return g_SentSYSData.nMainVol[SRC_OPTICAL]; })), 90);
     SetDeviceSys([](SYSData &sys) { sys.nMainSource = 9; });
     QTRY_COMPARE_WITH_TIMEOUT(int(Sys().nMainSource), 9, kLinkTimeoutMs);
     QCOMPARE(SourceStrip()->MainSourceCombo()->currentIndex(), 0);
     QCOMPARE(GainStrip()->GainSpin()->value(), 0);
+    QCOMPARE(SysSourceWrites(), 0);
     QVERIFY(m_pBoxes->requests().isEmpty());
 }
 
