@@ -219,6 +219,7 @@ void DeviceLink::Disconnect(bool showNotice)
 
 void DeviceLink::CloseLink(LinkEnd end)
 {
+    qCDebug(lcLink) << "link ended:" << end;
     m_usbTool.CloseUSB();
     DropLinkRequests();
     g_bConnected = false;

@@ -9,6 +9,7 @@
 #include "model/LogCategories.h"
 #include "model/ParamImage.h"
 #include "model/RequestFlags.h"
+#include "platform/CloseSignalMask.h"
 
 #include <QDeadlineTimer>
 
@@ -201,6 +202,9 @@ bool DataCommunication::joinThread()
 
 void DataCommunication::run()
 {
+    // Close signals are the main thread's: one taken here would cut a port
+    // call short, and the link would end in the middle of the close.
+    BlockCloseSignals();
 #ifdef Q_OS_LINUX
     // The cycle is paced by short sleeps; the default 50 us of timer slack
     // on each of them would stretch every transfer by a few percent.
