@@ -529,6 +529,9 @@ void TestTovrinMixer::masterVolumeSurvivesAStalledWindow()
     QCoreApplication::processEvents();
     Sim().device(0)->clearHostFrames();
     QTest::keyClick(edit, key);
+    // Counted from here: a busy machine may keep this thread from the key
+    // for a while, and the reads of that pause went out before the edit.
+    const int sinceEdit = Sim().device(0)->hostFrames().size();
     const int source = Sys().nMainSource;
     QTRY_COMPARE_WITH_TIMEOUT(int(DeviceSys().nMainVol[source]), after, kLinkTimeoutMs);
     // Long after the hold the status replies carry the new value.
@@ -548,7 +551,7 @@ void TestTovrinMixer::masterVolumeSurvivesAStalledWindow()
         lastWrite = isSys(frames[i], CMD_WRITE, SYS_SOURCE) ? i : lastWrite;
     QVERIFY(lastWrite >= 0);
     int reads = 0;
-    for (int i = 0; i < lastWrite; ++i)
+    for (int i = sinceEdit; i < lastWrite; ++i)
         reads += isSys(frames[i], CMD_READ, SYS_LAMP);
     QVERIFY2(reads <= 1, qPrintable(QString::number(reads)));
 }
