@@ -1,6 +1,7 @@
 #include "app/CloseSignalWatcher.h"
 
 #include "model/LogCategories.h"
+#include "platform/CloseSignalMask.h"
 
 #include <QSocketNotifier>
 #include <QtGlobal>
@@ -24,9 +25,10 @@ constexpr long long kNsPerMs = 1000000;
 int s_nWriteFd = -1;
 int s_nReadFd = -1;
 long long s_nGraceNs = 0;
-// When the first close signal came (monotonic ns), 0 before. Signals may be
-// handled on any thread at once, so the first one is settled by a compare
-// and swap; a lock-free atomic is safe in a handler.
+// When the first close signal came (monotonic ns), 0 before. Where other
+// threads do not block the signals (a test's own process), they may be
+// handled on several threads at once, so the first one is settled by a
+// compare and swap; a lock-free atomic is safe in a handler.
 std::atomic<long long> s_nFirstSignalNs{0};
 static_assert(std::atomic<long long>::is_always_lock_free, "the signal handler needs a lock-free clock stamp");
 
@@ -89,6 +91,9 @@ CloseSignalWatcher::CloseSignalWatcher(int graceMs, QObject *parent)
     connect(m_pNotifier, &QSocketNotifier::activated, this, &CloseSignalWatcher::readSignals);
     for (int signalNumber : kWatchedSignals)
         SetHandler(signalNumber, OnCloseSignal, SA_RESTART);
+    // Sent before now, they have waited for the handler; from here on this
+    // thread takes them, and every other thread blocks them.
+    UnblockCloseSignals();
 #else
     Q_UNUSED(graceMs)
 #endif

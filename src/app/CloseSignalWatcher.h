@@ -19,8 +19,10 @@ class QSocketNotifier;
 // The handler only reads the monotonic clock and writes the signal number
 // into a socket pair; the notifier reads it in the event loop, where
 // anything may be done. The grace is judged in the handler itself, so a
-// hung event loop cannot stretch it. One instance per process; on
-// platforms without these signals it is idle.
+// hung event loop cannot stretch it. The thread that makes the watcher (the
+// main thread) takes the signals from then on; every other thread blocks
+// them (BlockCloseSignals). One instance per process; on platforms without
+// these signals it is idle.
 class CloseSignalWatcher : public QObject
 {
     Q_OBJECT

@@ -123,9 +123,7 @@ DataCommunication *DeviceLink::NewWorker()
     auto *worker = new DataCommunication;
     m_pDataCom = worker;
     {
-        // A read the last worker asked for will never be answered.
         std::lock_guard<std::mutex> lock(g_ImageMutex);
-        m_status.Restart();
         worker->setStatus(&m_status);
     }
     connect(worker, &QThread::finished, worker, &QObject::deleteLater);
@@ -224,6 +222,7 @@ void DeviceLink::Disconnect(bool showNotice)
 
 void DeviceLink::CloseLink(LinkEnd end)
 {
+    qCDebug(lcLink) << "link ended:" << end;
     m_usbTool.CloseUSB();
     DropLinkRequests();
     g_bConnected = false;

@@ -2,12 +2,16 @@
 #include "app/Startup.h"
 #include "app/Tovrin.h"
 #include "model/ParamImage.h"
+#include "platform/CloseSignalMask.h"
 #include "widgets/WidgetKit.h"
 
 #include <QApplication>
 
 int main(int argc, char **argv)
 {
+    // Before any thread starts: every thread inherits the block, and the
+    // close signal watcher takes the signals on this thread alone.
+    BlockCloseSignals();
     InitParamMemory();
     PreparePlatformEnvironment();
     QApplication app(argc, argv);

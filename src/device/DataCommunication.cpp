@@ -9,6 +9,7 @@
 #include "model/LogCategories.h"
 #include "model/ParamImage.h"
 #include "model/RequestFlags.h"
+#include "platform/CloseSignalMask.h"
 
 #include <QDeadlineTimer>
 
@@ -83,7 +84,7 @@ DataCommunication::DataCommunication(QObject *parent)
 
     // Queued even when a cycle runs on this object's own thread: a request
     // then reaches its slot after the pass, as it does from the worker thread.
-    // Each counts as on its way until its slot runs.
+    // Each counts as on its way until its slot has run.
     const auto queued = Qt::QueuedConnection;
     BufDataProce *scan = m_pBufDataProce;
     connect(scan, &BufDataProce::sendSYSData, this, Arriving(&DataCommunication::SendSYSID), queued);
@@ -92,7 +93,7 @@ DataCommunication::DataCommunication(QObject *parent)
     connect(scan, &BufDataProce::sendOutputData, this, Arriving(&DataCommunication::SendOutDataID), queued);
     connect(scan, &BufDataProce::sendPresetFile, this, Arriving(&DataCommunication::DownPresetFile), queued);
     connect(scan, &BufDataProce::getAllUserProgrom, this, Arriving(&DataCommunication::GetAllUserProgroms), queued);
-    connect(scan, &BufDataProce::setDownMCUPreset, this, [this] { RequestArrived(); DownMCUPreset(true); }, queued);
+    connect(scan, &BufDataProce::setDownMCUPreset, this, Arriving(&DataCommunication::DownMCUPresetFromScan), queued);
     connect(scan, &BufDataProce::setUpMCUPreset, this, Arriving(&DataCommunication::UpMCUPreset), queued);
 }
 
@@ -128,7 +129,14 @@ void DataCommunication::setClock(DeviceClock *clock)
 void DataCommunication::setStatus(DeviceStatus *status)
 {
     m_pStatus = status ? status : &m_OwnStatus;
+    // A read the last link asked for will never be answered on this one.
+    m_pStatus->Restart();
     m_pBufDataProce->setStatus(m_pStatus);
+}
+
+void DataCommunication::setRequestSlotHook(std::function<void()> hook)
+{
+    m_requestSlotHook = std::move(hook);
 }
 
 DataCommunication *DataCommunication::CurrentWorker()
@@ -194,6 +202,9 @@ bool DataCommunication::joinThread()
 
 void DataCommunication::run()
 {
+    // Close signals are the main thread's: one taken here would cut a port
+    // call short, and the link would end in the middle of the close.
+    BlockCloseSignals();
 #ifdef Q_OS_LINUX
     // The cycle is paced by short sleeps; the default 50 us of timer slack
     // on each of them would stretch every transfer by a few percent.
@@ -312,6 +323,11 @@ void DataCommunication::RequestArrived()
     Lock lock(g_ImageMutex);
     if (m_nRequestsInFlight > 0)
         --m_nRequestsInFlight;
+}
+
+void DataCommunication::DownMCUPresetFromScan()
+{
+    DownMCUPreset(true);
 }
 
 // Caller holds g_ImageMutex and is about to send the head frame.

@@ -8,6 +8,7 @@
 #include <QThread>
 
 #include <atomic>
+#include <functional>
 
 class DeviceClock;
 class UpgradeCycle;
@@ -39,9 +40,13 @@ public:
     void setPort(HidPort *port);
     void setClock(DeviceClock *clock);
     // The status reports this worker asks for, shared with the window that
-    // takes their replies; not owned; set before start(). Without one the
-    // worker keeps its own, on its own clock.
+    // takes their replies; not owned; set before start(), holding
+    // g_ImageMutex. The worker is a new link: a read the last one asked for
+    // is forgotten. Without one the worker keeps its own, on its own clock.
     void setStatus(DeviceStatus *status);
+    // Test seam: runs in the GUI thread as each request of the scan reaches
+    // its slot, before the slot queues anything.
+    void setRequestSlotHook(std::function<void()> hook);
     DeviceStatus &Status() { return *m_pStatus; }
 
     // The worker whose signals count; every other one is stopped or stopping.
@@ -139,15 +144,22 @@ private:
 
     void TakeScanRequests(const ScanRequests &requests);
     void RequestArrived();
-    // The slot of a scan request, which counts the request as arrived first.
+    // The slot of a scan request, which counts the request as arrived once
+    // the slot has queued its frame: until then a status read must take the
+    // same way, behind it, or it would reach the device ahead of the write.
     template <typename... Args>
     auto Arriving(void (DataCommunication::*slot)(Args...))
     {
         return [this, slot](Args... args) {
-            RequestArrived();
+            if (m_requestSlotHook)
+                m_requestSlotHook();
             (this->*slot)(args...);
+            RequestArrived();
         };
     }
+    // The scan's store request: the form of DownMCUPreset that also sends
+    // the current group's name.
+    void DownMCUPresetFromScan();
     bool headFrameExpired();
     bool DispatchReply();
     bool ReplyMatchesHead() const;
@@ -171,6 +183,7 @@ private:
     UpgradeCycle *m_pUpgrade = nullptr;
     HidPort *m_pPort = nullptr;
     DeviceClock *m_pClock = nullptr;
+    std::function<void()> m_requestSlotHook;
 
     quint8 m_szRecvData[kReportDataSize] = {};
     qint64 m_tvCycleStart = 0;

@@ -146,14 +146,16 @@ void DeviceStatus::adoptSource(const StatusBytes &live, const StatusBytes &sent)
 
 void DeviceStatus::adoptGain(const StatusBytes &live, const StatusBytes &sent)
 {
-    // Into the image only: the scan then writes them back to the device, as
-    // it does for any value the image holds.
+    // Into both copies, as the source: the device runs with them already. A
+    // write back could only set a device that has moved on since (its own
+    // volume control turned on) back to the value it reported.
     for (int i = 1; i < kStatusBytes; ++i) {
         const int offset = kByteOffsets[i];
         const quint8 reported = quint8(g_nLampData[offset]);
         if (reported == live[i] || !mayOverwrite(i, live, sent))
             continue;
         bytesOf(g_SYSData)[offset] = reported;
+        bytesOf(g_SentSYSData)[offset] = reported;
         m_Report.gainChanged = true;
     }
 }

@@ -21,16 +21,19 @@ struct SYSData;
 // edit is never queued behind a backlog of reads. A reply never overwrites a
 // byte the device has not taken yet: one whose edit the scan has not sent, or
 // one edited or sent after the read was asked for, since that write reaches the
-// device after the read. A reply to a read asked while a transfer is pending
-// overwrites nothing: the transfer is about to write the image over what it
-// reports. The window hears of a reply only when there is something new to
-// show, so a device that reports the same values costs the GUI thread nothing.
+// device after the read. What a reply does overwrite goes into the image and
+// the last-sent copy alike: the device runs with it, and a write back could
+// only undo a volume turned on the device meanwhile. A reply to a read asked
+// while a transfer is pending overwrites nothing: the transfer is about to
+// write the image over what it reports. The window hears of a reply only when
+// there is something new to show, so a device that reports the same values
+// costs the GUI thread nothing.
 //
 // Threads: the worker runs TakeTurn in its scan and ReplyArrived in its
 // dispatch, ReadQueued runs where the read is queued (the worker itself, or
-// the request slot when writes are on their way ahead of it), the link runs
-// Restart; their callers hold g_ImageMutex. The window's calls take the
-// lock themselves.
+// the request slot when writes are on their way ahead of it), and Restart
+// runs when a new worker takes the status; their callers hold g_ImageMutex.
+// The window's calls take the lock themselves.
 class DeviceStatus
 {
 public:
@@ -41,7 +44,7 @@ public:
     struct Report
     {
         bool sourceChanged = false;   // main source adopted (image and last-sent copy)
-        bool gainChanged = false;     // master volumes or switch adopted (image only)
+        bool gainChanged = false;     // master volumes or switch adopted (image and last-sent copy)
         bool haveTemperature = false; // a reply was taken, not ignored under a hold
         int temperature = 0;          // the device's temperature code in the last one taken
     };

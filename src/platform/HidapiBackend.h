@@ -22,7 +22,8 @@ public:
     virtual bool isHidrawNode(int fd) = 0;
     virtual hid_device_ *openPath(const QByteArray &path) = 0;
     virtual int write(hid_device_ *dev, const quint8 *data, int length) = 0;
-    // Bytes read, 0 when nothing arrived within timeoutMs, negative on error.
+    // Bytes read, 0 when nothing arrived within timeoutMs, negative on error
+    // with errno saying why (EINTR: a signal cut the wait short).
     virtual int readTimeout(hid_device_ *dev, quint8 *data, int length, int timeoutMs) = 0;
     virtual void close(hid_device_ *dev) = 0;
 

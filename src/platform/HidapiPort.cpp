@@ -7,6 +7,7 @@
 
 #include <QFile>
 
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -190,8 +191,13 @@ HidPort::Result HidapiPort::readReport(quint8 *report, int timeoutMs)
         // A write still stuck in the device holds the handle; keep slicing.
         if (!handle->enterCall(slice))
             continue;
+        errno = 0;
         const int n = m_backend->readTimeout(handle->dev, buf, kReportSize, ms);
+        const bool interrupted = n < 0 && errno == EINTR;
         handle->leaveCall();
+        // A signal cut the wait short; the device has said nothing.
+        if (interrupted)
+            continue;
         if (n < 0) {
             result = Result::Error;
             break;

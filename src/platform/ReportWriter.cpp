@@ -1,5 +1,7 @@
 #include "platform/ReportWriter.h"
 
+#include "platform/CloseSignalMask.h"
+
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
@@ -92,6 +94,8 @@ void ReportWriter::stop()
 
 void ReportWriter::run(const std::shared_ptr<State> &state)
 {
+    // Close signals are the main thread's: a write here must not be cut short.
+    BlockCloseSignals();
     State &s = *state;
     std::unique_lock<std::mutex> lock(s.mutex);
     for (;;) {

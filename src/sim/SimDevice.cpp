@@ -179,6 +179,20 @@ void SimDevice::setTemperature(int celsius)
     m_state.temperature = celsius;
 }
 
+void SimDevice::setOwnMasterVolume(int source, int volume)
+{
+    if (source < 0 || source >= kSysMainVolumes)
+        return;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_state.sys[kSysMainVolume + source] = char(quint8(volume));
+}
+
+void SimDevice::setOwnMasterOn(bool on)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_state.sys[kSysMainOn] = char(on ? 1 : 0);
+}
+
 void SimDevice::setIdentity(quint16 vendorId, quint16 productId, quint16 releaseNumber)
 {
     std::lock_guard<std::mutex> lock(m_mutex);

@@ -72,6 +72,11 @@ public:
     int latencyMs() const;
     void setVersion(const QByteArray &version);
     void setTemperature(int celsius);
+    // The device's own controls (a volume knob, a mute key on the car's head
+    // unit): it changes the master volume of a source (0..5), or its master
+    // switch, by itself; the host hears of it only through status replies.
+    void setOwnMasterVolume(int source, int volume);
+    void setOwnMasterOn(bool on);
     void setIdentity(quint16 vendorId, quint16 productId, quint16 releaseNumber);
 
     // Bytes the device sends unasked (a reply the host never read, noise),

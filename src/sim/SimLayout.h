@@ -27,6 +27,8 @@ constexpr int kOutputOffset = int(offsetof(GroupData, output));
 constexpr int kOutputSize = int(sizeof(OutputData));
 
 constexpr int kSysSize = int(sizeof(SYSData));
+constexpr int kSysMainVolume = int(offsetof(SYSData, nMainVol));
+constexpr int kSysMainVolumes = int(sizeof(SYSData::nMainVol));
 constexpr int kSysMainOn = int(offsetof(SYSData, bMainOn));
 constexpr int kSysSelectedGroup = int(offsetof(SYSData, nCurPGGroup));
 constexpr int kSysDeviceInfoOffset = int(offsetof(SYSData, deviceInfo));

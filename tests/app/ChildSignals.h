@@ -3,7 +3,9 @@
 // Signals to a child process as the close signal tests send them.
 
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
+#include <QList>
 #include <QProcess>
 #include <QTest>
 
@@ -42,6 +44,35 @@ inline bool Pending(qint64 pid, int signalNumber)
             return (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (signalNumber - 1)) & 1;
     }
     return false;
+}
+
+// One thread of a process and whether it blocks a signal (Linux).
+struct ThreadMask
+{
+    qint64 tid = 0;
+    QByteArray name;
+    bool blocks = false;
+};
+
+inline QList<ThreadMask> ThreadMasks(qint64 pid, int signalNumber)
+{
+    QList<ThreadMask> threads;
+    const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
+    for (const QString &tid : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile status(tasks.filePath(tid + QStringLiteral("/status")));
+        if (!status.open(QIODevice::ReadOnly))
+            continue;
+        ThreadMask thread;
+        thread.tid = tid.toLongLong();
+        for (const QByteArray &line : status.readAll().split('\n')) {
+            if (line.startsWith("Name:"))
+                thread.name = line.mid(5).trimmed();
+            else if (line.startsWith("SigBlk:"))
+                thread.blocks = (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (signalNumber - 1)) & 1;
+        }
+        threads << thread;
+    }
+    return threads;
 }
 
 // Sends `first` to the process and then, unless `second` is 0, `second` to

@@ -7,6 +7,7 @@
 // "grace over" once the grace after the first request has passed; exits 0
 // when the close is let finish.
 #include "app/CloseSignalWatcher.h"
+#include "platform/CloseSignalMask.h"
 
 #include <QCoreApplication>
 #include <QSocketNotifier>
@@ -28,6 +29,8 @@ void Say(const char *text, int number = -1)
 
 int main(int argc, char **argv)
 {
+    // As the program does: blocked until the watcher takes them on this thread.
+    BlockCloseSignals();
     QCoreApplication app(argc, argv);
     const int graceMs = argc > 1 ? QByteArray(argv[1]).toInt() : CloseSignalWatcher::kDefaultGraceMs;
     CloseSignalWatcher watcher(graceMs);

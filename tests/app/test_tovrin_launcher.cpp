@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
+
 #include <signal.h>
 
 using ChildSignals::Then;
@@ -55,6 +57,8 @@ private slots:
 private:
     void Start(const QString &launcherName, const Child &child = Child());
     QString StoredClaim() const;
+    static qint64 ChildOf(qint64 pid);
+    static bool WorkerRuns(qint64 pid);
 
     QTemporaryDir m_config;
     // Leads its own process group, so a signal to the group spares the test.
@@ -96,6 +100,22 @@ void TestTovrinLauncher::Start(const QString &launcherName, const Child &child)
     QVERIFY(m_child.waitForStarted());
 }
 
+// The program a wrapper runs (Linux).
+qint64 TestTovrinLauncher::ChildOf(qint64 pid)
+{
+    QFile children(QStringLiteral("/proc/%1/task/%1/children").arg(pid));
+    if (!children.open(QIODevice::ReadOnly))
+        return -1;
+    return children.readAll().trimmed().split(' ').first().toLongLong();
+}
+
+bool TestTovrinLauncher::WorkerRuns(qint64 pid)
+{
+    const QList<ChildSignals::ThreadMask> threads = ChildSignals::ThreadMasks(pid, SIGTERM);
+    return std::any_of(threads.begin(), threads.end(),
+                       [](const ChildSignals::ThreadMask &t) { return t.name == "zelk worker"; });
+}
+
 // The device claim as the child keeps it in its settings.
 QString TestTovrinLauncher::StoredClaim() const
 {
@@ -125,16 +145,21 @@ void TestTovrinLauncher::closeSignalRunsTheCloseSequence_data()
     QTest::addColumn<int>("secondSignal");
     QTest::addColumn<bool>("secondToGroup");
     QTest::addColumn<Then>("then");
+    QTest::addColumn<int>("more");   // further second signals, to the program and its group in turn
     QTest::addColumn<QString>("wrapper");
-    QTest::newRow("SIGTERM (logout, shutdown, kill)") << int(SIGTERM) << 0 << false << Then::AtOnce << QString();
-    QTest::newRow("SIGINT (Ctrl+C)") << int(SIGINT) << 0 << false << Then::AtOnce << QString();
+    QTest::newRow("SIGTERM (logout, shutdown, kill)") << int(SIGTERM) << 0 << false << Then::AtOnce << 0 << QString();
+    QTest::newRow("SIGINT (Ctrl+C)") << int(SIGINT) << 0 << false << Then::AtOnce << 0 << QString();
     QTest::newRow("two SIGTERMs 1 ms apart")
-        << int(SIGTERM) << int(SIGTERM) << false << Then::AfterOneMs << QString();
+        << int(SIGTERM) << int(SIGTERM) << false << Then::AfterOneMs << 0 << QString();
     QTest::newRow("SIGTERM to the program, then its group, once the first is taken")
-        << int(SIGTERM) << int(SIGTERM) << true << Then::OnceTaken << QString();
+        << int(SIGTERM) << int(SIGTERM) << true << Then::OnceTaken << 0 << QString();
+    // While the main thread is in the handler, every further signal waits
+    // for it: none may reach the worker in the middle of a port call.
+    QTest::newRow("a burst: SIGTERM, then twenty SIGINTs and SIGTERMs, once the first is taken")
+        << int(SIGTERM) << int(SIGINT) << false << Then::OnceTaken << 20 << QString();
     // timeout passes the signal on to the program and then to its group.
     QTest::newRow("SIGTERM to timeout running the program")
-        << int(SIGTERM) << 0 << false << Then::AtOnce << QStringLiteral("timeout");
+        << int(SIGTERM) << 0 << false << Then::AtOnce << 0 << QStringLiteral("timeout");
 }
 
 void TestTovrinLauncher::closeSignalRunsTheCloseSequence()
@@ -143,6 +168,7 @@ void TestTovrinLauncher::closeSignalRunsTheCloseSequence()
     QFETCH(int, secondSignal);
     QFETCH(bool, secondToGroup);
     QFETCH(Then, then);
+    QFETCH(int, more);
     QFETCH(QString, wrapper);
     if (!wrapper.isEmpty()) {
         wrapper = QStandardPaths::findExecutable(wrapper);
@@ -155,16 +181,39 @@ void TestTovrinLauncher::closeSignalRunsTheCloseSequence()
     Child child;
     child.timeScale = kSignalTimeScale;
     child.wrapper = wrapper;
+    // The link's end says so on this channel.
+    child.environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("zelk.link.debug=true"));
+    child.readErrors = true;
     Start(name, child);
     QTRY_VERIFY_WITH_TIMEOUT(!StoredClaim().isEmpty(), kEndWithinMs);
+    const qint64 program = wrapper.isEmpty() ? m_child.processId() : ChildOf(m_child.processId());
+    QVERIFY(program > 0);
+    // Linked: the worker runs, and it blocks the signals, as every thread
+    // that started before the main thread took them on does. Qt starts
+    // threads of its pool later on as well (picture conversions); they make
+    // no port calls.
+    QTRY_VERIFY_WITH_TIMEOUT(WorkerRuns(program), kEndWithinMs);
+    for (int watched : {int(SIGTERM), int(SIGINT)}) {
+        for (const ChildSignals::ThreadMask &thread : ChildSignals::ThreadMasks(program, watched)) {
+            if (thread.tid == program)
+                QVERIFY2(!thread.blocks, "the main thread blocks a close signal");
+            else if (thread.name != "Thread (pooled)")
+                QVERIFY2(thread.blocks, thread.name.constData());
+        }
+    }
 
     QVERIFY(ChildSignals::SendBurst(m_child.processId(), signalNumber, secondSignal, secondToGroup, then, kEndWithinMs));
+    for (int i = 0; i < more; ++i)
+        ::kill(i % 2 ? -pid_t(m_child.processId()) : pid_t(m_child.processId()), i % 2 ? signalNumber : secondSignal);
     QTRY_VERIFY_WITH_TIMEOUT(m_child.state() == QProcess::NotRunning, kEndWithinMs);
     QCOMPARE(m_child.exitStatus(), QProcess::NormalExit);
     QCOMPARE(m_child.exitCode(), 0);
     QCOMPARE(StoredClaim(), QString());
     QTRY_COMPARE(launcher.messages.size(), 1);
     QCOMPARE(launcher.messages.first(), QByteArray("PFX__MR__close"));
+    // The close stopped the link; nothing ended it before.
+    const QByteArray errors = m_child.readAllStandardError();
+    QVERIFY2(!errors.contains("link ended"), errors.constData());
 }
 
 void TestTovrinLauncher::diagnosticsStayQuietUnlessTurnedOn_data()

@@ -10,11 +10,13 @@
 #include "device/UsbFrame.h"
 #include "model/DeviceGlobals.h"
 #include "model/Model.h"
+#include "pages/mixer/MainGain_Dlg.h"
 #include "sim/SimDevice.h"
 #include "sim/SimFault.h"
 #include "sim/SimRegistry.h"
 #include "widgets/LoadDisplayDlg.h"
 #include "widgets/MsgPresenter.h"
+#include "widgets/NumSpin.h"
 #include "widgets/QMsgBox.h"
 #include "widgets/WidgetKit.h"
 #include "widgets/myPushButton.h"
@@ -419,7 +421,7 @@ void TestTovrinLink::statusAdoption_data()
     QTest::addColumn<bool>("newVolume");
     QTest::newRow("temperature only leaves the image alone") << false << false;
     QTest::newRow("new main source goes into both system blocks") << true << false;
-    QTest::newRow("new master volume goes into the live block only") << false << true;
+    QTest::newRow("new master volume goes into both system blocks, the panel shows it") << false << true;
 }
 
 // Writes of system item 2 (source and master volumes) the device received.
@@ -445,27 +447,28 @@ void TestTovrinLink::statusAdoption()
     SimDevice *dev = Sim().device(0);
     dev->clearHostFrames();
     SimState state = dev->state();
-    if (newSource)
-        state.sys[0] = char(source == 3 ? 1 : 3);
+    const int reportedSource = newSource ? (source == 3 ? 1 : 3) : source;
+    state.sys[0] = char(reportedSource);
     if (newVolume)
-        state.sys[2 + 1] = char(linked.nMainVol[1] == 44 ? 45 : 44);
+        state.sys[2 + reportedSource] = char(linked.nMainVol[reportedSource] == 44 ? 45 : 44);
     dev->setState(state);
     dev->setTemperature(66);
 
     USBTempForm *temperature = m_pDlg->findChild<USBTempForm *>(QStringLiteral("widget_USBTemp"));
     QTRY_COMPARE_WITH_TIMEOUT(temperature->temperature(), 66, kLinkTimeoutMs);
     const SYSData live = WithImageLock([] { return g_SYSData; });
-    const int reportedSource = quint8(state.sys[0]);
+    const SYSData sent = WithImageLock([] { return g_SentSYSData; });
+    const int reportedVolume = quint8(state.sys[2 + reportedSource]);
     QCOMPARE(int(live.nMainSource), reportedSource);
-    QCOMPARE(int(WithImageLock([] { return g_SentSYSData.nMainSource; })), reportedSource);
-    QCOMPARE(int(live.nMainVol[1]), int(quint8(state.sys[3])));
-    // A volume goes into the live block only: the scan writes it back; a
-    // source goes into both, and nothing else changes.
-    if (newVolume)
-        QTRY_VERIFY_WITH_TIMEOUT(SourceItemWrites(dev->hostFrames()) >= 1, kLinkTimeoutMs);
+    QCOMPARE(int(sent.nMainSource), reportedSource);
+    QCOMPARE(int(live.nMainVol[reportedSource]), reportedVolume);
+    QCOMPARE(int(sent.nMainVol[reportedSource]), reportedVolume);
+    auto *gain = m_pDlg->findChild<MainGain_Dlg *>(QStringLiteral("widget_maingain"));
+    QTRY_COMPARE_WITH_TIMEOUT(gain->GainSpin()->value(), std::min(reportedVolume, int(MainGain_Dlg::kGainMax)),
+                              kLinkTimeoutMs);
+    // The device runs with what it reported: nothing is written back.
     QTest::qWait(ScaledMs(200));
-    if (!newVolume)
-        QCOMPARE(SourceItemWrites(dev->hostFrames()), 0);
+    QCOMPARE(SourceItemWrites(dev->hostFrames()), 0);
     if (!newSource && !newVolume)
         QVERIFY(std::memcmp(&live, &linked, sizeof(live)) == 0);
 }

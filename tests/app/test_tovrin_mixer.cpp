@@ -529,6 +529,9 @@ void TestTovrinMixer::masterVolumeSurvivesAStalledWindow()
     QCoreApplication::processEvents();
     Sim().device(0)->clearHostFrames();
     QTest::keyClick(edit, key);
+    // Counted from here: a busy machine may keep this thread from the key
+    // for a while, and the reads of that pause went out before the edit.
+    const int sinceEdit = Sim().device(0)->hostFrames().size();
     const int source = Sys().nMainSource;
     QTRY_COMPARE_WITH_TIMEOUT(int(DeviceSys().nMainVol[source]), after, kLinkTimeoutMs);
     // Long after the hold the status replies carry the new value.
@@ -548,7 +551,7 @@ void TestTovrinMixer::masterVolumeSurvivesAStalledWindow()
         lastWrite = isSys(frames[i], CMD_WRITE, SYS_SOURCE) ? i : lastWrite;
     QVERIFY(lastWrite >= 0);
     int reads = 0;
-    for (int i = 0; i < lastWrite; ++i)
+    for (int i = sinceEdit; i < lastWrite; ++i)
         reads += isSys(frames[i], CMD_READ, SYS_LAMP);
     QVERIFY2(reads <= 1, qPrintable(QString::number(reads)));
 }
@@ -660,14 +663,14 @@ void TestTovrinMixer::deviceStatusIsAdoptedByTheStrips()
     QCOMPARE(GainStrip()->GainSlider()->value(), 66);
     QCOMPARE(int(Sys().nMainVol[SRC_OPTICAL]), 90);
 
-    // The adopted volumes go to the live block only, so the change scan
-    // sends the source item back once; the next change of the device must
-    // not race that echo.
-    QTRY_VERIFY_WITH_TIMEOUT(SysSourceWrites() > 0, kLinkTimeoutMs);
+    // The device runs with what it reported: nothing of it is written back,
+    // so the next change of the device stands as well.
+    QCOMPARE(int(WithImageLock([] { return g_SentSYSData.nMainVol[SRC_OPTICAL]; })), 90);
     SetDeviceSys([](SYSData &sys) { sys.nMainSource = 9; });
     QTRY_COMPARE_WITH_TIMEOUT(int(Sys().nMainSource), 9, kLinkTimeoutMs);
     QCOMPARE(SourceStrip()->MainSourceCombo()->currentIndex(), 0);
     QCOMPARE(GainStrip()->GainSpin()->value(), 0);
+    QCOMPARE(SysSourceWrites(), 0);
     QVERIFY(m_pBoxes->requests().isEmpty());
 }
 

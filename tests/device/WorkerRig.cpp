@@ -16,6 +16,7 @@
 
 WorkerRig::WorkerRig(int devices, bool virtualTime)
     : m_virtual(virtualTime)
+    , m_status(virtualTime ? &m_clock : nullptr)
     , m_port(new SimPort)
 {
     DeviceTest::ResetImage();
@@ -53,6 +54,8 @@ void WorkerRig::newWorker()
     m_worker.reset(new DataCommunication);
     if (m_virtual)
         m_worker->setClock(&m_clock);
+    std::lock_guard<std::mutex> lock(g_ImageMutex);
+    m_worker->setStatus(&m_status);
 }
 
 bool WorkerRig::link()

@@ -2,6 +2,7 @@
 
 #include "device/DataCommunication.h"
 #include "device/DeviceClock.h"
+#include "device/DeviceStatus.h"
 #include "device/HID_UsbTool.h"
 #include "device/VirtualDeviceClock.h"
 #include "sim/SimDevice.h"
@@ -19,7 +20,8 @@
 using VirtualClock = VirtualDeviceClock;
 
 // A simulated device (or several) behind a port, the transport tool and a
-// worker driven one pass at a time from the test thread.
+// worker driven one pass at a time from the test thread. As on the link of
+// the program, every worker of the rig reports to one DeviceStatus.
 class WorkerRig
 {
 public:
@@ -57,6 +59,7 @@ public:
 private:
     bool m_virtual;
     VirtualClock m_clock;
+    DeviceStatus m_status;
     std::unique_ptr<SimPort> m_port;
     HID_UsbTool m_tool;
     std::unique_ptr<DataCommunication> m_worker;

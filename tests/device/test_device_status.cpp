@@ -1,17 +1,21 @@
-// The device's status reports: one read outstanding at a time, the bytes a
-// reply may overwrite, the edit holds, and the user's edit surviving a GUI
-// thread that stalls while the worker runs. Virtual time throughout.
+// The device's status reports: one read outstanding at a time and how the
+// next one is asked for, the bytes a reply may overwrite, the edit holds, the
+// user's edit surviving a GUI thread that stalls while the worker runs, and
+// the device's own changes kept. Virtual time throughout.
 #include "DeviceTestSupport.h"
 #include "WorkerRig.h"
 
 #include "device/DeviceStatus.h"
+#include "device/UsbFrame.h"
 #include "model/ImageMutex.h"
 #include "model/ParamImage.h"
 #include "model/RequestFlags.h"
+#include "sim/SimFault.h"
 #include "sim/SimLayout.h"
 
 #include <QtTest>
 
+#include <cstddef>
 #include <functional>
 #include <mutex>
 
@@ -26,6 +30,11 @@ constexpr int kVolume = 60;
 constexpr int kOtherSource = 3;
 constexpr int kOtherVolume = 33;
 
+// Where the status bytes sit in the system block.
+constexpr int kSourceOffset = int(offsetof(SYSData, nMainSource));
+constexpr int kFirstVolumeOffset = int(offsetof(SYSData, nMainVol));
+constexpr int kMainOnOffset = int(offsetof(SYSData, bMainOn));
+
 // The image as a link leaves it: the device holds what the image holds.
 void SetLinkedImage()
 {
@@ -37,17 +46,23 @@ void SetLinkedImage()
     g_SentSYSData = g_SYSData;
 }
 
+// A reply in g_nLampData with the device at 70 degrees; the lock is held.
+void StoreReplyLocked(int source, int volume, int on)
+{
+    for (int &entry : g_nLampData)
+        entry = 0;
+    g_nLampData[LAMP_MAIN_SOURCE] = source;
+    for (int i = 0; i < 6; ++i)
+        g_nLampData[LAMP_MAIN_VOL_FIRST + i] = volume;
+    g_nLampData[LAMP_MAIN_ON] = on;
+    g_nLampData[LAMP_TEMPERATURE] = 70;
+}
+
 // A reply that differs from the image in every byte it carries.
 void StoreReply()
 {
     Lock lock(g_ImageMutex);
-    for (int &entry : g_nLampData)
-        entry = 0;
-    g_nLampData[LAMP_MAIN_SOURCE] = kOtherSource;
-    for (int i = 0; i < 6; ++i)
-        g_nLampData[LAMP_MAIN_VOL_FIRST + i] = kOtherVolume;
-    g_nLampData[LAMP_MAIN_ON] = 0;
-    g_nLampData[LAMP_TEMPERATURE] = 70;
+    StoreReplyLocked(kOtherSource, kOtherVolume, 0);
 }
 
 QString SysText(const SYSData &sys)
@@ -58,11 +73,86 @@ QString SysText(const SYSData &sys)
     return QStringLiteral("src %1 vol %2 on %3").arg(sys.nMainSource).arg(vols.join(QLatin1Char(','))).arg(sys.bMainOn);
 }
 
+const QString kStatusRead = QStringLiteral("R(9,3,0,0)");
+
 // Status reads between the first frame and the last `write`; -1 without one.
 int StatusReadsBeforeLast(const QStringList &frames, const QString &write)
 {
     const int last = frames.lastIndexOf(write);
-    return last < 0 ? -1 : frames.mid(0, last).count(QStringLiteral("R(9,3,0,0)"));
+    return last < 0 ? -1 : frames.mid(0, last).count(kStatusRead);
+}
+
+int StatusReadsSinceMark(const WorkerRig &rig)
+{
+    return rig.describedSinceMark().count(kStatusRead);
+}
+
+QStringList QueuedDescribed()
+{
+    QStringList out;
+    for (const QByteArray &frame : QueuedFrames())
+        out << WorkerRig::describe(frame);
+    return out;
+}
+
+// The payloads of the writes of system item `id` the device has received since the mark.
+QList<QByteArray> SysWritesSinceMark(const WorkerRig &rig, int id)
+{
+    using namespace UsbFrame;
+    QList<QByteArray> payloads;
+    for (const QByteArray &f : rig.framesSinceMark()) {
+        if (quint8(f.at(kOffCmd)) == CMD_WRITE && quint8(f.at(kOffBlock)) == BLOCK_SYS && quint8(f.at(kOffId)) == id)
+            payloads << f.mid(kHeaderSize, kItemSize);
+    }
+    return payloads;
+}
+
+// A byte of the image (g_SYSData) or of the last-sent copy.
+quint8 SysByte(SYSData &sys, int offset)
+{
+    Lock lock(g_ImageMutex);
+    return bytesOf(sys)[offset];
+}
+
+quint8 ImageByte(int offset)
+{
+    return SysByte(g_SYSData, offset);
+}
+
+void SetImageByte(int offset, quint8 value)
+{
+    Lock lock(g_ImageMutex);
+    bytesOf(g_SYSData)[offset] = value;
+}
+
+// The user nudges the master volume of the main source.
+void EditVolume()
+{
+    const int volume = kFirstVolumeOffset + ImageByte(kSourceOffset);
+    SetImageByte(volume, quint8(ImageByte(volume) ^ 1));
+}
+
+// An edit, and two scans while the window does not run: the write request
+// waits for the window, and so does the status request of the second scan.
+// Then the window runs. False when the worker queued anything meanwhile.
+bool AskForStatusBehindAnEdit(DataCommunication *worker)
+{
+    EditVolume();
+    const bool passes = worker->RunPass() && worker->RunPass();
+    const bool nothingQueued = QueuedFrames().isEmpty();
+    QCoreApplication::processEvents();
+    return passes && nothingQueued;
+}
+
+// Virtual time passes while the worker runs in its own thread; this thread
+// meanwhile handles its events as the window does.
+void HandleEventsFor(VirtualClock &clock, int ms)
+{
+    const qint64 end = clock.nowMs() + ms;
+    while (clock.nowMs() < end) {
+        QCoreApplication::processEvents();
+        QThread::yieldCurrentThread();
+    }
 }
 
 }   // namespace
@@ -73,12 +163,20 @@ class TestDeviceStatus : public QObject
 private slots:
     void init();
     void oneReadOutstanding();
+    void statusReadWaitsItsTurn_data();
+    void statusReadWaitsItsTurn();
+    void statusReadsResume_data();
+    void statusReadsResume();
     void replyOverwrites_data();
     void replyOverwrites();
     void holdsIgnoreReplies();
     void windowHearsOnlyWhatIsNew();
     void editSurvivesAStalledWindow_data();
     void editSurvivesAStalledWindow();
+    void editSurvivesAStalledRequestSlot_data();
+    void editSurvivesAStalledRequestSlot();
+    void deviceOwnChangesAreKept_data();
+    void deviceOwnChangesAreKept();
 };
 
 void TestDeviceStatus::init()
@@ -124,41 +222,129 @@ void TestDeviceStatus::oneReadOutstanding()
     QVERIFY(turn());
 }
 
+// How the next status read is asked for: with nothing on its way to the
+// device the worker queues it in its own pass; behind a write the scan has
+// asked for it takes the same way through the window, and is queued after it.
+void TestDeviceStatus::statusReadWaitsItsTurn_data()
+{
+    QTest::addColumn<QString>("before");   // what the link does before the scan asks for the status
+    QTest::addColumn<QStringList>("queued");
+    QTest::newRow("idle: queued by the worker in its own pass") << QString() << QStringList{kStatusRead};
+    QTest::newRow("an edit on its way: asked through the window, queued behind the write")
+        << QStringLiteral("edit on its way") << QStringList{QStringLiteral("W(9,2,0,0)"), kStatusRead};
+    QTest::newRow("the edit sent: queued by the worker again")
+        << QStringLiteral("edit sent") << QStringList{kStatusRead};
+}
+
+void TestDeviceStatus::statusReadWaitsItsTurn()
+{
+    QFETCH(QString, before);
+    QFETCH(QStringList, queued);
+    WorkerRig rig;
+    QVERIFY(rig.connect());
+    QVERIFY(rig.settle());
+    DataCommunication *worker = rig.worker();
+    if (before == QLatin1String("edit on its way")) {
+        QVERIFY(AskForStatusBehindAnEdit(worker));
+    } else {
+        if (before == QLatin1String("edit sent")) {
+            EditVolume();
+            QVERIFY(rig.settle());
+        }
+        QVERIFY(worker->RunPass());
+    }
+    QCOMPARE(QueuedDescribed(), queued);
+}
+
+// A status read that the device retires without a reply, or that a link
+// ended before it was sent, holds up the next one for the reply limit at
+// most, and on its own link only.
+void TestDeviceStatus::statusReadsResume_data()
+{
+    QTest::addColumn<QString>("lost");      // how the read goes without a reply
+    QTest::addColumn<int>("minGapMs");      // from then to the next status read
+    QTest::addColumn<int>("maxGapMs");
+    QTest::newRow("acknowledged without data, queued by the worker: the next after 5 s")
+        << QStringLiteral("worker's read acknowledged") << 4900 << 5100;
+    QTest::newRow("acknowledged without data, queued through the window: the next after 5 s")
+        << QStringLiteral("window's read acknowledged") << 4900 << 5100;
+    QTest::newRow("queued on the last link, never sent: the new link asks at once")
+        << QStringLiteral("link ended") << 0 << 50;
+}
+
+void TestDeviceStatus::statusReadsResume()
+{
+    QFETCH(QString, lost);
+    QFETCH(int, minGapMs);
+    QFETCH(int, maxGapMs);
+    WorkerRig rig;
+    QVERIFY(rig.connect());
+    QVERIFY(rig.settle());
+    if (lost == QLatin1String("link ended")) {
+        QVERIFY(rig.worker()->RunPass());
+        QCOMPARE(QueuedDescribed(), QStringList{kStatusRead});
+        rig.tool().CloseUSB();
+        QVERIFY(rig.connect());
+        rig.markFrames();
+    } else {
+        // A 'Q' echo of the read: the frame is retired, no reply is stored.
+        rig.device()->armFault(SimFault::make(SimFault::Kind::Nak, CMD_READ, BLOCK_SYS, SYS_LAMP, 1, REPLY_ACK));
+        rig.markFrames();
+        if (lost == QLatin1String("window's read acknowledged")) {
+            QVERIFY(AskForStatusBehindAnEdit(rig.worker()));
+            QCOMPARE(QueuedDescribed(), (QStringList{QStringLiteral("W(9,2,0,0)"), kStatusRead}));
+        }
+        QVERIFY(rig.passUntil([&rig] { return StatusReadsSinceMark(rig) == 1; }));
+        QVERIFY(rig.device()->armedFaults().isEmpty());
+    }
+    const qint64 from = rig.clock().nowMs();
+    const int reads = StatusReadsSinceMark(rig);
+    QVERIFY(rig.passUntil([&rig, reads] { return StatusReadsSinceMark(rig) > reads; }));
+    const qint64 gap = rig.clock().nowMs() - from;
+    QVERIFY2(gap >= minGapMs && gap <= maxGapMs, qPrintable(QString::number(gap)));
+}
+
 void TestDeviceStatus::replyOverwrites_data()
 {
-    QTest::addColumn<QString>("between");   // what happens between queueing the read and its reply
+    QTest::addColumn<QString>("between");   // what happens around queueing the read and its reply
     QTest::addColumn<QString>("live");      // g_SYSData afterwards
     QTest::addColumn<QString>("sent");      // g_SentSYSData afterwards
     QTest::addColumn<bool>("sourceChanged");
     QTest::addColumn<bool>("gainChanged");
+    QTest::addColumn<bool>("temperatureTaken");
 
-    const QString adoptedLive = QStringLiteral("src 3 vol 33,33,33,33,33,33 on 0");
-    const QString adoptedSent = QStringLiteral("src 3 vol 60,60,60,60,60,60 on 1");
-    QTest::newRow("nothing: source into both copies, volumes and switch into the image")
-        << QString() << adoptedLive << adoptedSent << true << true;
+    // The device runs with what it reports: what is adopted goes into both
+    // copies, and nothing is written back.
+    const QString adopted = QStringLiteral("src 3 vol 33,33,33,33,33,33 on 0");
+    const QString linked = QStringLiteral("src 1 vol 60,60,60,60,60,60 on 1");
+    QTest::newRow("nothing: source, volumes and switch into both copies")
+        << QString() << adopted << adopted << true << true << true;
     QTest::newRow("volume edited before the read, not sent yet: kept")
         << QStringLiteral("unsent before") << QStringLiteral("src 3 vol 33,40,33,33,33,33 on 0")
-        << QStringLiteral("src 3 vol 60,60,60,60,60,60 on 1") << true << true;
+        << QStringLiteral("src 3 vol 33,60,33,33,33,33 on 0") << true << true << true;
+    QTest::newRow("volume edited before the read, sent after it: kept")
+        << QStringLiteral("unsent before, sent after") << QStringLiteral("src 3 vol 33,40,33,33,33,33 on 0")
+        << QStringLiteral("src 3 vol 33,40,33,33,33,33 on 0") << true << true << true;
     QTest::newRow("volume edited after the read was queued: kept")
         << QStringLiteral("edit after") << QStringLiteral("src 3 vol 33,40,33,33,33,33 on 0")
-        << QStringLiteral("src 3 vol 60,60,60,60,60,60 on 1") << true << true;
+        << QStringLiteral("src 3 vol 33,60,33,33,33,33 on 0") << true << true << true;
     QTest::newRow("volume edit sent after the read: kept")
         << QStringLiteral("sent after") << QStringLiteral("src 3 vol 33,40,33,33,33,33 on 0")
-        << QStringLiteral("src 3 vol 60,40,60,60,60,60 on 1") << true << true;
+        << QStringLiteral("src 3 vol 33,40,33,33,33,33 on 0") << true << true << true;
     QTest::newRow("master switch written directly after the read: kept")
-        << QStringLiteral("direct mute") << QStringLiteral("src 3 vol 33,33,33,33,33,33 on 0")
-        << QStringLiteral("src 3 vol 60,60,60,60,60,60 on 0") << true << true;
+        << QStringLiteral("direct mute") << adopted << adopted << true << true << true;
     QTest::newRow("source chosen after the read: kept, volumes adopted")
         << QStringLiteral("source after") << QStringLiteral("src 4 vol 33,33,33,33,33,33 on 0")
-        << QStringLiteral("src 1 vol 60,60,60,60,60,60 on 1") << false << true;
+        << QStringLiteral("src 1 vol 33,33,33,33,33,33 on 0") << false << true << true;
     // The load has put the file's bytes into both copies; the device still
     // runs with the old ones until the transfer has sent them.
     QTest::newRow("asked while a transfer is pending: nothing adopted")
-        << QStringLiteral("transfer pending") << QStringLiteral("src 1 vol 60,60,60,60,60,60 on 1")
-        << QStringLiteral("src 1 vol 60,60,60,60,60,60 on 1") << false << false;
+        << QStringLiteral("transfer pending") << linked << linked << false << false << true;
     QTest::newRow("reply equal to the image: nothing changes")
-        << QStringLiteral("equal") << QStringLiteral("src 1 vol 60,60,60,60,60,60 on 1")
-        << QStringLiteral("src 1 vol 60,60,60,60,60,60 on 1") << false << false;
+        << QStringLiteral("equal") << linked << linked << false << false << true;
+    // Only the scan's own read knows which bytes the device had not taken.
+    QTest::newRow("a reply nobody asked for, after one that was: stored, nothing adopted")
+        << QStringLiteral("unasked") << linked << linked << false << false << false;
 }
 
 void TestDeviceStatus::replyOverwrites()
@@ -168,39 +354,54 @@ void TestDeviceStatus::replyOverwrites()
     QFETCH(QString, sent);
     QFETCH(bool, sourceChanged);
     QFETCH(bool, gainChanged);
+    QFETCH(bool, temperatureTaken);
     VirtualDeviceClock clock;
     DeviceStatus status(&clock);
     SetLinkedImage();
-    StoreReply();
+    if (between == QLatin1String("unasked")) {
+        // An answered read first, equal to the image: the window has been
+        // told of the link, and the last read asked for was adoptable.
+        {
+            Lock lock(g_ImageMutex);
+            StoreReplyLocked(kSource, kVolume, 1);
+            QVERIFY(status.TakeTurn());
+            status.ReadQueued();
+            status.ReplyArrived();
+        }
+        status.TakeReport();
+    }
+    bool told = false;
     {
         Lock lock(g_ImageMutex);
-        if (between == QLatin1String("unsent before"))
+        if (between == QLatin1String("equal"))
+            StoreReplyLocked(kSource, kVolume, 1);
+        else
+            StoreReplyLocked(kOtherSource, kOtherVolume, 0);
+        if (between.startsWith(QLatin1String("unsent before")))
             g_SYSData.nMainVol[1] = 40;
-        if (between == QLatin1String("equal")) {
-            g_nLampData[LAMP_MAIN_SOURCE] = kSource;
-            for (int i = 0; i < 6; ++i)
-                g_nLampData[LAMP_MAIN_VOL_FIRST + i] = kVolume;
-            g_nLampData[LAMP_MAIN_ON] = 1;
-        }
         g_bTransferPending = between == QLatin1String("transfer pending");
-        QVERIFY(status.TakeTurn());
+        if (between != QLatin1String("unasked")) {
+            QVERIFY(status.TakeTurn());
+            status.ReadQueued();
+        }
         g_bTransferPending = false;
-        status.ReadQueued();
         if (between == QLatin1String("edit after"))
             g_SYSData.nMainVol[1] = 40;
-        if (between == QLatin1String("sent after"))
+        if (between == QLatin1String("sent after") || between == QLatin1String("unsent before, sent after"))
             g_SYSData.nMainVol[1] = g_SentSYSData.nMainVol[1] = 40;
         if (between == QLatin1String("direct mute"))
             g_SYSData.bMainOn = g_SentSYSData.bMainOn = 0;
         if (between == QLatin1String("source after"))
             g_SYSData.nMainSource = 4;
-        QVERIFY(status.ReplyArrived());
+        told = status.ReplyArrived();
     }
     const DeviceStatus::Report report = status.TakeReport();
-    QVERIFY(report.haveTemperature);
-    QCOMPARE(report.temperature, 70);
+    QCOMPARE(report.haveTemperature, temperatureTaken);
+    if (temperatureTaken)
+        QCOMPARE(report.temperature, 70);
     QCOMPARE(report.sourceChanged, sourceChanged);
     QCOMPARE(report.gainChanged, gainChanged);
+    QCOMPARE(told, sourceChanged || gainChanged || temperatureTaken);
     QCOMPARE(SysText(g_SYSData), live);
     QCOMPARE(SysText(g_SentSYSData), sent);
 }
@@ -346,6 +547,125 @@ void TestDeviceStatus::editSurvivesAStalledWindow()
     // status read went out ahead of the edit.
     const int reads = StatusReadsBeforeLast(rig.describedSinceMark(), QStringLiteral("W(9,2,0,0)"));
     QVERIFY2(reads >= 0 && reads <= 1, qPrintable(QString::number(reads)));
+}
+
+void TestDeviceStatus::editSurvivesAStalledRequestSlot_data()
+{
+    QTest::addColumn<int>("offset");    // the system byte edited
+    QTest::addColumn<int>("item");      // the system item that carries it
+    QTest::addColumn<int>("stallMs");
+    QTest::newRow("master volume, slot held 1 s") << -1 << int(SYS_SOURCE) << 1000;
+    QTest::newRow("master volume, slot held 4 s") << -1 << int(SYS_SOURCE) << 4000;
+    QTest::newRow("master volume, slot held 6 s, past the reply limit") << -1 << int(SYS_SOURCE) << 6000;
+    QTest::newRow("master switch, slot held 2 s") << kMainOnOffset << int(SYS_OUTCTRL) << 2000;
+}
+
+// The user's edit reaches its request slot, and the window stalls there,
+// longer than the hold, before the slot has queued the write; the worker
+// runs on meanwhile. A status read queued ahead of the write would be
+// answered with the old value once the hold is over, and that value would
+// go out in place of the edit.
+void TestDeviceStatus::editSurvivesAStalledRequestSlot()
+{
+    QFETCH(int, offset);
+    QFETCH(int, item);
+    QFETCH(int, stallMs);
+    WorkerRig rig;
+    QVERIFY(rig.connect());
+    QVERIFY(rig.settle());
+    DataCommunication *worker = rig.worker();
+    if (offset < 0)
+        offset = kFirstVolumeOffset + ImageByte(kSourceOffset);
+    const quint8 before = ImageByte(offset);
+    const quint8 edited = offset == kMainOnOffset ? quint8(before ? 0 : 1) : quint8(before > 20 ? before - 20 : before + 20);
+    bool stalled = false;
+    worker->setRequestSlotHook([&] {
+        if (stalled)
+            return;
+        stalled = true;
+        const qint64 end = rig.clock().nowMs() + stallMs;
+        while (rig.clock().nowMs() < end && worker->RunPass()) {
+        }
+    });
+
+    worker->Status().SetEditHold(800);
+    SetImageByte(offset, edited);
+    rig.markFrames();
+    QVERIFY(rig.settle());
+    QVERIFY(stalled);
+    const qint64 settledEnd = rig.clock().nowMs() + 3000;
+    QVERIFY(rig.passUntil([&rig, settledEnd] { return rig.clock().nowMs() >= settledEnd; }));
+
+    QCOMPARE(quint8(rig.device()->state().sys[offset]), edited);
+    QCOMPARE(ImageByte(offset), edited);
+    const QList<QByteArray> writes = SysWritesSinceMark(rig, item);
+    QVERIFY(!writes.isEmpty());
+    for (const QByteArray &payload : writes)
+        QCOMPARE(quint8(payload.at(offset % kItemSize)), edited);
+}
+
+void TestDeviceStatus::deviceOwnChangesAreKept_data()
+{
+    QTest::addColumn<int>("offset");    // the system byte the device changes
+    QTest::addColumn<int>("item");      // the system item that carries it
+    QTest::addColumn<int>("steps");
+    QTest::addColumn<int>("stepMs");
+    QTest::newRow("volume turned down 30 steps, 8 ms a step") << -1 << int(SYS_SOURCE) << 30 << 8;
+    QTest::newRow("volume turned down 30 steps, 15 ms a step") << -1 << int(SYS_SOURCE) << 30 << 15;
+    QTest::newRow("volume turned down 30 steps, 40 ms a step") << -1 << int(SYS_SOURCE) << 30 << 40;
+    QTest::newRow("master switch pressed 5 times, 40 ms apart") << kMainOnOffset << int(SYS_OUTCTRL) << 5 << 40;
+}
+
+// The device changes its master volume or switch itself (its own volume
+// control turned, its mute key pressed) while nobody edits on the PC. The
+// link runs in its own thread, and this thread takes each report as the
+// window does. The device runs with what it reports: the program takes it
+// into both copies and writes none of it back, which would set a device
+// that has moved on back to an older value.
+void TestDeviceStatus::deviceOwnChangesAreKept()
+{
+    QFETCH(int, offset);
+    QFETCH(int, item);
+    QFETCH(int, steps);
+    QFETCH(int, stepMs);
+    WorkerRig rig;
+    SimDevice *device = rig.device();
+    const int source = quint8(device->state().sys[kSourceOffset]);
+    const bool volume = offset < 0;
+    if (volume) {
+        offset = kFirstVolumeOffset + source;
+        device->setOwnMasterVolume(source, 60);
+    }
+    QVERIFY(rig.connect());
+    QVERIFY(rig.settle());
+    DataCommunication *worker = rig.worker();
+    const auto deviceByte = [device, offset] { return int(quint8(device->state().sys[offset])); };
+    int shown = ImageByte(offset);
+    QObject window;
+    QObject::connect(worker, &DataCommunication::reLampDataOver, &window, [worker, offset, &shown] {
+        if (worker->Status().TakeReport().gainChanged)
+            shown = ImageByte(offset);
+    });
+    rig.markFrames();
+    worker->start();
+
+    int value = deviceByte();
+    for (int i = 0; i < steps; ++i) {
+        HandleEventsFor(rig.clock(), stepMs);
+        if (volume)
+            device->setOwnMasterVolume(source, --value);
+        else
+            device->setOwnMasterOn((value = value ? 0 : 1) != 0);
+    }
+    HandleEventsFor(rig.clock(), 2000);
+    worker->stopThread();
+    QCoreApplication::processEvents();
+
+    QCOMPARE(deviceByte(), value);
+    QCOMPARE(SysWritesSinceMark(rig, item).size(), 0);
+    QCOMPARE(int(ImageByte(offset)), value);
+    QCOMPARE(int(SysByte(g_SentSYSData, offset)), value);
+    QCOMPARE(shown, value);
 }
 
 QTEST_GUILESS_MAIN(TestDeviceStatus)

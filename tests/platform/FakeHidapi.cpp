@@ -1,5 +1,6 @@
 #include "FakeHidapi.h"
 
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 
@@ -37,6 +38,13 @@ void FakeHidapi::queueInput(const QByteArray &report)
     std::lock_guard<std::mutex> lock(m_mutex);
     m_input.append(report);
     m_cv.notify_all();
+}
+
+void FakeHidapi::failReads(int count, int error)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_failingReads = count;
+    m_readError = error;
 }
 
 int FakeHidapi::openHandles() const
@@ -112,6 +120,19 @@ int FakeHidapi::readTimeout(hid_device_ *, quint8 *data, int length, int timeout
 {
     enter();
     int n = 0;
+    int error = 0;
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        if (m_failingReads > 0) {
+            --m_failingReads;
+            error = m_readError;
+        }
+    }
+    if (error != 0) {
+        leave();
+        errno = error;
+        return -1;
+    }
     {
         std::unique_lock<std::mutex> lock(m_mutex);
         m_cv.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this] { return !m_input.isEmpty(); });

@@ -21,6 +21,9 @@ public:
     // Waits (at most timeoutMs) until a held write has begun.
     bool waitForHeldWrite(int timeoutMs);
     void queueInput(const QByteArray &report);
+    // The next `count` reads fail at once with errno set to `error` (EINTR:
+    // as a signal cuts hidapi's wait short).
+    void failReads(int count, int error);
 
     int openHandles() const;
     int closes() const;
@@ -47,5 +50,7 @@ private:
     int m_callsInProgress = 0;
     bool m_closedUnderCall = false;
     QList<QByteArray> m_input;
+    int m_failingReads = 0;
+    int m_readError = 0;
     QList<QByteArray> m_written;
 };

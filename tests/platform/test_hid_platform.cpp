@@ -13,6 +13,7 @@
 #include <QTemporaryFile>
 #include <QtTest>
 
+#include <cerrno>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -40,6 +41,8 @@ private slots:
     void closeNeverWaitsForTheDevice_data();
     void closeNeverWaitsForTheDevice();
     void closeLetsReadsLeaveFirst();
+    void readInterruptedBySignal_data();
+    void readInterruptedBySignal();
 };
 
 namespace {
@@ -392,6 +395,38 @@ void TestHidPlatform::closeLetsReadsLeaveFirst()
     QCOMPARE(result, HidPort::Result::Error);
     QCOMPARE(hid->closes(), 1);
     QVERIFY(!hid->closedUnderCall());
+}
+
+void TestHidPlatform::readInterruptedBySignal_data()
+{
+    QTest::addColumn<int>("error");
+    QTest::addColumn<bool>("reportComes");
+    QTest::addColumn<int>("result");
+    QTest::newRow("interrupted three times, then the report") << int(EINTR) << true << int(HidPort::Result::Ok);
+    QTest::newRow("interrupted, then nothing: a time-out, not an error")
+        << int(EINTR) << false << int(HidPort::Result::Timeout);
+    QTest::newRow("an I/O error: an error at once") << int(EIO) << true << int(HidPort::Result::Error);
+}
+
+// A signal that cuts a read short says nothing about the device: the port
+// reads on within the caller's limit.
+void TestHidPlatform::readInterruptedBySignal()
+{
+    QFETCH(int, error);
+    QFETCH(bool, reportComes);
+    QFETCH(int, result);
+    QTemporaryFile node;
+    QVERIFY(node.open());
+    auto hid = std::make_shared<FakeHidapi>();
+    HidapiPort port(hid);
+    QVERIFY(port.open(node.fileName()));
+    hid->failReads(3, error);
+    if (reportComes)
+        hid->queueInput(QByteArray(HidPort::kReportSize - 1, char(0x5A)));
+    quint8 report[HidPort::kReportSize] = {};
+    QCOMPARE(int(port.readReport(report, 50)), result);
+    if (result == int(HidPort::Result::Ok))
+        QCOMPARE(int(report[1]), 0x5A);
 }
 
 QTEST_GUILESS_MAIN(TestHidPlatform)
