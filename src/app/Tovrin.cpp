@@ -8,18 +8,17 @@
 #include "device/DataCommunication.h"
 #include "device/UpgradeProcessDlg.h"
 #include "model/DeviceGlobals.h"
-#include "model/LogCategories.h"
 #include "model/Model.h"
 #include "pages/delay/DelayForm.h"
 #include "pages/delay/SensitivityDialog.h"
 #include "pages/mixer/AdvDlg.h"
 #include "pages/mixer/InputSourceDlg.h"
-#include "pages/output/EQForm.h"
 #include "pages/mixer/LoadLinkFuncSettings.h"
 #include "pages/mixer/MainGain_Dlg.h"
 #include "pages/mixer/MixerForm.h"
 #include "pages/mixer/SetLinkDlg.h"
-#include "presets/EncryPwd_Dlg.h"
+#include "pages/output/EQForm.h"
+#include "presets/LockCover.h"
 #include "presets/PresetDocument.h"
 #include "presets/PresetFileBtn.h"
 #include "presets/SourcePresetDialog.h"
@@ -36,7 +35,6 @@
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QPropertyAnimation>
 #include <QScreen>
 #include <QStackedWidget>
@@ -47,10 +45,8 @@
 #include <algorithm>
 #include <mutex>
 
-
 namespace {
 constexpr int kCenterDelayMs = 50;
-constexpr int kOverlayFadeInMs = 300;
 constexpr int kCloseFadeMs = 1000;
 constexpr int kMismatchReportDelayMs = 1000;
 constexpr int kQuitDelayMs = 200;
@@ -61,7 +57,6 @@ constexpr int kWindowButtonSize = 20;
 constexpr int kNavTextLeftOffset = 12;
 constexpr int kEffectDynamicBassBit = 0;
 constexpr int kEffect3DBit = 1;
-constexpr int kMasterVolumes = 6;
 constexpr int kFactoryLoadHoldMs = 800;
 
 QSize WindowBaseSize(bool smallScreen)
@@ -79,6 +74,13 @@ void SetTransferPending(bool pending)
 void ExitApplication()
 {
     QCoreApplication::exit(0);
+}
+
+// Every widget below root at the UI scale: the forms are laid out at scale 1.
+void ScaleDescendants(QWidget *root)
+{
+    for (QWidget *w : root->findChildren<QWidget *>())
+        w->setGeometry(ScaledRect(w->geometry()));
 }
 } // namespace
 
@@ -108,12 +110,7 @@ Tovrin::Tovrin(const DeviceBackend &backend, QWidget *parent)
     m_pUi->mainTabWidget->tabBar()->hide();
     BuildPages();
 
-    m_pLabelEncry = new QLabel(this);
-    m_pLabelEncry->setObjectName(QStringLiteral("LabelEncryDlg"));
-    m_pLabelEncry->setText(tr("数据已加密"));
-    m_pLabelEncry->setAlignment(Qt::AlignCenter);
-    m_pLabelEncry->raise();
-    m_pLabelEncry->hide();
+    m_pLockCover = new LockCover(this, m_pUi->QBtn_Encry, kTitleBandHeight);
 
     m_pLoadDlg = new LoadDisplayDlg(nullptr);
     m_pLoadDlg->hide();
@@ -244,8 +241,7 @@ void Tovrin::BuildHiddenPages()
     if (!qFuzzyCompare(g_fUIScale, 1.0f)) {
         for (QWidget *page : {static_cast<QWidget *>(m_pDelayForm), static_cast<QWidget *>(m_pMixerForm)}) {
             page->setGeometry(ScaledRect(page->geometry()));
-            for (QWidget *w : page->findChildren<QWidget *>())
-                w->setGeometry(ScaledRect(w->geometry()));
+            ScaleDescendants(page);
         }
     }
     stack->insertTab(PAGE_DELAY, m_pDelayForm, QStringLiteral("2"));
@@ -275,10 +271,8 @@ void Tovrin::WirePages()
 
 void Tovrin::ApplyUIScale()
 {
-    if (!qFuzzyCompare(g_fUIScale, 1.0f)) {
-        for (QWidget *w : findChildren<QWidget *>())
-            w->setGeometry(ScaledRect(w->geometry()));
-    }
+    if (!qFuzzyCompare(g_fUIScale, 1.0f))
+        ScaleDescendants(this);
     for (QWidget *btn : {static_cast<QWidget *>(m_pUi->btnMenu_Min), static_cast<QWidget *>(m_pUi->btnMenu_Max),
                          static_cast<QWidget *>(m_pUi->btnMenu_Close)})
         btn->setFixedSize(ScaledSize(QSize(kWindowButtonSize, kWindowButtonSize)));
@@ -304,9 +298,9 @@ void Tovrin::UpdateAllPages(bool keepLock)
             g_bDataLocked = IsAnyChannelLocked();
             std::copy(std::begin(g_CurGroup.output[0].szPwd), std::end(g_CurGroup.output[0].szPwd), g_szLockPwd);
         }
-        UpdateEncryState();
+        m_pLockCover->UpdateEncryState();
         UpdateNumSpinList();
-        EndStaleLockDialog();
+        m_pLockCover->EndStaleLockDialog();
     }
     m_pEQForm->InitEQData();
     // Pages not made yet load the image when they are.
@@ -326,7 +320,7 @@ void Tovrin::UpdateAllPages(bool keepLock)
     m_pUi->widget_inputsource->InitSourceData();
     UpdateAdvDlg();
     m_pUi->QBtn_Dynamicbass->setCheckedState(EffectBit(kEffectDynamicBassBit), true);
-    m_pUi->QBtn_space3d->setCheckedState(EffectBit(kEffect3DBit), true);
+    UpdateSpace3DState();
 }
 
 void Tovrin::UpdateNumSpinList()
@@ -384,42 +378,10 @@ void Tovrin::OpenAdvancedDlg()
     m_pAdvDlg->show();
 }
 
-void Tovrin::UpdateEncryState()
-{
-    if (g_bDataLocked)
-        PlaceLockCover();
-    else
-        m_pLabelEncry->hide();
-    UpdateEncryButtonText();
-    m_pUi->QBtn_Encry->setChecked(g_bDataLocked);
-}
-
-void Tovrin::UpdateEncryButtonText()
-{
-    m_pUi->QBtn_Encry->setText(g_bDataLocked ? tr("解密") : tr("加密"));
-}
-
-void Tovrin::PlaceLockCover()
-{
-    const int top = ScaledLength(kTitleBandHeight);
-    m_pLabelEncry->setGeometry(0, top, width(), height() - top);
-    m_pLabelEncry->show();
-    m_pLabelEncry->raise();
-}
-
 bool Tovrin::EffectBit(int bit) const
 {
     std::lock_guard<std::mutex> lock(g_ImageMutex);
     return (g_SYSData.nEffectFlag >> bit) & 1;
-}
-
-void Tovrin::SetEffectBit(int bit, bool on)
-{
-    std::lock_guard<std::mutex> lock(g_ImageMutex);
-    if (on)
-        g_SYSData.nEffectFlag |= static_cast<quint8>(1u << bit);
-    else
-        g_SYSData.nEffectFlag &= static_cast<quint8>(~(1u << bit));
 }
 
 void Tovrin::WireOptionsMenu()
@@ -436,7 +398,6 @@ void Tovrin::UpdateLanguage()
     BuildCHTypeNames();
     m_pUi->QB_Option_Menu->UpdateLanguage();
     m_pUi->QB_File_Menu->UpdateLanguage();
-    m_pLabelEncry->setText(tr("数据已加密"));
     if (m_pDelayForm)
         m_pDelayForm->UpdateLanguage();
     m_pEQForm->UpdateLanguage();
@@ -455,7 +416,7 @@ void Tovrin::UpdateLanguage()
     m_pUi->QBtn_home_gui->setTexts(QStringLiteral("EQ"), QString());
     m_pUi->QBtn_delay_gui->setTexts(tr("延时"), QString());
     m_pUi->QBtn_mixer_gui->setTexts(tr("混音"), QString());
-    UpdateEncryButtonText();
+    m_pLockCover->UpdateLanguage();
     if (g_bConnected)
         SLOT_Show_CurEffName();
     m_pUi->label_model_name->setText(g_strProduct);
@@ -488,13 +449,19 @@ void Tovrin::Slot_MainGui_switch()
         m_pMixerForm->InitMixData();
     }
     UpdateNumSpinList();
-    UpdateEncryState();
+    m_pLockCover->UpdateEncryState();
 }
 
 void Tovrin::ToggleEffect(myPushButton *button, int bit)
 {
     const bool on = !button->isCheckedState();
-    SetEffectBit(bit, on);
+    {
+        std::lock_guard<std::mutex> lock(g_ImageMutex);
+        if (on)
+            g_SYSData.nEffectFlag |= static_cast<quint8>(1u << bit);
+        else
+            g_SYSData.nEffectFlag &= static_cast<quint8>(~(1u << bit));
+    }
     button->setCheckedState(on, true);
 }
 
@@ -523,24 +490,11 @@ void Tovrin::on_QBtn_resettype_clicked()
 
 void Tovrin::on_QBtn_Encry_clicked()
 {
-    auto *dialog = new EncryPwd_Dlg(nullptr);
-    m_pEncryPwdDlg = dialog;
-    if (dialog->exec() == QDialog::Accepted)
+    if (m_pLockCover->RunLockDialog())
         UpdateAllPages(false);
-    delete dialog;
-    m_pEncryPwdDlg = nullptr;
     // The button toggled its own pressed look; the lock state decides it.
-    UpdateEncryState();
+    m_pLockCover->UpdateEncryState();
     UpdateNumSpinList();
-}
-
-// An open lock dialog acts on the state it was opened in. Records read
-// since with another state would be locked under its password, or cleared.
-void Tovrin::EndStaleLockDialog()
-{
-    EncryPwd_Dlg *dialog = m_pEncryPwdDlg.data();
-    if (dialog && dialog->isVisible() && dialog->isLockedState() != bool(g_bDataLocked))
-        dialog->reject();
 }
 
 void Tovrin::Slot_OpenSourcePresetDlg()
@@ -560,8 +514,8 @@ void Tovrin::resizeEvent(QResizeEvent *event)
         m_pEQForm->UpdateGraphRect();
     if (m_pMixerForm)
         m_pMixerForm->UpdateLayout();
-    if (m_pLabelEncry && m_pLabelEncry->isVisible())
-        PlaceLockCover();
+    if (m_pLockCover)
+        m_pLockCover->FollowWindowSize();
 }
 
 bool Tovrin::eventFilter(QObject *watched, QEvent *event)
@@ -626,8 +580,6 @@ void Tovrin::FollowLink()
     connect(link, &DeviceLink::progress, m_pLoadDlg, &LoadDisplayDlg::setPersent);
     connect(link, &DeviceLink::presetFileSent, this, &Tovrin::SLOT_PresetFile_Func);
     connect(link, &DeviceLink::allDataRead, m_pUi->QB_File_Menu, &PresetFileBtn::SaveAllPresetFile);
-    connect(link, &DeviceLink::upgradeProgress, this, &Tovrin::SLOT_SetHexPersent);
-    connect(link, &DeviceLink::upgradeText, this, &Tovrin::SLOT_SetHexProcess);
     connect(link, &DeviceLink::upgradeDone, this, &Tovrin::SLOT_Close_UpdateHex_Func);
 }
 
@@ -639,6 +591,8 @@ void Tovrin::ShowUpgradeProcess()
     auto *dialog = new UpgradeProcessDlg;
     m_pUpgradeProcessDlg = dialog;
     connect(dialog, &UpgradeProcessDlg::closeUSB, this, qOverload<bool>(&Tovrin::SLOT_USB_UnLink));
+    connect(m_pLink, &DeviceLink::upgradeProgress, dialog, &UpgradeProcessDlg::setPersent);
+    connect(m_pLink, &DeviceLink::upgradeText, dialog, &UpgradeProcessDlg::setProcess);
     dialog->exec();
     dialog->deleteLater();
     m_pUpgradeProcessDlg = nullptr;
@@ -647,18 +601,6 @@ void Tovrin::ShowUpgradeProcess()
 void Tovrin::OpenUpdateHex_Usb_Connect()
 {
     m_pLink->ConnectUpgrade();
-}
-
-void Tovrin::SLOT_SetHexPersent(int mPos)
-{
-    if (m_pUpgradeProcessDlg)
-        m_pUpgradeProcessDlg->setPersent(mPos);
-}
-
-void Tovrin::SLOT_SetHexProcess(const QString &str)
-{
-    if (m_pUpgradeProcessDlg)
-        m_pUpgradeProcessDlg->setProcess(str);
 }
 
 void Tovrin::SLOT_Close_UpdateHex_Func()
@@ -789,11 +731,7 @@ void Tovrin::Slot_Version_Mismatch(int mtype)
 
 void Tovrin::SLOT_ReLampDataOver()
 {
-    ShowDeviceStatus(m_pLink->TakeStatusReport());
-}
-
-void Tovrin::ShowDeviceStatus(const DeviceStatus::Report &report)
-{
+    const DeviceStatus::Report report = m_pLink->TakeStatusReport();
     if (report.sourceChanged)
         m_pUi->widget_inputsource->InitSourceData();
     // Whatever changed the master switch or a volume (a reply, a preset
@@ -832,15 +770,8 @@ void Tovrin::SLOT_showProcessBar()
         return;
     if (CurrentWorker())
         m_pLoadDlg->setMaxRange(m_pLink->ProgressTotal());
-    m_pLoadDlg->setShowRect(geometry());
-    // A transfer queued while the shade already runs only renews its range:
-    // a second modal run of the same dialog would nest inside the first.
-    if (m_bOverlayRunning)
-        return;
-    NewOpacityFade(m_pLoadDlg, kOverlayFadeInMs, 0.0, 1.0)->start(QAbstractAnimation::DeleteWhenStopped);
-    m_bOverlayRunning = true;
-    m_pLoadDlg->exec();
-    m_bOverlayRunning = false;
+    // A transfer queued while the shade already runs only renews its range.
+    m_pLoadDlg->RunOver(geometry());
 }
 
 void Tovrin::SLOT_PresetFile_Func(bool mFlag)
@@ -937,7 +868,7 @@ void Tovrin::SLOT_CloseWindows(int mtype)
     m_bCloseDone = true;
     m_pLink->BeginClose();
     m_pLink->ReleaseClaim();
-    SendCopyDataToMainInterface(mtype);
+    LauncherLink::SendCopyDataToMainInterface(mtype);
     m_pLink->StopWorker();
     if (mtype <= LauncherLink::MR_SERIAL)
         s_quit();
@@ -950,18 +881,4 @@ std::function<void()> Tovrin::s_quit = ExitApplication;
 void Tovrin::SetQuitFunction(std::function<void()> quit)
 {
     s_quit = quit ? std::move(quit) : ExitApplication;
-}
-
-void Tovrin::SendCopyDataToMainInterface(int type)
-{
-    if (g_strLauncherTitle.isEmpty())
-        return;
-    QString serial;
-    if (type == LauncherLink::MR_SERIAL) {
-        std::lock_guard<std::mutex> lock(g_ImageMutex);
-        serial = GetDeviceSN();
-    }
-    const QString text = LauncherLink::MessageText(type, g_strLauncherMsg, serial);
-    if (LauncherLink::Send(g_strLauncherTitle, text.toUtf8()))
-        qCDebug(lcLauncher).noquote() << text << "\n窗口句柄:" << g_strLauncherTitle;
 }

@@ -20,14 +20,13 @@ class AdvDlg;
 class DataCommunication;
 class DelayForm;
 class EQForm;
-class EncryPwd_Dlg;
 class FramelessFrame;
 struct DeviceBackend;
 class myPushButton;
 class LoadDisplayDlg;
+class LockCover;
 class MixerForm;
 class NumSpin;
-class QLabel;
 class QTimer;
 class SensitivityDialog;
 class SetLinkDlg;
@@ -148,26 +147,17 @@ private:
     // What the equaliser page tells the delay and mixer pages.
     void WirePages();
     void ApplyUIScale();
-    void UpdateEncryState();
-    void EndStaleLockDialog();
-    void PlaceLockCover();
-    void UpdateEncryButtonText();
-    void SetEffectBit(int bit, bool on);
     void ToggleEffect(myPushButton *button, int bit);
     bool EffectBit(int bit) const;
 
     void FollowLink();
     void OpenUpdateHex_Usb_Connect();
     void SLOT_Close_UpdateHex_Func();
-    void SLOT_SetHexPersent(int mPos);
-    void SLOT_SetHexProcess(const QString &str);
     void OnLinkUp();
     void OnLinkDown(DeviceLink::LinkEnd end);
     void OnNoDeviceFound();
     static QString FactoryDefaultPresetPath();
-    void SendCopyDataToMainInterface(int type);
     void ShowUnlinkNotice();
-    void ShowDeviceStatus(const DeviceStatus::Report &report);
 
     static std::function<void()> s_quit;
 
@@ -180,17 +170,15 @@ private:
     LoadDisplayDlg *m_pLoadDlg = nullptr;
     QPointer<UpgradeProcessDlg> m_pUpgradeProcessDlg;
     SensitivityDialog *m_pSensitivityDlg = nullptr;
-    QPointer<EncryPwd_Dlg> m_pEncryPwdDlg;
     AdvDlg *m_pAdvDlg = nullptr;
     SetLinkDlg *m_pSetLinkDlg = nullptr;
-    QLabel *m_pLabelEncry = nullptr;
+    LockCover *m_pLockCover = nullptr;
     QList<myPushButton *> m_lstNavBtn;
     FramelessFrame *m_pFrame = nullptr;
     EditorInputFilter m_input;
     int m_nCurPage = PAGE_EQ;
 
     QString m_strCurEffName;
-    bool m_bOverlayRunning = false;
     bool m_bClosing = false;
     bool m_bCloseDone = false;
     bool m_bUnlinkNoticePending = false;

@@ -114,14 +114,6 @@
         <translation>3D sound field</translation>
     </message>
     <message>
-        <source>数据已加密</source>
-        <translation>Data locked</translation>
-    </message>
-    <message>
-        <source>解密</source>
-        <translation>Unlock</translation>
-    </message>
-    <message>
         <source>数据已加密!</source>
         <translation>Data is locked!</translation>
     </message>

@@ -114,14 +114,6 @@
         <translation>立体音場</translation>
     </message>
     <message>
-        <source>数据已加密</source>
-        <translation>データはロックされています</translation>
-    </message>
-    <message>
-        <source>解密</source>
-        <translation>ロック解除</translation>
-    </message>
-    <message>
         <source>数据已加密!</source>
         <translation>データはロックされています！</translation>
     </message>
