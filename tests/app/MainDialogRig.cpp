@@ -4,10 +4,14 @@
 #include "app/DeviceLink.h"
 #include "app/Tovrin.h"
 #include "app/USBTempForm.h"
+#include "model/AppSettings.h"
 #include "model/Constants.h"
 #include "model/DeviceGlobals.h"
 #include "model/ImageMutex.h"
 #include "model/ParamImage.h"
+#include "model/RequestFlags.h"
+#include "sim/SimDevice.h"
+#include "sim/SimRegistry.h"
 #include "widgets/LoadDisplayDlg.h"
 
 #include <QApplication>
@@ -61,6 +65,23 @@ void Close(std::unique_ptr<Tovrin> &dialog)
 bool EditHeld(Tovrin *dialog)
 {
     return dialog->findChild<DeviceLink *>()->EditHeld();
+}
+
+void ResetProgramState()
+{
+    InitParamMemory();
+    ClearRequestFlags();
+    g_strLauncherTitle.clear();
+    g_strLauncherMsg.clear();
+    AppSettings(g_strKeyUSB).clear();
+}
+
+void OpenOverDevices(std::unique_ptr<Tovrin> &dialog, int devices, int temperature)
+{
+    SimRegistry::instance().reset(devices);
+    for (int i = 0; i < devices; ++i)
+        SimRegistry::instance().device(i)->setTemperature(temperature);
+    Open(dialog);
 }
 
 } // namespace MainDialogRig

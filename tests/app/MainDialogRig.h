@@ -28,4 +28,11 @@ void Close(std::unique_ptr<Tovrin> &dialog);
 // Whether the dialog's edit hold runs: status replies are ignored meanwhile.
 bool EditHeld(Tovrin *dialog);
 
+// The state a program starts with: a fresh image, no requests pending, no
+// launcher, no device claimed in the settings.
+void ResetProgramState();
+// `devices` simulated devices, each reporting `temperature`, and a new main
+// dialog over them (Open).
+void OpenOverDevices(std::unique_ptr<Tovrin> &dialog, int devices, int temperature);
+
 } // namespace MainDialogRig
