@@ -10,6 +10,7 @@
 #include "model/ImageMutex.h"
 #include "model/ParamImage.h"
 #include "model/RequestFlags.h"
+#include "pages/mixer/MixerForm.h"
 #include "sim/SimDevice.h"
 #include "sim/SimRegistry.h"
 #include "widgets/LoadDisplayDlg.h"
@@ -27,6 +28,14 @@ void Open(std::unique_ptr<Tovrin> &dialog)
     dialog.reset(new Tovrin(DeviceBackend::Simulator()));
     qApp->installEventFilter(dialog.get());
     dialog->show();
+}
+
+bool OpenWithPages(std::unique_ptr<Tovrin> &dialog)
+{
+    Open(dialog);
+    // The delay and mixer pages are made once the window has painted.
+    return QTest::qWaitForWindowExposed(dialog.get())
+        && QTest::qWaitFor([&dialog] { return dialog->findChild<MixerForm *>() != nullptr; });
 }
 
 bool Connect(Tovrin *dialog)

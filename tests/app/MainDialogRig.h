@@ -14,6 +14,8 @@ constexpr int kLinkTimeoutMs = 10000;
 // A new main dialog, shown, over the simulator's devices as they stand; the
 // application's events pass its filter as they do in the program.
 void Open(std::unique_ptr<Tovrin> &dialog);
+// Open, and waits until the window shows and has made its late pages.
+bool OpenWithPages(std::unique_ptr<Tovrin> &dialog);
 // Starts the link as the program's start does.
 bool Connect(Tovrin *dialog);
 // Waits until the link is up, the device's version accepted, `settled` holds
