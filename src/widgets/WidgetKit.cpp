@@ -7,6 +7,8 @@
 #include <QFontMetrics>
 #include <QHash>
 #include <QLabel>
+#include <QPaintEngine>
+#include <QPainter>
 #include <QPropertyAnimation>
 #include <QStringList>
 #include <QWidget>
@@ -20,6 +22,12 @@ int ScaledMs(int ms)
     if (ms <= 0)
         return 0;
     return qMax(1, int(ms * g_fTimeScale));
+}
+
+qreal PaintTargetRatio(QPainter &painter)
+{
+    const QPaintDevice *target = painter.paintEngine() ? painter.paintEngine()->paintDevice() : painter.device();
+    return target ? target->devicePixelRatioF() : 1.0;
 }
 
 int ScaledLength(int length)
