@@ -47,10 +47,10 @@ bench: deps
 	done
 
 gallery: build
-	@cmake --build $(BUILD_DIR) --target gallery
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target gallery
 
 screens: build
-	@SCENES="$(SCENES)" cmake --build $(BUILD_DIR) --target screens
+	@SCENES="$(SCENES)" cmake --build $(BUILD_DIR) -j $(JOBS) --target screens
 
 # A tree of its own: the program only, with the flags Debian builds its
 # packages with, so the everyday tree keeps its flags and its build.
@@ -64,7 +64,7 @@ package: deps
 	@tests/resources/linux/check-linux.sh lintian $(PACKAGE_DIR) hardened
 
 translations: configure
-	@cmake --build $(BUILD_DIR) --target translations_update
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target translations_update
 
 clean:
 	rm -rf $(BUILD_DIR) $(BENCH_DIR) $(PACKAGE_DIR) build-fuzz build-tsan

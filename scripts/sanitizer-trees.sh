@@ -12,7 +12,8 @@ FUZZ_TREE=${FUZZ_BUILD_DIR:-build-fuzz}
 TSAN_TREE=${TSAN_BUILD_DIR:-build-tsan}
 TSAN_CORE_TESTS=(test_frames test_change_scan test_reply_dispatch test_worker test_device_status test_upgrade_worker
                  test_hid_usbtool test_hid_platform test_sim_device)
-TSAN_MAIN_DIALOG_TESTS=(test_device_link test_tovrin_link test_tovrin_mixer test_tovrin_upgrade test_presets_main_dialog
+TSAN_MAIN_DIALOG_TESTS=(test_device_link test_tovrin_link test_tovrin_late_reports test_tovrin_mixer test_tovrin_sources
+                        test_tovrin_upgrade test_presets_main_dialog
                         test_eq_page_device test_delay_link)
 TSAN_TESTS=("${TSAN_CORE_TESTS[@]}" "${TSAN_MAIN_DIALOG_TESTS[@]}")
 SANITIZER_ROOT=$PWD

@@ -4,9 +4,10 @@
 // memory after every page was visited and what is mapped for it, and the
 // idle processor load of the GUI thread and of the protocol worker, the
 // worker beside a thread that only sleeps and waits in the worker's idle
-// pattern. Under offscreen, and under an Xvfb server of its own (xcb, with
-// and without Mesa's GL integration) when Xvfb is installed. Prints figures
-// only; never fails.
+// pattern, with nothing selected and with a band selected on the graph (its
+// marker pulses for as long as it stays selected). Under offscreen, and
+// under an Xvfb server of its own (xcb, with and without Mesa's GL
+// integration) when Xvfb is installed. Prints figures only; never fails.
 
 #include "BenchProbe.h"
 #include "QuietPlatformNotes.h"
@@ -16,6 +17,9 @@
 #include "app/Tovrin.h"
 #include "device/DataCommunication.h"
 #include "model/Model.h"
+#include "pages/output/CCFStatic.h"
+#include "pages/output/EQFilter.h"
+#include "pages/output/EQForm.h"
 #include "sim/SimDevice.h"
 #include "sim/SimPort.h"
 #include "sim/SimRegistry.h"
@@ -56,6 +60,8 @@ constexpr double kStartupAim = 1.3;
 constexpr int kIdleWindows = 7;
 constexpr int kIdleWindowMs = 1500;
 constexpr double kIdleGuiAimPercent = 1.0;
+constexpr double kIdleSelectedGuiAimPercent = 0.3;
+constexpr int kSelectedBand = 17;   // 1 kHz, in the middle of the plot
 constexpr double kIdleWorkerAim = 1.2;
 constexpr int kMapsShown = 12;
 
@@ -242,7 +248,19 @@ private:
     clockid_t m_clock{};
 };
 
-int IdleChild()
+// A click on a band's handle, as a user selects it: the pointer comes over
+// the handle, presses and lets go, then leaves the graph.
+void SelectBand(Tovrin *dialog)
+{
+    CCFStatic *graph = dialog->findChild<EQForm *>()->Graph();
+    const QPoint handle = graph->Filter()->m_rcItem[kSelectedBand].center().toPoint();
+    Click(graph, handle);
+    Move(dialog, QPoint(2, 2));
+    if (graph->CurrentItem() != kSelectedBand)
+        std::printf("INFO note: the click did not select band %d\n", kSelectedBand + 1);
+}
+
+int IdleChild(bool bandSelected)
 {
     // The second device is the idle pattern's own.
     std::unique_ptr<Tovrin> dialog = OpenLinkedMainDialog(2);
@@ -259,6 +277,11 @@ int IdleChild()
     pattern.start();
     PaintWatch watch(dialog.get());
     Settle(watch, NowMs(), ThreadCpuMs(), 500, 5000);
+    if (bandSelected) {
+        SelectBand(dialog.get());
+        // The marker never stops pulsing: the settling ends at its limit.
+        Settle(watch, NowMs(), ThreadCpuMs(), 500, 1000);
+    }
     if (NamedThreadCpuMs(worker) < 0) {
         std::printf("INFO note: no thread named \"%s\"\n", qPrintable(worker));
         pattern.stop();
@@ -412,9 +435,9 @@ void MemoryFigures(const std::vector<Platform> &platforms)
     }
 }
 
-void Idle(const QProcessEnvironment &env)
+void Idle(const QProcessEnvironment &env, bool bandSelected)
 {
-    const QStringList lines = RunChild({QStringLiteral("--idle")}, env);
+    const QStringList lines = RunChild({QLatin1String(bandSelected ? "--idle-selected" : "--idle")}, env);
     std::vector<double> gui, worker, reference, ratio, process, rate, paints;
     for (const QString &line : lines) {
         const std::vector<double> v = ResultValues(line);
@@ -432,9 +455,10 @@ void Idle(const QProcessEnvironment &env)
         std::printf("idle: no figures\n");
         return;
     }
-    std::printf("idle, linked, nothing changing, %zu windows of %.1f s (status replies %.1f/s, paints %.0f);"
+    std::printf("idle, linked, nothing changing, %s, %zu windows of %.1f s (status replies %.1f/s, paints %.0f);"
                 " median, worst:\n",
-                gui.size(), kIdleWindowMs / 1e3, Summarise(rate).median, Summarise(paints).worst);
+                bandSelected ? "a band selected" : "nothing selected", gui.size(), kIdleWindowMs / 1e3,
+                Summarise(rate).median, Summarise(paints).worst);
     const auto line = [](const char *what, const std::vector<double> &v, const char *unit) {
         const Summary s = Summarise(v);
         std::printf("  %-52s %7.2f %-2s %7.2f %s\n", what, s.median, unit, s.worst, unit);
@@ -443,7 +467,10 @@ void Idle(const QProcessEnvironment &env)
     line("protocol worker, % of a core", worker, "%");
     line("a thread that only sleeps and waits so, at that rate", reference, "%");
     line("whole process, % of a core", process, "%");
-    PrintAim("GUI thread (median)", Summarise(gui).median, "%", kIdleGuiAimPercent, "< 1 %");
+    if (bandSelected)
+        PrintAim("GUI thread (median)", Summarise(gui).median, "%", kIdleSelectedGuiAimPercent, "< 0.3 %");
+    else
+        PrintAim("GUI thread (median)", Summarise(gui).median, "%", kIdleGuiAimPercent, "< 1 %");
     PrintAim("worker / that thread (median of the windows)", Summarise(ratio).median, "x", kIdleWorkerAim,
              "<= 1.2 x");
 }
@@ -465,9 +492,9 @@ int main(int argc, char **argv)
         PrepareApplication();
         return MemoryChild();
     }
-    if (argc >= 2 && std::strcmp(argv[1], "--idle") == 0) {
+    if (argc >= 2 && (std::strcmp(argv[1], "--idle") == 0 || std::strcmp(argv[1], "--idle-selected") == 0)) {
         PrepareApplication();
-        return IdleChild();
+        return IdleChild(std::strcmp(argv[1], "--idle-selected") == 0);
     }
 
     XServer xvfb;
@@ -486,6 +513,7 @@ int main(int argc, char **argv)
     for (const Platform &p : platforms)
         Startup(p);
     MemoryFigures(platforms);
-    Idle(platforms.front().environment);
+    Idle(platforms.front().environment, false);
+    Idle(platforms.front().environment, true);
     return 0;
 }

@@ -16,6 +16,9 @@ constexpr int kFadeDistance = 6;
 constexpr int kFramePeriodMs = 60;
 constexpr int kCircleHalf = 9;
 constexpr int kCircleSide = 18;
+// How far inside the circle's edge a halo must stay for the circle to cover
+// every pixel it touches: a pixel's half diagonal on each side, rounded up.
+constexpr int kCircleCover = 2;
 
 enum CursorMode { CursorHorizontal = 1, CursorAll = 2, CursorVertical = 3 };
 } // namespace
@@ -86,8 +89,31 @@ QColor Circlewidget::fillColor() const
     return m_nBandNumber != 0 && isAllPassBand() ? m_clrAllPass : m_clrMarker;
 }
 
+QRect Circlewidget::haloSquare(int radius) const
+{
+    // An antialiased edge reaches into the pixel beyond the ellipse.
+    const int reach = radius + 1;
+    return QRect(width() / 2 - reach, height() / 2 - reach, 2 * reach, 2 * reach);
+}
+
+// The marker pulses for as long as its band stays selected, on a window
+// nobody may be touching: a frame repaints the square its halo changes, not
+// the marker (and so not the graph under it) as a whole.
+QRect Circlewidget::haloChange(int radiusBefore, int opacityBefore) const
+{
+    if (radiusBefore == m_nHaloRadius && opacityBefore == m_nHaloOpacity)
+        return QRect();
+    const int radius = qMax(radiusBefore, m_nHaloRadius);
+    // Wholly under the circle, which is opaque, the halo shows nothing.
+    if (radius + kCircleCover <= ScaledLength(kCircleHalf))
+        return QRect();
+    return haloSquare(radius);
+}
+
 void Circlewidget::nextAnimationFrame()
 {
+    const int radiusBefore = m_nHaloRadius;
+    const int opacityBefore = m_nHaloOpacity;
     const int half = width() / 2;
     if (m_nHaloRadius < half)
         ++m_nHaloRadius;
@@ -97,30 +123,82 @@ void Circlewidget::nextAnimationFrame()
         m_nHaloOpacity = kHaloFullOpacity;
     else
         --m_nHaloOpacity;
-    update();
+    const QRect changed = haloChange(radiusBefore, opacityBefore);
+    if (!changed.isEmpty())
+        update(changed);
     if (geometry().isNull())
         m_pAnimTimer->stop();
 }
 
+// Every frame copies pictures drawn once: the circle with its label, and
+// the halo at its radius and opacity. They are drawn at the pixel ratio of
+// what the marker is painted on, and afresh when its look changes.
 void Circlewidget::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
+    const Look look{fillColor(), m_clrText, m_strText, font(), size(), PaintTargetRatio(painter)};
+    if (!(look == m_look)) {
+        m_look = look;
+        m_pixCircle = QPixmap();
+        m_haloPictures.clear();
+    }
+    const int r = m_nHaloRadius;
+    painter.drawPixmap(haloSquare(r).topLeft(), haloPicture(r, m_nHaloOpacity));
+    painter.drawPixmap(0, 0, circlePicture());
+}
+
+bool Circlewidget::Look::operator==(const Look &other) const
+{
+    return fill == other.fill && text == other.text && textColour == other.textColour && font == other.font
+        && size == other.size && qFuzzyCompare(ratio, other.ratio);
+}
+
+QPixmap Circlewidget::newPicture(const QSize &size) const
+{
+    QPixmap picture(size * m_look.ratio);
+    picture.setDevicePixelRatio(m_look.ratio);
+    picture.fill(Qt::transparent);
+    return picture;
+}
+
+const QPixmap &Circlewidget::haloPicture(int radius, int opacitySteps)
+{
+    const int key = radius * (kHaloFullOpacity + 1) + qBound(0, opacitySteps, kHaloFullOpacity);
+    auto found = m_haloPictures.find(key);
+    if (found != m_haloPictures.end())
+        return *found;
+    const QRect square = haloSquare(radius);
+    QPixmap picture = newPicture(square.size());
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.translate(width() / 2 - square.left(), height() / 2 - square.top());
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(m_look.fill);
+    painter.setOpacity(opacitySteps * 0.1);
+    painter.drawEllipse(QRect(-radius, -radius, 2 * radius, 2 * radius));
+    painter.end();
+    return *m_haloPictures.insert(key, picture);
+}
+
+const QPixmap &Circlewidget::circlePicture()
+{
+    if (!m_pixCircle.isNull())
+        return m_pixCircle;
+    m_pixCircle = newPicture(size());
+    QPainter painter(&m_pixCircle);
+    painter.setFont(m_look.font);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.translate(width() / 2, height() / 2);
-    const QColor fill = fillColor();
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(fill);
-    painter.setOpacity(m_nHaloOpacity * 0.1);
-    const int r = m_nHaloRadius;
-    painter.drawEllipse(QRect(-r, -r, 2 * r, 2 * r));
-    painter.setOpacity(1.0);
-    painter.setPen(fill);
+    painter.setPen(m_look.fill);
+    painter.setBrush(m_look.fill);
     const int a = ScaledLength(-kCircleHalf);
     const int b = ScaledLength(kCircleSide);
     const QRect circle(a, a, b, b);
     painter.drawEllipse(circle);
-    if (m_strText.isEmpty())
-        return;
-    painter.setPen(m_clrText);
-    painter.drawText(circle, Qt::AlignCenter, m_strText);
+    if (!m_look.text.isEmpty()) {
+        painter.setPen(m_look.textColour);
+        painter.drawText(circle, Qt::AlignCenter, m_look.text);
+    }
+    painter.end();
+    return m_pixCircle;
 }

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
+#include <QHash>
+#include <QPixmap>
 #include <QWidget>
 
 class QTimer;
@@ -26,6 +29,8 @@ public:
     bool isAnimating() const;
     // The fill colour the next paint uses.
     QColor fillColor() const;
+    // The square a halo of this radius may touch, in the marker's pixels.
+    QRect haloSquare(int radius) const;
 
     bool m_bFixedFreq = false;
 
@@ -40,6 +45,22 @@ private slots:
 
 private:
     bool isAllPassBand() const;
+    QRect haloChange(int radiusBefore, int opacityBefore) const;
+    QPixmap newPicture(const QSize &size) const;
+    const QPixmap &haloPicture(int radius, int opacitySteps);
+    const QPixmap &circlePicture();
+
+    // What the pictures were drawn for.
+    struct Look
+    {
+        QColor fill;
+        QColor textColour;
+        QString text;
+        QFont font;
+        QSize size;
+        qreal ratio = 0;
+        bool operator==(const Look &other) const;
+    };
 
     int m_nHaloRadius;
     int m_nHaloOpacity = 7;
@@ -49,4 +70,7 @@ private:
     QColor m_clrText{"#000"};
     QColor m_clrAllPass{"#37f123"};
     QTimer *m_pAnimTimer;
+    Look m_look;
+    QPixmap m_pixCircle;
+    QHash<int, QPixmap> m_haloPictures;   // by radius and opacity
 };

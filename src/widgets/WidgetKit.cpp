@@ -7,11 +7,19 @@
 #include <QFontMetrics>
 #include <QHash>
 #include <QLabel>
+#include <QPaintEngine>
+#include <QPainter>
 #include <QPropertyAnimation>
 #include <QStringList>
 #include <QWidget>
 
 #include <algorithm>
+
+qreal PaintTargetRatio(QPainter &painter)
+{
+    const QPaintDevice *target = painter.paintEngine() ? painter.paintEngine()->paintDevice() : painter.device();
+    return target ? target->devicePixelRatioF() : 1.0;
+}
 
 int ScaledLength(int length)
 {

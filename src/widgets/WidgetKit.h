@@ -11,6 +11,7 @@
 
 class QFont;
 class QLabel;
+class QPainter;
 class QPropertyAnimation;
 class QStringList;
 class QWidget;
@@ -38,6 +39,10 @@ QPixmap LoadPicture(const QString &name);
 QPixmap LoadScaledPixmap(const QString &name);
 // A picture scaled to fit the size, aspect ratio kept, smooth.
 QPixmap ScaledToSize(const QPixmap &pixmap, const QSize &size);
+// The pixel ratio of what a painter draws on: the window's backing store, or
+// the picture a widget is rendered into (the widget's own ratio is the
+// screen's in either case). Pictures drawn once for a widget take it.
+qreal PaintTargetRatio(QPainter &painter);
 QPixmap LoadPixmapToSize(const QString &name, const QSize &size);
 
 // A window opacity fade over ms kit milliseconds, owned by the window, not started

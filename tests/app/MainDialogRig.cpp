@@ -4,10 +4,15 @@
 #include "app/DeviceLink.h"
 #include "app/Tovrin.h"
 #include "app/USBTempForm.h"
+#include "model/AppSettings.h"
 #include "model/Constants.h"
 #include "model/DeviceGlobals.h"
 #include "model/ImageMutex.h"
 #include "model/ParamImage.h"
+#include "model/RequestFlags.h"
+#include "pages/mixer/MixerForm.h"
+#include "sim/SimDevice.h"
+#include "sim/SimRegistry.h"
 #include "widgets/LoadDisplayDlg.h"
 
 #include <QApplication>
@@ -23,6 +28,14 @@ void Open(std::unique_ptr<Tovrin> &dialog)
     dialog.reset(new Tovrin(DeviceBackend::Simulator()));
     qApp->installEventFilter(dialog.get());
     dialog->show();
+}
+
+bool OpenWithPages(std::unique_ptr<Tovrin> &dialog)
+{
+    Open(dialog);
+    // The delay and mixer pages are made once the window has painted.
+    return QTest::qWaitForWindowExposed(dialog.get())
+        && QTest::qWaitFor([&dialog] { return dialog->findChild<MixerForm *>() != nullptr; });
 }
 
 bool Connect(Tovrin *dialog)
@@ -61,6 +74,23 @@ void Close(std::unique_ptr<Tovrin> &dialog)
 bool EditHeld(Tovrin *dialog)
 {
     return dialog->findChild<DeviceLink *>()->EditHeld();
+}
+
+void ResetProgramState()
+{
+    InitParamMemory();
+    ClearRequestFlags();
+    g_strLauncherTitle.clear();
+    g_strLauncherMsg.clear();
+    AppSettings(g_strKeyUSB).clear();
+}
+
+void OpenOverDevices(std::unique_ptr<Tovrin> &dialog, int devices, int temperature)
+{
+    SimRegistry::instance().reset(devices);
+    for (int i = 0; i < devices; ++i)
+        SimRegistry::instance().device(i)->setTemperature(temperature);
+    Open(dialog);
 }
 
 } // namespace MainDialogRig

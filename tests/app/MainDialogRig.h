@@ -14,6 +14,8 @@ constexpr int kLinkTimeoutMs = 10000;
 // A new main dialog, shown, over the simulator's devices as they stand; the
 // application's events pass its filter as they do in the program.
 void Open(std::unique_ptr<Tovrin> &dialog);
+// Open, and waits until the window shows and has made its late pages.
+bool OpenWithPages(std::unique_ptr<Tovrin> &dialog);
 // Starts the link as the program's start does.
 bool Connect(Tovrin *dialog);
 // Waits until the link is up, the device's version accepted, `settled` holds
@@ -27,5 +29,12 @@ bool WaitLinked(Tovrin *dialog, int temperature, int timeoutMs = kLinkTimeoutMs)
 void Close(std::unique_ptr<Tovrin> &dialog);
 // Whether the dialog's edit hold runs: status replies are ignored meanwhile.
 bool EditHeld(Tovrin *dialog);
+
+// The state a program starts with: a fresh image, no requests pending, no
+// launcher, no device claimed in the settings.
+void ResetProgramState();
+// `devices` simulated devices, each reporting `temperature`, and a new main
+// dialog over them (Open).
+void OpenOverDevices(std::unique_ptr<Tovrin> &dialog, int devices, int temperature);
 
 } // namespace MainDialogRig

@@ -9,6 +9,7 @@
 #include "model/Model.h"
 #include "pages/delay/DelayForm.h"
 #include "pages/delay/SensitivityDialog.h"
+#include "pages/delay/SensitivityForm.h"
 #include "pages/delay/SpeakerForm.h"
 #include "pages/mixer/MixControl.h"
 #include "pages/mixer/MixRouteWidget.h"
@@ -25,6 +26,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
@@ -66,6 +68,8 @@ constexpr int kSimTemperature = 44;
 constexpr int kMixChannel = 3;
 constexpr int kMixRow = 13;   // low-level right
 constexpr int kMixLevel = 77;
+constexpr int kSensitivityInput = 5;
+constexpr int kSensitivity40Vpp = 1;
 
 // Every text a user can read on a widget tree, in the tree's order.
 QStringList ShownTexts(QWidget *root)
@@ -92,6 +96,20 @@ SensitivityDialog *SensitivityWindow()
         if (auto *found = qobject_cast<SensitivityDialog *>(top))
             return found;
     return nullptr;
+}
+
+// Each input's row of the sensitivity window: its entries and its choice.
+QStringList SensitivityChoices(SensitivityDialog *window)
+{
+    QStringList rows;
+    for (int n = 0; n < kOutputChannels; ++n) {
+        const QComboBox *box = window->Row(n)->findChild<QComboBox *>();
+        QStringList entries;
+        for (int i = 0; i < box->count(); ++i)
+            entries << box->itemText(i);
+        rows << QStringLiteral("%1: %2 [%3]").arg(n + 1).arg(entries.join(QLatin1Char('/'))).arg(box->currentIndex());
+    }
+    return rows;
 }
 
 struct LateWindow
@@ -167,15 +185,26 @@ void TestTovrinLatePages::latePagesShowADeviceReadFromBeforeThem()
     const int at = kGroupOutputOffset + kMixChannel * kOutputRecordSize + int(offsetof(OutputData, nMix))
                    + MixRowByte(kMixRow);
     state.current[at] = char(kMixLevel);
+    state.current[kGroupOutputOffset + kSensitivityInput * kOutputRecordSize + int(offsetof(OutputData, nSensitivity))] =
+        char(kSensitivity40Vpp);
     device->setState(state);
 
     MakeUnshown();
     QVERIFY(MainDialogRig::Connect(m_pDlg.get()));
     QVERIFY(MainDialogRig::WaitLinked(m_pDlg.get(), kSimTemperature));
     QVERIFY(!m_pDlg->findChild<MixerForm *>());
+    QVERIFY(!SensitivityWindow());
     ShowAndWaitForPages();
     NumSpin *level = m_pDlg->findChild<MixerForm *>()->Route(kMixChannel)->Cell(kMixRow)->LevelSpin();
     QCOMPARE(level->text(), QString::number(kMixLevel));
+
+    // The sensitivity window with the input's choice and the entries of the
+    // device's version, as one there all along would show them.
+    const QStringList late = SensitivityChoices(SensitivityWindow());
+    QCOMPARE(late.at(kSensitivityInput), QStringLiteral("6: 28VPP/40VPP [1]"));
+    SensitivityDialog loaded;
+    loaded.InitSensitivityData();
+    QCOMPARE(late, SensitivityChoices(&loaded));
 
     // The delay page as a page that was there and reloaded would show it.
     DelayForm early;

@@ -106,9 +106,12 @@ void TestUSBTempForm::lastReadingOfAHoldShowsWhenItEnds()
     QCOMPARE(form.temperature(), 40);
     QTRY_COMPARE_WITH_TIMEOUT(form.temperature(), 45, kGiveUpMs);
     QVERIFY2(since.elapsed() >= kEarly * HoldMs(), qPrintable(QString::number(since.elapsed())));
-    // Shown, it starts a hold of its own.
+    // Shown, it starts a hold of its own, no earlier than a hold after the
+    // start: until two holds have passed it still runs. A busy machine may
+    // let the test come back only later, and then this tells nothing.
     form.setTemperature(46, false);
-    QCOMPARE(form.temperature(), 45);
+    if (since.elapsed() < 2 * HoldMs())
+        QCOMPARE(form.temperature(), 45);
 }
 
 void TestUSBTempForm::resetToZeroIsSubjectToTheHold()

@@ -4,8 +4,11 @@
 #include "widgets/NumLabel.h"
 #include "widgets/TempLightPack.h"
 
+#include <QPainter>
 #include <QSignalSpy>
 #include <QtTest>
+
+#include <algorithm>
 
 class TestIndicators : public QObject
 {
@@ -16,6 +19,8 @@ private slots:
     void markerLabelAndCursor();
     void allPassBandTakesItsColourAtNextPaint();
     void haloGrowsAndFades();
+    void markerLooksAsDrawnInPlace_data();
+    void markerLooksAsDrawnInPlace();
     void levelBarClampsAndFills_data();
     void levelBarClampsAndFills();
     void labelClicksAndColours();
@@ -96,6 +101,82 @@ void TestIndicators::haloGrowsAndFades()
     unplaced.setGeometry(QRect());
     unplaced.setAnimation(true);
     QTRY_VERIFY(!unplaced.isAnimating());
+}
+
+namespace {
+// The marker as it is drawn in place: the halo, the 18-pixel circle over it
+// and the label in the circle, on a backdrop.
+QImage MarkerDrawnInPlace(const QSize &size, const QColor &backdrop, const QColor &fill, const QString &text,
+                          int radius, int opacitySteps, const QFont &font)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(backdrop);
+    QPainter painter(&image);
+    painter.setFont(font);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.translate(size.width() / 2, size.height() / 2);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(fill);
+    painter.setOpacity(opacitySteps * 0.1);
+    painter.drawEllipse(QRect(-radius, -radius, 2 * radius, 2 * radius));
+    painter.setOpacity(1.0);
+    painter.setPen(fill);
+    painter.drawEllipse(QRect(-9, -9, 18, 18));
+    painter.setPen(QColor("#000"));
+    painter.drawText(QRect(-9, -9, 18, 18), Qt::AlignCenter, text);
+    return image;
+}
+
+int LargestDifference(const QImage &a, const QImage &b)
+{
+    int largest = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            largest = std::max({largest, qAbs(qRed(p) - qRed(q)), qAbs(qGreen(p) - qGreen(q)), qAbs(qBlue(p) - qBlue(q))});
+        }
+    }
+    return largest;
+}
+} // namespace
+
+// The marker copies pictures drawn once; what it shows is what drawing the
+// halo, the circle and the label in place shows, in every frame of a pulse.
+void TestIndicators::markerLooksAsDrawnInPlace_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QColor>("backdrop");
+    QTest::newRow("a band on the dark plot") << "18" << QColor("#010100");
+    QTest::newRow("the high-pass handle on the page") << "H" << QColor("#5D767F");
+    QTest::newRow("a band on white") << "7" << QColor("#ffffff");
+}
+
+void TestIndicators::markerLooksAsDrawnInPlace()
+{
+    QFETCH(QString, text);
+    QFETCH(QColor, backdrop);
+    const QColor fill("#FAAA43");
+    QWidget host;
+    host.setAutoFillBackground(true);
+    QPalette palette = host.palette();
+    palette.setColor(QPalette::Window, backdrop);
+    host.setPalette(palette);
+    auto *marker = new Circlewidget(&host);
+    marker->setColor(fill);
+    marker->setNumText(text);
+    marker->setGeometry(0, 0, 43, 43);
+    host.resize(marker->size());
+    for (int frame = 0; frame < 20; ++frame) {
+        QMetaObject::invokeMethod(marker, "nextAnimationFrame");
+        QImage shown(host.size(), QImage::Format_RGB32);
+        host.render(&shown);
+        const QImage drawn = MarkerDrawnInPlace(host.size(), backdrop, fill, text, marker->haloRadius(),
+                                                marker->haloOpacitySteps(), marker->font());
+        // Copied pictures may round a level apart from drawing in place.
+        QVERIFY2(LargestDifference(shown, drawn) <= 2,
+                 qPrintable(QStringLiteral("frame %1: %2").arg(frame).arg(LargestDifference(shown, drawn))));
+    }
 }
 
 void TestIndicators::levelBarClampsAndFills_data()

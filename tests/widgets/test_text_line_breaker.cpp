@@ -66,6 +66,19 @@ void TestTextLineBreaker::breaksWhereAReaderWould_data()
     QTest::newRow("ja: a list of numbers stays together")
         << QStringLiteral("ミックスのハイレベル入力11、12が使用できなくなります。") << 200
         << QStringList{QStringLiteral("ミックスのハイレベル入力11、12が"), QStringLiteral("使用できなくなります。")};
+    // Only a line of one or two characters is a short tail: three read well on their own.
+    QTest::newRow("zh: a three-character clause is no short tail") << QStringLiteral("设备已断开，请重试") << 70
+                                                               << QStringList{QStringLiteral("设备已断开，"),
+                                                                              QStringLiteral("请重试")};
+    // Narrow: 置き would stand alone, は既に may.
+    QTest::newRow("ja: two characters make a short line, three do not")
+        << QStringLiteral("Golf.dsp は既に存在します。置き換えますか？") << 70
+        << QStringList{QStringLiteral("Golf.dsp"), QStringLiteral("は既に"), QStringLiteral("存在します。"),
+                       QStringLiteral("置き換え"), QStringLiteral("ますか？")};
+    // Unlike 11、12, 3、主 ends a numbered item and starts a word.
+    QTest::newRow("zh: after a numbered item, before a word") << QStringLiteral("输出通道3、主音量和延时已重置") << 90
+                                                              << QStringList{QStringLiteral("输出通道3、"),
+                                                                             QStringLiteral("主音量和延时已重置")};
     QTest::newRow("en: at spaces, the question on its own line")
         << QStringLiteral("Clearing the data resets every output channel to its defaults. Continue?") << 160
         << QStringList{QStringLiteral("Clearing the data resets every"), QStringLiteral("output channel to its defaults."),

@@ -7,7 +7,6 @@
 
 #include <QFontMetricsF>
 #include <QMouseEvent>
-#include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QVarLengthArray>
@@ -214,16 +213,97 @@ void CCFStatic::paintEvent(QPaintEvent *event)
 {
     if (!m_rcPlot.isValid())
         return;
-    // Most repaints cover a part of the graph only: the marker's pulse
-    // repaints its own square, a drag the plot. What lies wholly outside is
-    // not drawn at all (the clip would discard it anyway).
-    m_rcPainting = event->rect();
     QPainter painter(this);
+    if (PaintUnderMarker(painter, event->region()))
+        return;
+    // Anything else that repaints may change what lies under the marker.
+    m_rcUnderMarker = QRect();
+    // Most repaints cover a part of the graph only, a drag the plot: what
+    // lies wholly outside is not drawn at all (the clip would discard it anyway).
+    DrawGraph(painter, event->rect());
+}
+
+void CCFStatic::DrawGraph(QPainter &painter, const QRect &area)
+{
+    m_rcPainting = area;
     DrawBackground(painter);
     if (g_bDataLocked)
         DrawLocked(painter);
     else
         DrawCurves(painter);
+}
+
+// The marker's halo pulses for as long as its handle stays current, and
+// each frame has the graph beneath it repainted. A repaint that lies within
+// the marker copies what the graph shows there, drawn once after the last
+// repaint of anything else (an edit, a hover, a reload all repaint more).
+// Where the graph is opaque the copy is the same as the drawing; elsewhere
+// its labels and discs are drawn afresh onto what lies under the graph.
+bool CCFStatic::PaintUnderMarker(QPainter &painter, const QRegion &region)
+{
+    const QRect marker = m_pCircle->geometry() & rect();
+    if (!m_pCircle->isAnimating() || marker.isEmpty() || !marker.contains(region.boundingRect()))
+        return false;
+    const QRect opaque = OpaqueArea();
+    // First what lies outside the opaque part: the plot's own clips let this
+    // drawing reach into it, where the copy then covers it.
+    const QRegion outside = region - opaque;
+    if (!outside.isEmpty()) {
+        painter.save();
+        painter.setClipRegion(outside);
+        DrawGraph(painter, outside.boundingRect());
+        painter.restore();
+    }
+    const QRect area = marker & opaque;
+    if (!area.isEmpty() && region.intersects(area)) {
+        const QPixmap &picture = PictureUnderMarker(area, PaintTargetRatio(painter));
+        const qreal ratio = picture.devicePixelRatio();
+        painter.drawPixmap(area.topLeft(), picture, QRectF(QPointF(area.topLeft()) * ratio, QSizeF(area.size()) * ratio));
+    }
+    return true;
+}
+
+// Where what the graph draws lies on pixels of its own: the plot, or all of
+// the graph once it stands on a backdrop of its own. Elsewhere it draws onto
+// what lies under it, which a copy from a picture could not reproduce.
+QRect CCFStatic::OpaqueArea() const
+{
+    if (autoFillBackground() && palette().brush(backgroundRole()).isOpaque())
+        return rect();
+    return m_rcPlot.adjusted(0, 0, 1, 1);   // the frame's pen reaches one pixel further
+}
+
+void CCFStatic::SetBackdrop(const QColor &colour)
+{
+    QPalette own = palette();
+    own.setColor(backgroundRole(), colour);
+    setPalette(own);
+    setAutoFillBackground(true);
+}
+
+// Drawn where the widget draws it, not moved to the picture's corner: a
+// dashed line cut off at the picture's edge would start its dashes there.
+const QPixmap &CCFStatic::PictureUnderMarker(const QRect &area, qreal ratio)
+{
+    const QSize pixels = size() * ratio;
+    const bool fresh = m_pixUnderMarker.size() != pixels || !qFuzzyCompare(m_pixUnderMarker.devicePixelRatio(), ratio);
+    if (!fresh && area == m_rcUnderMarker)
+        return m_pixUnderMarker;
+    if (fresh) {
+        m_pixUnderMarker = QPixmap(pixels);
+        m_pixUnderMarker.setDevicePixelRatio(ratio);
+    }
+    QPainter under(&m_pixUnderMarker);
+    under.setClipRect(area);
+    if (autoFillBackground())
+        under.fillRect(area, palette().brush(backgroundRole()));
+    // As a painter on the widget starts.
+    under.setFont(font());
+    under.setPen(palette().color(foregroundRole()));
+    DrawGraph(under, area);
+    under.end();
+    m_rcUnderMarker = area;
+    return m_pixUnderMarker;
 }
 
 const QPixmap &CCFStatic::ScaledLogo()
@@ -276,15 +356,6 @@ const QPixmap &CCFStatic::PlotBackground(qreal ratio)
     return m_pixPlot;
 }
 
-// The pixel ratio of what the painter draws on: the window's backing store,
-// or the picture the graph is rendered into (the widget's own ratio is the
-// screen's in either case).
-qreal CCFStatic::TargetRatio(QPainter &painter)
-{
-    const QPaintDevice *target = painter.paintEngine() ? painter.paintEngine()->paintDevice() : painter.device();
-    return target ? target->devicePixelRatioF() : 1.0;
-}
-
 bool CCFStatic::NeedsPainting(const QRectF &area) const
 {
     return m_rcPainting.intersects(area.toAlignedRect());
@@ -292,12 +363,19 @@ bool CCFStatic::NeedsPainting(const QRectF &area) const
 
 void CCFStatic::DrawBackground(QPainter &painter)
 {
-    painter.drawPixmap(m_rcPlot.topLeft(), PlotBackground(TargetRatio(painter)));
-    // The gain labels stand left of the plot, the frequency labels below it.
-    if (NeedsPainting(QRect(0, 0, m_rcPlot.left(), height())))
-        DrawDBLabels(painter);
-    if (NeedsPainting(QRect(0, m_rcPlot.bottom() + 1, width(), height())))
-        DrawFreqLabels(painter);
+    painter.drawPixmap(m_rcPlot.topLeft(), PlotBackground(PaintTargetRatio(painter)));
+    DrawDBLabels(painter);
+    DrawFreqLabels(painter);
+}
+
+// The gain labels stand left of the plot, the frequency labels below it, but
+// a wide font takes "+12" over the plot's corner: a label is left out only
+// where none of its glyphs reach the part being painted.
+void CCFStatic::DrawLabel(QPainter &painter, const QPointF &baseline, const QString &text) const
+{
+    const QRectF glyphs = QFontMetricsF(painter.font()).boundingRect(text).translated(baseline);
+    if (NeedsPainting(reachOf(glyphs, kDiscReach)))
+        painter.drawText(baseline, text);
 }
 
 void CCFStatic::DrawDBLabels(QPainter &painter)
@@ -305,8 +383,8 @@ void CCFStatic::DrawDBLabels(QPainter &painter)
     const int ph = m_rcPlot.height();
     painter.setPen(QPen(m_clrDBText, 1));
     for (int i = 0; i < kDBLabels; ++i)
-        painter.drawText(QPointF(kDBLabelX * scale(), m_rcPlot.top() + ph * (1.0 / kGainBands) * i + kDBLabelDrop),
-                         m_strDBLabel[i]);
+        DrawLabel(painter, QPointF(kDBLabelX * scale(), m_rcPlot.top() + ph * (1.0 / kGainBands) * i + kDBLabelDrop),
+                  m_strDBLabel[i]);
 }
 
 void CCFStatic::DrawFreqLabels(QPainter &painter)
@@ -315,8 +393,8 @@ void CCFStatic::DrawFreqLabels(QPainter &painter)
     const int ph = m_rcPlot.height();
     painter.setPen(QPen(m_clrFreqText, 1));
     for (const FreqLabel &label : kFreqLabels)
-        painter.drawText(QPointF(kPlotLeft * scale() + FreqToXPosF(label.hz, pw) - label.shift, ph + kFreqLabelDrop * scale()),
-                         QLatin1String(label.text));
+        DrawLabel(painter, QPointF(kPlotLeft * scale() + FreqToXPosF(label.hz, pw) - label.shift, ph + kFreqLabelDrop * scale()),
+                  QLatin1String(label.text));
 }
 
 // The fill between the curve and the 0 dB line. A repaint of a part of the
@@ -540,7 +618,7 @@ void CCFStatic::DrawItem(QPainter &painter, int row, bool normal)
     const QRectF r = m_pFilter->m_rcItem[row];
     const QString text = ItemLabel(row);
     if (normal) {
-        const Sprite &sprite = HandleSprite(text, r.size(), TargetRatio(painter));
+        const Sprite &sprite = HandleSprite(text, r.size(), PaintTargetRatio(painter));
         const QPointF at = r.topLeft() + sprite.offset;
         if (m_rcPainting.intersects(reachOf(QRectF(at, sprite.picture.size() / sprite.picture.devicePixelRatio()), kDiscReach)))
             painter.drawPixmap(at, sprite.picture);

@@ -16,6 +16,7 @@
 class Circlewidget;
 class EQFilter;
 class QPainter;
+class QRegion;
 
 // The response graph of the equaliser page: the summed response of the
 // current output channel over 20 Hz..20 kHz and ±12 dB, the curves of the
@@ -42,6 +43,9 @@ public:
     void ResetEQ();
     void SetEQEnable(bool on);
     void SetEQEnableFlag(bool flag);
+    // The colour the graph stands on, painted by the graph itself: the
+    // windows under it need not repaint when it does.
+    void SetBackdrop(const QColor &colour);
 
     // The filter of the current channel; its rectangles are in widget pixels.
     const EQFilter *Filter() const { return m_pFilter; }
@@ -88,9 +92,14 @@ private:
         QPainterPath path;
     };
 
+    void DrawGraph(QPainter &painter, const QRect &area);
+    bool PaintUnderMarker(QPainter &painter, const QRegion &region);
+    const QPixmap &PictureUnderMarker(const QRect &area, qreal ratio);
+    QRect OpaqueArea() const;
     void DrawBackground(QPainter &painter);
     void DrawDBLabels(QPainter &painter);
     void DrawFreqLabels(QPainter &painter);
+    void DrawLabel(QPainter &painter, const QPointF &baseline, const QString &text) const;
     void DrawCurves(QPainter &painter);
     void DrawLocked(QPainter &painter);
     void DrawItem(QPainter &painter, int row, bool normal);
@@ -115,7 +124,6 @@ private:
     QString ItemLabel(int row) const;
     const QPixmap &ScaledLogo();
     const QPixmap &PlotBackground(qreal ratio);
-    static qreal TargetRatio(QPainter &painter);
 
     Hit HitTest(const QPoint &p) const;
     void HoverAt(const QPoint &p);
@@ -167,6 +175,12 @@ private:
     QHash<QString, Sprite> m_handleSprites;
     QSizeF m_spriteSize;
     qreal m_dSpriteRatio = 0;
+
+    // What the graph shows in the plot under the marker (m_rcUnderMarker,
+    // empty when it must be drawn again), for the halo's frames; the picture
+    // has the widget's size.
+    QPixmap m_pixUnderMarker;
+    QRect m_rcUnderMarker;
 
     MapCurve m_mapCurves[kOutputChannels];
     int m_nMapComputations = 0;

@@ -63,6 +63,7 @@ EQForm::EQForm(QWidget *parent)
 {
     ui->setupUi(this);
     g_pEQForm = this;
+    ui->QOutputEQ_Map->SetBackdrop(QColor(kBackground));
     ui->QOutputEQ_Map->InitGraph(GraphGeometry(), kEQKindOutput, g_nCurRoute);
     connect(ui->QOutputEQ_Map, &CCFStatic::eqChanged, this,
             qOverload<int, bool>(&EQForm::SLOT_UpdateEQData));

@@ -73,6 +73,31 @@ QImage Render(QWidget &widget, qreal ratio)
     return image;
 }
 
+// The regions the paint events of some widgets cover, in the coordinates of
+// their common parent.
+class PaintRegions : public QObject
+{
+public:
+    PaintRegions(QWidget *parent, QWidget *child) : m_parent(parent)
+    {
+        parent->installEventFilter(this);
+        child->installEventFilter(this);
+    }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            auto *w = static_cast<QWidget *>(watched);
+            const QPoint at = w == m_parent ? QPoint() : w->pos();
+            regions << static_cast<QPaintEvent *>(event)->region().translated(at);
+        }
+        return false;
+    }
+    QList<QRegion> regions;
+
+private:
+    QWidget *m_parent;
+};
+
 bool Near(const QColor &a, const QColor &b, int tolerance)
 {
     return qAbs(a.red() - b.red()) <= tolerance && qAbs(a.green() - b.green()) <= tolerance
@@ -108,6 +133,8 @@ private slots:
     void pointerRepaintsWhatItChanges_data();
     void pointerRepaintsWhatItChanges();
     void handlePicturesFollowThePixelRatio();
+    void haloFramesRepaintOnlyTheHalo_data();
+    void haloFramesRepaintOnlyTheHalo();
 
 private:
     void MakeGraph(int channel, bool fixedFreq);
@@ -123,6 +150,9 @@ private:
     // of the whole graph draws.
     QImage OnScreen();
     QImage Whole() const;
+    // Runs the marker's halo through `frames` frames by hand; each may
+    // repaint, in the graph and the marker, only the square its halo changes.
+    void HaloFramesRepaintOnlyTheHalo(int frames);
 
     std::unique_ptr<CCFStatic> m_graph;
 };
@@ -585,6 +615,11 @@ void TestCCFStatic::pointerRepaintsWhatItChanges_data()
     QTest::newRow("bandwidth marker drag") << "bandwidth";
     QTest::newRow("high-pass drag") << "high-pass";
     QTest::newRow("a band at the plot's end shows its disc again, past the end") << "end";
+    // A device read reloads the page while the user drags: the marker goes,
+    // the drag goes on with the handle's disc, which leaves where it was.
+    QTest::newRow("a disc dragged back from past the plot's end") << "reloaded";
+    // The first band leaves the gain labels, which a wide font takes over the plot's corner.
+    QTest::newRow("the first band away from the gain labels") << "labels";
 }
 
 void TestCCFStatic::pointerRepaintsWhatItChanges()
@@ -605,6 +640,22 @@ void TestCCFStatic::pointerRepaintsWhatItChanges()
         Drag(marker, marker + QPoint(40, 0));
     } else if (action == QLatin1String("high-pass")) {
         Drag(HandleCentre(kHighPass), HandleCentre(kHighPass) + QPoint(90, 0));
+    } else if (action == QLatin1String("reloaded")) {
+        constexpr int kLastBand = EQFilter::kBands - 1;
+        const QPoint from = HandleCentre(kLastBand);
+        const QPoint back(700, from.y());
+        Hover(from);
+        QTest::mousePress(m_graph.get(), Qt::LeftButton, Qt::NoModifier, from);
+        QTest::mouseMove(m_graph.get(), QPoint(kGraphWidth - 2, from.y() - 40));
+        QVERIFY(m_graph->Filter()->m_rcItem[kLastBand].right() > m_graph->PlotRect().right());
+        m_graph->ReloadGraph(EQFilter::kAllRows);
+        OnScreen();
+        QTest::mouseMove(m_graph.get(), back);
+        QTest::mouseRelease(m_graph.get(), Qt::LeftButton, Qt::NoModifier, back);
+        QVERIFY(m_graph->Filter()->m_rcItem[kLastBand].right() < m_graph->PlotRect().right());
+    } else if (action == QLatin1String("labels")) {
+        Drag(HandleCentre(0), QPoint(300, 100));
+        Hover(HandleCentre(kBand1k));
     } else {
         constexpr int kLastBand = EQFilter::kBands - 1;
         Drag(HandleCentre(kLastBand), QPoint(kGraphWidth - 2, HandleCentre(kLastBand).y() - 40));
@@ -638,6 +689,87 @@ void TestCCFStatic::handlePicturesFollowThePixelRatio()
     const QImage onceFirst = Render(*m_graph, 1.0);
     Render(*m_graph, 2.0);
     QVERIFY(FirstDifference(Render(*m_graph, 1.0), onceFirst).isEmpty());
+}
+
+void TestCCFStatic::HaloFramesRepaintOnlyTheHalo(int frames)
+{
+    auto *marker = const_cast<Circlewidget *>(m_graph->Marker());
+    QVERIFY(marker->isAnimating());
+    OnScreen();
+    PaintRegions painted(m_graph.get(), marker);
+    int repainted = 0;
+    for (int i = 0; i < frames; ++i) {
+        const int before = marker->haloRadius();
+        QVERIFY(QMetaObject::invokeMethod(marker, "nextAnimationFrame"));
+        const QRect halo = marker->haloSquare(qMax(before, marker->haloRadius())).translated(marker->pos());
+        OnScreen();
+        for (const QRegion &region : qAsConst(painted.regions)) {
+            QVERIFY2(halo.contains(region.boundingRect()),
+                     qPrintable(QStringLiteral("frame %1, radius %2 to %3: repainted %4,%5 %6x%7 past the halo's %8,%9 %10x%11")
+                                    .arg(i).arg(before).arg(marker->haloRadius())
+                                    .arg(region.boundingRect().x()).arg(region.boundingRect().y())
+                                    .arg(region.boundingRect().width()).arg(region.boundingRect().height())
+                                    .arg(halo.x()).arg(halo.y()).arg(halo.width()).arg(halo.height())));
+        }
+        repainted += painted.regions.isEmpty() ? 0 : 1;
+        painted.regions.clear();
+    }
+    // The halo shows beyond the circle in most frames of a pulse.
+    QVERIFY2(repainted >= frames / 2, qPrintable(QString::number(repainted)));
+}
+
+// A band stays selected, its marker pulsing, on a window nobody touches:
+// each frame repaints only the square its halo changes, and what the window
+// shows is what a repaint of the whole graph draws, after the graph beneath
+// the marker changed too.
+void TestCCFStatic::haloFramesRepaintOnlyTheHalo_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("change");
+    QTest::newRow("a band in the plot") << kBand1k << "";
+    QTest::newRow("the first band, over the gain labels") << 0 << "";
+    QTest::newRow("the high-pass handle") << int(kHighPass) << "";
+    QTest::newRow("then dragged") << kBand1k << "drag";
+    QTest::newRow("then moved in the image and reloaded") << kBand1k << "reload";
+    QTest::newRow("then another channel shown") << kBand1k << "other channel";
+    QTest::newRow("then the data locked") << kBand1k << "lock";
+}
+
+void TestCCFStatic::haloFramesRepaintOnlyTheHalo()
+{
+    QFETCH(int, row);
+    QFETCH(QString, change);
+    // Frames come by hand only.
+    g_fTimeScale = 1000;
+    ShapeTheCurve();
+    MakeGraph(0, false);
+    Hover(HandleCentre(row));
+    QCOMPARE(m_graph->CurrentItem(), row);
+    // A whole pulse and more, growing, fading and starting small again.
+    const int pulse = m_graph->Marker()->width() / 2;
+    HaloFramesRepaintOnlyTheHalo(pulse + 3);
+    if (QTest::currentTestFailed())
+        return;
+    if (change == QLatin1String("drag")) {
+        Drag(HandleCentre(row), HandleCentre(row) + QPoint(50, 60));
+    } else if (change == QLatin1String("reload")) {
+        Band(0, row).nGain = 520;
+        m_graph->ReloadGraph(row);
+    } else if (change == QLatin1String("other channel")) {
+        Band(3, row).nGain = 700;
+        g_bEQMapShow[3] = true;
+        m_graph->update();
+    } else if (change == QLatin1String("lock")) {
+        g_bDataLocked = true;
+        m_graph->update();
+    }
+    if (!change.isEmpty() && !g_bDataLocked)
+        HaloFramesRepaintOnlyTheHalo(pulse / 2);
+    if (QTest::currentTestFailed())
+        return;
+    const QString differs = FirstDifference(OnScreen(), Whole(), QRect(), kClippedStrokeTolerance);
+    QVERIFY2(differs.isEmpty(), qPrintable(differs));
+    QCOMPARE(m_graph->Marker()->isAnimating(), !g_bDataLocked);
 }
 
 QTEST_MAIN(TestCCFStatic)

@@ -45,6 +45,7 @@ void graphSheet(GallerySheet &sheet)
     shapeChannels();
     g_bEQMapShow[3] = true;
     auto *graph = new CCFStatic;
+    graph->SetBackdrop(QColor(kPageColour));
     QWidget *host = pageHost(graph, kGraphSize);
     graph->InitGraph(QRect(QPoint(0, 0), kGraphSize), kEQKindOutput, 0);
     graph->SetFixedFreq(false, false);
