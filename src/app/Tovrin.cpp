@@ -1,3 +1,6 @@
+// The main window's construction, its fan-out to the pages, the wiring
+// between them, what it shows of the device link's reports, and the close.
+
 #include "app/Tovrin.h"
 
 #include "app/DeviceBackend.h"

@@ -1,5 +1,12 @@
 #pragma once
 
+// The main window: it builds the window and its three pages, fans the
+// reloads, the language and the page switches out to the pages and the
+// dialogs it opens, shows what the device link reports and runs the close.
+// Its frame (FramelessFrame), its keyboard and wheel routing
+// (EditorInputFilter) and the lock cover (LockCover) are classes of their
+// own; pages, dialogs and preset windows reach it through MainDialog.
+
 #include "app/DeviceLink.h"
 #include "widgets/EditorInputFilter.h"
 #include "widgets/MainDialog.h"
@@ -32,10 +39,8 @@ class SensitivityDialog;
 class SetLinkDlg;
 class UpgradeProcessDlg;
 
-// The program's main window: frameless, with the title band, the navigation
-// row and the stack of the three pages. It drives the device link and shows
-// what the link reports, and routes keyboard and wheel input to the numeric
-// editors.
+// The program's one main window: the title band, the navigation row and the
+// stack of the three pages, and the application's event filter.
 class Tovrin : public QDialog, public MainDialog
 {
     Q_OBJECT

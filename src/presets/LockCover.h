@@ -1,5 +1,11 @@
 #pragma once
 
+// The data lock as the main window shows it: while the tuning data is locked,
+// a translucent cover over everything below the window's title and
+// navigation rows, and the lock button reads "解密" and stays pressed. The
+// button's click runs the lock dialog; a lock dialog whose state the records
+// have left since it opened ends.
+
 #include <QObject>
 #include <QPointer>
 
@@ -8,11 +14,6 @@ class QLabel;
 class QPushButton;
 class QWidget;
 
-// The data lock as the main window shows it: while the tuning data is locked,
-// a translucent cover over everything below the window's title and
-// navigation rows, and the lock button reads "解密" and stays pressed. The
-// button's click runs the lock dialog; a lock dialog whose state the records
-// have left since it opened ends.
 class LockCover : public QObject
 {
     Q_OBJECT

@@ -1,5 +1,12 @@
 #pragma once
 
+// The keyboard and the wheel of a window with numeric editors, as the
+// application's event filter sees them: the window's list of editors takes
+// the keys of SpinListKey, a focused slider Up and Down, and the wheel steps
+// whichever of them has the focus, wherever the pointer is. Return, Enter and
+// Escape are swallowed while g_bKeyStatus is set, and the loading shade takes
+// no key that would lift it. Other windows keep their keys.
+
 #include <QList>
 
 class NumSpin;
@@ -9,12 +16,6 @@ class QObject;
 class QWheelEvent;
 class QWidget;
 
-// The keyboard and the wheel of a window with numeric editors, as the
-// application's event filter sees them: the window's list of editors takes
-// the keys of SpinListKey, a focused slider Up and Down, and the wheel steps
-// whichever of them has the focus, wherever the pointer is. Return, Enter and
-// Escape are swallowed while g_bKeyStatus is set, and the loading shade takes
-// no key that would lift it. Other windows keep their keys.
 class EditorInputFilter
 {
 public:

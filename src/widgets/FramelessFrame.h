@@ -1,5 +1,13 @@
 #pragma once
 
+// The frame a frameless main window handles itself: a left press in the
+// title strip drags the window, one in the narrow borders resizes it
+// (the bottom-right corner diagonally), a drag against the top of the screen
+// or a double click in the strip maximises it and a drag of the maximised
+// window restores it under the pointer. It also paints the window's dark
+// background. It watches the window's own events, as an event filter
+// installed on it, and keeps the maximise button's look in step.
+
 #include <QObject>
 #include <QPoint>
 #include <QRect>
@@ -8,13 +16,6 @@ class QMouseEvent;
 class QWidget;
 class myPushButton;
 
-// The frame a frameless main window handles itself: a left press in the
-// title strip drags the window, one in the narrow borders resizes it
-// (the bottom-right corner diagonally), a drag against the top of the screen
-// or a double click in the strip maximises it and a drag of the maximised
-// window restores it under the pointer. It also paints the window's dark
-// background. It watches the window's own events, as an event filter
-// installed on it, and keeps the maximise button's look in step.
 class FramelessFrame : public QObject
 {
     Q_OBJECT
