@@ -17,7 +17,6 @@
 #include <QSize>
 
 #include <functional>
-#include <memory>
 
 namespace Ui {
 class Tovrin;
@@ -34,7 +33,6 @@ class LoadDisplayDlg;
 class LockCover;
 class MixerForm;
 class NumSpin;
-class QTimer;
 class SensitivityDialog;
 class SetLinkDlg;
 class UpgradeProcessDlg;
