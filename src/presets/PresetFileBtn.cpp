@@ -4,11 +4,11 @@
 #include "model/Model.h"
 #include "presets/MCUPreset_Load_Save_Dlg.h"
 #include "presets/PresetHooks.h"
+#include "widgets/FileChooserDialog.h"
 #include "widgets/QMsgBox.h"
 #include "widgets/WidgetKit.h"
 
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QMenu>
 #include <QShortcut>
@@ -24,7 +24,7 @@ constexpr int kMasterMuted = 0;
 
 QString ProgramFileDialog(QWidget *parent, const PresetFileBtn::FileRequest &request)
 {
-    QFileDialog dialog(parent, request.title, request.directory, request.filter);
+    FileChooserDialog dialog(parent, request.title, request.directory, request.filter);
     if (request.save) {
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         // The dialog adds it before asking about overwriting the file.
@@ -32,9 +32,7 @@ QString ProgramFileDialog(QWidget *parent, const PresetFileBtn::FileRequest &req
     } else {
         dialog.setFileMode(QFileDialog::ExistingFile);
     }
-    if (dialog.exec() != QDialog::Accepted)
-        return QString();
-    return dialog.selectedFiles().value(0);
+    return dialog.chosenFile();
 }
 
 bool HasSuffix(const QString &path, const QString &suffix)

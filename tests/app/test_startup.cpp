@@ -4,11 +4,11 @@
 #include "model/AppSettings.h"
 #include "model/Constants.h"
 #include "model/ParamImage.h"
+#include "widgets/FileChooserDialog.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLibraryInfo>
@@ -54,8 +54,7 @@ struct ChooserTexts
 };
 ChooserTexts ReadChooser()
 {
-    QFileDialog chooser;
-    chooser.setOption(QFileDialog::DontUseNativeDialog);
+    FileChooserDialog chooser(nullptr, QString(), QString(), QString());
     ChooserTexts texts;
     if (auto *label = chooser.findChild<QLabel *>(QStringLiteral("lookInLabel")))
         texts.lookIn = label->text();
@@ -97,6 +96,7 @@ private slots:
     void missingQtCatalogueIsHarmless();
     void platformGlIntegration_data();
     void platformGlIntegration();
+
 };
 
 namespace {
@@ -278,20 +278,26 @@ void TestStartup::qtTextsFollowTheLanguage_data()
     QTest::addColumn<int>("from");
     QTest::addColumn<int>("to");
     QTest::addColumn<QString>("catalogue");
-    QTest::newRow("English to Chinese") << int(LANG_EN) << int(LANG_CN) << QStringLiteral("qtbase_zh_CN");
-    QTest::newRow("English to Japanese") << int(LANG_EN) << int(LANG_JP) << QStringLiteral("qtbase_ja");
-    QTest::newRow("Chinese to Japanese") << int(LANG_CN) << int(LANG_JP) << QStringLiteral("qtbase_ja");
-    QTest::newRow("Japanese to Chinese") << int(LANG_JP) << int(LANG_CN) << QStringLiteral("qtbase_zh_CN");
-    QTest::newRow("Japanese back to English") << int(LANG_JP) << int(LANG_EN) << QString();
-    QTest::newRow("Chinese back to English") << int(LANG_CN) << int(LANG_EN) << QString();
+    QTest::addColumn<QLocale>("locale");
+    const QLocale chinese(QLocale::Chinese, QLocale::China);
+    const QLocale japanese(QLocale::Japanese, QLocale::Japan);
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    QTest::newRow("English to Chinese") << int(LANG_EN) << int(LANG_CN) << QStringLiteral("qtbase_zh_CN") << chinese;
+    QTest::newRow("English to Japanese") << int(LANG_EN) << int(LANG_JP) << QStringLiteral("qtbase_ja") << japanese;
+    QTest::newRow("Chinese to Japanese") << int(LANG_CN) << int(LANG_JP) << QStringLiteral("qtbase_ja") << japanese;
+    QTest::newRow("Japanese to Chinese") << int(LANG_JP) << int(LANG_CN) << QStringLiteral("qtbase_zh_CN") << chinese;
+    QTest::newRow("Japanese back to English") << int(LANG_JP) << int(LANG_EN) << QString() << english;
+    QTest::newRow("Chinese back to English") << int(LANG_CN) << int(LANG_EN) << QString() << english;
 }
 
-// The file choosers and the standard buttons speak the program's language.
+// The file choosers and the standard buttons speak the program's language,
+// and what Qt writes by locale (the choosers' sizes and dates) follows it.
 void TestStartup::qtTextsFollowTheLanguage()
 {
     QFETCH(int, from);
     QFETCH(int, to);
     QFETCH(QString, catalogue);
+    QFETCH(QLocale, locale);
     SetLanguage *lang = SetLanguage::instance();
     lang->setLanguage(from);
     lang->setLanguage(to);
@@ -307,6 +313,7 @@ void TestStartup::qtTextsFollowTheLanguage()
     const ChooserTexts chooser = ReadChooser();
     QCOMPARE(chooser.lookIn, Expected(catalogue, kLookIn));
     QCOMPARE(chooser.cancel, Expected(catalogue, kCancel));
+    QCOMPARE(QLocale(), locale);
 }
 
 // Start-up in Chinese loads none of the program's catalogues, but Qt's.
