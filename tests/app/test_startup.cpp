@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLibraryInfo>
+#include <QLoggingCategory>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -96,7 +97,8 @@ private slots:
     void missingQtCatalogueIsHarmless();
     void platformGlIntegration_data();
     void platformGlIntegration();
-
+    void platformWarningsQuietUnlessRulesAreGiven_data();
+    void platformWarningsQuietUnlessRulesAreGiven();
 };
 
 namespace {
@@ -373,6 +375,47 @@ void TestStartup::platformGlIntegration()
         qputenv("QT_XCB_GL_INTEGRATION", saved);
     else
         qunsetenv("QT_XCB_GL_INTEGRATION");
+}
+
+void TestStartup::platformWarningsQuietUnlessRulesAreGiven_data()
+{
+    QTest::addColumn<QByteArray>("rules");   // empty: QT_LOGGING_RULES unset
+    QTest::addColumn<bool>("platformWarnings");
+    QTest::newRow("no rules: quiet") << QByteArray() << false;
+    QTest::newRow("rules of the user's own: Qt's defaults") << QByteArray("zelk.*.debug=true") << true;
+}
+
+// Qt's platform layer warns of what a user can do nothing about (an X error
+// for a window that has just closed): off, unless the environment gives
+// logging rules. The program's own warnings and Qt's critical messages stay.
+void TestStartup::platformWarningsQuietUnlessRulesAreGiven()
+{
+    QFETCH(QByteArray, rules);
+    QFETCH(bool, platformWarnings);
+    const QByteArray saved = qgetenv("QT_LOGGING_RULES");
+    const bool wasSet = qEnvironmentVariableIsSet("QT_LOGGING_RULES");
+    if (rules.isEmpty())
+        qunsetenv("QT_LOGGING_RULES");
+    else
+        qputenv("QT_LOGGING_RULES", rules);
+    QLoggingCategory::setFilterRules(QString());
+    QuietPlatformWarnings();
+    const QLoggingCategory xcb("qt.qpa.xcb");
+    const QLoggingCategory input("qt.qpa.input");
+    const QLoggingCategory device("zelk.device", QtWarningMsg);
+    const bool xcbWarnings = xcb.isWarningEnabled();
+    const bool inputWarnings = input.isWarningEnabled();
+    const bool critical = xcb.isCriticalEnabled();
+    const bool ownWarnings = device.isWarningEnabled();
+    QLoggingCategory::setFilterRules(QString());
+    if (wasSet)
+        qputenv("QT_LOGGING_RULES", saved);
+    else
+        qunsetenv("QT_LOGGING_RULES");
+    QCOMPARE(xcbWarnings, platformWarnings);
+    QCOMPARE(inputWarnings, platformWarnings);
+    QVERIFY(critical);
+    QVERIFY(ownWarnings);
 }
 
 QTEST_MAIN(TestStartup)
