@@ -165,8 +165,9 @@ QString PresetFileBtn::ChooseFile(bool save, const QString &title, bool complete
     // its own ("Golf 1.4") got no suffix from it, so it never asked about this one.
     if (withSuffix == path || !QFileInfo::exists(withSuffix))
         return withSuffix;
-    const QString question = tr("%1 已存在，是否替换？").arg(QFileInfo(withSuffix).fileName());
-    return ShowMsgBox(question, MSG_WARN, MSG_BTN_OK_CANCEL, 0) ? withSuffix : QString();
+    const QString name = QFileInfo(withSuffix).fileName();
+    const QString question = tr("%1 已存在，是否替换？").arg(name);
+    return ShowMsgBoxEliding(question, name, MSG_WARN, MSG_BTN_OK_CANCEL, 0) ? withSuffix : QString();
 }
 
 void PresetFileBtn::OnOpenSiglePreset()

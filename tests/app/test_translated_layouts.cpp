@@ -50,6 +50,8 @@ private slots:
     void messageTextKeepsClearOfTheBoxEdge();
     void messageLinesReadWhole_data();
     void messageLinesReadWhole();
+    void longFileNameLeavesTheQuestionWhole_data();
+    void longFileNameLeavesTheQuestionWhole();
     void crossoverPanelTextsKeepClear_data();
     void crossoverPanelTextsKeepClear();
     void delayTileUnitsKeepOffTheEdge_data();
@@ -357,6 +359,55 @@ void TestTranslatedLayouts::messageLinesReadWhole()
         QVERIFY2(lineEnds.contains(end),
                  qPrintable(QStringLiteral("%1: no line ends at \"%2\"").arg(shown, text.left(ends.at(k)))));
     }
+}
+
+void TestTranslatedLayouts::longFileNameLeavesTheQuestionWhole_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("name");
+    QString latin;
+    while (latin.size() < 245)
+        latin += QStringLiteral("Golf 1.4 TSI front stage ");
+    latin = latin.left(245) + QStringLiteral(".jssh");
+    const QString chinese = QString(80, QChar(0x97F3)) + QStringLiteral(".jssh");
+    const QString shortName = QStringLiteral("Golf 1.4.jssh");
+    for (const auto &language : {std::make_pair("zh", LANG_CN), std::make_pair("en", LANG_EN), std::make_pair("ja", LANG_JP)}) {
+        QTest::addRow("%s, 250 Latin characters", language.first) << int(language.second) << latin;
+        QTest::addRow("%s, 80 Chinese characters and the suffix", language.first) << int(language.second) << chinese;
+        QTest::addRow("%s, a short name", language.first) << int(language.second) << shortName;
+    }
+}
+
+// The overwrite question for a name too long for the box: the name is cut
+// in its middle, so its start, its end (with the suffix) and the question
+// after it all show inside the box's lines. A name that fits stays whole.
+void TestTranslatedLayouts::longFileNameLeavesTheQuestionWhole()
+{
+    QFETCH(int, language);
+    QFETCH(QString, name);
+    UseLanguage(language);
+    const QString question = QCoreApplication::translate("PresetFileBtn", "%1 已存在，是否替换？");
+    const int at = question.indexOf(QStringLiteral("%1"));
+    QVERIFY(at >= 0);
+    QMsgBox box(nullptr, question.arg(name), MSG_WARN, MSG_BTN_OK_CANCEL, 0);
+    box.setElidableName(name);
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    auto *content = box.findChild<QLabel *>(QStringLiteral("QMSG_content"));
+    QVERIFY(content);
+    const QFontMetrics metrics = content->fontMetrics();
+    const QStringList lines = content->text().split(QLatin1Char('\n'));
+    const QString shown = WithoutSpaces(lines.join(QString()));
+    const QString message = QStringLiteral("shows as \"%1\"").arg(lines.join(QStringLiteral(" | ")));
+    QVERIFY2(lines.size() * metrics.lineSpacing() <= content->contentsRect().height(), qPrintable(message));
+    for (const QString &line : lines)
+        QVERIFY2(metrics.horizontalAdvance(line) <= content->contentsRect().width(), qPrintable(message));
+    QVERIFY2(shown.startsWith(WithoutSpaces(question.left(at) + name.left(4))), qPrintable(message));
+    QVERIFY2(shown.endsWith(WithoutSpaces(name.right(8) + question.mid(at + 2))), qPrintable(message));
+    const bool fits = WithoutSpaces(question.arg(name)) == shown;
+    QCOMPARE(fits, name.size() < 20);
+    if (!fits)
+        QVERIFY2(shown.contains(QChar(0x2026)), qPrintable(message));
 }
 
 void TestTranslatedLayouts::crossoverPanelTextsKeepClear_data()
