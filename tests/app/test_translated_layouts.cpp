@@ -20,11 +20,13 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QWidgetAction>
 #include <QtTest>
 
@@ -43,6 +45,8 @@ private slots:
 
     void titleMenuTextsKeepApart_data();
     void titleMenuTextsKeepApart();
+    void navBandTextsKeepApart_data();
+    void navBandTextsKeepApart();
     void linkMenuRowsKeepTheirTextOffTheEdges_data();
     void linkMenuRowsKeepTheirTextOffTheEdges();
     void firmwarePromptTakesOneLine_data();
@@ -228,6 +232,70 @@ void TestTranslatedLayouts::titleMenuTextsKeepApart()
         previousRight = left + advance;
         previous = text;
     }
+}
+
+void TestTranslatedLayouts::navBandTextsKeepApart_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<bool>("small");
+    for (const auto &language : {std::make_pair("zh", LANG_CN), std::make_pair("en", LANG_EN), std::make_pair("ja", LANG_JP)}) {
+        QTest::addRow("%s, 1366 x 820", language.first) << int(language.second) << false;
+        QTest::addRow("%s, 1280 x 690", language.first) << int(language.second) << true;
+    }
+}
+
+// The band below the title (page buttons, sources, effects, master volume)
+// at both window sizes: every caption keeps a clear gap to what stands
+// before it, and every control to the caption before it, so no text touches
+// a neighbour ("Mixer" and "Main source" did on the small window).
+void TestTranslatedLayouts::navBandTextsKeepApart()
+{
+    QFETCH(int, language);
+    QFETCH(bool, small);
+    constexpr int kCaptionGap = 10;   // before a caption: it starts a group
+    constexpr int kControlGap = 6;    // between a caption and its control, and between controls
+    MakeDialog(language);
+    const QSize size = small ? QSize(1280, 690) : QSize(1366, 820);
+    m_pDlg->setMinimumSize(size);
+    m_pDlg->resize(size);
+    QCoreApplication::processEvents();
+    auto *band = m_pDlg->findChild<QWidget *>(QStringLiteral("widget_nav"));
+    QVERIFY(band && band->isVisible());
+    band->layout()->activate();
+    struct Ink {
+        QRect rect;
+        bool caption;
+        QString name;
+    };
+    QList<Ink> inks;
+    for (QWidget *w : band->findChildren<QWidget *>()) {
+        // The widgets the band's layouts place, inside the groups that have layouts of their own.
+        QLayout *placing = w->parentWidget() ? w->parentWidget()->layout() : nullptr;
+        if (!w->isVisible() || w->layout() || !placing || placing->indexOf(w) < 0 || w->width() <= 0)
+            continue;
+        QRect rect(w->mapTo(band, QPoint()), w->size());
+        auto *label = qobject_cast<QLabel *>(w);
+        if (label) {
+            if (label->text().trimmed().isEmpty())
+                continue;
+            const int advance = label->fontMetrics().horizontalAdvance(label->text());
+            const QRect room(rect.topLeft() + label->contentsRect().topLeft(), label->contentsRect().size());
+            rect = QStyle::alignedRect(Qt::LeftToRight, label->alignment(), QSize(advance, room.height()), room);
+        }
+        inks.append({rect, label != nullptr, label ? label->text() : w->objectName()});
+    }
+    std::sort(inks.begin(), inks.end(), [](const Ink &a, const Ink &b) { return a.rect.left() < b.rect.left(); });
+    QVERIFY(inks.size() > 8);
+    for (int i = 1; i < inks.size(); ++i) {
+        const int gap = inks.at(i).rect.left() - inks.at(i - 1).rect.right() - 1;
+        const int wanted = ScaledLength(inks.at(i).caption ? kCaptionGap : kControlGap);
+        QVERIFY2(gap >= wanted, qPrintable(QStringLiteral("\"%1\" ends at %2, \"%3\" starts at %4")
+                                               .arg(inks.at(i - 1).name)
+                                               .arg(inks.at(i - 1).rect.right())
+                                               .arg(inks.at(i).name)
+                                               .arg(inks.at(i).rect.left())));
+    }
+    QVERIFY2(inks.last().rect.right() < band->width(), "the band runs past the window");
 }
 
 void TestTranslatedLayouts::linkMenuRowsKeepTheirTextOffTheEdges_data()
@@ -420,9 +488,10 @@ void TestTranslatedLayouts::crossoverPanelTextsKeepClear_data()
     }
 }
 
-// The crossover panels on the equaliser page: every filter type is drawn at
-// the box's one size and ends clear of the box's arrow, and the captions at
-// the panel's left edge keep a margin to it.
+// The crossover panels on the equaliser page: every filter type is drawn
+// whole ("Linkwitz-Riley", not "Linkwitz"), at the box's one size, which is
+// the panel's own, and ends clear of the box's arrow; the captions at the
+// panel's left edge keep a margin to it.
 void TestTranslatedLayouts::crossoverPanelTextsKeepClear()
 {
     QFETCH(int, language);
@@ -436,7 +505,10 @@ void TestTranslatedLayouts::crossoverPanelTextsKeepClear()
     HLP_Dlg *panel = highPass ? page->HighPassPanel() : page->LowPassPanel();
     auto *box = panel->findChild<ComBoxBtn *>(QLatin1String(highPass ? "QComBox_HiType" : "QComBox_LoType"));
     QVERIFY(box && box->isVisible() && box->isEnabled());
+    // Every name whole and at the panel's own size: no shortened name, no smaller font.
+    QCOMPARE(box->itemText(0), language == LANG_CN ? QStringLiteral("宁克-锐") : QStringLiteral("Linkwitz-Riley"));
     const int pixels = box->itemTextFont().pixelSize();
+    QCOMPARE(pixels, box->lineEdit()->font().pixelSize());
     const int arrowLeft = box->width() - ScaledLength(kArrowStrip);
     const int shownIndex = box->currentIndex();
     for (int i = 0; i < box->count(); ++i) {
