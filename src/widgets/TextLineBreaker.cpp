@@ -1,5 +1,6 @@
 #include "widgets/TextLineBreaker.h"
 
+#include <QHash>
 #include <QVector>
 
 #include <limits>
@@ -139,6 +140,40 @@ int VisibleChars(const QString &line)
             ++n;
     }
     return n;
+}
+
+// widths[i]: the drawn width of the first i characters in 1/kSubPixels of a
+// pixel, summed character by character (a surrogate pair counts once); each
+// character is measured once, as a row of kSubPixels of it.
+constexpr int kSubPixels = 16;
+
+QVector<qint64> PrefixWidths(const QString &text, const TextLineBreaker::Advance &advance)
+{
+    QHash<QString, int> measured;
+    QVector<qint64> widths(text.size() + 1, 0);
+    for (int i = 0; i < text.size(); ++i) {
+        const bool pair = text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate();
+        const bool second = text.at(i).isLowSurrogate() && i > 0 && text.at(i - 1).isHighSurrogate();
+        int width = 0;
+        if (!second) {
+            const QString character = text.mid(i, pair ? 2 : 1);
+            auto it = measured.find(character);
+            if (it == measured.end())
+                it = measured.insert(character, advance(character.repeated(kSubPixels)));
+            width = it.value();
+        }
+        widths[i + 1] = widths.at(i) + width;
+    }
+    return widths;
+}
+
+// visible[i]: the visible characters among the first i.
+QVector<int> PrefixVisible(const QString &text)
+{
+    QVector<int> visible(text.size() + 1, 0);
+    for (int i = 0; i < text.size(); ++i)
+        visible[i + 1] = visible.at(i) + (text.at(i).isSpace() || text.at(i).isLowSurrogate() ? 0 : 1);
+    return visible;
 }
 
 struct Candidate {
@@ -290,44 +325,63 @@ QStringList TextLineBreaker::BreakParagraph(const QString &raw, int width, int m
     const auto clean = [&](int k) { return k == 0 || k == last || cands.at(k).penalty <= kClause; };
 
     // The cost of every line that fits, from candidate a to the candidates
-    // after it: costs[a][j] is the line from a to a + 1 + j. A line that does
-    // not fit ends the list, since every longer one from a is wider still; so
-    // the search below never looks further than a line can reach.
+    // after it: costs[a][j] is the line from a to a + 1 + j. The lines are
+    // weighed by the widths of their characters, and a line that would not
+    // fit ends the list, since every longer one from a is wider still: the
+    // search never looks further than a line can reach. Only the lines it
+    // chooses are measured whole; one that turns out too wide (kerning) is
+    // ruled out, with the longer ones from its start, and the search runs again.
+    const QVector<qint64> widths = PrefixWidths(text, advance);
+    const QVector<int> visible = PrefixVisible(text);
+    const qint64 room = qint64(width) * kSubPixels;
     LineCosts costs(m);
     for (int a = 0; a < last; ++a) {
         bool strongInside = false;
         for (int b = a + 1; b < m; ++b) {
+            const qint64 drawn = widths.at(cands.at(b).end) - widths.at(cands.at(a).start);
+            const int chars = visible.at(cands.at(b).end) - visible.at(cands.at(a).start);
+            // A single character wider than the width takes a line of its own.
+            if (drawn > room && chars > 1)
+                break;
             if (b > a + 1 && cands.at(b - 1).penalty <= kClause)
                 strongInside = true;
-            const QString line = text.mid(cands.at(a).start, cands.at(b).end - cands.at(a).start);
-            const int chars = VisibleChars(line);
-            const int drawn = advance(line);
-            // A single character wider than the width takes a line of its own.
-            if (drawn > width && chars > 1)
-                break;
             double cost = kLine + (b == last ? 0 : cands.at(b).penalty);
             if (chars < kShortLineChars && !shortText)
                 cost += kShortLine;
             if (strongInside && !(clean(a) && clean(b)))
                 cost += kStraddle;
             if (width > 0) {
-                const double slack = double(qMax(0, width - drawn)) / width;
+                const double slack = double(qMax<qint64>(0, room - drawn)) / room;
                 cost += kBalance * slack * slack;
             }
             costs[a].append(cost);
         }
     }
 
+    const auto lineOf = [&](int a, int b) { return text.mid(cands.at(a).start, cands.at(b).end - cands.at(a).start); };
     QVector<int> starts;
-    if (maxLines > 0)
-        starts = CheapestBreakWithin(costs, qMin(maxLines, last));
-    if (starts.isEmpty())
-        starts = CheapestBreak(costs);
+    for (bool measuredWhole = false; !measuredWhole;) {
+        starts.clear();
+        if (maxLines > 0)
+            starts = CheapestBreakWithin(costs, qMin(maxLines, last));
+        if (starts.isEmpty())
+            starts = CheapestBreak(costs);
+        measuredWhole = true;
+        for (int b = last, i = 0; i < starts.size(); ++i) {
+            const int a = starts.at(i);
+            const QString line = lineOf(a, b);
+            if (VisibleChars(line) > 1 && advance(line) > width) {
+                costs[a].resize(b - a - 1);
+                measuredWhole = false;
+            }
+            b = a;
+        }
+    }
 
     QStringList result;
     for (int b = last, i = 0; i < starts.size(); ++i) {
         const int a = starts.at(i);
-        result.prepend(text.mid(cands.at(a).start, cands.at(b).end - cands.at(a).start).trimmed());
+        result.prepend(lineOf(a, b).trimmed());
         b = a;
     }
     return result;

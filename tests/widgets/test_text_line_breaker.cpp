@@ -16,6 +16,7 @@ private slots:
     void everyLineFitsAndTheTextStaysWhole_data();
     void everyLineFitsAndTheTextStaysWhole();
     void keepsToTheLineLimitWhenTheTextAllows();
+    void everyLineFitsAsAWhole();
     void longTextsBreakInLinearTime_data();
     void longTextsBreakInLinearTime();
 };
@@ -136,6 +137,23 @@ void TestTextLineBreaker::keepsToTheLineLimitWhenTheTextAllows()
         QVERIFY2(PitchAdvance(line) <= 60, qPrintable(line));
 }
 
+// The breaker weighs lines by the widths of their characters; a font whose
+// lines are wider than their characters (kerning, a bearing at each end)
+// still gets lines that fit, measured whole.
+void TestTextLineBreaker::everyLineFitsAsAWhole()
+{
+    constexpr int kBearings = 7;
+    const auto bearings = [](const QString &line) { return PitchAdvance(line) + (line.size() > 1 ? kBearings : 0); };
+    const QString text = QStringLiteral("Clearing the data resets every output channel to its defaults. Continue?");
+    for (int width = 40; width <= 300; width += 13) {
+        const QStringList lines = TextLineBreaker::BreakLines(text, width, 0, bearings);
+        QCOMPARE(WithoutSpaces(lines.join(QString())), WithoutSpaces(text));
+        for (const QString &line : lines)
+            QVERIFY2(bearings(line) <= width,
+                     qPrintable(QStringLiteral("width %1: \"%2\" is %3 px").arg(width).arg(line).arg(bearings(line))));
+    }
+}
+
 void TestTextLineBreaker::longTextsBreakInLinearTime_data()
 {
     QTest::addColumn<QString>("text");
@@ -153,9 +171,9 @@ void TestTextLineBreaker::longTextsBreakInLinearTime_data()
 }
 
 // The search ends each line where it stops fitting, so a text of 2,000
-// characters at a message box's width breaks in about 10 ms. Weighing every
-// pair of break points took seconds and a hundred megabytes; the limit here
-// lies far above the linear time, even on a loaded machine.
+// characters at a message box's width breaks in a few milliseconds. Weighing
+// every pair of break points took seconds and a hundred megabytes; the limit
+// here lies far above the linear time, even on a loaded machine.
 void TestTextLineBreaker::longTextsBreakInLinearTime()
 {
     QFETCH(QString, text);
