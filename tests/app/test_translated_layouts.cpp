@@ -70,12 +70,24 @@ private:
 };
 
 namespace {
+const std::pair<const char *, int> kLanguages[] = {{"zh", LANG_CN}, {"en", LANG_EN}, {"ja", LANG_JP}};
+
+// Two rows per language: a case and its other (a bool column).
+void AddLanguageRowsWith(const char *column, const char *whenTrue, const char *whenFalse)
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<bool>(column);
+    for (const auto &language : kLanguages) {
+        QTest::addRow("%s, %s", language.first, whenTrue) << language.second << true;
+        QTest::addRow("%s, %s", language.first, whenFalse) << language.second << false;
+    }
+}
+
 void AddLanguageRows()
 {
     QTest::addColumn<int>("language");
-    QTest::newRow("zh") << int(LANG_CN);
-    QTest::newRow("en") << int(LANG_EN);
-    QTest::newRow("ja") << int(LANG_JP);
+    for (const auto &language : kLanguages)
+        QTest::newRow(language.first) << language.second;
 }
 
 void UseLanguage(int language)
@@ -236,12 +248,7 @@ void TestTranslatedLayouts::titleMenuTextsKeepApart()
 
 void TestTranslatedLayouts::navBandTextsKeepApart_data()
 {
-    QTest::addColumn<int>("language");
-    QTest::addColumn<bool>("small");
-    for (const auto &language : {std::make_pair("zh", LANG_CN), std::make_pair("en", LANG_EN), std::make_pair("ja", LANG_JP)}) {
-        QTest::addRow("%s, 1366 x 820", language.first) << int(language.second) << false;
-        QTest::addRow("%s, 1280 x 690", language.first) << int(language.second) << true;
-    }
+    AddLanguageRowsWith("small", "1280 x 690", "1366 x 820");
 }
 
 // The band below the title (page buttons, sources, effects, master volume)
@@ -372,9 +379,9 @@ void TestTranslatedLayouts::messageLinesReadWhole_data()
 {
     QTest::addColumn<int>("language");
     QTest::addColumn<int>("message");
-    for (const auto &language : {std::make_pair("zh", LANG_CN), std::make_pair("en", LANG_EN), std::make_pair("ja", LANG_JP)}) {
+    for (const auto &language : kLanguages) {
         for (int i = 0; i < int(std::size(kMessageTexts)); ++i)
-            QTest::addRow("%s %s %d", language.first, kMessageTexts[i].context, i) << int(language.second) << i;
+            QTest::addRow("%s %s %d", language.first, kMessageTexts[i].context, i) << language.second << i;
     }
 }
 
@@ -439,10 +446,10 @@ void TestTranslatedLayouts::longFileNameLeavesTheQuestionWhole_data()
     latin = latin.left(245) + QStringLiteral(".jssh");
     const QString chinese = QString(80, QChar(0x97F3)) + QStringLiteral(".jssh");
     const QString shortName = QStringLiteral("Golf 1.4.jssh");
-    for (const auto &language : {std::make_pair("zh", LANG_CN), std::make_pair("en", LANG_EN), std::make_pair("ja", LANG_JP)}) {
-        QTest::addRow("%s, 250 Latin characters", language.first) << int(language.second) << latin;
-        QTest::addRow("%s, 80 Chinese characters and the suffix", language.first) << int(language.second) << chinese;
-        QTest::addRow("%s, a short name", language.first) << int(language.second) << shortName;
+    for (const auto &language : kLanguages) {
+        QTest::addRow("%s, 250 Latin characters", language.first) << language.second << latin;
+        QTest::addRow("%s, 80 Chinese characters and the suffix", language.first) << language.second << chinese;
+        QTest::addRow("%s, a short name", language.first) << language.second << shortName;
     }
 }
 
@@ -480,12 +487,7 @@ void TestTranslatedLayouts::longFileNameLeavesTheQuestionWhole()
 
 void TestTranslatedLayouts::crossoverPanelTextsKeepClear_data()
 {
-    QTest::addColumn<int>("language");
-    QTest::addColumn<bool>("highPass");
-    for (const auto &language : {std::make_pair("zh", LANG_CN), std::make_pair("en", LANG_EN), std::make_pair("ja", LANG_JP)}) {
-        QTest::addRow("%s high-pass", language.first) << int(language.second) << true;
-        QTest::addRow("%s low-pass", language.first) << int(language.second) << false;
-    }
+    AddLanguageRowsWith("highPass", "high-pass", "low-pass");
 }
 
 // The crossover panels on the equaliser page: every filter type is drawn
