@@ -54,9 +54,11 @@ QString FileSuffix(bool complete)
 
 PresetFileBtn::FileChooser PresetFileBtn::s_chooser = ProgramFileDialog;
 
-void PresetFileBtn::SetFileChooser(FileChooser chooser)
+PresetFileBtn::FileChooser PresetFileBtn::SetFileChooser(FileChooser chooser)
 {
+    FileChooser previous = std::move(s_chooser);
     s_chooser = chooser ? std::move(chooser) : FileChooser(ProgramFileDialog);
+    return previous;
 }
 
 PresetFileBtn::PresetFileBtn(QWidget *parent)
