@@ -24,6 +24,7 @@ private slots:
     void cleanup();
     void columnsShowWholeInTheProgramsLanguage_data();
     void columnsShowWholeInTheProgramsLanguage();
+    void aDoubleClickedFileIsChosen();
 
 private:
     QTemporaryDir m_dir;
@@ -117,6 +118,26 @@ void TestFileChooserDialog::columnsShowWholeInTheProgramsLanguage()
     QVERIFY2(total <= list->viewport()->width(),
              qPrintable(QStringLiteral("the columns take %1 px of %2").arg(total).arg(list->viewport()->width())));
     QCoreApplication::removeTranslator(&qt);
+}
+
+// The rows the list shows are the program's own (sizes and dates rewritten):
+// a double click on one still chooses that file.
+void TestFileChooserDialog::aDoubleClickedFileIsChosen()
+{
+    FileChooserDialog chooser(nullptr, QStringLiteral("title"), m_dir.path(), kFilter);
+    chooser.setFileMode(QFileDialog::ExistingFile);
+    chooser.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&chooser));
+    auto *list = chooser.findChild<QTreeView *>(QStringLiteral("treeView"));
+    QVERIFY(list);
+    QModelIndex preset;
+    QTRY_VERIFY((preset = list->model()->match(list->model()->index(0, 0, list->rootIndex()), Qt::DisplayRole,
+                                               QLatin1String(kPresetName)).value(0)).isValid());
+    const QPoint at = list->visualRect(preset).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QTRY_COMPARE(chooser.result(), int(QDialog::Accepted));
+    QCOMPARE(chooser.selectedFiles(), QStringList{m_dir.filePath(QLatin1String(kPresetName))});
 }
 
 QTEST_MAIN(TestFileChooserDialog)
