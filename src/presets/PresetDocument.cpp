@@ -3,6 +3,7 @@
 #include "model/Model.h"
 #include "presets/PresetFileMask.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
@@ -98,31 +99,45 @@ const InfoNumberMember kInfoNumberMembers[] = {
     {"data_head_data", &DataInfo::nHeadData},
 };
 
-// The document's messages pick the English text for an English interface and
-// the Chinese one for every other language, Japanese included; neither goes
-// through the translator, so an installed catalogue never changes them.
+// The document's messages are its own English text in an English interface,
+// the Japanese catalogue's text (context "PresetDocument") in a Japanese one
+// and the Chinese text in every other; an English catalogue never changes
+// them.
 struct PresetMsg
 {
     const char *en;
     const char *zh;
 };
 
-const PresetMsg kMsgMissingInfo = {"Missing sound effect information", "音效信息缺失"};
-const PresetMsg kMsgNotComplete = {"Not All Presets", "非整机音效文件"};
-const PresetMsg kMsgNotSingle = {"Not PC Preset", "非单机音效文件"};
-const PresetMsg kMsgOtherModel = {"Not a sound effect file for model %1", "非型号%1的音效文件"};
-const PresetMsg kMsgNoName = {"No sound effect name data", "无音效名称数据"};
-const PresetMsg kMsgNoMusic = {"No input sound effect data", "无输入音效数据"};
-const PresetMsg kMsgNoOutput = {"No output sound effect data", "无输出音效数据"};
-const PresetMsg kMsgNoSystem = {"No valid system data available", "无有效系统数据"};
-const PresetMsg kMsgNoGroups = {"No valid sound effect data available", "无有效音效数据"};
-const PresetMsg kMsgGroupFailed = {"Failed to read preset for group %1", "第%1组预置音效数据读取失败"};
+const char kMsgContext[] = "PresetDocument";
+const PresetMsg kMsgMissingInfo = {"Missing sound effect information",
+                                   QT_TRANSLATE_NOOP("PresetDocument", "音效信息缺失")};
+const PresetMsg kMsgNotComplete = {"Not All Presets",
+                                   QT_TRANSLATE_NOOP("PresetDocument", "非整机音效文件")};
+const PresetMsg kMsgNotSingle = {"Not PC Preset",
+                                 QT_TRANSLATE_NOOP("PresetDocument", "非单机音效文件")};
+const PresetMsg kMsgOtherModel = {"Not a sound effect file for model %1",
+                                  QT_TRANSLATE_NOOP("PresetDocument", "非型号%1的音效文件")};
+const PresetMsg kMsgNoName = {"No sound effect name data",
+                              QT_TRANSLATE_NOOP("PresetDocument", "无音效名称数据")};
+const PresetMsg kMsgNoMusic = {"No input sound effect data",
+                               QT_TRANSLATE_NOOP("PresetDocument", "无输入音效数据")};
+const PresetMsg kMsgNoOutput = {"No output sound effect data",
+                                QT_TRANSLATE_NOOP("PresetDocument", "无输出音效数据")};
+const PresetMsg kMsgNoSystem = {"No valid system data available",
+                                QT_TRANSLATE_NOOP("PresetDocument", "无有效系统数据")};
+const PresetMsg kMsgNoGroups = {"No valid sound effect data available",
+                                QT_TRANSLATE_NOOP("PresetDocument", "无有效音效数据")};
+const PresetMsg kMsgGroupFailed = {"Failed to read preset for group %1",
+                                   QT_TRANSLATE_NOOP("PresetDocument", "第%1组预置音效数据读取失败")};
 
 QString MsgText(const PresetMsg &msg)
 {
-    if (g_nLanguage == LANG_EN)
-        return QString::fromLatin1(msg.en);
-    return QString::fromUtf8(msg.zh);
+    switch (g_nLanguage) {
+    case LANG_EN: return QString::fromLatin1(msg.en);
+    case LANG_JP: return QCoreApplication::translate(kMsgContext, msg.zh);
+    default: return QString::fromUtf8(msg.zh);
+    }
 }
 
 // Missing, non-numeric, fractional or out-of-range values read as 0; the

@@ -4,11 +4,11 @@
 #include "model/Model.h"
 #include "presets/MCUPreset_Load_Save_Dlg.h"
 #include "presets/PresetHooks.h"
+#include "widgets/FileChooserDialog.h"
 #include "widgets/QMsgBox.h"
 #include "widgets/WidgetKit.h"
 
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QMenu>
 #include <QShortcut>
@@ -24,7 +24,7 @@ constexpr int kMasterMuted = 0;
 
 QString ProgramFileDialog(QWidget *parent, const PresetFileBtn::FileRequest &request)
 {
-    QFileDialog dialog(parent, request.title, request.directory, request.filter);
+    FileChooserDialog dialog(parent, request.title, request.directory, request.filter);
     if (request.save) {
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         // The dialog adds it before asking about overwriting the file.
@@ -32,9 +32,7 @@ QString ProgramFileDialog(QWidget *parent, const PresetFileBtn::FileRequest &req
     } else {
         dialog.setFileMode(QFileDialog::ExistingFile);
     }
-    if (dialog.exec() != QDialog::Accepted)
-        return QString();
-    return dialog.selectedFiles().value(0);
+    return dialog.chosenFile();
 }
 
 bool HasSuffix(const QString &path, const QString &suffix)
@@ -56,9 +54,11 @@ QString FileSuffix(bool complete)
 
 PresetFileBtn::FileChooser PresetFileBtn::s_chooser = ProgramFileDialog;
 
-void PresetFileBtn::SetFileChooser(FileChooser chooser)
+PresetFileBtn::FileChooser PresetFileBtn::SetFileChooser(FileChooser chooser)
 {
+    FileChooser previous = std::move(s_chooser);
     s_chooser = chooser ? std::move(chooser) : FileChooser(ProgramFileDialog);
+    return previous;
 }
 
 PresetFileBtn::PresetFileBtn(QWidget *parent)
@@ -167,8 +167,9 @@ QString PresetFileBtn::ChooseFile(bool save, const QString &title, bool complete
     // its own ("Golf 1.4") got no suffix from it, so it never asked about this one.
     if (withSuffix == path || !QFileInfo::exists(withSuffix))
         return withSuffix;
-    const QString question = tr("%1 已存在，是否替换？").arg(QFileInfo(withSuffix).fileName());
-    return ShowMsgBox(question, MSG_WARN, MSG_BTN_OK_CANCEL, 0) ? withSuffix : QString();
+    const QString name = QFileInfo(withSuffix).fileName();
+    const QString question = tr("%1 已存在，是否替换？").arg(name);
+    return ShowMsgBoxEliding(question, name, MSG_WARN, MSG_BTN_OK_CANCEL, 0) ? withSuffix : QString();
 }
 
 void PresetFileBtn::OnOpenSiglePreset()

@@ -51,8 +51,9 @@ public:
         QString suffix;   // with the dot
     };
     using FileChooser = std::function<QString(QWidget *parent, const FileRequest &request)>;
-    // nullptr restores the program's own file dialogs.
-    static void SetFileChooser(FileChooser chooser);
+    // nullptr restores the program's own file dialogs. Returns the chooser
+    // in force before, so a replacement can hand on to it.
+    static FileChooser SetFileChooser(FileChooser chooser);
 
     explicit PresetFileBtn(QWidget *parent = nullptr);
     ~PresetFileBtn() override;

@@ -139,6 +139,8 @@ private slots:
 
     void messagesFollowLanguage_data();
     void messagesFollowLanguage();
+    void messagesReadAsTheCatalogues_data();
+    void messagesReadAsTheCatalogues();
 
     void acceptedRecordsAreWrittenBack();
     void writeDuringTheLoadStands_data();
@@ -678,10 +680,12 @@ void TestPresetDocument::messagesFollowLanguage_data()
     QTest::newRow("unset language is Chinese") << int(LANG_UNSET) << QStringLiteral("music") << true << QStringLiteral("无输入音效数据") << false;
     QTest::newRow("Chinese, group 3 failed") << int(LANG_CN) << QStringLiteral("group3") << false
                                              << QStringLiteral("第3组预置音效数据读取失败") << false;
-    QTest::newRow("Japanese shows Chinese despite the catalogue") << int(LANG_JP) << QStringLiteral("output") << true
-                                                                  << QStringLiteral("无输出音效数据") << true;
+    QTest::newRow("Japanese takes the catalogue's text") << int(LANG_JP) << QStringLiteral("output") << true
+                                                         << QStringLiteral("PresetDocument: 无输出音效数据") << true;
     QTest::newRow("Japanese, no client") << int(LANG_JP) << QStringLiteral("client") << true
-                                         << QStringLiteral("无有效音效数据") << true;
+                                         << QStringLiteral("PresetDocument: 无有效音效数据") << true;
+    QTest::newRow("Japanese, other model") << int(LANG_JP) << QStringLiteral("model") << true
+                                           << QStringLiteral("PresetDocument: 非型号Zelk DSP的音效文件") << true;
     QTest::newRow("English ignores the catalogue") << int(LANG_EN) << QStringLiteral("output") << true
                                                    << kMsgNoOutput << true;
     QTest::newRow("Chinese ignores the catalogue") << int(LANG_CN) << QStringLiteral("output") << true
@@ -715,6 +719,79 @@ void TestPresetDocument::messagesFollowLanguage()
     g_nLanguage = language;
     QVERIFY(!m_doc->LoadPresetFile(path, askSingle));
     QCOMPARE(ShownTexts(), QStringList({message}));
+}
+
+void TestPresetDocument::messagesReadAsTheCatalogues_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<bool>("single");
+    QTest::addColumn<QStringList>("chinese");   // the document's Chinese texts, %1 still in them
+    QTest::addColumn<QString>("argument");
+
+    SetImages(kStateA);
+    const QJsonObject one = WriterRoot(true);
+    const QJsonObject all = WriterRoot(false);
+    const auto row = [](const char *name, const QJsonObject &root, bool single, const QStringList &chinese,
+                        const QString &argument = QString()) {
+        QTest::newRow(name) << MaskJson(root) << single << chinese << argument;
+    };
+    row("no information", Edited(one, "data_info", kRemove), true, {QStringLiteral("音效信息缺失")});
+    row("no client", Edited(one, "client", kRemove), true, {QStringLiteral("无有效音效数据")});
+    row("single file asked as complete", one, false, {QStringLiteral("非整机音效文件")});
+    row("complete file asked as single", all, true, {QStringLiteral("非单机音效文件")});
+    row("other product", Edited(one, "data_info/data_machine_type", "Zelk DSP2"), true,
+        {QStringLiteral("非型号%1的音效文件")}, g_strProduct);
+    row("no name", Edited(one, "data/group_name", kRemove), true, {QStringLiteral("无音效名称数据")});
+    row("no output", Edited(one, "data/output", kRemove), true, {QStringLiteral("无输出音效数据")});
+    row("no system", Edited(all, "system", kRemove), false, {QStringLiteral("无有效系统数据")});
+    row("group 0 without music", Edited(all, "data/0/music", kRemove), false,
+        {QStringLiteral("无输入音效数据"), QStringLiteral("第%1组预置音效数据读取失败")}, QStringLiteral("0"));
+}
+
+// Chinese shows the document's own texts; Japanese shows the Japanese
+// catalogue's, which differ from them; English shows the document's English
+// texts, and the English catalogue holds the same, so every list of the
+// program's texts reads as the boxes do.
+void TestPresetDocument::messagesReadAsTheCatalogues()
+{
+#ifndef ZELK_TEST_CATALOGUES
+    QSKIP("built without the program's catalogues");
+#endif
+    QFETCH(QByteArray, file);
+    QFETCH(bool, single);
+    QFETCH(QStringList, chinese);
+    QFETCH(QString, argument);
+    const QString path = WriteFile(single ? "catalogue.jssh" : "catalogue.jsah", file);
+    const auto withArgument = [&argument](const QString &text) {
+        return text.contains(QLatin1String("%1")) ? text.arg(argument) : text;
+    };
+    const auto shownIn = [&](int language) {
+        m_shown.clear();
+        g_nLanguage = language;
+        SetImages(kStateB);
+        if (m_doc->LoadPresetFile(path, single))
+            qWarning("the file was accepted");
+        return ShownTexts();
+    };
+    QStringList expected;
+    for (const QString &text : chinese)
+        expected << withArgument(text);
+    QCOMPARE(shownIn(LANG_CN), expected);
+
+    for (const auto &language : {std::make_pair(int(LANG_EN), "QT_English"), std::make_pair(int(LANG_JP), "QT_Japanese")}) {
+        QTranslator catalogue;
+        QVERIFY(catalogue.load(QStringLiteral(":/Language/%1.qm").arg(QLatin1String(language.second))));
+        QCoreApplication::installTranslator(&catalogue);
+        expected.clear();
+        for (const QString &text : chinese) {
+            const QString translated = catalogue.translate("PresetDocument", text.toUtf8().constData());
+            QVERIFY2(!translated.isEmpty() && translated != text, qPrintable(text));
+            expected << withArgument(translated);
+        }
+        const QStringList shown = shownIn(language.first);
+        QCoreApplication::removeTranslator(&catalogue);
+        QCOMPARE(shown, expected);
+    }
 }
 
 void TestPresetDocument::acceptedRecordsAreWrittenBack()

@@ -449,6 +449,8 @@ void TestPresetFileMenu::addedSuffixAsksBeforeReplacing()
     Trigger(entry);
     QVERIFY(m_rig->settle());
     QCOMPARE(BoxTexts(*m_boxes).value(0), QStringLiteral("%1 已存在，是否替换？").arg(existing));
+    // A long name is shortened in its middle by the box, the question stays whole.
+    QCOMPARE(m_boxes->requests().first().elidableName, existing);
     QCOMPARE(m_boxes->requests().first().icon, int(MSG_WARN));
     QCOMPARE(m_boxes->requests().first().buttons, int(MSG_BTN_OK_CANCEL));
     QVERIFY(file.open(QIODevice::ReadOnly));

@@ -110,6 +110,49 @@
     </message>
 </context>
 <context>
+    <name>PresetDocument</name>
+    <message>
+        <source>音效信息缺失</source>
+        <translation>プリセット情報がありません</translation>
+    </message>
+    <message>
+        <source>非整机音效文件</source>
+        <translation>全プリセットファイルではありません</translation>
+    </message>
+    <message>
+        <source>非单机音效文件</source>
+        <translation>プリセットファイルではありません</translation>
+    </message>
+    <message>
+        <source>非型号%1的音效文件</source>
+        <translation>%1 のプリセットファイルではありません</translation>
+    </message>
+    <message>
+        <source>无音效名称数据</source>
+        <translation>プリセット名のデータがありません</translation>
+    </message>
+    <message>
+        <source>无输入音效数据</source>
+        <translation>入力のプリセットデータがありません</translation>
+    </message>
+    <message>
+        <source>无输出音效数据</source>
+        <translation>出力のプリセットデータがありません</translation>
+    </message>
+    <message>
+        <source>无有效系统数据</source>
+        <translation>有効なシステムデータがありません</translation>
+    </message>
+    <message>
+        <source>无有效音效数据</source>
+        <translation>有効なプリセットデータがありません</translation>
+    </message>
+    <message>
+        <source>第%1组预置音效数据读取失败</source>
+        <translation>グループ %1 のプリセットデータを読み込めませんでした</translation>
+    </message>
+</context>
+<context>
     <name>PresetFileBtn</name>
     <message>
         <source>加载 机器预置场景</source>

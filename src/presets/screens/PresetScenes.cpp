@@ -15,6 +15,8 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPointer>
@@ -77,14 +79,46 @@ bool FileChooserOpen()
     return modal && modal->inherits("QFileDialog");
 }
 
+// The program's choosers open in a folder of preset files of their own, as
+// an installer's folder of customers' tunings would be, not in the home
+// folder of whoever makes the screens.
+void ChooseInPresetFolder()
+{
+    static bool installed = false;
+    if (installed)
+        return;
+    installed = true;
+    const QString folder = QDir::tempPath() + QStringLiteral("/zelk-dsp-presets");
+    QDir().mkpath(folder);
+    const struct
+    {
+        const char *name;
+        int bytes;
+    } files[] = {{"Golf 1.4 TSI.jssh", 48 * 1024}, {"Passat B8 front stage.jssh", 51 * 1024},
+                 {"customer 0417, all presets.jsah", 337 * 1024}};
+    for (const auto &f : files) {
+        QFile file(folder + QLatin1Char('/') + QString::fromUtf8(f.name));
+        if (file.size() != f.bytes && file.open(QIODevice::WriteOnly))
+            file.write(QByteArray(f.bytes, '\0'));
+    }
+    auto program = std::make_shared<PresetFileBtn::FileChooser>();
+    *program = PresetFileBtn::SetFileChooser([program, folder](QWidget *parent, const PresetFileBtn::FileRequest &request) {
+        PresetFileBtn::FileRequest inFolder = request;
+        inFolder.directory = folder;
+        return (*program)(parent, inFolder);
+    });
+}
+
 void openFileChooser(SceneContext &scene)
 {
+    ChooseInPresetFolder();
     TriggerLater(scene, PresetFileBtn::ENTRY_OPEN_SINGLE);
     scene.readyWhen(FileChooserOpen);
 }
 
 void saveCompleteChooser(SceneContext &scene)
 {
+    ChooseInPresetFolder();
     TriggerLater(scene, PresetFileBtn::ENTRY_SAVE_ALL);
     scene.readyWhen(FileChooserOpen);
 }
