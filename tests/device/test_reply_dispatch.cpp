@@ -63,6 +63,8 @@ private slots:
     void outputRecordTargets();
     void shortRecordKeepsPendingEdits_data();
     void shortRecordKeepsPendingEdits();
+    void factoryResetReadsAgain_data();
+    void factoryResetReadsAgain();
     void statusLongerThanTheTable();
     void nameRepliesKeepTheirField();
 };
@@ -217,6 +219,32 @@ void TestReplyDispatch::shortRecordKeepsPendingEdits()
     QCOMPARE(QByteArray(reinterpret_cast<const char *>(sent), 16), head);
     QCOMPARE(int(live[tail]), sentTail + 1);
     QCOMPARE(int(sent[tail]), int(sentTail));
+}
+
+void TestReplyDispatch::factoryResetReadsAgain_data()
+{
+    QTest::addColumn<char>("code");
+    QTest::newRow("acknowledged") << 'Q';
+    QTest::newRow("echoed with data") << 'S';
+}
+
+void TestReplyDispatch::factoryResetReadsAgain()
+{
+    // However the device takes the reset, the editors must show what it now holds.
+    QFETCH(char, code);
+    DataCommunication w;
+    QSignalSpy bar(&w, &DataCommunication::showProcessBar);
+    const QByteArray sys = systemOf(g_SYSData);
+    {
+        Lock lock(g_ImageMutex);
+        w.WriteRequestData(BLOCK_SYS, SYS_FACTORY_RESET, 0, PG_CURRENT, false, 0);
+    }
+    QVERIFY(receive(w, ReplyFrame(quint8(code), 0, 9, SYS_FACTORY_RESET, 0, QByteArray::fromHex("1122334455667788"))));
+    w.CommunicateNormal();
+    QCOMPARE(QueuedFrames().size(), 27);
+    QCOMPARE(w.getProgressTotal(), 27);
+    QCOMPARE(bar.count(), 1);
+    QCOMPARE(systemOf(g_SYSData), sys);
 }
 
 void TestReplyDispatch::statusLongerThanTheTable()
