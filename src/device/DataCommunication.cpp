@@ -455,15 +455,7 @@ bool DataCommunication::DispatchReply()
         // reply, it has to echo the head.
         if (!ReplyMatchesHead())
             return false;
-        const bool reset = HeadIsFactoryReset();
-        PopPackets();
-        if (code > 0)
-            defer(Pending::Persent, code);
-        if (reset) {
-            // The device now holds its factory state; show it.
-            ReadInit();
-            defer(Pending::ShowProcessBar);
-        }
+        RetireHead(code);
         return true;
     }
     case REPLY_DATA:
@@ -475,6 +467,14 @@ bool DataCommunication::DispatchReply()
         // twice, which would leave every later reply one frame behind.
         if (!ReplyMatchesHead())
             return false;
+        // Data echoing a write is the device taking it, not a value read: it
+        // may be a late answer to an earlier read of the same item, and the
+        // device's old value stored into both copies would undo the edit
+        // without a resend.
+        if (HeadIsWrite()) {
+            RetireHead(code);
+            return true;
+        }
         if (code > 0)
             defer(Pending::Persent, code);
         if (head.nBlock == BLOCK_SYS)
@@ -500,10 +500,30 @@ bool DataCommunication::ReplyMatchesHead() const
         && f[kOffItem] == head.nItem;
 }
 
+bool DataCommunication::HeadIsWrite() const
+{
+    const quint8 *f = queueHeadHeader();
+    return f && f[kOffCmd] == CMD_WRITE;
+}
+
 bool DataCommunication::HeadIsFactoryReset() const
 {
     const quint8 *f = queueHeadHeader();
     return f && f[kOffCmd] == CMD_WRITE && f[kOffBlock] == BLOCK_SYS && f[kOffId] == SYS_FACTORY_RESET;
+}
+
+// The device has taken the head frame: it leaves the queue.
+void DataCommunication::RetireHead(int code)
+{
+    const bool reset = HeadIsFactoryReset();
+    PopPackets();
+    if (code > 0)
+        defer(Pending::Persent, code);
+    if (reset) {
+        // The device now holds its factory state; show it.
+        ReadInit();
+        defer(Pending::ShowProcessBar);
+    }
 }
 
 bool DataCommunication::OnSYSData()

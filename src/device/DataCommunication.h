@@ -167,7 +167,9 @@ private:
     bool RecvOutCH();
     bool OnMusicData();
     void CheckVersion();
+    bool HeadIsWrite() const;
     bool HeadIsFactoryReset() const;
+    void RetireHead(int code);
 
     void QueueMasterOutput(int value, int nPersent);
     bool SetCustomEffNameLocked(bool bForce);
