@@ -6,6 +6,7 @@
 #include "WorkerRig.h"
 
 #include "presets/MCUPreset_Load_Save_Dlg.h"
+#include "presets/PresetTransfer.h"
 #include "presets/SaveDlg.h"
 #include "widgets/MsgPresenter.h"
 #include "widgets/QMsgBox.h"
@@ -111,6 +112,8 @@ private:
 
     std::unique_ptr<WorkerRig> m_rig;
     std::unique_ptr<ScriptedMsgPresenter> m_boxes;
+    // The program's transfer, which the file button owns there.
+    std::unique_ptr<PresetTransfer> m_transfer;
 };
 
 void TestPresetSlots::initTestCase()
@@ -123,11 +126,13 @@ void TestPresetSlots::init()
 {
     m_rig.reset(new WorkerRig);
     m_boxes.reset(new ScriptedMsgPresenter(1));
+    m_transfer.reset(new PresetTransfer);
     std::memset(g_szSaveName, 0, sizeof g_szSaveName);
 }
 
 void TestPresetSlots::cleanup()
 {
+    m_transfer.reset();
     m_boxes.reset();
     m_rig.reset();
     g_nLanguage = LANG_UNSET;
