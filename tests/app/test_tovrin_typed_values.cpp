@@ -8,10 +8,16 @@
 #include "app/Tovrin.h"
 #include "device/UsbFrame.h"
 #include "model/Model.h"
+#include "pages/delay/DelayForm.h"
+#include "pages/delay/SingleDelayForm.h"
 #include "pages/mixer/MainGain_Dlg.h"
+#include "pages/mixer/MixControl.h"
+#include "pages/mixer/MixRouteWidget.h"
+#include "pages/mixer/MixerForm.h"
 #include "pages/output/CH_OutRoute.h"
 #include "pages/output/EQForm.h"
 #include "pages/output/HLP_Dlg.h"
+#include "pages/output/OutEQControls.h"
 #include "sim/SimDevice.h"
 #include "sim/SimLayout.h"
 #include "sim/SimRegistry.h"
@@ -19,6 +25,7 @@
 #include "widgets/MsgPresenter.h"
 #include "widgets/NumSpin.h"
 #include "widgets/WidgetKit.h"
+#include "widgets/myPushButton.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -35,10 +42,14 @@ namespace {
 constexpr int kLinkTimeoutMs = 10000;
 constexpr int kSimTemperature = 43;
 constexpr int kTweeterHighPass = 4000;
-// Values that a text read as 0 would change: -15 dB, 1 ms, -20 dB.
+// Values that a text read as 0 would change: -15 dB, 1 ms, -20 dB, +5 dB
+// and 100 Hz in the first band, a mix level of 20.
 constexpr int kTweeterGain = 450;
 constexpr int kTweeterDelay = 96;
 constexpr int kMasterVolume = 40;
+constexpr int kFirstBandGain = 650;
+constexpr int kFirstBandFreq = 100;
+constexpr int kFirstMixLevel = 20;
 constexpr int kRefused = -1;
 
 SimRegistry &Sim()
@@ -69,6 +80,9 @@ void TuneTweeter()
     rec.hlp.nHiFreq = kTweeterHighPass;
     rec.nGain = kTweeterGain;
     rec.nDelay = kTweeterDelay;
+    rec.eq[0].nGain = kFirstBandGain;
+    rec.eq[0].nFreq = kFirstBandFreq;
+    rec.nMix[0] = kFirstMixLevel;
     state.current.replace(SimLayout::kOutputOffset, SimLayout::kOutputSize,
                           QByteArray(reinterpret_cast<const char *>(&rec), sizeof(rec)));
     SYSData sys = DeviceSys(state);
@@ -104,29 +118,67 @@ QStringList WritesSince(int mark)
     return writes;
 }
 
-// One field of the dialog and the raw value the device holds for it.
+// One field of the dialog, the page it is on (its navigation button) and the
+// raw value the device holds for it.
 struct TypedField
 {
+    const char *page;
     std::function<NumSpin *(Tovrin *)> spin;
     std::function<int(const SimState &)> deviceValue;
 };
 
+NumSpin *Named(QWidget *owner, const char *name)
+{
+    return owner ? owner->findChild<NumSpin *>(QLatin1String(name)) : nullptr;
+}
+
+QWidget *Strip(Tovrin *dlg)
+{
+    return dlg->findChild<EQForm *>()->findChildren<CH_OutRoute *>().first();
+}
+
+QWidget *FirstBand(Tovrin *dlg)
+{
+    return dlg->findChild<EQForm *>()->BandEditor(0);
+}
+
+QWidget *DelayStrip(Tovrin *dlg)
+{
+    return dlg->findChild<DelayForm *>()->DelayStrip(0);
+}
+
 TypedField Field(const QString &name)
 {
-    const auto strip = [](Tovrin *dlg) { return dlg->findChild<EQForm *>()->findChildren<CH_OutRoute *>().first(); };
+    const auto channel = [](const SimState &s) { return DeviceChannel(s, 0); };
+    const char *eq = "QBtn_home_gui";
     if (name == QLatin1String("high-pass"))
-        return {[](Tovrin *dlg) {
-                    return dlg->findChild<EQForm *>()->HighPassPanel()->findChild<NumSpin *>(
-                        QStringLiteral("QSP_Hi_Freq"));
-                },
-                [](const SimState &s) { return int(DeviceChannel(s, 0).hlp.nHiFreq); }};
+        return {eq, [](Tovrin *dlg) { return Named(dlg->findChild<EQForm *>()->HighPassPanel(), "QSP_Hi_Freq"); },
+                [channel](const SimState &s) { return int(channel(s).hlp.nHiFreq); }};
     if (name == QLatin1String("channel gain"))
-        return {[strip](Tovrin *dlg) { return strip(dlg)->findChild<NumSpin *>(QStringLiteral("QSpin_CH_Gain")); },
-                [](const SimState &s) { return int(DeviceChannel(s, 0).nGain); }};
+        return {eq, [](Tovrin *dlg) { return Named(Strip(dlg), "QSpin_CH_Gain"); },
+                [channel](const SimState &s) { return int(channel(s).nGain); }};
     if (name == QLatin1String("delay"))
-        return {[strip](Tovrin *dlg) { return strip(dlg)->findChild<NumSpin *>(QStringLiteral("QSpin_CH_Delay")); },
-                [](const SimState &s) { return int(DeviceChannel(s, 0).nDelay); }};
-    return {[](Tovrin *dlg) { return dlg->findChild<MainGain_Dlg *>()->findChild<NumSpin *>(QStringLiteral("QSP_Gain")); },
+        return {eq, [](Tovrin *dlg) { return Named(Strip(dlg), "QSpin_CH_Delay"); },
+                [channel](const SimState &s) { return int(channel(s).nDelay); }};
+    if (name == QLatin1String("band frequency"))
+        return {eq, [](Tovrin *dlg) { return Named(FirstBand(dlg), "QSpin_Freq"); },
+                [channel](const SimState &s) { return int(channel(s).eq[0].nFreq); }};
+    if (name == QLatin1String("band gain"))
+        return {eq, [](Tovrin *dlg) { return Named(FirstBand(dlg), "QSpin_EQDB"); },
+                [channel](const SimState &s) { return int(channel(s).eq[0].nGain); }};
+    if (name == QLatin1String("Q"))
+        return {eq, [](Tovrin *dlg) { return Named(FirstBand(dlg), "QSpin_EQBW"); },
+                [channel](const SimState &s) { return int(channel(s).eq[0].nBW); }};
+    if (name == QLatin1String("delay in cm") || name == QLatin1String("delay in inches")) {
+        const char *field = name == QLatin1String("delay in cm") ? "QSpin_DelayCM" : "QSpin_DelayINCH";
+        return {"QBtn_delay_gui", [field](Tovrin *dlg) { return Named(DelayStrip(dlg), field); },
+                [channel](const SimState &s) { return int(channel(s).nDelay); }};
+    }
+    if (name == QLatin1String("mix level"))
+        return {"QBtn_mixer_gui",
+                [](Tovrin *dlg) { return dlg->findChild<MixerForm *>()->Route(0)->Cell(0)->LevelSpin(); },
+                [channel](const SimState &s) { return int(channel(s).nMix[0]); }};
+    return {eq, [](Tovrin *dlg) { return Named(dlg->findChild<MainGain_Dlg *>(), "QSP_Gain"); },
             [](const SimState &s) {
                 const SYSData sys = DeviceSys(s);
                 return int(sys.nMainVol[sys.nMainSource]);
@@ -200,6 +252,18 @@ void TestTovrinTypedValues::onlyNumbersOfTheFieldReachTheDevice_data()
     QTest::newRow("delay: letters") << "delay" << "abc" << kRefused;
     QTest::newRow("delay: a decimal comma") << "delay" << "1,5" << kRefused;
     QTest::newRow("delay: with its unit") << "delay" << "1.5 ms" << 144;
+    QTest::newRow("band frequency: 4k") << "band frequency" << "4k" << kRefused;
+    QTest::newRow("band frequency: a number") << "band frequency" << "2000" << 2000;
+    QTest::newRow("band gain: letters") << "band gain" << "abc" << kRefused;
+    QTest::newRow("band gain: a number") << "band gain" << "-3.5" << 565;
+    QTest::newRow("Q: letters") << "Q" << "abc" << kRefused;
+    QTest::newRow("Q: a number") << "Q" << "1.414" << 95;
+    QTest::newRow("delay in cm: a decimal comma") << "delay in cm" << "1,5" << kRefused;
+    QTest::newRow("delay in cm: with its unit") << "delay in cm" << "69.2 cm" << 192;
+    QTest::newRow("delay in inches: letters") << "delay in inches" << "abc" << kRefused;
+    QTest::newRow("delay in inches: with its unit") << "delay in inches" << "27.2 inch" << 192;
+    QTest::newRow("mix level: letter o for zero") << "mix level" << "5o" << kRefused;
+    QTest::newRow("mix level: a number") << "mix level" << "50" << 50;
 }
 
 // Typed over the selected text and Return, as the main dialog's keys commit
@@ -210,6 +274,7 @@ void TestTovrinTypedValues::onlyNumbersOfTheFieldReachTheDevice()
     QFETCH(QString, typed);
     QFETCH(int, sent);
     const TypedField target = Field(field);
+    QTest::mouseClick(m_pDlg->findChild<myPushButton *>(QLatin1String(target.page)), Qt::LeftButton);
     NumSpin *spin = target.spin(m_pDlg.get());
     QVERIFY(spin);
     const int before = target.deviceValue(Sim().device(0)->state());
