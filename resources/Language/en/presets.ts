@@ -200,6 +200,17 @@
     </message>
 </context>
 <context>
+    <name>PresetTransfer</name>
+    <message>
+        <source>预置场景保存未完成，设备可能只保存了部分数据，请重新保存</source>
+        <translation>The device preset was not stored completely. The device may hold only part of it. Please store it again.</translation>
+    </message>
+    <message>
+        <source>场景加载未完成，设备可能只收到部分数据并保持静音，请重新加载</source>
+        <translation>The preset did not finish loading. The device may hold only part of it and stays muted. Please load it again.</translation>
+    </message>
+</context>
+<context>
     <name>SaveDlg</name>
     <message>
         <source>请输入场景名</source>

@@ -200,6 +200,17 @@
     </message>
 </context>
 <context>
+    <name>PresetTransfer</name>
+    <message>
+        <source>预置场景保存未完成，设备可能只保存了部分数据，请重新保存</source>
+        <translation>本体プリセットの保存が完了しませんでした。デバイスには一部のデータしか保存されていない可能性があります。もう一度保存してください。</translation>
+    </message>
+    <message>
+        <source>场景加载未完成，设备可能只收到部分数据并保持静音，请重新加载</source>
+        <translation>プリセットの読み込みが完了しませんでした。デバイスには一部のデータしか届いていない可能性があり、ミュートのままです。もう一度読み込んでください。</translation>
+    </message>
+</context>
+<context>
     <name>SaveDlg</name>
     <message>
         <source>请输入场景名</source>

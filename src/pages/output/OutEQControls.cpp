@@ -69,6 +69,10 @@ OutEQControls::OutEQControls(QWidget *parent)
 
 OutEQControls::~OutEQControls()
 {
+    // A field that still has the focus commits as the window goes; its
+    // report must reach this form while the form's members are still there.
+    if (QWidget *focused = focusWidget())
+        focused->clearFocus();
     delete ui;
 }
 

@@ -4,12 +4,16 @@
 // the way the user opens it.
 
 #include "app/screens/ScreenScene.h"
+#include "device/UsbFrame.h"
 #include "model/Model.h"
 #include "presets/EncryPwd_Dlg.h"
 #include "presets/MCUPreset_Load_Save_Dlg.h"
 #include "presets/PresetFileBtn.h"
 #include "presets/SaveDlg.h"
 #include "presets/SourcePresetDialog.h"
+#include "sim/SimDevice.h"
+#include "sim/SimFault.h"
+#include "sim/SimRegistry.h"
 #include "widgets/myPushButton.h"
 
 #include <QAbstractButton>
@@ -17,11 +21,14 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -229,6 +236,48 @@ void sourcePresets(SceneContext &scene)
     scene.readyWhen([] { return VisibleWindow<SourcePresetDialog>() != nullptr; });
 }
 
+bool CutOffBoxShown()
+{
+    QWidget *modal = QApplication::activeModalWidget();
+    if (!modal || !modal->inherits("QMsgBox"))
+        return false;
+    // The box breaks its text into lines, at a space where there is one.
+    static const QRegularExpression blanks(QStringLiteral("\\s"));
+    const QString text = PresetTransfer::CutOffText(PresetTransfer::FILE_COMPLETE).remove(blanks);
+    const QList<QLabel *> labels = modal->findChildren<QLabel *>();
+    return std::any_of(labels.begin(), labels.end(),
+                       [&text](QLabel *label) { return QString(label->text()).remove(blanks) == text; });
+}
+
+// A complete file chosen and the device gone after the tenth record of stored
+// group 2: the link's notice, then that the load did not finish. The device
+// is plugged in again once the box has gone. Named to run last, after every
+// scene that needs the device.
+void transferCutOff(SceneContext &scene)
+{
+    SimDevice *device = SimRegistry::instance().device(0);
+    const QString path = QDir::temp().filePath(QStringLiteral("zelk-screens-cut-off.jsah"));
+    if (!device || !PresetDocument().SavePresetFile(path, false)) {
+        scene.fail(QStringLiteral("no device or no file for the cut-off load"));
+        return;
+    }
+    PresetFileBtn::SetFileChooser([path](QWidget *, const PresetFileBtn::FileRequest &) {
+        QTimer::singleShot(0, [] { PresetFileBtn::SetFileChooser(nullptr); });
+        return path;
+    });
+    constexpr int kRecordsBeforeTheCut = 2 * kOutputChannels + 10;
+    device->armFault(SimFault::make(SimFault::Kind::Unplug, CMD_WRITE, BLOCK_OUTPUT,
+                                    SimFault::kAny, kRecordsBeforeTheCut + 1));
+    TriggerLater(scene, PresetFileBtn::ENTRY_OPEN_ALL);
+    Once(scene, CutOffBoxShown, [] {
+        QObject::connect(QApplication::activeModalWidget(), &QObject::destroyed, [] {
+            if (SimDevice *gone = SimRegistry::instance().device(0))
+                gone->plug();
+        });
+    });
+    scene.readyWhen(CutOffBoxShown);
+}
+
 const ScreenSceneRegistration fileMenuScene("presets-file-menu", fileMenu);
 const ScreenSceneRegistration unlinkedFileMenuScene("presets-file-menu-unlinked", unlinkedFileMenu);
 const ScreenSceneRegistration openChooserScene("presets-file-open-chooser", openFileChooser);
@@ -240,5 +289,6 @@ const ScreenSceneRegistration slotDeleteScene("presets-slot-delete-question", sl
 const ScreenSceneRegistration dataLockScene("presets-lock", dataLock);
 const ScreenSceneRegistration unlockScene("presets-lock-unlock", unlockDialog);
 const ScreenSceneRegistration sourcePresetsScene("presets-source-presets", sourcePresets);
+const ScreenSceneRegistration transferCutOffScene("presets-transfer-cut-off", transferCutOff);
 
 } // namespace
