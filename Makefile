@@ -4,8 +4,10 @@
 # `make package` (the Debian package, built in build-package/ with Debian's hardening
 # flags and checked with lintian).
 BUILD_DIR   ?= build
-# Seconds each fuzzer runs: in make test (from a fixed seed, so a run can be
-# repeated), and in make fuzz (a new seed each run).
+# Seconds each fuzzer runs: in make test (from the committed seeds alone and
+# a fixed seed, so that a run can be repeated and goes the same in every
+# tree), and in make fuzz (a new seed each run, and the corpus the tree has
+# grown).
 FUZZ_TEST_SECONDS ?= 30
 FUZZ_SECONDS ?= 600
 BENCH_DIR   ?= build-bench
@@ -32,7 +34,7 @@ run: build
 test: build
 	@cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 	@JOBS=$(JOBS) scripts/sanitize-tests
-	@JOBS=$(JOBS) FUZZ_SECONDS=$(FUZZ_TEST_SECONDS) FUZZ_SEED=1 scripts/fuzz
+	@JOBS=$(JOBS) FUZZ_SECONDS=$(FUZZ_TEST_SECONDS) FUZZ_SEED=1 FUZZ_FROM=seeds scripts/fuzz
 
 fuzz: deps
 	@JOBS=$(JOBS) FUZZ_SECONDS=$(FUZZ_SECONDS) scripts/fuzz

@@ -24,6 +24,19 @@ need_clang() {
     exit 1
 }
 
+# The sanitizers name a report's functions through llvm-symbolizer. Without it
+# a report shows bare addresses, and the ThreadSanitizer suppressions that
+# name a function match nothing, so a known, suppressed report fails the run
+# as a race nobody can name. The one that comes with clang, told to the
+# sanitizers by path.
+SYMBOLIZER=$(command -v "$(clang++ -print-prog-name=llvm-symbolizer 2>/dev/null)" 2>/dev/null || true)
+
+need_symbolizer() {
+    [ -n "$SYMBOLIZER" ] && return 0
+    echo "$1: llvm-symbolizer is missing, so the sanitizers could not name the functions of a report (scripts/install-deps installs it)" >&2
+    exit 1
+}
+
 # build_tree <dir> <what> <cmake options...> [-- <targets...>]
 build_tree() {
     local dir=$1 what=$2
@@ -49,7 +62,7 @@ build_fuzz_tree() {
 
 # Leaks of our own fail a run; Qt's JSON parser leaks on malformed text
 # (tests/lsan.supp says why).
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:allocator_may_return_null=1
-export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:allocator_may_return_null=1${SYMBOLIZER:+:external_symbolizer_path=$SYMBOLIZER}
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1${SYMBOLIZER:+:external_symbolizer_path=$SYMBOLIZER}
 export LSAN_OPTIONS=suppressions=$SANITIZER_ROOT/tests/lsan.supp:print_suppressions=0
-export TSAN_OPTIONS="suppressions=$SANITIZER_ROOT/tests/device/tsan.supp halt_on_error=1 second_deadlock_stack=1"
+export TSAN_OPTIONS="suppressions=$SANITIZER_ROOT/tests/device/tsan.supp halt_on_error=1 second_deadlock_stack=1${SYMBOLIZER:+ external_symbolizer_path=$SYMBOLIZER}"

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QTranslator>
 
 namespace {
@@ -23,6 +24,16 @@ QString qtCatalogueFor(int code)
     case LANG_CN: return QStringLiteral("qtbase_zh_CN");
     case LANG_JP: return QStringLiteral("qtbase_ja");
     default: return QString();
+    }
+}
+// The locale of the language: sizes, dates and numbers that Qt writes for
+// the program (the file choosers' columns) read as the rest of its texts.
+QLocale localeFor(int code)
+{
+    switch (code) {
+    case LANG_CN: return QLocale(QLocale::Chinese, QLocale::China);
+    case LANG_JP: return QLocale(QLocale::Japanese, QLocale::Japan);
+    default: return QLocale(QLocale::English, QLocale::UnitedStates);
     }
 }
 } // namespace
@@ -64,6 +75,7 @@ void SetLanguage::setQtLanguage(int code)
     if (code == m_nQtLanguage)
         return;
     m_nQtLanguage = code;
+    QLocale::setDefault(localeFor(code));
     QCoreApplication::removeTranslator(m_pQtTranslator);
     const QString catalogue = qtCatalogueFor(code);
     if (!catalogue.isEmpty() && m_pQtTranslator->load(catalogue, m_strQtFolder))

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFont>
 #include <QFontDatabase>
+#include <QLoggingCategory>
 #include <QStyleFactory>
 #include <QTimer>
 
@@ -30,6 +31,10 @@ struct TaggedLanguage
     const char *tag;
     int code;
 };
+// Qt's platform layer, once it is up, warns of things a user can do nothing
+// about (the X server's BadWindow for a window that has just closed).
+const char kQuietPlatformRule[] = "qt.qpa.*.warning=false";
+
 constexpr TaggedLanguage kTaggedLanguages[] = {{"zh", LANG_CN}, {"en", LANG_EN}, {"ja", LANG_JP}};
 
 // Tests run the whole program as a child process with its timers and fades
@@ -147,9 +152,17 @@ void PreparePlatformEnvironment()
         qputenv("QT_XCB_GL_INTEGRATION", "none");
 }
 
+void QuietPlatformWarnings()
+{
+    if (qEnvironmentVariableIsSet("QT_LOGGING_RULES"))
+        return;
+    QLoggingCategory::setFilterRules(QLatin1String(kQuietPlatformRule));
+}
+
 bool PrepareApplication()
 {
     ApplyTimeScaleFromEnvironment();
+    QuietPlatformWarnings();
 
     // Device names and the lock password are GBK on the wire and in files.
     if (!GbkCodec()) {

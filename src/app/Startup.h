@@ -49,10 +49,15 @@ void ApplyLanguage(int code);
 // with it Mesa and LLVM, about 50 MB) unless the environment chooses one.
 void PreparePlatformEnvironment();
 
+// Once the platform is up, Qt's platform warnings stay off unless the
+// environment sets logging rules of its own (QT_LOGGING_RULES). A display
+// that cannot be opened is still reported, since that comes earlier.
+void QuietPlatformWarnings();
+
 // The program's start-up steps once the QApplication exists: the time scale
-// from the environment, the GBK check, the program's identity, the Fusion
-// style, the fonts, the theme, the language from the settings and the
-// launcher arguments. False, after saying why, when the program cannot run.
+// from the environment, Qt's platform warnings kept quiet, the GBK check,
+// the program's identity, the Fusion style, the fonts, the theme, the
+// language from the settings and the launcher arguments. False, after saying why, when the program cannot run.
 bool PrepareApplication();
 
 // The main dialog as the program opens it: shown, filtering the

@@ -68,12 +68,6 @@ QSize WindowBaseSize(bool smallScreen)
                        : QSize(Tovrin::kLargeWidth, Tovrin::kLargeHeight);
 }
 
-void SetTransferPending(bool pending)
-{
-    std::lock_guard<std::mutex> lock(g_ImageMutex);
-    g_bTransferPending = pending;
-}
-
 void ExitApplication()
 {
     QCoreApplication::exit(0);
@@ -809,19 +803,15 @@ void Tovrin::SLOT_LoadDefaultFactory_Data()
     if (!IsFileExist(path))
         return;
     ClearLinkState();
-    SetTransferPending(true);
-    SetEditHold(kFactoryLoadHoldMs);
+    PresetTransfer &transfer = m_pUi->QB_File_Menu->transfer();
+    transfer.Begin(PresetTransfer::FILE_COMPLETE, kFactoryLoadHoldMs);
     PresetDocument document;
     document.setMsgCallback(ShowMsgBox);
     if (!document.LoadPresetFile(path, false)) {
-        SetTransferPending(false);
+        transfer.Abandon();
         return;
     }
-    {
-        std::lock_guard<std::mutex> lock(g_ImageMutex);
-        g_bReqDownAllPreset = true;
-    }
-    SetEditHold(kFactoryLoadHoldMs);
+    transfer.Request(g_bReqDownAllPreset, kFactoryLoadHoldMs);
     if (DataCommunication *worker = CurrentWorker())
         worker->SetCustomEffName(true);
     SLOT_Show_CurEffName();

@@ -8,8 +8,8 @@
 // own; pages, dialogs and preset windows reach it through MainDialog.
 
 #include "app/DeviceLink.h"
+#include "model/MainDialog.h"
 #include "widgets/EditorInputFilter.h"
-#include "widgets/MainDialog.h"
 
 #include <QDialog>
 #include <QList>

@@ -18,6 +18,7 @@
 #endif
 
 #include <cstring>
+#include <functional>
 #include <mutex>
 
 namespace {
@@ -455,15 +456,7 @@ bool DataCommunication::DispatchReply()
         // reply, it has to echo the head.
         if (!ReplyMatchesHead())
             return false;
-        const bool reset = HeadIsFactoryReset();
-        PopPackets();
-        if (code > 0)
-            defer(Pending::Persent, code);
-        if (reset) {
-            // The device now holds its factory state; show it.
-            ReadInit();
-            defer(Pending::ShowProcessBar);
-        }
+        RetireHead(code);
         return true;
     }
     case REPLY_DATA:
@@ -475,6 +468,14 @@ bool DataCommunication::DispatchReply()
         // twice, which would leave every later reply one frame behind.
         if (!ReplyMatchesHead())
             return false;
+        // Data echoing a write is the device taking it, not a value read: it
+        // may be a late answer to an earlier read of the same item, and the
+        // device's old value stored into both copies would undo the edit
+        // without a resend.
+        if (HeadIsWrite()) {
+            RetireHead(code);
+            return true;
+        }
         if (code > 0)
             defer(Pending::Persent, code);
         if (head.nBlock == BLOCK_SYS)
@@ -500,10 +501,30 @@ bool DataCommunication::ReplyMatchesHead() const
         && f[kOffItem] == head.nItem;
 }
 
+bool DataCommunication::HeadIsWrite() const
+{
+    const quint8 *f = queueHeadHeader();
+    return f && f[kOffCmd] == CMD_WRITE;
+}
+
 bool DataCommunication::HeadIsFactoryReset() const
 {
     const quint8 *f = queueHeadHeader();
     return f && f[kOffCmd] == CMD_WRITE && f[kOffBlock] == BLOCK_SYS && f[kOffId] == SYS_FACTORY_RESET;
+}
+
+// The device has taken the head frame: it leaves the queue.
+void DataCommunication::RetireHead(int code)
+{
+    const bool reset = HeadIsFactoryReset();
+    PopPackets();
+    if (code > 0)
+        defer(Pending::Persent, code);
+    if (reset) {
+        // The device now holds its factory state; show it.
+        ReadInit();
+        defer(Pending::ShowProcessBar);
+    }
 }
 
 bool DataCommunication::OnSYSData()
@@ -789,26 +810,27 @@ void DataCommunication::DownPresetFile()
 {
     if (m_bPause)
         return;
+    int frames = 0;
     {
         Lock lock(g_ImageMutex);
-        m_nPersent = 0;
-        QueueMasterOutput(kMasterMuted, ++m_nPersent);
-        if (g_bReqDownPresetFile) {
-            g_bReqDownPresetFile = false;
-            WriteGroupOutputs(PG_CURRENT);
-        }
-        if (g_bReqDownAllPreset) {
-            g_bReqDownAllPreset = false;
-            for (int item : kDownloadSysItems)
-                WriteRequestData(BLOCK_SYS, item, 0, PG_CURRENT, false, ++m_nPersent);
-            WriteGroupOutputs(PG_CURRENT);
-            for (int group = 1; group <= kStoredGroups; ++group) {
-                WriteRequestData(BLOCK_SYS, SYS_PG_NAME, 0, group, false, ++m_nPersent);
-                WriteGroupOutputs(group);
+        frames = OutputMuteBracket(true, [this] {
+            if (g_bReqDownPresetFile) {
+                g_bReqDownPresetFile = false;
+                WriteGroupOutputs(PG_CURRENT);
             }
-        }
-        QueueMasterOutput(kMasterOn, ++m_nPersent);
+            if (g_bReqDownAllPreset) {
+                g_bReqDownAllPreset = false;
+                for (int item : kDownloadSysItems)
+                    WriteRequestData(BLOCK_SYS, item, 0, PG_CURRENT, false, ++m_nPersent);
+                WriteGroupOutputs(PG_CURRENT);
+                for (int group = 1; group <= kStoredGroups; ++group) {
+                    WriteRequestData(BLOCK_SYS, SYS_PG_NAME, 0, group, false, ++m_nPersent);
+                    WriteGroupOutputs(group);
+                }
+            }
+        });
     }
+    emit transferQueued(frames);
     emit sendDownPresetFile(true);
 }
 
@@ -829,21 +851,20 @@ void DataCommunication::DownMCUPreset(bool nFlag)
 {
     if (m_bPause)
         return;
+    int frames = 0;
     {
         Lock lock(g_ImageMutex);
         const int group = g_nPGGroupID;
         if (!StoredGroup(group))
             return;
-        m_nPersent = 0;
-        if (!nFlag)
-            QueueMasterOutput(kMasterMuted, ++m_nPersent);
-        WriteRequestData(BLOCK_SYS, SYS_PG_NAME, 0, group, false, ++m_nPersent);
-        if (nFlag)
-            WriteRequestData(BLOCK_SYS, SYS_PG_NAME, 0, PG_CURRENT, false, ++m_nPersent);
-        WriteGroupOutputs(group);
-        if (!nFlag)
-            QueueMasterOutput(kMasterOn, ++m_nPersent);
+        frames = OutputMuteBracket(!nFlag, [this, group, nFlag] {
+            WriteRequestData(BLOCK_SYS, SYS_PG_NAME, 0, group, false, ++m_nPersent);
+            if (nFlag)
+                WriteRequestData(BLOCK_SYS, SYS_PG_NAME, 0, PG_CURRENT, false, ++m_nPersent);
+            WriteGroupOutputs(group);
+        });
     }
+    emit transferQueued(frames);
     emit showProcessBar();
     emit updateEffName();
 }
@@ -852,24 +873,37 @@ void DataCommunication::UpMCUPreset()
 {
     if (m_bPause)
         return;
+    int frames = 0;
     {
         Lock lock(g_ImageMutex);
         const int group = g_nPGGroupID;
         if (group < PG_CURRENT || group > kStoredGroups)
             return;
-        m_nPersent = 0;
-        if (group != PG_CURRENT)
-            QueueMasterOutput(kMasterMuted, ++m_nPersent);
-        // Item byte 0, not the whole-record marker: the device answers with the
-        // stored group's records and they land in the current group.
-        ReadGroupOutputs(group, 0);
-        if (group != PG_CURRENT) {
-            WriteRequestData(BLOCK_SYS, SYS_PG_NAME, 0, PG_CURRENT, false, ++m_nPersent);
-            QueueMasterOutput(kMasterOn, ++m_nPersent);
-        }
+        const bool stored = group != PG_CURRENT;
+        frames = OutputMuteBracket(stored, [this, group, stored] {
+            // Item byte 0, not the whole-record marker: the device answers with the
+            // stored group's records and they land in the current group.
+            ReadGroupOutputs(group, 0);
+            if (stored)
+                WriteRequestData(BLOCK_SYS, SYS_PG_NAME, 0, PG_CURRENT, false, ++m_nPersent);
+        });
     }
+    emit transferQueued(frames);
     emit showProcessBar();
     emit updateEffName();
+}
+
+// Caller holds g_ImageMutex. Counts the transfer's frames from 1; a muted
+// transfer has the master output off before its frames and on after them.
+int DataCommunication::OutputMuteBracket(bool muted, const std::function<void()> &queueFrames)
+{
+    m_nPersent = 0;
+    if (muted)
+        QueueMasterOutput(kMasterMuted, ++m_nPersent);
+    queueFrames();
+    if (muted)
+        QueueMasterOutput(kMasterOn, ++m_nPersent);
+    return m_nPersent;
 }
 
 void DataCommunication::DelPGGroupID(int mPGID)

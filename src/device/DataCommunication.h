@@ -104,6 +104,9 @@ signals:
     void closeUpDateHex();
     void updateEffName();
     void sig_mismatch();
+    // A bulk transfer's frames are queued (GUI thread, from its slot); its
+    // last progress code is frames.
+    void transferQueued(int frames);
 
 public slots:
     void SendSYSID(int mID);
@@ -167,9 +170,12 @@ private:
     bool RecvOutCH();
     bool OnMusicData();
     void CheckVersion();
+    bool HeadIsWrite() const;
     bool HeadIsFactoryReset() const;
+    void RetireHead(int code);
 
     void QueueMasterOutput(int value, int nPersent);
+    int OutputMuteBracket(bool muted, const std::function<void()> &queueFrames);
     bool SetCustomEffNameLocked(bool bForce);
     void SendGroupItem(int block, int nChannelID, int nDataID);
     // Callers hold g_ImageMutex; each frame is counted in m_nPersent.

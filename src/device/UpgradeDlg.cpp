@@ -4,16 +4,16 @@
 #include "model/Constants.h"
 #include "model/DeviceGlobals.h"
 #include "model/ImageMutex.h"
+#include "model/MainDialog.h"
 #include "ui_UpgradeDlg.h"
 #include "widgets/QMsgBox.h"
 #include "widgets/DialogFrame.h"
-#include "widgets/MainDialog.h"
+#include "widgets/FileChooserDialog.h"
 #include "widgets/TitleDrag.h"
 #include "widgets/WidgetKit.h"
 
 #include <QAction>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QMenu>
 
@@ -23,7 +23,9 @@ namespace {
 
 QString AskForFile(QWidget *parent, const QString &caption, const QString &folder, const QString &filter)
 {
-    return QFileDialog::getOpenFileName(parent, caption, folder, filter);
+    FileChooserDialog dialog(parent, caption, folder, filter);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    return dialog.chosenFile();
 }
 
 UpgradeDlg::FileChooser &fileChooser()

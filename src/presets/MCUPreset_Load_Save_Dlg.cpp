@@ -3,6 +3,7 @@
 #include "ui_MCUPreset_Load_Save_Dlg.h"
 
 #include "model/Model.h"
+#include "presets/PresetTransfer.h"
 #include "presets/SaveDlg.h"
 #include "widgets/DialogFrame.h"
 #include "widgets/QMsgBox.h"
@@ -132,25 +133,31 @@ void MCUPreset_Load_Save_Dlg::OnClickPresetBtn()
     }
 }
 
+// The transfer of the program's file button; without one (no device link to
+// follow) the slot changes in the image only.
+PresetTransfer *MCUPreset_Load_Save_Dlg::BeginTransfer(int kind)
+{
+    PresetTransfer *transfer = PresetTransfer::Current();
+    return transfer && transfer->Begin(PresetTransfer::Kind(kind)) ? transfer : nullptr;
+}
+
 void MCUPreset_Load_Save_Dlg::LoadPreset(int index)
 {
     if (index < 0 || index >= kStoredGroups)
         return;
     const int slot = index + 1;
+    // Pending first, the image next, the request last: the scan holds back
+    // until it finds the request, and then sees the new name and slot.
+    PresetTransfer *transfer = BeginTransfer(PresetTransfer::SLOT_RECALL);
     {
-        // One locked step: the scan sees the pending flag, the new name and
-        // slot and the recall request together.
         std::lock_guard<std::mutex> lock(g_ImageMutex);
-        const bool connected = g_bConnected;
-        if (connected)
-            g_bTransferPending = true;
         std::memcpy(g_CurGroup.szName, g_UserGroup[index].szName, kNameBytes);
         g_nPGGroupID = slot;
         g_SYSData.nCurPGGroup = quint8(slot);
         g_SentSYSData.nCurPGGroup = quint8(slot);
-        if (connected)
-            g_bReqUpMCUPreset = true;
     }
+    if (transfer)
+        transfer->Request(g_bReqUpMCUPreset);
     SetSelectedBtn(index);
 }
 
@@ -163,22 +170,20 @@ void MCUPreset_Load_Save_Dlg::SavePreset(int slot)
     names.SetPresetIndex(slot);
     if (names.exec() != QDialog::Accepted)
         return;
+    PresetTransfer *transfer = BeginTransfer(PresetTransfer::SLOT_STORE);
     {
         std::lock_guard<std::mutex> lock(g_ImageMutex);
-        const bool connected = g_bConnected;
-        if (connected)
-            g_bTransferPending = true;
         std::memcpy(g_CurGroup.szName, g_szSaveName, kNameBytes);
         std::memcpy(stored->szName, g_szSaveName, kNameBytes);
         g_nPGGroupID = slot;
         // The live copy only: the scan sends the selected slot itself.
         g_SYSData.nCurPGGroup = quint8(slot);
-        if (connected) {
-            // What the device holds, not edits still on their way to it.
+        // What the device holds, not edits still on their way to it.
+        if (transfer)
             std::memcpy(stored->output, g_SentGroup.output, sizeof stored->output);
-            g_bReqDownMCUPreset = true;
-        }
     }
+    if (transfer)
+        transfer->Request(g_bReqDownMCUPreset);
     ShowSlotName(slot - 1, names.AcceptedName());
     SetSelectedBtn(slot - 1);
 }

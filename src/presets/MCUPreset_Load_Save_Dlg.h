@@ -9,14 +9,16 @@ class MCUPreset_Load_Save_Dlg;
 }
 
 class myPushButton;
+class PresetTransfer;
 
 // The device's six preset slots, one button each, labelled with the slot's
 // stored name. Store mode (0) copies what the device holds of the current
 // settings into a slot under a name from the name dialog; recall mode (1)
 // makes a slot the current settings; in every mode a right click deletes the
-// slot after a question. The dialog only changes the image and raises the
-// request flags; the change scan turns them into transfers on its next pass:
-//   click -> g_bTransferPending, image, g_bReqDownMCUPreset / g_bReqUpMCUPreset
+// slot after a question. The dialog only changes the image and has the
+// program's preset transfer raise the requests; the change scan turns them
+// into transfers on its next pass:
+//   click -> PresetTransfer begins, image, g_bReqDownMCUPreset / g_bReqUpMCUPreset
 //   -> scan -> DataCommunication::DownMCUPreset / UpMCUPreset -> device.
 class MCUPreset_Load_Save_Dlg : public QDialog
 {
@@ -50,6 +52,7 @@ private slots:
 
 private:
     void InitPresetBtns();
+    static PresetTransfer *BeginTransfer(int kind);
     QString SlotLabel(int slot) const;
     void ShowSlotName(int index, const QString &text);
 

@@ -3,6 +3,7 @@
 #include "model/Model.h"
 #include "presets/PresetFileMask.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
@@ -12,7 +13,9 @@
 #include <QLocale>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <cstddef>
 #include <cstring>
 #include <limits>
@@ -98,31 +101,45 @@ const InfoNumberMember kInfoNumberMembers[] = {
     {"data_head_data", &DataInfo::nHeadData},
 };
 
-// The document's messages pick the English text for an English interface and
-// the Chinese one for every other language, Japanese included; neither goes
-// through the translator, so an installed catalogue never changes them.
+// The document's messages are its own English text in an English interface,
+// the Japanese catalogue's text (context "PresetDocument") in a Japanese one
+// and the Chinese text in every other; an English catalogue never changes
+// them.
 struct PresetMsg
 {
     const char *en;
     const char *zh;
 };
 
-const PresetMsg kMsgMissingInfo = {"Missing sound effect information", "音效信息缺失"};
-const PresetMsg kMsgNotComplete = {"Not All Presets", "非整机音效文件"};
-const PresetMsg kMsgNotSingle = {"Not PC Preset", "非单机音效文件"};
-const PresetMsg kMsgOtherModel = {"Not a sound effect file for model %1", "非型号%1的音效文件"};
-const PresetMsg kMsgNoName = {"No sound effect name data", "无音效名称数据"};
-const PresetMsg kMsgNoMusic = {"No input sound effect data", "无输入音效数据"};
-const PresetMsg kMsgNoOutput = {"No output sound effect data", "无输出音效数据"};
-const PresetMsg kMsgNoSystem = {"No valid system data available", "无有效系统数据"};
-const PresetMsg kMsgNoGroups = {"No valid sound effect data available", "无有效音效数据"};
-const PresetMsg kMsgGroupFailed = {"Failed to read preset for group %1", "第%1组预置音效数据读取失败"};
+const char kMsgContext[] = "PresetDocument";
+const PresetMsg kMsgMissingInfo = {"Missing sound effect information",
+                                   QT_TRANSLATE_NOOP("PresetDocument", "音效信息缺失")};
+const PresetMsg kMsgNotComplete = {"Not All Presets",
+                                   QT_TRANSLATE_NOOP("PresetDocument", "非整机音效文件")};
+const PresetMsg kMsgNotSingle = {"Not PC Preset",
+                                 QT_TRANSLATE_NOOP("PresetDocument", "非单机音效文件")};
+const PresetMsg kMsgOtherModel = {"Not a sound effect file for model %1",
+                                  QT_TRANSLATE_NOOP("PresetDocument", "非型号%1的音效文件")};
+const PresetMsg kMsgNoName = {"No sound effect name data",
+                              QT_TRANSLATE_NOOP("PresetDocument", "无音效名称数据")};
+const PresetMsg kMsgNoMusic = {"No input sound effect data",
+                               QT_TRANSLATE_NOOP("PresetDocument", "无输入音效数据")};
+const PresetMsg kMsgNoOutput = {"No output sound effect data",
+                                QT_TRANSLATE_NOOP("PresetDocument", "无输出音效数据")};
+const PresetMsg kMsgNoSystem = {"No valid system data available",
+                                QT_TRANSLATE_NOOP("PresetDocument", "无有效系统数据")};
+const PresetMsg kMsgNoGroups = {"No valid sound effect data available",
+                                QT_TRANSLATE_NOOP("PresetDocument", "无有效音效数据")};
+const PresetMsg kMsgGroupFailed = {"Failed to read preset for group %1",
+                                   QT_TRANSLATE_NOOP("PresetDocument", "第%1组预置音效数据读取失败")};
 
 QString MsgText(const PresetMsg &msg)
 {
-    if (g_nLanguage == LANG_EN)
-        return QString::fromLatin1(msg.en);
-    return QString::fromUtf8(msg.zh);
+    switch (g_nLanguage) {
+    case LANG_EN: return QString::fromLatin1(msg.en);
+    case LANG_JP: return QCoreApplication::translate(kMsgContext, msg.zh);
+    default: return QString::fromUtf8(msg.zh);
+    }
 }
 
 // Missing, non-numeric, fractional or out-of-range values read as 0; the
@@ -272,6 +289,51 @@ bool ParseRoot(const QByteArray &text, QJsonObject &root)
 void CopyLeading(void *to, const void *from, int count)
 {
     std::memcpy(to, from, std::size_t(count));
+}
+
+// The advanced dialog's main-source attenuation field holds 0 to 100.
+constexpr int kMainSourceDecMax = 100;
+
+bool InRange(int value, int low, int high)
+{
+    return value >= low && value <= high;
+}
+
+// The values the editors' fields hold. A file with others would reach the
+// device as it is, and the page would then show the field's bound and ask
+// its data-error question about a value the device already runs with.
+bool OutputFitsTheEditors(const OutputData &rec)
+{
+    for (int b = 0; b < kOutputBands; ++b) {
+        const EQData &band = rec.eq[b];
+        // The last band parked as all-pass shows its default frequency.
+        const bool parked = b == kOutputBands - 1 && band.nType == EQ_TYPE_ALLPASS;
+        if (!parked && !InRange(band.nFreq, kFreqMinHz, kFreqMaxHz))
+            return false;
+        if (!InRange(band.nGain, kBandGainMin, kBandGainMax) || band.nBW > kBWIndexMax)
+            return false;
+    }
+    return InRange(rec.hlp.nHiFreq, kFreqMinHz, kFreqMaxHz) && InRange(rec.hlp.nLoFreq, kFreqMinHz, kFreqMaxHz)
+        && rec.nGain <= kChannelGainMax && rec.nDelay <= kDelayMax;
+}
+
+// A slot the device never stored holds zero bytes; a complete file saved
+// from such a device must load back. Only the output records come from the
+// device's slot: its name and input record are the program's memory.
+bool IsUnusedSlot(const GroupData &group)
+{
+    const auto *bytes = reinterpret_cast<const unsigned char *>(group.output);
+    return std::all_of(bytes, bytes + sizeof(group.output), [](unsigned char b) { return b == 0; });
+}
+
+bool GroupFitsTheEditors(const GroupData &group)
+{
+    return std::all_of(std::begin(group.output), std::end(group.output), OutputFitsTheEditors);
+}
+
+bool SystemFitsTheEditors(const SYSData &sys)
+{
+    return sys.nMainSourceDec <= kMainSourceDecMax;
 }
 
 } // namespace
@@ -437,6 +499,22 @@ QJsonObject PresetDocument::GroupToJson(const GroupData &group) const
 
 bool PresetDocument::LoadPresetFile(const QString &path, bool single)
 {
+    QByteArray bytes;
+    return ReadPresetFile(path, bytes) && LoadPresetBytes(bytes, single);
+}
+
+bool PresetDocument::CheckPresetFile(const QString &path, bool single)
+{
+    QByteArray bytes;
+    if (!ReadPresetFile(path, bytes))
+        return false;
+    auto records = std::make_unique<RecordSet>();
+    auto staging = std::make_unique<Images>();
+    return ReadAndTest(bytes, single, *records, *staging);
+}
+
+bool PresetDocument::ReadPresetFile(const QString &path, QByteArray &bytes) const
+{
     // Only a regular file is opened: opening a FIFO blocks until someone
     // writes to it, and a device node may never end.
     if (!QFileInfo(path).isFile()) {
@@ -449,15 +527,30 @@ bool PresetDocument::LoadPresetFile(const QString &path, bool single)
         return false;
     }
     // Bounded even when the size reported up front was wrong (a growing file).
-    const QByteArray bytes = file.read(kMaxFileSize + 1);
+    bytes = file.read(kMaxFileSize + 1);
     if (bytes.size() > kMaxFileSize) {
         ShowNoValidData();
         return false;
     }
-    return LoadPresetBytes(bytes, single);
+    return true;
 }
 
 bool PresetDocument::LoadPresetBytes(const QByteArray &fileBytes, bool single)
+{
+    auto records = std::make_unique<RecordSet>();
+    auto staging = std::make_unique<Images>();
+    if (!ReadAndTest(fileBytes, single, *records, *staging))
+        return false;
+    if (m_fnStaged)
+        m_fnStaged();
+    Commit(*staging, *records);
+    return true;
+}
+
+// The staging copies start as the images are, so that the values tested are
+// those the images will hold once the file's bytes are in.
+bool PresetDocument::ReadAndTest(const QByteArray &fileBytes, bool single, RecordSet &records,
+                                 Images &staging) const
 {
     if (fileBytes.size() > kMaxFileSize) {
         ShowNoValidData();
@@ -470,20 +563,11 @@ bool PresetDocument::LoadPresetBytes(const QByteArray &fileBytes, bool single)
         ShowNoValidData();
         return false;
     }
-
-    auto records = std::make_unique<RecordSet>();
-    if (!CheckPresetInfo(root, single, *records))
+    if (!CheckPresetInfo(root, single, records))
         return false;
-
-    auto staging = std::make_unique<Images>();
-    const bool ok = single ? ParseSingle(root, *staging) : ParseComplete(root, *staging);
-    if (!ok)
-        return false;
-
-    if (m_fnStaged)
-        m_fnStaged();
-    Commit(*staging, *records);
-    return true;
+    SnapshotImages(staging.groups, staging.sys);
+    const bool ok = single ? ParseSingle(root, staging) : ParseComplete(root, staging);
+    return ok && CheckValues(staging, single);
 }
 
 bool PresetDocument::CheckPresetInfo(const QJsonObject &root, bool single, RecordSet &records) const
@@ -567,6 +651,12 @@ bool PresetDocument::ParseComplete(const QJsonObject &root, Images &staging) con
         ShowError(MsgText(kMsgNoSystem));
         return false;
     }
+    // Bytes it does not carry would keep whatever the image holds, the
+    // load's own mute of the master output among them.
+    if (system.size() < kPresetSystemBytes) {
+        ShowNoValidData();
+        return false;
+    }
     staging.sysBytesRead = JsonToBytes(system, &staging.sys, kPresetSystemBytes);
 
     const QJsonArray groups = root.value(QLatin1String(kKeyData)).toArray();
@@ -580,6 +670,27 @@ bool PresetDocument::ParseComplete(const QJsonObject &root, Images &staging) con
             ShowError(MsgText(kMsgGroupFailed).arg(k));
             return false;
         }
+    }
+    return true;
+}
+
+bool PresetDocument::CheckValues(const Images &staging, bool single) const
+{
+    for (int k = 0; k < kFileGroups; ++k) {
+        if (!staging.fields[k].read)
+            continue;
+        const GroupData &group = staging.groups[k];
+        if ((k > 0 && IsUnusedSlot(group)) || GroupFitsTheEditors(group))
+            continue;
+        if (single)
+            ShowNoValidData();
+        else
+            ShowError(MsgText(kMsgGroupFailed).arg(k));
+        return false;
+    }
+    if (staging.sysBytesRead > 0 && !SystemFitsTheEditors(staging.sys)) {
+        ShowError(MsgText(kMsgNoSystem));
+        return false;
     }
     return true;
 }

@@ -52,8 +52,9 @@ bool operator==(const DataInfo &a, const DataInfo &b);
 
 // Reader and writer of single (".jssh") and complete (".jsah") preset files.
 // A load only touches the parameter image once the whole file has passed
-// every test, so a rejected file leaves the images, their last-sent copies
-// and the document's records exactly as they were. An accepted file changes
+// every test, its values within what the editors hold among them, so a
+// rejected file leaves the images, their last-sent copies and the
+// document's records exactly as they were, and nothing of it is sent. An accepted file changes
 // only the bytes it carries, under the image lock, so a write made to the
 // image while the file was being read stands.
 class PresetDocument
@@ -84,6 +85,8 @@ public:
 
     bool SavePresetFile(const QString &path, bool single);
     bool LoadPresetFile(const QString &path, bool single);
+    // Every test of a load, with its messages, and nothing written.
+    bool CheckPresetFile(const QString &path, bool single);
 
     // The masked bytes a save writes, from the live images.
     QByteArray BuildPresetBytes(bool single) const;
@@ -101,12 +104,15 @@ private:
     struct GroupFields;
     struct RecordSet;
 
+    bool ReadPresetFile(const QString &path, QByteArray &bytes) const;
+    bool ReadAndTest(const QByteArray &fileBytes, bool single, RecordSet &records, Images &staging) const;
     QJsonObject BuildRoot(const Images &images, bool single) const;
     QJsonObject GroupToJson(const GroupData &group) const;
     bool CheckPresetInfo(const QJsonObject &root, bool single, RecordSet &records) const;
     bool JsonToGroup(const QJsonObject &object, GroupData &group, GroupFields &fields, bool current) const;
     bool ParseSingle(const QJsonObject &root, Images &staging) const;
     bool ParseComplete(const QJsonObject &root, Images &staging) const;
+    bool CheckValues(const Images &staging, bool single) const;
     void Commit(const Images &staging, const RecordSet &records);
     void ShowError(const QString &text) const;
     void ShowNoValidData() const;

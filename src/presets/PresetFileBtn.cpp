@@ -1,16 +1,13 @@
 #include "presets/PresetFileBtn.h"
 
-#include "device/DataCommunication.h"
-#include "device/DeviceStatus.h"
 #include "model/Model.h"
 #include "presets/MCUPreset_Load_Save_Dlg.h"
 #include "presets/PresetHooks.h"
-#include "widgets/MainDialog.h"
+#include "widgets/FileChooserDialog.h"
 #include "widgets/QMsgBox.h"
 #include "widgets/WidgetKit.h"
 
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QMenu>
 #include <QShortcut>
@@ -22,11 +19,10 @@
 namespace {
 
 enum SlotDialogMode { kModeStore = 0, kModeRecall = 1, kModeDelete = 3 };
-constexpr int kMasterMuted = 0;
 
 QString ProgramFileDialog(QWidget *parent, const PresetFileBtn::FileRequest &request)
 {
-    QFileDialog dialog(parent, request.title, request.directory, request.filter);
+    FileChooserDialog dialog(parent, request.title, request.directory, request.filter);
     if (request.save) {
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         // The dialog adds it before asking about overwriting the file.
@@ -34,9 +30,7 @@ QString ProgramFileDialog(QWidget *parent, const PresetFileBtn::FileRequest &req
     } else {
         dialog.setFileMode(QFileDialog::ExistingFile);
     }
-    if (dialog.exec() != QDialog::Accepted)
-        return QString();
-    return dialog.selectedFiles().value(0);
+    return dialog.chosenFile();
 }
 
 bool HasSuffix(const QString &path, const QString &suffix)
@@ -58,9 +52,11 @@ QString FileSuffix(bool complete)
 
 PresetFileBtn::FileChooser PresetFileBtn::s_chooser = ProgramFileDialog;
 
-void PresetFileBtn::SetFileChooser(FileChooser chooser)
+PresetFileBtn::FileChooser PresetFileBtn::SetFileChooser(FileChooser chooser)
 {
+    FileChooser previous = std::move(s_chooser);
     s_chooser = chooser ? std::move(chooser) : FileChooser(ProgramFileDialog);
+    return previous;
 }
 
 PresetFileBtn::PresetFileBtn(QWidget *parent)
@@ -69,6 +65,7 @@ PresetFileBtn::PresetFileBtn(QWidget *parent)
 {
     setCursor(Qt::PointingHandCursor);
     m_Document.setMsgCallback(ShowMsgBox);
+    m_Transfer.setMsgCallback(ShowMsgBox);
     BuildMenu();
     UpdateLanguage();
 
@@ -124,10 +121,11 @@ void PresetFileBtn::setUSBActionsEnabled(bool enabled)
         action->setEnabled(enabled);
     if (enabled)
         return;
-    // The link is gone: a chosen complete file is not loaded later, and the
-    // stored groups of a complete save will not arrive.
+    // The link is gone: a chosen complete file is not loaded later, a
+    // transfer on its way says it was cut off, and the stored groups of a
+    // complete save will not arrive.
     m_pTimer->stop();
-    m_pArmedWorker = nullptr;
+    m_Transfer.LinkEnded();
     if (m_bAllSavePending) {
         m_bAllSavePending = false;
         ShowMsgBox(tr("保存整机场景错误"), MSG_ERROR, MSG_BTN_NONE, kResultMsgMs);
@@ -169,8 +167,9 @@ QString PresetFileBtn::ChooseFile(bool save, const QString &title, bool complete
     // its own ("Golf 1.4") got no suffix from it, so it never asked about this one.
     if (withSuffix == path || !QFileInfo::exists(withSuffix))
         return withSuffix;
-    const QString question = tr("%1 已存在，是否替换？").arg(QFileInfo(withSuffix).fileName());
-    return ShowMsgBox(question, MSG_WARN, MSG_BTN_OK_CANCEL, 0) ? withSuffix : QString();
+    const QString name = QFileInfo(withSuffix).fileName();
+    const QString question = tr("%1 已存在，是否替换？").arg(name);
+    return ShowMsgBoxEliding(question, name, MSG_WARN, MSG_BTN_OK_CANCEL, 0) ? withSuffix : QString();
 }
 
 void PresetFileBtn::OnOpenSiglePreset()
@@ -178,16 +177,14 @@ void PresetFileBtn::OnOpenSiglePreset()
     const QString path = ChooseFile(false, tr("加载电脑上场景文件"), false);
     if (path.isEmpty())
         return;
-    const bool connected = PresetHooks::DeviceConnected();
-    // The scan only polls the status until the download request follows.
-    if (connected)
-        PresetHooks::SetFlag(g_bTransferPending, true);
+    // With a device the scan only polls the status until the download request follows.
+    const bool connected = m_Transfer.Begin(PresetTransfer::FILE_SINGLE);
     if (!m_Document.LoadPresetFile(path, true)) {
-        PresetHooks::SetFlag(g_bTransferPending, false);
+        m_Transfer.Abandon();
         return;
     }
     if (connected)
-        PresetHooks::SetFlag(g_bReqDownPresetFile, true);
+        m_Transfer.Request(g_bReqDownPresetFile);
     FinishLoad(path, false);
 }
 
@@ -208,61 +205,36 @@ void PresetFileBtn::OnSaveSiglePreset()
 void PresetFileBtn::OnOpenAllPreset()
 {
     const QString path = ChooseFile(false, tr("加载整机场景"), true);
-    if (path.isEmpty())
+    if (path.isEmpty() || !PresetHooks::LiveWorker())
         return;
-    DataCommunication *worker = PresetHooks::LiveWorker();
-    if (!worker)
+    // A file the document refuses is refused before the device hears of it;
+    // it still replaces a file chosen within the delay.
+    if (!m_Document.CheckPresetFile(path, false)) {
+        if (m_pTimer->isActive()) {
+            m_pTimer->stop();
+            m_Transfer.Abandon();
+        }
+        return;
+    }
+    if (!m_Transfer.MuteForLoad())
         return;
     m_strAllLoadPath = path;
-    MuteForCompleteLoad(worker);
     // A second choice within the delay replaces the first.
     m_pTimer->start(ScaledMs(kCompleteLoadDelayMs));
-}
-
-void PresetFileBtn::MuteForCompleteLoad(DataCommunication *worker)
-{
-    {
-        std::lock_guard<std::mutex> lock(g_ImageMutex);
-        if (!m_pTimer->isActive())
-            m_nMainOnBeforeLoad = g_SYSData.bMainOn;
-        // Raised first, so the scan cannot send the live mute of item 5 on its
-        // own before the direct frame below.
-        g_bTransferPending = true;
-        g_SYSData.bMainOn = kMasterMuted;
-    }
-    worker->SendMasterOutput(kMasterMuted);
-    m_pArmedWorker = worker;
-}
-
-void PresetFileBtn::UndoCompleteLoadMute(DataCommunication *worker)
-{
-    {
-        std::lock_guard<std::mutex> lock(g_ImageMutex);
-        g_SYSData.bMainOn = quint8(m_nMainOnBeforeLoad);
-    }
-    worker->SendMasterOutput(m_nMainOnBeforeLoad);
 }
 
 void PresetFileBtn::Slot_DownALLPreset_Func()
 {
     m_pTimer->stop();
-    const QPointer<DataCommunication> worker = m_pArmedWorker;
-    m_pArmedWorker = nullptr;
     // The link that muted for this file must still be the live one.
-    const auto stillLive = [&worker] { return worker && worker == PresetHooks::LiveWorker(); };
-    if (!stillLive())
+    if (!m_Transfer.ArmedOnLiveLink())
         return;
-    PresetHooks::SetFlag(g_bTransferPending, true);
-    DeviceStatus::SetLinkEditHold(kCompleteLoadHoldMs);
+    m_Transfer.Begin(PresetTransfer::FILE_COMPLETE, kCompleteLoadHoldMs);
     if (!m_Document.LoadPresetFile(m_strAllLoadPath, false)) {
-        // The rejection's messages wait for the user; a link that ended
-        // meanwhile took its worker and its transfer with it.
-        if (stillLive())
-            UndoCompleteLoadMute(worker);
-        PresetHooks::SetFlag(g_bTransferPending, false);
+        m_Transfer.Abandon();
         return;
     }
-    PresetHooks::SetFlag(g_bReqDownAllPreset, true);
+    m_Transfer.Request(g_bReqDownAllPreset);
     FinishLoad(m_strAllLoadPath, true);
 }
 

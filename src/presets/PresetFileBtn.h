@@ -1,14 +1,13 @@
 #pragma once
 
 #include "presets/PresetDocument.h"
+#include "presets/PresetTransfer.h"
 
-#include <QPointer>
 #include <QPushButton>
 #include <QString>
 
 #include <functional>
 
-class DataCommunication;
 class QAction;
 class QMenu;
 class QTimer;
@@ -16,9 +15,10 @@ class QTimer;
 // The main dialog's file button. Its menu stores and recalls the device's
 // preset slots and saves and opens single (".jssh") and complete (".jsah")
 // preset files. A load writes the live images and their last-sent copies at
-// once; the download to the device is asked for by request flags:
-//   choose file -> PresetDocument load -> g_bTransferPending + g_bReqDown...
-//   -> change scan -> DataCommunication::DownPresetFile -> device.
+// once; the download to the device is the button's PresetTransfer:
+//   choose file -> [complete: tested, device muted, 500 ms] -> PresetDocument
+//   load -> PresetTransfer request -> change scan ->
+//   DataCommunication::DownPresetFile -> device.
 // A complete save first has the worker read the six stored groups' output
 // records from the device and writes the file when it reports them read.
 class PresetFileBtn : public QPushButton
@@ -51,8 +51,9 @@ public:
         QString suffix;   // with the dot
     };
     using FileChooser = std::function<QString(QWidget *parent, const FileRequest &request)>;
-    // nullptr restores the program's own file dialogs.
-    static void SetFileChooser(FileChooser chooser);
+    // nullptr restores the program's own file dialogs. Returns the chooser
+    // in force before, so a replacement can hand on to it.
+    static FileChooser SetFileChooser(FileChooser chooser);
 
     explicit PresetFileBtn(QWidget *parent = nullptr);
     ~PresetFileBtn() override;
@@ -64,6 +65,7 @@ public:
     QMenu *menu() const { return m_pMenu; }
     QString rememberedDirectory() const { return m_strDir; }
     PresetDocument &document() { return m_Document; }
+    PresetTransfer &transfer() { return m_Transfer; }
 
 signals:
     void updateControls(bool);
@@ -92,8 +94,6 @@ private:
     void RememberDirectoryOf(const QString &path);
     QString ChooseFile(bool save, const QString &title, bool complete);
     void RunSlotDialog(int mode);
-    void MuteForCompleteLoad(DataCommunication *worker);
-    void UndoCompleteLoadMute(DataCommunication *worker);
     void FinishLoad(const QString &path, bool complete);
 
     QString m_strAllSavePath;
@@ -109,11 +109,7 @@ private:
     QTimer *m_pTimer = nullptr;
     PresetDocument m_Document;
     QString m_strAllLoadPath;
-
-    // The link a chosen complete file belongs to; the load is dropped when
-    // the timer finds another one, or none.
-    QPointer<DataCommunication> m_pArmedWorker;
-    int m_nMainOnBeforeLoad = 1;
+    PresetTransfer m_Transfer;
     bool m_bAllSavePending = false;
 
     static FileChooser s_chooser;

@@ -2,7 +2,6 @@
 
 #include "device/DataCommunication.h"
 #include "model/Model.h"
-#include "widgets/MainDialog.h"
 
 #include <mutex>
 

@@ -1,6 +1,7 @@
 #include "widgets/ComBoxBtn.h"
 
 #include "widgets/ComboBoxDelegate.h"
+#include "widgets/HoverWatch.h"
 #include "widgets/PopupLineEdit.h"
 #include "widgets/WidgetKit.h"
 
@@ -114,12 +115,14 @@ void ComBoxBtn::enterEvent(QEvent *event)
     if (isEnabled()) {
         m_bHover = true;
         update();
+        HoverWatch::Entered(this);
     }
 }
 
 void ComBoxBtn::leaveEvent(QEvent *event)
 {
     QComboBox::leaveEvent(event);
+    HoverWatch::Left(this);
     m_bHover = false;
     update();
 }

@@ -1,6 +1,7 @@
 #include "widgets/LineButton.h"
 
 #include "model/Model.h"
+#include "widgets/HoverWatch.h"
 #include "widgets/WidgetKit.h"
 
 #include <QPainter>
@@ -69,12 +70,14 @@ void LineButton::enterEvent(QEvent *event)
     if (isEnabled()) {
         m_bHover = true;
         update();
+        HoverWatch::Entered(this);
     }
     QPushButton::enterEvent(event);
 }
 
 void LineButton::leaveEvent(QEvent *event)
 {
+    HoverWatch::Left(this);
     m_bHover = false;
     update();
     QPushButton::leaveEvent(event);

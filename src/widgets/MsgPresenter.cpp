@@ -34,6 +34,7 @@ public:
         if (request.kind == MsgRequest::DataErrorQuestion)
             return askDataError(request);
         QMsgBox box(nullptr, request.text, request.icon, request.buttons, request.ms);
+        box.setElidableName(request.elidableName);
         const int accepted = box.exec() == QDialog::Accepted ? 1 : 0;
         return request.buttons == MSG_BTN_DEFAULT_CUSTOM_CANCEL ? box.choice() : accepted;
     }

@@ -10,6 +10,9 @@ struct MsgRequest {
     enum Kind { ProgramBox, DataErrorQuestion };
     Kind kind = ProgramBox;
     QString text;
+    // A name inside `text` (a file name) that the box may shorten in the
+    // middle, where the whole text would not fit it.
+    QString elidableName;
     QString informativeText;  // data-error question only: field name, "Pos数据错误：", value
     QStringList buttonTexts;  // data-error question only: "忽略", "恢复出厂" (translated)
     int icon = 0;

@@ -1,5 +1,6 @@
 #include "widgets/MuteButton.h"
 
+#include "widgets/HoverWatch.h"
 #include "widgets/WidgetKit.h"
 
 #include <QMouseEvent>
@@ -99,12 +100,14 @@ void MuteButton::enterEvent(QEvent *event)
     if (isEnabled()) {
         m_bHover = true;
         update();
+        HoverWatch::Entered(this);
     }
 }
 
 void MuteButton::leaveEvent(QEvent *event)
 {
     QPushButton::leaveEvent(event);
+    HoverWatch::Left(this);
     m_bHover = false;
     update();
     emit mouseLeaved();

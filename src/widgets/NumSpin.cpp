@@ -8,6 +8,7 @@
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QRegExpValidator>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QWheelEvent>
 
@@ -92,6 +93,9 @@ NumSpin::NumSpin(QWidget *parent)
     setAlignment(Qt::AlignCenter);
     setButtonSymbols(QAbstractSpinBox::NoButtons);
     setFocusPolicy(Qt::ClickFocus);
+    // The value changes when the text is committed, not with each keystroke:
+    // a half-typed "4" of "4000" must never become the value.
+    setKeyboardTracking(false);
 }
 
 void NumSpin::setNumType(int type, bool refresh)
@@ -201,53 +205,85 @@ QString NumSpin::distanceText(int value) const
 {
     const double ms = valueToDelayMs(value);
     const double meters = ms * (SpeedOfSound() / 1000.0);
-    if (m_nNumType == NUM_DELAY_CM)
-        return fixed(RoundToDecimals(meters * kCentimetresPerMeter, 3), kDecimalsDistance) + QStringLiteral(" cm");
-    return fixed(RoundToDecimals(meters * kMetersToInches, 3), kDecimalsDistance) + QStringLiteral(" inch");
+    const double distance = m_nNumType == NUM_DELAY_CM ? meters * kCentimetresPerMeter : meters * kMetersToInches;
+    return fixed(RoundToDecimals(distance, 3), kDecimalsDistance);
 }
 
-QString NumSpin::textFromValue(int v) const
+// The unit a number type shows after its number; typed text may carry it or leave it out.
+QString NumSpin::unitText() const
+{
+    switch (m_nNumType) {
+    case NUM_GAIN_DB: case NUM_GAIN_DB_ALT: case NUM_LEVEL_DB: case NUM_INT_DB:
+        return QStringLiteral("dB");
+    case NUM_DELAY_MS:
+        return QStringLiteral("ms");
+    case NUM_DELAY_CM:
+        return QStringLiteral("cm");
+    case NUM_DELAY_INCH:
+        return QStringLiteral("inch");
+    case NUM_XOVER_FREQ: case NUM_FREQ:
+        return QStringLiteral("Hz");
+    case NUM_PERCENT_DOWN:
+        return QStringLiteral("%");
+    case NUM_ANGLE:
+        return QStringLiteral("\u00B0");
+    case NUM_LEVEL_DBU:
+        return QStringLiteral("dBu");
+    case NUM_TEMPERATURE:
+        return QStringLiteral("\u00B0C");
+    case NUM_SLOPE:
+        return QStringLiteral("dB/Oct");
+    default:
+        return QString();
+    }
+}
+
+// The number part of the shown text; a null text for a type without a meaning.
+QString NumSpin::numberText(int v) const
 {
     const double s = scale();
     const int o = m_nDisplayOffset;
     switch (m_nNumType) {
     case NUM_Q:
         return fixed(BWIndexToQ(v), kDecimalsQ);
-    case NUM_INT: case NUM_MIX: case NUM_SECONDS: case NUM_SECONDS_ALT:
+    case NUM_INT: case NUM_MIX: case NUM_SECONDS: case NUM_SECONDS_ALT: case NUM_XOVER_FREQ: case NUM_FREQ:
+    case NUM_TEMPERATURE:
         return QString::number(v);
-    case NUM_GAIN:
+    case NUM_GAIN: case NUM_GAIN_DB: case NUM_GAIN_DB_ALT:
         return fixed((v - o) / s, kDecimalsGain);
-    case NUM_GAIN_DB: case NUM_GAIN_DB_ALT:
-        return fixed((v - o) / s, kDecimalsGain) + QStringLiteral("dB");
     case NUM_DELAY_MS:
-        return fixed(RoundToDecimals(valueToDelayMs(v), kDecimalsDelay), kDecimalsDelay) + QStringLiteral(" ms");
+        return fixed(RoundToDecimals(valueToDelayMs(v), kDecimalsDelay), kDecimalsDelay);
     case NUM_DELAY_CM: case NUM_DELAY_INCH:
         return distanceText(v);
-    case NUM_XOVER_FREQ: case NUM_FREQ:
-        return QString::number(v) + QStringLiteral("Hz");
     case NUM_LEVEL_DB:
-        return general((v - o) / s) + QStringLiteral("dB");
+        return general((v - o) / s);
     case NUM_PERCENT_DOWN:
-        return general(o - v) + QStringLiteral("%");
+        return general(o - v);
     case NUM_INT_DB:
-        return QString::number(v - o) + QStringLiteral("dB");
+        return QString::number(v - o);
     case NUM_ANGLE:
-        return QString::number(2 * (v - o)) + QStringLiteral("\u00B0");
-    case NUM_LEVEL_DBU:
-        return general(v * s - o) + QStringLiteral("dBu");
-    case NUM_LEVEL:
+        return QString::number(2 * (v - o));
+    case NUM_LEVEL_DBU: case NUM_LEVEL:
         return general(v * s - o);
     case NUM_SCALED:
         return general(v / s);
-    case NUM_TEMPERATURE:
-        return QString::number(v) + QStringLiteral("\u00B0C");
     case NUM_SLOPE:
-        if (v == kSlopeOff)
-            return tr("关闭");
-        return QStringLiteral("-") + general(kSlopeDbPerStep * v + kSlopeDbPerStep) + QStringLiteral("dB/Oct");
+        return QStringLiteral("-") + general(kSlopeDbPerStep * v + kSlopeDbPerStep);
     default:
-        return QStringLiteral("null");
+        return QString();
     }
+}
+
+QString NumSpin::textFromValue(int v) const
+{
+    if (m_nNumType == NUM_SLOPE && v == kSlopeOff)
+        return tr("关闭");
+    const QString number = numberText(v);
+    if (number.isNull())
+        return QStringLiteral("null");
+    // Times and distances keep a space before their unit.
+    const bool spaced = m_nNumType == NUM_DELAY_MS || m_nNumType == NUM_DELAY_CM || m_nNumType == NUM_DELAY_INCH;
+    return number + (spaced ? QStringLiteral(" ") : QString()) + unitText();
 }
 
 bool NumSpin::isOffText(const QString &text) const
@@ -325,32 +361,59 @@ int NumSpin::textToValue(const QString &text) const
 
 int NumSpin::valueFromText(const QString &text) const
 {
-    if (!specialValueText().isEmpty() && text == specialValueText())
-        return minimum();
+    int typed = 0;
+    return readTypedText(text, typed) ? typed : value();
+}
+
+// The number a text holds when it reads wholly as one of this field: a plain
+// decimal number, with or without the field's own unit (in any case) and with
+// spaces around them. Letters, a comma, a second number or nothing at all do not.
+bool NumSpin::typedNumber(const QString &text, QString &number) const
+{
+    QString t = text.trimmed();
+    const QString unit = unitText();
+    if (!unit.isEmpty() && t.endsWith(unit, Qt::CaseInsensitive))
+        t.chop(unit.size());
+    t = t.trimmed();
+    static const QRegularExpression digit(QStringLiteral("[0-9]"));
+    if (!t.contains(digit) || !m_pValidator->regExp().exactMatch(t))
+        return false;
+    number = t;
+    return true;
+}
+
+// The raw value of a typed text (the toolkit's prefix and suffix included),
+// or false when the text is no number of this field and no special-value text.
+bool NumSpin::readTypedText(const QString &text, int &value) const
+{
+    if (!specialValueText().isEmpty() && text == specialValueText()) {
+        value = minimum();
+        return true;
+    }
     QString clean = text;
     if (!prefix().isEmpty() && clean.startsWith(prefix()))
         clean.remove(0, prefix().size());
     if (!suffix().isEmpty() && clean.endsWith(suffix()))
         clean.chop(suffix().size());
-    return textToValue(clean);
+    if (hasOffRule(m_nNumType) && isOffText(clean.trimmed())) {
+        value = minimum();
+        return true;
+    }
+    QString number;
+    if (!typedNumber(clean, number))
+        return false;
+    value = textToValue(number);
+    return true;
 }
 
+// Every keystroke is kept: a letter refused here would leave a number the
+// installer never typed ("4k" read as 4). Only a text the field can read is
+// acceptable; for any other the commit shows the field's value again.
 QValidator::State NumSpin::validate(QString &input, int &pos) const
 {
-    if (!specialValueText().isEmpty() && input == specialValueText())
-        return QValidator::Acceptable;
-    // The toolkit hands over the edited text with the page's prefix and suffix put back;
-    // judged with them, no typed number could ever pass in a field that has a suffix.
-    QString number = input;
-    int numberPos = pos;
-    if (!prefix().isEmpty() && number.startsWith(prefix())) {
-        number.remove(0, prefix().size());
-        numberPos = qMax(0, numberPos - prefix().size());
-    }
-    if (!suffix().isEmpty() && number.endsWith(suffix()))
-        number.chop(suffix().size());
-    numberPos = qMin(numberPos, number.size());
-    return m_pValidator->validate(number, numberPos);
+    Q_UNUSED(pos)
+    int typed = 0;
+    return readTypedText(input, typed) ? QValidator::Acceptable : QValidator::Intermediate;
 }
 
 int NumSpin::stepFreqGrid()
@@ -427,7 +490,14 @@ QAbstractSpinBox::StepEnabled NumSpin::stepEnabled() const
 
 void NumSpin::commitText()
 {
-    QSpinBox::setValue(valueFromText(lineEdit()->text()));
+    int typed = 0;
+    if (!readTypedText(lineEdit()->text(), typed)) {
+        // Not a number of this field: it shows its value again and reports
+        // nothing, so nothing reaches the image or the device.
+        QSpinBox::setValue(value());
+        return;
+    }
+    QSpinBox::setValue(typed);
     emit spinValue_Changed(value(), m_nRoute);
 }
 

@@ -75,6 +75,10 @@ private:
     int stepFreqGrid();
     bool isDisplayOnly() const;
     bool isOffText(const QString &text) const;
+    QString unitText() const;
+    QString numberText(int value) const;
+    bool typedNumber(const QString &text, QString &number) const;
+    bool readTypedText(const QString &text, int &value) const;
     QString distanceText(int value) const;
     int distanceToValue(double x) const;
     int delayMsToValue(double ms) const;

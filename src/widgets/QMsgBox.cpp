@@ -35,6 +35,11 @@ const IconKind kIconKinds[] = {
 };
 const IconKind kWarnKind{MSG_WARN, QT_TRANSLATE_NOOP("QMsgBox", "警告"), "MsgBox/Warn_ico"};
 
+TextLineBreaker::Advance AdvanceIn(const QFontMetrics &metrics)
+{
+    return [&metrics](const QString &line) { return metrics.horizontalAdvance(line); };
+}
+
 const IconKind &iconKind(int icon)
 {
     for (const IconKind &kind : kIconKinds) {
@@ -168,9 +173,42 @@ void QMsgBox::showText()
     const QFontMetrics metrics(content->font());
     const QRect area = content->contentsRect();
     const int maxLines = qMax(1, area.height() / qMax(1, metrics.lineSpacing()));
-    const QStringList lines = TextLineBreaker::BreakLines(
-        m_strText, area.width(), maxLines, [&metrics](const QString &line) { return metrics.horizontalAdvance(line); });
+    const QStringList lines = TextLineBreaker::BreakLines(textThatFits(metrics, area.width(), maxLines), area.width(),
+                                                          maxLines, AdvanceIn(metrics));
     content->setText(lines.join(QLatin1Char('\n')));
+}
+
+void QMsgBox::setElidableName(const QString &name)
+{
+    m_strElidableName = name;
+    showText();
+}
+
+// The text, with the elidable name shortened in the middle where the whole
+// text does not fit the label's lines: to at most two lines' width, so it
+// still breaks where a reader would, and less where the rest needs the room.
+QString QMsgBox::textThatFits(const QFontMetrics &metrics, int width, int maxLines) const
+{
+    constexpr int kNameLines = 2;
+    const int at = m_strElidableName.isEmpty() ? -1 : m_strText.indexOf(m_strElidableName);
+    const auto fits = [&](const QString &text) {
+        return TextLineBreaker::BreakLines(text, width, maxLines, AdvanceIn(metrics)).size() <= maxLines;
+    };
+    if (at < 0 || fits(m_strText))
+        return m_strText;
+    const auto withNameIn = [&](int nameWidth) {
+        QString text = m_strText;
+        return text.replace(at, m_strElidableName.size(),
+                            metrics.elidedText(m_strElidableName, Qt::ElideMiddle, nameWidth));
+    };
+    // The widest name that fits lies in [narrow, wide).
+    int narrow = 0;
+    int wide = qMin(metrics.horizontalAdvance(m_strElidableName), kNameLines * width) + 1;
+    while (wide - narrow > 1) {
+        const int middle = (narrow + wide) / 2;
+        (fits(withNameIn(middle)) ? narrow : wide) = middle;
+    }
+    return withNameIn(narrow);
 }
 
 void QMsgBox::on_QB_next_clicked()
@@ -198,9 +236,15 @@ void QMsgBox::on_QB_CloseDlg_clicked()
 
 int ShowMsgBox(const QString &text, int icon, int buttons, int ms)
 {
+    return ShowMsgBoxEliding(text, QString(), icon, buttons, ms);
+}
+
+int ShowMsgBoxEliding(const QString &text, const QString &name, int icon, int buttons, int ms)
+{
     MsgRequest request;
     request.kind = MsgRequest::ProgramBox;
     request.text = text;
+    request.elidableName = name;
     request.icon = icon;
     request.buttons = buttons;
     request.ms = ms;

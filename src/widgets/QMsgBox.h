@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+class QFontMetrics;
+
 // Icon kinds of ShowMsgBox: title and picture. Any value not listed shows the warning.
 enum MsgIcon {
     MSG_WARN = 1,
@@ -41,6 +43,9 @@ public:
     ~QMsgBox() override;
 
     int choice() const { return m_nChoice; }
+    // A name inside the text (a file name) that is shortened in the middle
+    // as far as the whole text needs to fit the box; the rest stays whole.
+    void setElidableName(const QString &name);
 
 private slots:
     void on_QB_CloseDlg_clicked();
@@ -54,6 +59,7 @@ private:
     void setupKeys();
     void scaleGeometry();
     void showText();
+    QString textThatFits(const QFontMetrics &metrics, int width, int maxLines) const;
 
     int m_nChoice = 0;
     Ui::QMsgBox *ui;
@@ -61,8 +67,12 @@ private:
     int m_nMs;
     int m_nIcon;
     QString m_strText;
+    QString m_strElidableName;
 };
 
 // Shows the program's message box modally through the message presenter. Returns 1 when
 // the box was accepted and 0 otherwise; for button kind 5 the choice 0, 1 or 2.
 int ShowMsgBox(const QString &text, int icon, int buttons, int ms);
+// The same for a text that holds a name (a file name) the box may shorten in
+// the middle, so that a long name leaves the rest of the message readable.
+int ShowMsgBoxEliding(const QString &text, const QString &name, int icon, int buttons, int ms);

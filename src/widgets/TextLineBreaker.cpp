@@ -1,5 +1,6 @@
 #include "widgets/TextLineBreaker.h"
 
+#include <QHash>
 #include <QVector>
 
 #include <limits>
@@ -141,11 +142,108 @@ int VisibleChars(const QString &line)
     return n;
 }
 
+// widths[i]: the drawn width of the first i characters in 1/kSubPixels of a
+// pixel, summed character by character (a surrogate pair counts once); each
+// character is measured once, as a row of kSubPixels of it.
+constexpr int kSubPixels = 16;
+
+QVector<qint64> PrefixWidths(const QString &text, const TextLineBreaker::Advance &advance)
+{
+    QHash<QString, int> measured;
+    QVector<qint64> widths(text.size() + 1, 0);
+    for (int i = 0; i < text.size(); ++i) {
+        const bool pair = text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate();
+        const bool second = text.at(i).isLowSurrogate() && i > 0 && text.at(i - 1).isHighSurrogate();
+        int width = 0;
+        if (!second) {
+            const QString character = text.mid(i, pair ? 2 : 1);
+            auto it = measured.find(character);
+            if (it == measured.end())
+                it = measured.insert(character, advance(character.repeated(kSubPixels)));
+            width = it.value();
+        }
+        widths[i + 1] = widths.at(i) + width;
+    }
+    return widths;
+}
+
+// visible[i]: the visible characters among the first i.
+QVector<int> PrefixVisible(const QString &text)
+{
+    QVector<int> visible(text.size() + 1, 0);
+    for (int i = 0; i < text.size(); ++i)
+        visible[i + 1] = visible.at(i) + (text.at(i).isSpace() || text.at(i).isLowSurrogate() ? 0 : 1);
+    return visible;
+}
+
 struct Candidate {
     int end;      // where the line before the break ends
     int start;    // where the next line starts (after the spaces of a space break)
     int penalty;
 };
+
+// costs[a][j] is the cost of the line from break candidate a to candidate
+// a + 1 + j, for the lines from a that fit; the last candidate is the text's end.
+using LineCosts = QVector<QVector<double>>;
+constexpr double kNoBreak = std::numeric_limits<double>::infinity();
+
+// The line starts, back from the end, of the cheapest break into any number of lines.
+QVector<int> CheapestBreak(const LineCosts &costs)
+{
+    const int last = costs.size() - 1;
+    QVector<double> best(costs.size(), kNoBreak);
+    QVector<int> from(costs.size(), -1);
+    best[0] = 0;
+    for (int a = 0; a < last; ++a) {
+        if (best.at(a) == kNoBreak)
+            continue;
+        for (int j = 0; j < costs.at(a).size(); ++j) {
+            const int b = a + 1 + j;
+            const double cost = best.at(a) + costs.at(a).at(j);
+            if (cost < best.at(b)) {
+                best[b] = cost;
+                from[b] = a;
+            }
+        }
+    }
+    QVector<int> starts;
+    for (int b = last; b > 0 && from.at(b) >= 0; b = from.at(b))
+        starts.append(from.at(b));
+    return starts;
+}
+
+// The same with at most `limit` lines; empty when the text needs more.
+QVector<int> CheapestBreakWithin(const LineCosts &costs, int limit)
+{
+    const int last = costs.size() - 1;
+    // best[k][b]: the cheapest k lines from the start to candidate b.
+    QVector<QVector<double>> best(limit + 1, QVector<double>(costs.size(), kNoBreak));
+    QVector<QVector<int>> from(limit + 1, QVector<int>(costs.size(), -1));
+    best[0][0] = 0;
+    int lines = -1;
+    for (int k = 1; k <= limit; ++k) {
+        for (int a = 0; a < last; ++a) {
+            if (best.at(k - 1).at(a) == kNoBreak)
+                continue;
+            for (int j = 0; j < costs.at(a).size(); ++j) {
+                const int b = a + 1 + j;
+                const double cost = best.at(k - 1).at(a) + costs.at(a).at(j);
+                if (cost < best.at(k).at(b)) {
+                    best[k][b] = cost;
+                    from[k][b] = a;
+                }
+            }
+        }
+        if (best.at(k).at(last) < kNoBreak && (lines < 0 || best.at(k).at(last) < best.at(lines).at(last)))
+            lines = k;
+    }
+    QVector<int> starts;
+    for (int b = last, k = lines; k > 0; --k) {
+        starts.append(from.at(k).at(b));
+        b = starts.last();
+    }
+    return starts;
+}
 } // namespace
 
 int TextLineBreaker::BreakPenalty(QChar before, QChar after)
@@ -226,68 +324,64 @@ QStringList TextLineBreaker::BreakParagraph(const QString &raw, int width, int m
     // A line that holds the end of a sentence or clause should itself begin and end at one.
     const auto clean = [&](int k) { return k == 0 || k == last || cands.at(k).penalty <= kClause; };
 
-    // The cost of every line that fits, from candidate a to candidate b.
-    constexpr double kNone = std::numeric_limits<double>::infinity();
-    QVector<QVector<double>> lineCost(m, QVector<double>(m, kNone));
+    // The cost of every line that fits, from candidate a to the candidates
+    // after it: costs[a][j] is the line from a to a + 1 + j. The lines are
+    // weighed by the widths of their characters, and a line that would not
+    // fit ends the list, since every longer one from a is wider still: the
+    // search never looks further than a line can reach. Only the lines it
+    // chooses are measured whole; one that turns out too wide (kerning) is
+    // ruled out, with the longer ones from its start, and the search runs again.
+    const QVector<qint64> widths = PrefixWidths(text, advance);
+    const QVector<int> visible = PrefixVisible(text);
+    const qint64 room = qint64(width) * kSubPixels;
+    LineCosts costs(m);
     for (int a = 0; a < last; ++a) {
         bool strongInside = false;
         for (int b = a + 1; b < m; ++b) {
+            const qint64 drawn = widths.at(cands.at(b).end) - widths.at(cands.at(a).start);
+            const int chars = visible.at(cands.at(b).end) - visible.at(cands.at(a).start);
+            // A single character wider than the width takes a line of its own.
+            if (drawn > room && chars > 1)
+                break;
             if (b > a + 1 && cands.at(b - 1).penalty <= kClause)
                 strongInside = true;
-            const QString line = text.mid(cands.at(a).start, cands.at(b).end - cands.at(a).start);
-            const int chars = VisibleChars(line);
-            const int drawn = advance(line);
-            // A single character wider than the width takes a line of its own.
-            if (drawn > width && chars > 1)
-                break;
             double cost = kLine + (b == last ? 0 : cands.at(b).penalty);
             if (chars < kShortLineChars && !shortText)
                 cost += kShortLine;
             if (strongInside && !(clean(a) && clean(b)))
                 cost += kStraddle;
             if (width > 0) {
-                const double slack = double(qMax(0, width - drawn)) / width;
+                const double slack = double(qMax<qint64>(0, room - drawn)) / room;
                 cost += kBalance * slack * slack;
             }
-            lineCost[a][b] = cost;
+            costs[a].append(cost);
         }
     }
 
-    // best[k][b]: the cheapest k lines from the start to candidate b.
-    QVector<QVector<double>> best(m, QVector<double>(m, kNone));
-    QVector<QVector<int>> from(m, QVector<int>(m, -1));
-    best[0][0] = 0;
-    for (int k = 1; k < m; ++k) {
-        for (int a = 0; a < last; ++a) {
-            if (best[k - 1][a] == kNone)
-                continue;
-            for (int b = a + 1; b < m; ++b) {
-                if (lineCost[a][b] == kNone)
-                    continue;
-                const double cost = best[k - 1][a] + lineCost[a][b];
-                if (cost < best[k][b]) {
-                    best[k][b] = cost;
-                    from[k][b] = a;
-                }
+    const auto lineOf = [&](int a, int b) { return text.mid(cands.at(a).start, cands.at(b).end - cands.at(a).start); };
+    QVector<int> starts;
+    for (bool measuredWhole = false; !measuredWhole;) {
+        starts.clear();
+        if (maxLines > 0)
+            starts = CheapestBreakWithin(costs, qMin(maxLines, last));
+        if (starts.isEmpty())
+            starts = CheapestBreak(costs);
+        measuredWhole = true;
+        for (int b = last, i = 0; i < starts.size(); ++i) {
+            const int a = starts.at(i);
+            const QString line = lineOf(a, b);
+            if (VisibleChars(line) > 1 && advance(line) > width) {
+                costs[a].resize(b - a - 1);
+                measuredWhole = false;
             }
+            b = a;
         }
     }
-    const auto cheapest = [&](int upTo) {
-        int chosen = -1;
-        for (int k = 1; k <= upTo; ++k) {
-            if (best[k][last] < kNone && (chosen < 0 || best[k][last] < best[chosen][last]))
-                chosen = k;
-        }
-        return chosen;
-    };
-    int lines = cheapest(maxLines > 0 ? qMin(maxLines, last) : last);
-    if (lines < 0)
-        lines = cheapest(last);
 
     QStringList result;
-    for (int b = last, k = lines; k > 0; --k) {
-        const int a = from[k][b];
-        result.prepend(text.mid(cands.at(a).start, cands.at(b).end - cands.at(a).start).trimmed());
+    for (int b = last, i = 0; i < starts.size(); ++i) {
+        const int a = starts.at(i);
+        result.prepend(lineOf(a, b).trimmed());
         b = a;
     }
     return result;

@@ -1,6 +1,7 @@
 #include "widgets/myPushButton.h"
 
 #include "model/Model.h"
+#include "widgets/HoverWatch.h"
 #include "widgets/WidgetKit.h"
 
 #include <QMouseEvent>
@@ -195,6 +196,7 @@ void myPushButton::enterEvent(QEvent *event)
     if (isEnabled()) {
         m_bHover = true;
         update();
+        HoverWatch::Entered(this);
     }
     if (!(m_bEnterOnlyEnabled && !isEnabled()))
         emit mouseEntered();
@@ -203,6 +205,7 @@ void myPushButton::enterEvent(QEvent *event)
 void myPushButton::leaveEvent(QEvent *event)
 {
     QPushButton::leaveEvent(event);
+    HoverWatch::Left(this);
     m_bHover = false;
     update();
     emit mouseLeaved();

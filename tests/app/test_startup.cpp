@@ -4,14 +4,15 @@
 #include "model/AppSettings.h"
 #include "model/Constants.h"
 #include "model/ParamImage.h"
+#include "widgets/FileChooserDialog.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLibraryInfo>
+#include <QLoggingCategory>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -54,8 +55,7 @@ struct ChooserTexts
 };
 ChooserTexts ReadChooser()
 {
-    QFileDialog chooser;
-    chooser.setOption(QFileDialog::DontUseNativeDialog);
+    FileChooserDialog chooser(nullptr, QString(), QString(), QString());
     ChooserTexts texts;
     if (auto *label = chooser.findChild<QLabel *>(QStringLiteral("lookInLabel")))
         texts.lookIn = label->text();
@@ -97,6 +97,8 @@ private slots:
     void missingQtCatalogueIsHarmless();
     void platformGlIntegration_data();
     void platformGlIntegration();
+    void platformWarningsQuietUnlessRulesAreGiven_data();
+    void platformWarningsQuietUnlessRulesAreGiven();
 };
 
 namespace {
@@ -278,20 +280,26 @@ void TestStartup::qtTextsFollowTheLanguage_data()
     QTest::addColumn<int>("from");
     QTest::addColumn<int>("to");
     QTest::addColumn<QString>("catalogue");
-    QTest::newRow("English to Chinese") << int(LANG_EN) << int(LANG_CN) << QStringLiteral("qtbase_zh_CN");
-    QTest::newRow("English to Japanese") << int(LANG_EN) << int(LANG_JP) << QStringLiteral("qtbase_ja");
-    QTest::newRow("Chinese to Japanese") << int(LANG_CN) << int(LANG_JP) << QStringLiteral("qtbase_ja");
-    QTest::newRow("Japanese to Chinese") << int(LANG_JP) << int(LANG_CN) << QStringLiteral("qtbase_zh_CN");
-    QTest::newRow("Japanese back to English") << int(LANG_JP) << int(LANG_EN) << QString();
-    QTest::newRow("Chinese back to English") << int(LANG_CN) << int(LANG_EN) << QString();
+    QTest::addColumn<QLocale>("locale");
+    const QLocale chinese(QLocale::Chinese, QLocale::China);
+    const QLocale japanese(QLocale::Japanese, QLocale::Japan);
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    QTest::newRow("English to Chinese") << int(LANG_EN) << int(LANG_CN) << QStringLiteral("qtbase_zh_CN") << chinese;
+    QTest::newRow("English to Japanese") << int(LANG_EN) << int(LANG_JP) << QStringLiteral("qtbase_ja") << japanese;
+    QTest::newRow("Chinese to Japanese") << int(LANG_CN) << int(LANG_JP) << QStringLiteral("qtbase_ja") << japanese;
+    QTest::newRow("Japanese to Chinese") << int(LANG_JP) << int(LANG_CN) << QStringLiteral("qtbase_zh_CN") << chinese;
+    QTest::newRow("Japanese back to English") << int(LANG_JP) << int(LANG_EN) << QString() << english;
+    QTest::newRow("Chinese back to English") << int(LANG_CN) << int(LANG_EN) << QString() << english;
 }
 
-// The file choosers and the standard buttons speak the program's language.
+// The file choosers and the standard buttons speak the program's language,
+// and what Qt writes by locale (the choosers' sizes and dates) follows it.
 void TestStartup::qtTextsFollowTheLanguage()
 {
     QFETCH(int, from);
     QFETCH(int, to);
     QFETCH(QString, catalogue);
+    QFETCH(QLocale, locale);
     SetLanguage *lang = SetLanguage::instance();
     lang->setLanguage(from);
     lang->setLanguage(to);
@@ -307,6 +315,7 @@ void TestStartup::qtTextsFollowTheLanguage()
     const ChooserTexts chooser = ReadChooser();
     QCOMPARE(chooser.lookIn, Expected(catalogue, kLookIn));
     QCOMPARE(chooser.cancel, Expected(catalogue, kCancel));
+    QCOMPARE(QLocale(), locale);
 }
 
 // Start-up in Chinese loads none of the program's catalogues, but Qt's.
@@ -366,6 +375,47 @@ void TestStartup::platformGlIntegration()
         qputenv("QT_XCB_GL_INTEGRATION", saved);
     else
         qunsetenv("QT_XCB_GL_INTEGRATION");
+}
+
+void TestStartup::platformWarningsQuietUnlessRulesAreGiven_data()
+{
+    QTest::addColumn<QByteArray>("rules");   // empty: QT_LOGGING_RULES unset
+    QTest::addColumn<bool>("platformWarnings");
+    QTest::newRow("no rules: quiet") << QByteArray() << false;
+    QTest::newRow("rules of the user's own: Qt's defaults") << QByteArray("zelk.*.debug=true") << true;
+}
+
+// Qt's platform layer warns of what a user can do nothing about (an X error
+// for a window that has just closed): off, unless the environment gives
+// logging rules. The program's own warnings and Qt's critical messages stay.
+void TestStartup::platformWarningsQuietUnlessRulesAreGiven()
+{
+    QFETCH(QByteArray, rules);
+    QFETCH(bool, platformWarnings);
+    const QByteArray saved = qgetenv("QT_LOGGING_RULES");
+    const bool wasSet = qEnvironmentVariableIsSet("QT_LOGGING_RULES");
+    if (rules.isEmpty())
+        qunsetenv("QT_LOGGING_RULES");
+    else
+        qputenv("QT_LOGGING_RULES", rules);
+    QLoggingCategory::setFilterRules(QString());
+    QuietPlatformWarnings();
+    const QLoggingCategory xcb("qt.qpa.xcb");
+    const QLoggingCategory input("qt.qpa.input");
+    const QLoggingCategory device("zelk.device", QtWarningMsg);
+    const bool xcbWarnings = xcb.isWarningEnabled();
+    const bool inputWarnings = input.isWarningEnabled();
+    const bool critical = xcb.isCriticalEnabled();
+    const bool ownWarnings = device.isWarningEnabled();
+    QLoggingCategory::setFilterRules(QString());
+    if (wasSet)
+        qputenv("QT_LOGGING_RULES", saved);
+    else
+        qunsetenv("QT_LOGGING_RULES");
+    QCOMPARE(xcbWarnings, platformWarnings);
+    QCOMPARE(inputWarnings, platformWarnings);
+    QVERIFY(critical);
+    QVERIFY(ownWarnings);
 }
 
 QTEST_MAIN(TestStartup)

@@ -20,11 +20,13 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QWidgetAction>
 #include <QtTest>
 
@@ -43,6 +45,8 @@ private slots:
 
     void titleMenuTextsKeepApart_data();
     void titleMenuTextsKeepApart();
+    void navBandTextsKeepApart_data();
+    void navBandTextsKeepApart();
     void linkMenuRowsKeepTheirTextOffTheEdges_data();
     void linkMenuRowsKeepTheirTextOffTheEdges();
     void firmwarePromptTakesOneLine_data();
@@ -50,6 +54,8 @@ private slots:
     void messageTextKeepsClearOfTheBoxEdge();
     void messageLinesReadWhole_data();
     void messageLinesReadWhole();
+    void longFileNameLeavesTheQuestionWhole_data();
+    void longFileNameLeavesTheQuestionWhole();
     void crossoverPanelTextsKeepClear_data();
     void crossoverPanelTextsKeepClear();
     void delayTileUnitsKeepOffTheEdge_data();
@@ -64,12 +70,24 @@ private:
 };
 
 namespace {
+const std::pair<const char *, int> kLanguages[] = {{"zh", LANG_CN}, {"en", LANG_EN}, {"ja", LANG_JP}};
+
+// Two rows per language: a case and its other (a bool column).
+void AddLanguageRowsWith(const char *column, const char *whenTrue, const char *whenFalse)
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<bool>(column);
+    for (const auto &language : kLanguages) {
+        QTest::addRow("%s, %s", language.first, whenTrue) << language.second << true;
+        QTest::addRow("%s, %s", language.first, whenFalse) << language.second << false;
+    }
+}
+
 void AddLanguageRows()
 {
     QTest::addColumn<int>("language");
-    QTest::newRow("zh") << int(LANG_CN);
-    QTest::newRow("en") << int(LANG_EN);
-    QTest::newRow("ja") << int(LANG_JP);
+    for (const auto &language : kLanguages)
+        QTest::newRow(language.first) << language.second;
 }
 
 void UseLanguage(int language)
@@ -228,6 +246,65 @@ void TestTranslatedLayouts::titleMenuTextsKeepApart()
     }
 }
 
+void TestTranslatedLayouts::navBandTextsKeepApart_data()
+{
+    AddLanguageRowsWith("small", "1280 x 690", "1366 x 820");
+}
+
+// The band below the title (page buttons, sources, effects, master volume)
+// at both window sizes: every caption keeps a clear gap to what stands
+// before it, and every control to the caption before it, so no text touches
+// a neighbour ("Mixer" and "Main source" did on the small window).
+void TestTranslatedLayouts::navBandTextsKeepApart()
+{
+    QFETCH(int, language);
+    QFETCH(bool, small);
+    constexpr int kCaptionGap = 10;   // before a caption: it starts a group
+    constexpr int kControlGap = 6;    // between a caption and its control, and between controls
+    MakeDialog(language);
+    const QSize size = small ? QSize(1280, 690) : QSize(1366, 820);
+    m_pDlg->setMinimumSize(size);
+    m_pDlg->resize(size);
+    QCoreApplication::processEvents();
+    auto *band = m_pDlg->findChild<QWidget *>(QStringLiteral("widget_nav"));
+    QVERIFY(band && band->isVisible());
+    band->layout()->activate();
+    struct Ink {
+        QRect rect;
+        bool caption;
+        QString name;
+    };
+    QList<Ink> inks;
+    for (QWidget *w : band->findChildren<QWidget *>()) {
+        // The widgets the band's layouts place, inside the groups that have layouts of their own.
+        QLayout *placing = w->parentWidget() ? w->parentWidget()->layout() : nullptr;
+        if (!w->isVisible() || w->layout() || !placing || placing->indexOf(w) < 0 || w->width() <= 0)
+            continue;
+        QRect rect(w->mapTo(band, QPoint()), w->size());
+        auto *label = qobject_cast<QLabel *>(w);
+        if (label) {
+            if (label->text().trimmed().isEmpty())
+                continue;
+            const int advance = label->fontMetrics().horizontalAdvance(label->text());
+            const QRect room(rect.topLeft() + label->contentsRect().topLeft(), label->contentsRect().size());
+            rect = QStyle::alignedRect(Qt::LeftToRight, label->alignment(), QSize(advance, room.height()), room);
+        }
+        inks.append({rect, label != nullptr, label ? label->text() : w->objectName()});
+    }
+    std::sort(inks.begin(), inks.end(), [](const Ink &a, const Ink &b) { return a.rect.left() < b.rect.left(); });
+    QVERIFY(inks.size() > 8);
+    for (int i = 1; i < inks.size(); ++i) {
+        const int gap = inks.at(i).rect.left() - inks.at(i - 1).rect.right() - 1;
+        const int wanted = ScaledLength(inks.at(i).caption ? kCaptionGap : kControlGap);
+        QVERIFY2(gap >= wanted, qPrintable(QStringLiteral("\"%1\" ends at %2, \"%3\" starts at %4")
+                                               .arg(inks.at(i - 1).name)
+                                               .arg(inks.at(i - 1).rect.right())
+                                               .arg(inks.at(i).name)
+                                               .arg(inks.at(i).rect.left())));
+    }
+    QVERIFY2(inks.last().rect.right() < band->width(), "the band runs past the window");
+}
+
 void TestTranslatedLayouts::linkMenuRowsKeepTheirTextOffTheEdges_data()
 {
     AddLanguageRows();
@@ -302,9 +379,9 @@ void TestTranslatedLayouts::messageLinesReadWhole_data()
 {
     QTest::addColumn<int>("language");
     QTest::addColumn<int>("message");
-    for (const auto &language : {std::make_pair("zh", LANG_CN), std::make_pair("en", LANG_EN), std::make_pair("ja", LANG_JP)}) {
+    for (const auto &language : kLanguages) {
         for (int i = 0; i < int(std::size(kMessageTexts)); ++i)
-            QTest::addRow("%s %s %d", language.first, kMessageTexts[i].context, i) << int(language.second) << i;
+            QTest::addRow("%s %s %d", language.first, kMessageTexts[i].context, i) << language.second << i;
     }
 }
 
@@ -359,19 +436,64 @@ void TestTranslatedLayouts::messageLinesReadWhole()
     }
 }
 
-void TestTranslatedLayouts::crossoverPanelTextsKeepClear_data()
+void TestTranslatedLayouts::longFileNameLeavesTheQuestionWhole_data()
 {
     QTest::addColumn<int>("language");
-    QTest::addColumn<bool>("highPass");
-    for (const auto &language : {std::make_pair("zh", LANG_CN), std::make_pair("en", LANG_EN), std::make_pair("ja", LANG_JP)}) {
-        QTest::addRow("%s high-pass", language.first) << int(language.second) << true;
-        QTest::addRow("%s low-pass", language.first) << int(language.second) << false;
+    QTest::addColumn<QString>("name");
+    QString latin;
+    while (latin.size() < 245)
+        latin += QStringLiteral("Golf 1.4 TSI front stage ");
+    latin = latin.left(245) + QStringLiteral(".jssh");
+    const QString chinese = QString(80, QChar(0x97F3)) + QStringLiteral(".jssh");
+    const QString shortName = QStringLiteral("Golf 1.4.jssh");
+    for (const auto &language : kLanguages) {
+        QTest::addRow("%s, 250 Latin characters", language.first) << language.second << latin;
+        QTest::addRow("%s, 80 Chinese characters and the suffix", language.first) << language.second << chinese;
+        QTest::addRow("%s, a short name", language.first) << language.second << shortName;
     }
 }
 
-// The crossover panels on the equaliser page: every filter type is drawn at
-// the box's one size and ends clear of the box's arrow, and the captions at
-// the panel's left edge keep a margin to it.
+// The overwrite question for a name too long for the box: the name is cut
+// in its middle, so its start, its end (with the suffix) and the question
+// after it all show inside the box's lines. A name that fits stays whole.
+void TestTranslatedLayouts::longFileNameLeavesTheQuestionWhole()
+{
+    QFETCH(int, language);
+    QFETCH(QString, name);
+    UseLanguage(language);
+    const QString question = QCoreApplication::translate("PresetFileBtn", "%1 已存在，是否替换？");
+    const int at = question.indexOf(QStringLiteral("%1"));
+    QVERIFY(at >= 0);
+    QMsgBox box(nullptr, question.arg(name), MSG_WARN, MSG_BTN_OK_CANCEL, 0);
+    box.setElidableName(name);
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    auto *content = box.findChild<QLabel *>(QStringLiteral("QMSG_content"));
+    QVERIFY(content);
+    const QFontMetrics metrics = content->fontMetrics();
+    const QStringList lines = content->text().split(QLatin1Char('\n'));
+    const QString shown = WithoutSpaces(lines.join(QString()));
+    const QString message = QStringLiteral("shows as \"%1\"").arg(lines.join(QStringLiteral(" | ")));
+    QVERIFY2(lines.size() * metrics.lineSpacing() <= content->contentsRect().height(), qPrintable(message));
+    for (const QString &line : lines)
+        QVERIFY2(metrics.horizontalAdvance(line) <= content->contentsRect().width(), qPrintable(message));
+    QVERIFY2(shown.startsWith(WithoutSpaces(question.left(at) + name.left(4))), qPrintable(message));
+    QVERIFY2(shown.endsWith(WithoutSpaces(name.right(8) + question.mid(at + 2))), qPrintable(message));
+    const bool fits = WithoutSpaces(question.arg(name)) == shown;
+    QCOMPARE(fits, name.size() < 20);
+    if (!fits)
+        QVERIFY2(shown.contains(QChar(0x2026)), qPrintable(message));
+}
+
+void TestTranslatedLayouts::crossoverPanelTextsKeepClear_data()
+{
+    AddLanguageRowsWith("highPass", "high-pass", "low-pass");
+}
+
+// The crossover panels on the equaliser page: every filter type is drawn
+// whole ("Linkwitz-Riley", not "Linkwitz"), at the box's one size, which is
+// the panel's own, and ends clear of the box's arrow; the captions at the
+// panel's left edge keep a margin to it.
 void TestTranslatedLayouts::crossoverPanelTextsKeepClear()
 {
     QFETCH(int, language);
@@ -385,7 +507,10 @@ void TestTranslatedLayouts::crossoverPanelTextsKeepClear()
     HLP_Dlg *panel = highPass ? page->HighPassPanel() : page->LowPassPanel();
     auto *box = panel->findChild<ComBoxBtn *>(QLatin1String(highPass ? "QComBox_HiType" : "QComBox_LoType"));
     QVERIFY(box && box->isVisible() && box->isEnabled());
+    // Every name whole and at the panel's own size: no shortened name, no smaller font.
+    QCOMPARE(box->itemText(0), language == LANG_CN ? QStringLiteral("宁克-锐") : QStringLiteral("Linkwitz-Riley"));
     const int pixels = box->itemTextFont().pixelSize();
+    QCOMPARE(pixels, box->lineEdit()->font().pixelSize());
     const int arrowLeft = box->width() - ScaledLength(kArrowStrip);
     const int shownIndex = box->currentIndex();
     for (int i = 0; i < box->count(); ++i) {

@@ -1,5 +1,6 @@
 #include "DeviceTestSupport.h"
 
+#include "device/UsbFrame.h"
 #include "model/DeviceGlobals.h"
 #include "model/ImageMutex.h"
 #include "model/ParamImage.h"
@@ -8,6 +9,7 @@
 #include <QFile>
 #include <QTextStream>
 
+#include <cstddef>
 #include <cstring>
 #include <mutex>
 
@@ -90,6 +92,19 @@ QList<int> QueuedCodes()
 {
     std::lock_guard<std::mutex> lock(g_ImageMutex);
     return g_lstPersent;
+}
+
+QList<int> MasterSwitchWrites(const QList<QByteArray> &frames)
+{
+    using namespace UsbFrame;
+    constexpr int kSwitchInItem = int(offsetof(SYSData, bMainOn)) - SysItemOffset(SYS_OUTCTRL);
+    QList<int> values;
+    for (const QByteArray &f : frames) {
+        if (f.size() > kHeaderSize + kSwitchInItem && quint8(f.at(kOffCmd)) == CMD_WRITE
+            && quint8(f.at(kOffBlock)) == BLOCK_SYS && quint8(f.at(kOffId)) == SYS_OUTCTRL)
+            values << int(quint8(f.at(kHeaderSize + kSwitchInItem)));
+    }
+    return values;
 }
 
 }   // namespace DeviceTest

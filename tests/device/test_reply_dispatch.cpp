@@ -45,6 +45,8 @@ QByteArray outputOf(const GroupData &g, int ch)
     return QByteArray(reinterpret_cast<const char *>(&g.output[ch]), int(sizeof(OutputData)));
 }
 
+QByteArray systemOf(const SYSData &sys) { return QByteArray(reinterpret_cast<const char *>(&sys), int(sizeof(SYSData))); }
+
 }   // namespace
 
 Q_DECLARE_METATYPE(Request)
@@ -61,6 +63,8 @@ private slots:
     void outputRecordTargets();
     void shortRecordKeepsPendingEdits_data();
     void shortRecordKeepsPendingEdits();
+    void factoryResetReadsAgain_data();
+    void factoryResetReadsAgain();
     void statusLongerThanTheTable();
     void nameRepliesKeepTheirField();
 };
@@ -77,6 +81,12 @@ void TestReplyDispatch::replies_data()
     const Request write{false, BLOCK_SYS, SYS_OUTCTRL, 0, 0};
     QTest::newRow("Q pops") << write << ReplyFrame('Q', 0, 9, 5, 0, QByteArray(8, '\0')) << true << true << 7;
     QTest::newRow("S stores and pops") << read << ReplyFrame('S', 0, 4, 2, 'w', record(1)) << true << true << 7;
+    // Data echoing a write may be a late answer to an earlier read: the
+    // write is done, but the device's old value must not undo the edit.
+    QTest::newRow("S echoing a system item write pops, stores nothing")
+        << write << ReplyFrame('S', 0, 9, 5, 0, QByteArray::fromHex("1122334455667788")) << true << true << 7;
+    QTest::newRow("S echoing an output item write pops, stores nothing")
+        << Request{false, BLOCK_OUTPUT, 2, 0, 0} << ReplyFrame('S', 0, 4, 2, 0, record(1)) << true << true << 7;
     QTest::newRow("S of another block type neither stores nor pops")
         << Request{true, 5, 2, 0, 0} << ReplyFrame('S', 0, 5, 2, 0, QByteArray(8, '\0')) << true << false << -1;
     QTest::newRow("R waits for the real reply") << read << ReplyFrame('R', 0, 4, 2, 'w', QByteArray(8, '\0')) << false
@@ -113,6 +123,9 @@ void TestReplyDispatch::replies()
     QSignalSpy progress(&w, &DataCommunication::submitPersent);
     const QByteArray ch2 = outputOf(g_CurGroup, 2);
     const QByteArray ch3 = outputOf(g_CurGroup, 3);
+    const QByteArray sentCh2 = outputOf(g_SentGroup, 2);
+    const QByteArray sys = systemOf(g_SYSData);
+    const QByteArray sentSys = systemOf(g_SentSYSData);
     {
         Lock lock(g_ImageMutex);
         if (request.read)
@@ -128,7 +141,10 @@ void TestReplyDispatch::replies()
         QCOMPARE(progress.first().at(0).toInt(), persent);
     const bool stored = popped && request.read && request.block == BLOCK_OUTPUT;
     QCOMPARE(outputOf(g_CurGroup, 2), stored ? record(1) : ch2);
+    QCOMPARE(outputOf(g_SentGroup, 2), stored ? record(1) : sentCh2);
     QCOMPARE(outputOf(g_CurGroup, 3), ch3);
+    QCOMPARE(systemOf(g_SYSData), sys);
+    QCOMPARE(systemOf(g_SentSYSData), sentSys);
 }
 
 void TestReplyDispatch::outputRecordTargets_data()
@@ -203,6 +219,32 @@ void TestReplyDispatch::shortRecordKeepsPendingEdits()
     QCOMPARE(QByteArray(reinterpret_cast<const char *>(sent), 16), head);
     QCOMPARE(int(live[tail]), sentTail + 1);
     QCOMPARE(int(sent[tail]), int(sentTail));
+}
+
+void TestReplyDispatch::factoryResetReadsAgain_data()
+{
+    QTest::addColumn<char>("code");
+    QTest::newRow("acknowledged") << 'Q';
+    QTest::newRow("echoed with data") << 'S';
+}
+
+void TestReplyDispatch::factoryResetReadsAgain()
+{
+    // However the device takes the reset, the editors must show what it now holds.
+    QFETCH(char, code);
+    DataCommunication w;
+    QSignalSpy bar(&w, &DataCommunication::showProcessBar);
+    const QByteArray sys = systemOf(g_SYSData);
+    {
+        Lock lock(g_ImageMutex);
+        w.WriteRequestData(BLOCK_SYS, SYS_FACTORY_RESET, 0, PG_CURRENT, false, 0);
+    }
+    QVERIFY(receive(w, ReplyFrame(quint8(code), 0, 9, SYS_FACTORY_RESET, 0, QByteArray::fromHex("1122334455667788"))));
+    w.CommunicateNormal();
+    QCOMPARE(QueuedFrames().size(), 27);
+    QCOMPARE(w.getProgressTotal(), 27);
+    QCOMPARE(bar.count(), 1);
+    QCOMPARE(systemOf(g_SYSData), sys);
 }
 
 void TestReplyDispatch::statusLongerThanTheTable()

@@ -34,8 +34,36 @@ inline void FillPattern(void *data, std::size_t size, unsigned seed)
     }
 }
 
+// Brings the values a load tests within what the editors hold, keeping the
+// record's own bytes as far as it can. Frequencies stay between 256 and
+// 19967 Hz, so any low byte a test writes into them keeps them in range.
+inline void FitToEditors(OutputData &rec)
+{
+    constexpr int kFreqBase = 256;
+    constexpr int kFreqSpan = 19712;
+    const auto freq = [](std::uint16_t hz) { return std::uint16_t(kFreqBase + hz % kFreqSpan); };
+    for (EQData &band : rec.eq) {
+        band.nFreq = freq(band.nFreq);
+        band.nGain = std::uint16_t(kBandGainMin + band.nGain % (kBandGainMax - kBandGainMin + 1));
+        band.nBW = std::uint16_t(band.nBW % (kBWIndexMax + 1));
+    }
+    rec.hlp.nHiFreq = freq(rec.hlp.nHiFreq);
+    rec.hlp.nLoFreq = freq(rec.hlp.nLoFreq);
+    rec.nGain = std::uint16_t(rec.nGain % (kChannelGainMax + 1));
+    rec.nDelay = std::uint16_t(rec.nDelay % (kDelayMax + 1));
+}
+
+inline void FitToEditors(GroupData &group)
+{
+    for (OutputData &rec : group.output)
+        FitToEditors(rec);
+}
+
+constexpr int kMainSourceDecMax = 100;
+
 // Every image gets its own bytes, live and last-sent copies differ, so any
-// write a load makes shows up in a comparison.
+// write a load makes shows up in a comparison. The values a load tests are
+// within the editors' ranges, so files written from them load.
 inline void SetImages(unsigned seed)
 {
     std::lock_guard<std::mutex> lock(g_ImageMutex);
@@ -45,6 +73,11 @@ inline void SetImages(unsigned seed)
         FillPattern(&g_UserGroup[k], sizeof(GroupData), seed + 3 + unsigned(k));
     FillPattern(&g_SYSData, sizeof(g_SYSData), seed + 10);
     FillPattern(&g_SentSYSData, sizeof(g_SentSYSData), seed + 11);
+    FitToEditors(g_CurGroup);
+    FitToEditors(g_SentGroup);
+    for (GroupData &stored : g_UserGroup)
+        FitToEditors(stored);
+    g_SYSData.nMainSourceDec %= kMainSourceDecMax + 1;
 }
 
 struct ImageSnapshot
@@ -185,6 +218,7 @@ inline void SetGoldenState()
         auto *bytes = reinterpret_cast<unsigned char *>(&g_CurGroup.output[ch]);
         for (int i = 0; i < int(sizeof(OutputData)); ++i)
             bytes[i] = static_cast<unsigned char>((i * 3 + ch) & 0xFF);
+        FitToEditors(g_CurGroup.output[ch]);
     }
     g_CurGroup.output[0].eq[0].nFreq = 1000;
     g_CurGroup.output[0].eq[0].nGain = kGainCodeZeroDB;

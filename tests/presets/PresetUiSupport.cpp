@@ -1,5 +1,7 @@
 #include "PresetUiSupport.h"
 
+#include "PresetTestUtil.h"
+
 #include "app/ThemeLoader.h"
 #include "sim/SimState.h"
 #include "widgets/MsgPresenter.h"
@@ -67,6 +69,9 @@ QByteArray Pattern(int ch, int seed)
     const int delay = (ch * 97 + seed * 13) % (kDelayMax + 1);
     record[kDelayOffset] = char(delay & 0xFF);
     record[kDelayOffset + 1] = char(delay >> 8);
+    // And every other value a file load tests within its field's range.
+    auto *rec = reinterpret_cast<OutputData *>(record.data());
+    PresetTest::FitToEditors(*rec);
     return record;
 }
 

@@ -24,8 +24,9 @@ bool WriteBytes(const QString &path, const QByteArray &bytes)
     return true;
 }
 
-// Smallest documents that pass every test: short arrays keep the fuzzer fast
-// while it explores the accepted paths.
+// Small documents that pass every test over the fuzzer's images: short group
+// arrays keep it fast while it explores the accepted paths; the system array
+// is whole, as the reader asks.
 QJsonObject MinimalRoot(bool single)
 {
     const QJsonObject group{{"group_name", QJsonArray{71}},
@@ -39,7 +40,10 @@ QJsonObject MinimalRoot(bool single)
         root.insert("data", group);
     } else {
         root.insert("data", QJsonArray{group, group});
-        root.insert("system", QJsonArray{1, 60, 60});
+        QJsonArray system{1, 60, 60};
+        while (system.size() < kPresetSystemBytes)
+            system.append(0);
+        root.insert("system", system);
     }
     return root;
 }

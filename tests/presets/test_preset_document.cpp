@@ -87,6 +87,47 @@ QJsonArray Filled(int count, int value)
     return a;
 }
 
+// One value of a group or the system block, by the name a test row gives it.
+void SetValue(const QString &field, int group, int ch, int value)
+{
+    std::lock_guard<std::mutex> lock(g_ImageMutex);
+    if (field == QLatin1String("attenuation")) {
+        g_SYSData.nMainSourceDec = quint8(value);
+        return;
+    }
+    GroupData &g = group == 0 ? g_CurGroup : g_UserGroup[group - 1];
+    if (field == QLatin1String("zero slot")) {
+        std::memset(&g, 0, sizeof(g));
+        return;
+    }
+    OutputData &rec = g.output[ch];
+    EQData &band = rec.eq[field == QLatin1String("band 31 freq") || field == QLatin1String("band 31 parked")
+                              ? kOutputBands - 1 : 4];
+    if (field == QLatin1String("band freq") || field == QLatin1String("band 31 freq")) {
+        band.nFreq = quint16(value);
+        band.nType = EQ_TYPE_PEAK;
+    } else if (field == QLatin1String("band 31 parked")) {
+        band.nFreq = quint16(value);
+        band.nType = EQ_TYPE_ALLPASS;
+    } else if (field == QLatin1String("band gain")) {
+        band.nGain = quint16(value);
+    } else if (field == QLatin1String("band bw")) {
+        band.nBW = quint16(value);
+    } else if (field == QLatin1String("high-pass")) {
+        rec.hlp.nHiFreq = quint16(value);
+    } else if (field == QLatin1String("low-pass")) {
+        rec.hlp.nLoFreq = quint16(value);
+    } else if (field == QLatin1String("gain")) {
+        rec.nGain = quint16(value);
+    } else if (field == QLatin1String("every gain")) {
+        for (OutputData &each : g.output)
+            each.nGain = quint16(value);
+        rec.hlp.nHiFreq = 65535;
+    } else if (field == QLatin1String("delay")) {
+        rec.nDelay = quint16(value);
+    }
+}
+
 // Marks every text it is asked for, so a test sees which texts went through
 // the catalogue.
 class MarkingTranslator : public QTranslator
@@ -139,6 +180,13 @@ private slots:
 
     void messagesFollowLanguage_data();
     void messagesFollowLanguage();
+    void messagesReadAsTheCatalogues_data();
+    void messagesReadAsTheCatalogues();
+
+    void valuesTheEditorsCannotHoldRefuseTheFile_data();
+    void valuesTheEditorsCannotHoldRefuseTheFile();
+    void checkTestsAndWritesNothing_data();
+    void checkTestsAndWritesNothing();
 
     void acceptedRecordsAreWrittenBack();
     void writeDuringTheLoadStands_data();
@@ -409,6 +457,14 @@ void TestPresetDocument::rejectsEachFailingTest_data()
     row("system missing", Edited(all, "system", kRemove), false, {kMsgNoSystem});
     row("system empty", Edited(all, "system", QJsonArray()), false, {kMsgNoSystem});
     row("system is an object", Edited(all, "system", QJsonObject{{"a", 1}}), false, {kMsgNoSystem});
+    // Short of the master switch (byte 14), the load's own mute would stand for it.
+    QJsonArray system = all.value("system").toArray();
+    while (system.size() > 14)
+        system.removeLast();
+    row("system stops before the master switch", Edited(all, "system", system), false, {kMsgNoData});
+    while (system.size() < kPresetSystemBytes - 1)
+        system.append(0);
+    row("system one byte short", Edited(all, "system", system), false, {kMsgNoData});
     row("complete data missing", Edited(all, "data", kRemove), false, {kMsgNoData});
     row("complete data empty", Edited(all, "data", QJsonArray()), false, {kMsgNoData});
     row("complete data is an object", Edited(all, "data", one.value("data")), false, {kMsgNoData});
@@ -596,13 +652,6 @@ void TestPresetDocument::readsArraysWithinTheirBounds_data()
     system.append(1);
     system.append(2);
     row("system of 58 bytes", MaskJson(Edited(all, "system", system)), false, complete);
-    while (system.size() > 10)
-        system.removeLast();
-    e = complete;
-    std::memcpy(reinterpret_cast<char *>(&e.sys) + 10, reinterpret_cast<const char *>(&b.sys) + 10,
-                kPresetSystemBytes - 10);
-    e.sentSys = e.sys;
-    row("system of 10 bytes", MaskJson(Edited(all, "system", system)), false, e);
 }
 
 void TestPresetDocument::readsArraysWithinTheirBounds()
@@ -678,10 +727,12 @@ void TestPresetDocument::messagesFollowLanguage_data()
     QTest::newRow("unset language is Chinese") << int(LANG_UNSET) << QStringLiteral("music") << true << QStringLiteral("无输入音效数据") << false;
     QTest::newRow("Chinese, group 3 failed") << int(LANG_CN) << QStringLiteral("group3") << false
                                              << QStringLiteral("第3组预置音效数据读取失败") << false;
-    QTest::newRow("Japanese shows Chinese despite the catalogue") << int(LANG_JP) << QStringLiteral("output") << true
-                                                                  << QStringLiteral("无输出音效数据") << true;
+    QTest::newRow("Japanese takes the catalogue's text") << int(LANG_JP) << QStringLiteral("output") << true
+                                                         << QStringLiteral("PresetDocument: 无输出音效数据") << true;
     QTest::newRow("Japanese, no client") << int(LANG_JP) << QStringLiteral("client") << true
-                                         << QStringLiteral("无有效音效数据") << true;
+                                         << QStringLiteral("PresetDocument: 无有效音效数据") << true;
+    QTest::newRow("Japanese, other model") << int(LANG_JP) << QStringLiteral("model") << true
+                                           << QStringLiteral("PresetDocument: 非型号Zelk DSP的音效文件") << true;
     QTest::newRow("English ignores the catalogue") << int(LANG_EN) << QStringLiteral("output") << true
                                                    << kMsgNoOutput << true;
     QTest::newRow("Chinese ignores the catalogue") << int(LANG_CN) << QStringLiteral("output") << true
@@ -715,6 +766,173 @@ void TestPresetDocument::messagesFollowLanguage()
     g_nLanguage = language;
     QVERIFY(!m_doc->LoadPresetFile(path, askSingle));
     QCOMPARE(ShownTexts(), QStringList({message}));
+}
+
+void TestPresetDocument::messagesReadAsTheCatalogues_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<bool>("single");
+    QTest::addColumn<QStringList>("chinese");   // the document's Chinese texts, %1 still in them
+    QTest::addColumn<QString>("argument");
+
+    SetImages(kStateA);
+    const QJsonObject one = WriterRoot(true);
+    const QJsonObject all = WriterRoot(false);
+    const auto row = [](const char *name, const QJsonObject &root, bool single, const QStringList &chinese,
+                        const QString &argument = QString()) {
+        QTest::newRow(name) << MaskJson(root) << single << chinese << argument;
+    };
+    row("no information", Edited(one, "data_info", kRemove), true, {QStringLiteral("音效信息缺失")});
+    row("no client", Edited(one, "client", kRemove), true, {QStringLiteral("无有效音效数据")});
+    row("single file asked as complete", one, false, {QStringLiteral("非整机音效文件")});
+    row("complete file asked as single", all, true, {QStringLiteral("非单机音效文件")});
+    row("other product", Edited(one, "data_info/data_machine_type", "Zelk DSP2"), true,
+        {QStringLiteral("非型号%1的音效文件")}, g_strProduct);
+    row("no name", Edited(one, "data/group_name", kRemove), true, {QStringLiteral("无音效名称数据")});
+    row("no output", Edited(one, "data/output", kRemove), true, {QStringLiteral("无输出音效数据")});
+    row("no system", Edited(all, "system", kRemove), false, {QStringLiteral("无有效系统数据")});
+    row("group 0 without music", Edited(all, "data/0/music", kRemove), false,
+        {QStringLiteral("无输入音效数据"), QStringLiteral("第%1组预置音效数据读取失败")}, QStringLiteral("0"));
+}
+
+// Chinese shows the document's own texts; Japanese shows the Japanese
+// catalogue's, which differ from them; English shows the document's English
+// texts, and the English catalogue holds the same, so every list of the
+// program's texts reads as the boxes do.
+void TestPresetDocument::messagesReadAsTheCatalogues()
+{
+#ifndef ZELK_TEST_CATALOGUES
+    QSKIP("built without the program's catalogues");
+#endif
+    QFETCH(QByteArray, file);
+    QFETCH(bool, single);
+    QFETCH(QStringList, chinese);
+    QFETCH(QString, argument);
+    const QString path = WriteFile(single ? "catalogue.jssh" : "catalogue.jsah", file);
+    const auto withArgument = [&argument](const QString &text) {
+        return text.contains(QLatin1String("%1")) ? text.arg(argument) : text;
+    };
+    const auto shownIn = [&](int language) {
+        m_shown.clear();
+        g_nLanguage = language;
+        SetImages(kStateB);
+        if (m_doc->LoadPresetFile(path, single))
+            qWarning("the file was accepted");
+        return ShownTexts();
+    };
+    QStringList expected;
+    for (const QString &text : chinese)
+        expected << withArgument(text);
+    QCOMPARE(shownIn(LANG_CN), expected);
+
+    for (const auto &language : {std::make_pair(int(LANG_EN), "QT_English"), std::make_pair(int(LANG_JP), "QT_Japanese")}) {
+        QTranslator catalogue;
+        QVERIFY(catalogue.load(QStringLiteral(":/Language/%1.qm").arg(QLatin1String(language.second))));
+        QCoreApplication::installTranslator(&catalogue);
+        expected.clear();
+        for (const QString &text : chinese) {
+            const QString translated = catalogue.translate("PresetDocument", text.toUtf8().constData());
+            QVERIFY2(!translated.isEmpty() && translated != text, qPrintable(text));
+            expected << withArgument(translated);
+        }
+        const QStringList shown = shownIn(language.first);
+        QCoreApplication::removeTranslator(&catalogue);
+        QCOMPARE(shown, expected);
+    }
+}
+
+void TestPresetDocument::valuesTheEditorsCannotHoldRefuseTheFile_data()
+{
+    QTest::addColumn<bool>("single");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<int>("group");
+    QTest::addColumn<int>("value");
+    QTest::addColumn<QStringList>("messages");   // empty: accepted
+
+    const QStringList accepted;
+    const QStringList single{kMsgNoData};
+    QTest::newRow("every channel gain 4696, CH1 high-pass 65535") << true << "every gain" << 0 << 4696 << single;
+    QTest::newRow("band frequency 19 Hz") << true << "band freq" << 0 << 19 << single;
+    QTest::newRow("band frequency 20001 Hz") << true << "band freq" << 0 << 20001 << single;
+    QTest::newRow("band gain below -12 dB") << true << "band gain" << 0 << 479 << single;
+    QTest::newRow("band gain above +12 dB") << true << "band gain" << 0 << 721 << single;
+    QTest::newRow("bandwidth past the Q table") << true << "band bw" << 0 << 296 << single;
+    QTest::newRow("high-pass 65535 Hz") << true << "high-pass" << 0 << 65535 << single;
+    QTest::newRow("low-pass 10 Hz") << true << "low-pass" << 0 << 10 << single;
+    QTest::newRow("channel gain above 0 dB") << true << "gain" << 0 << 601 << single;
+    QTest::newRow("delay past 20 ms") << true << "delay" << 0 << 1921 << single;
+    QTest::newRow("band 31 frequency 0") << true << "band 31 freq" << 0 << 0 << single;
+    QTest::newRow("complete: current group") << false << "gain" << 0 << 4696 << QStringList{GroupFailed(0)};
+    QTest::newRow("complete: stored group 3") << false << "high-pass" << 3 << 65535 << QStringList{GroupFailed(3)};
+    QTest::newRow("complete: attenuation past 100 %") << false << "attenuation" << 0 << 101 << QStringList{kMsgNoSystem};
+
+    QTest::newRow("band frequency 20 Hz") << true << "band freq" << 0 << 20 << accepted;
+    QTest::newRow("band frequency 20000 Hz") << true << "band freq" << 0 << 20000 << accepted;
+    QTest::newRow("band gain +12 dB") << true << "band gain" << 0 << 720 << accepted;
+    QTest::newRow("last bandwidth") << true << "band bw" << 0 << 295 << accepted;
+    QTest::newRow("delay 20 ms") << true << "delay" << 0 << 1920 << accepted;
+    // Parked as all-pass, the last band shows its default frequency instead.
+    QTest::newRow("band 31 parked, frequency 0") << true << "band 31 parked" << 0 << 0 << accepted;
+    QTest::newRow("complete: attenuation 100 %") << false << "attenuation" << 0 << 100 << accepted;
+    // A slot the device never stored: a file saved from it loads back.
+    QTest::newRow("complete: stored group 4 of zero bytes") << false << "zero slot" << 4 << 0 << accepted;
+    QTest::newRow("complete: current group of zero bytes") << false << "zero slot" << 0 << 0
+                                                           << QStringList{GroupFailed(0)};
+}
+
+// Tested over every group the file writes, before anything is committed:
+// a refused file changes nothing, so nothing of it can be sent.
+void TestPresetDocument::valuesTheEditorsCannotHoldRefuseTheFile()
+{
+    QFETCH(bool, single);
+    QFETCH(QString, field);
+    QFETCH(int, group);
+    QFETCH(int, value);
+    QFETCH(QStringList, messages);
+
+    SetImages(kStateA);
+    SetValue(field, group, 5, value);
+    const QString path = m_dir.filePath(single ? "range.jssh" : "range.jsah");
+    QVERIFY(m_doc->SavePresetFile(path, single));
+    const ImageSnapshot written = ImageSnapshot::Take();
+
+    const ImageSnapshot before = StateSnapshot(kStateB);
+    const DataInfo info = m_doc->infoRecord();
+    QCOMPARE(m_doc->LoadPresetFile(path, single), messages.isEmpty());
+    QCOMPARE(ShownTexts(), messages);
+    if (messages.isEmpty()) {
+        QCOMPARE(SnapshotBytes(ImageSnapshot::Take()), SnapshotBytes(Accepted(before, written, single)));
+        return;
+    }
+    QCOMPARE(ImageSnapshot::Take().FirstDifference(before), QString());
+    QVERIFY(m_doc->infoRecord() == info);
+}
+
+void TestPresetDocument::checkTestsAndWritesNothing_data()
+{
+    QTest::addColumn<bool>("single");
+    QTest::addColumn<bool>("good");
+    QTest::newRow("single file") << true << true;
+    QTest::newRow("complete file") << false << true;
+    QTest::newRow("complete file with a bad group") << false << false;
+}
+
+void TestPresetDocument::checkTestsAndWritesNothing()
+{
+    QFETCH(bool, single);
+    QFETCH(bool, good);
+    SetImages(kStateA);
+    if (!good)
+        SetValue(QStringLiteral("gain"), 2, 0, 4696);
+    const QString path = m_dir.filePath(single ? "check.jssh" : "check.jsah");
+    QVERIFY(m_doc->SavePresetFile(path, single));
+    const ImageSnapshot before = StateSnapshot(kStateB);
+    const DataInfo info = m_doc->infoRecord();
+
+    QCOMPARE(m_doc->CheckPresetFile(path, single), good);
+    QCOMPARE(ShownTexts(), good ? QStringList() : QStringList{GroupFailed(2)});
+    QCOMPARE(ImageSnapshot::Take().FirstDifference(before), QString());
+    QVERIFY(m_doc->infoRecord() == info);
 }
 
 void TestPresetDocument::acceptedRecordsAreWrittenBack()
@@ -759,7 +977,8 @@ void TestPresetDocument::writeDuringTheLoadStands()
     QJsonObject root = WriterRoot(single);
     const QString channel = single ? QStringLiteral("data/output/output/2") : QStringLiteral("data/1/output/output/2");
     const QString name = single ? QStringLiteral("data/group_name") : QStringLiteral("data/1/group_name");
-    root = Edited(root, channel, Filled(10, 1));
+    // Band 1 at 1000 Hz, 0 dB, bandwidth 10, and band 2's frequency.
+    root = Edited(root, channel, Numbers({232, 3, 88, 2, 10, 0, 0, 0, 232, 3}));
     root = Edited(root, name, Numbers({7, 8, 9}));
     const QString path = WriteFile(single ? "meanwhile.jssh" : "meanwhile.jsah", MaskJson(root));
 
@@ -775,7 +994,7 @@ void TestPresetDocument::writeDuringTheLoadStands()
     std::lock_guard<std::mutex> lock(g_ImageMutex);
     const auto *channel2 = reinterpret_cast<const unsigned char *>(&target.output[2]);
     QCOMPARE(int(channel2[50]), 0xA5);
-    QCOMPARE(int(channel2[9]), 1);
+    QCOMPARE(int(channel2[9]), 3);
     QCOMPARE(int(target.szName[10]), 0x5A);
     QCOMPARE(int(target.szName[2]), 9);
 }

@@ -7,7 +7,7 @@
 #include "WorkerRig.h"
 
 #include "../device/EditHoldRecorder.h"
-#include "../widgets/NullMainDialog.h"
+#include "../model/NullMainDialog.h"
 
 #include "device/DataCommunication.h"
 #include "device/UsbFrame.h"
@@ -15,17 +15,20 @@
 #include "presets/MCUPreset_Load_Save_Dlg.h"
 #include "presets/PresetFileBtn.h"
 #include "sim/SimFault.h"
+#include "sim/SimLayout.h"
 #include "widgets/MsgPresenter.h"
 #include "widgets/QMsgBox.h"
 #include "widgets/WidgetKit.h"
 
 #include <QAction>
+#include <QJsonArray>
 #include <QDir>
 #include <QFile>
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -68,6 +71,26 @@ void StageCompleteImage()
         g_SYSData.nMainVol[i] = quint8(40 + i);
     g_SYSData.nCHType[3] = 9;
     g_SYSData.nHilevelPreset = 4;
+}
+
+const QString kCutOffLoad = QStringLiteral("场景加载未完成，设备可能只收到部分数据并保持静音，请重新加载");
+
+int DeviceMainOn(const SimDevice &device)
+{
+    return quint8(device.state().sys[SimLayout::kSysMainOn]);
+}
+
+// The image of StageCompleteImage with every channel gain code 4696 and
+// output 1's high-pass at 65535 Hz.
+void StageOutOfRangeImage()
+{
+    StageCompleteImage();
+    std::lock_guard<std::mutex> lock(g_ImageMutex);
+    for (GroupData *group : {&g_CurGroup, &g_UserGroup[1]}) {
+        for (OutputData &rec : group->output)
+            rec.nGain = 4696;
+        group->output[0].hlp.nHiFreq = 65535;
+    }
 }
 
 } // namespace
@@ -123,6 +146,10 @@ private slots:
     void completeOpenDownloadsEverything();
     void rejectedCompleteFileChangesNothing_data();
     void rejectedCompleteFileChangesNothing();
+    void outOfRangeFileIsRefusedBeforeAnythingIsSent_data();
+    void outOfRangeFileIsRefusedBeforeAnythingIsSent();
+    void refusedSecondChoiceEndsTheFirst();
+    void unplugDuringACompleteLoadSaysItWasCutOff();
     void linkEndingWhileARejectionShowsSendsNothing();
     void twoChoicesWithinTheDelayLoadOnce();
     void lostLinkBeforeTheDelayLoadsNothing_data();
@@ -453,6 +480,8 @@ void TestPresetFileMenu::addedSuffixAsksBeforeReplacing()
     Trigger(entry);
     QVERIFY(m_rig->settle());
     QCOMPARE(BoxTexts(*m_boxes).value(0), QStringLiteral("%1 已存在，是否替换？").arg(existing));
+    // A long name is shortened in its middle by the box, the question stays whole.
+    QCOMPARE(m_boxes->requests().first().elidableName, existing);
     QCOMPARE(m_boxes->requests().first().icon, int(MSG_WARN));
     QCOMPARE(m_boxes->requests().first().buttons, int(MSG_BTN_OK_CANCEL));
     QVERIFY(file.open(QIODevice::ReadOnly));
@@ -592,8 +621,10 @@ void TestPresetFileMenu::completeOpenDownloadsEverything()
 
     m_files->answer(path);
     Trigger(PresetFileBtn::ENTRY_OPEN_ALL);
-    // Muted at once, by a frame of its own that counts no progress.
-    QCOMPARE(int(g_SYSData.bMainOn), 0);
+    // Muted at once, by a frame of its own that counts no progress; the
+    // image keeps the installer's switch.
+    QCOMPARE(int(g_SentSYSData.bMainOn), 0);
+    QCOMPARE(int(g_SYSData.bMainOn), 1);
     QCOMPARE(DeviceTest::QueuedCodes(), QList<int>{0});
     QTRY_COMPARE(OutputBytes(g_CurGroup, 0), Pattern(0, 1));
     // Status replies may not undo the file's sources and volumes during the download.
@@ -621,46 +652,178 @@ void TestPresetFileMenu::completeOpenDownloadsEverything()
 void TestPresetFileMenu::rejectedCompleteFileChangesNothing_data()
 {
     QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("atTheLoad");
     QTest::addColumn<QString>("message");
-    QTest::newRow("not a preset file") << "garbage" << QStringLiteral("无有效音效数据");
-    QTest::newRow("stored group 3 without a name") << "group3" << QStringLiteral("第3组预置音效数据读取失败");
-    QTest::newRow("a single file") << "single" << QStringLiteral("非整机音效文件");
-    QTest::newRow("gone since it was chosen") << "missing" << QStringLiteral("无有效音效数据");
+    // Refused when it is chosen: the device hears nothing of it.
+    QTest::newRow("not a preset file") << "garbage" << false << QStringLiteral("无有效音效数据");
+    QTest::newRow("stored group 3 without a name") << "group3" << false << QStringLiteral("第3组预置音效数据读取失败");
+    QTest::newRow("a single file") << "single" << false << QStringLiteral("非整机音效文件");
+    QTest::newRow("no such file") << "missing" << false << QStringLiteral("无有效音效数据");
+    QTest::newRow("system stops before the master switch") << "short system" << false
+                                                           << QStringLiteral("无有效音效数据");
+    // Spoiled after it was chosen: the load's mute is undone.
+    QTest::newRow("spoiled within the delay") << "garbage" << true << QStringLiteral("无有效音效数据");
+    QTest::newRow("gone within the delay") << "missing" << true << QStringLiteral("无有效音效数据");
 }
 
 void TestPresetFileMenu::rejectedCompleteFileChangesNothing()
 {
     QFETCH(QString, kind);
+    QFETCH(bool, atTheLoad);
     QFETCH(QString, message);
     Connect();
     const QString path = PathOf(QStringLiteral("bad.jsah"));
     const ImageSnapshot connected = ImageSnapshot::Take();
     StageCompleteImage();
-    if (kind == QLatin1String("single")) {
+    const auto spoil = [&path, &kind] {
+        QFile file(path);
+        if (kind == QLatin1String("missing")) {
+            file.remove();
+        } else if (kind == QLatin1String("garbage")) {
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray(300, '\x7f'));
+        }
+    };
+    if (atTheLoad) {
+        WriteFile(path, false);
+    } else if (kind == QLatin1String("single")) {
         WriteFile(path, true);
     } else if (kind == QLatin1String("group3")) {
         const QJsonObject root = Edited(WriterRoot(false), QStringLiteral("data/3/group_name"), kRemove);
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(MaskJson(root));
-    } else if (kind == QLatin1String("garbage")) {
+    } else if (kind == QLatin1String("short system")) {
+        QJsonObject root = WriterRoot(false);
+        QJsonArray system = root.value(QStringLiteral("system")).toArray();
+        while (system.size() > int(offsetof(SYSData, bMainOn)))
+            system.removeLast();
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(QByteArray(300, '\x7f'));
+        file.write(MaskJson(Edited(root, QStringLiteral("system"), system)));
+    } else {
+        spoil();
     }
     connected.Restore();
 
     m_files->answer(path);
     Trigger(PresetFileBtn::ENTRY_OPEN_ALL);
+    if (atTheLoad)
+        spoil();
     QTRY_COMPARE(BoxTexts(*m_boxes).value(0), message);
     QVERIFY(m_rig->settle());
-    QVERIFY(BoxTexts(*m_boxes).contains(message));
+    QCOMPARE(BoxTexts(*m_boxes), QStringList{message});
     QCOMPARE(ImageSnapshot::Take().FirstDifference(connected), QString());
     QVERIFY(!g_bTransferPending);
     QVERIFY(!g_bReqDownAllPreset);
-    QCOMPARE(WithoutStatusReads(m_rig->describedSinceMark()),
-             (QStringList{QStringLiteral("W(9,5,0,0)"), QStringLiteral("W(9,5,0,0)")}));
-    QCOMPARE(int(quint8(m_rig->device()->state().sys[SimLayout::kSysMainOn])), 1);
+    const QStringList frames = atTheLoad ? QStringList{QStringLiteral("W(9,5,0,0)"), QStringLiteral("W(9,5,0,0)")}
+                                         : QStringList();
+    QCOMPARE(WithoutStatusReads(m_rig->describedSinceMark()), frames);
+    const QList<int> switches = atTheLoad ? QList<int>{0, 1} : QList<int>();
+    QCOMPARE(DeviceTest::MasterSwitchWrites(m_rig->framesSinceMark()), switches);
+    QCOMPARE(DeviceMainOn(*m_rig->device()), 1);
+}
+
+void TestPresetFileMenu::outOfRangeFileIsRefusedBeforeAnythingIsSent_data()
+{
+    QTest::addColumn<bool>("single");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("single file") << true << QStringLiteral("无有效音效数据");
+    QTest::newRow("complete file") << false << QStringLiteral("第0组预置音效数据读取失败");
+}
+
+// Every channel gain code 4696 and output 1's high-pass at 65535 Hz: the
+// file is refused whole before the device hears a frame of it.
+void TestPresetFileMenu::outOfRangeFileIsRefusedBeforeAnythingIsSent()
+{
+    QFETCH(bool, single);
+    QFETCH(QString, message);
+    Connect();
+    const ImageSnapshot connected = ImageSnapshot::Take();
+    const SimState device = m_rig->device()->state();
+    StageOutOfRangeImage();
+    const QString path = PathOf(single ? QStringLiteral("hot.jssh") : QStringLiteral("hot.jsah"));
+    WriteFile(path, single);
+    connected.Restore();
+
+    m_files->answer(path);
+    Trigger(single ? PresetFileBtn::ENTRY_OPEN_SINGLE : PresetFileBtn::ENTRY_OPEN_ALL);
+    QTest::qWait(ScaledMs(PresetFileBtn::kCompleteLoadDelayMs) * 3);
+    QVERIFY(m_rig->settle());
+    QCOMPARE(BoxTexts(*m_boxes), QStringList{message});
+    QCOMPARE(WithoutStatusReads(m_rig->describedSinceMark()), QStringList());
+    QCOMPARE(ImageSnapshot::Take().FirstDifference(connected), QString());
+    QVERIFY(m_rig->device()->state().current == device.current);
+    QVERIFY(m_rig->device()->state().sys == device.sys);
+    QVERIFY(!g_bTransferPending);
+    QVERIFY(m_main->calls.isEmpty());
+}
+
+// The second choice replaces the first even when it is refused: neither is
+// loaded, and the device hears the installer's switch again.
+void TestPresetFileMenu::refusedSecondChoiceEndsTheFirst()
+{
+    Connect();
+    const ImageSnapshot connected = ImageSnapshot::Take();
+    StageCompleteImage();
+    WriteFile(PathOf(QStringLiteral("good.jsah")), false);
+    StageOutOfRangeImage();
+    WriteFile(PathOf(QStringLiteral("hot.jsah")), false);
+    connected.Restore();
+
+    m_files->answer(PathOf(QStringLiteral("good.jsah")));
+    m_files->answer(PathOf(QStringLiteral("hot.jsah")));
+    Trigger(PresetFileBtn::ENTRY_OPEN_ALL);
+    Trigger(PresetFileBtn::ENTRY_OPEN_ALL);
+    QTest::qWait(ScaledMs(PresetFileBtn::kCompleteLoadDelayMs) * 3);
+    QVERIFY(m_rig->settle());
+    QCOMPARE(BoxTexts(*m_boxes), QStringList{QStringLiteral("第0组预置音效数据读取失败")});
+    QCOMPARE(ImageSnapshot::Take().FirstDifference(connected), QString());
+    QCOMPARE(DeviceTest::MasterSwitchWrites(m_rig->framesSinceMark()), (QList<int>{0, 1}));
+    QCOMPARE(DeviceMainOn(*m_rig->device()), 1);
+    QVERIFY(m_main->calls.isEmpty());
+}
+
+// The device goes away after the tenth record of stored group 2: the
+// installer is told the load did not finish, and nothing unmutes the
+// device; the next link reads its switch as it is.
+void TestPresetFileMenu::unplugDuringACompleteLoadSaysItWasCutOff()
+{
+    Connect();
+    connect(m_rig->worker(), &DataCommunication::USB_Closed, this, [this] { TakeLinkDown(); });
+    const ImageSnapshot connected = ImageSnapshot::Take();
+    StageCompleteImage();
+    const QString path = PathOf(QStringLiteral("cut.jsah"));
+    WriteFile(path, false);
+    connected.Restore();
+    const int recordsBeforeTheCut = 2 * kOutputChannels + 10;
+    m_rig->device()->armFault(SimFault::make(SimFault::Kind::Unplug, CMD_WRITE, BLOCK_OUTPUT, SimFault::kAny,
+                                             recordsBeforeTheCut + 1));
+
+    m_files->answer(path);
+    Trigger(PresetFileBtn::ENTRY_OPEN_ALL);
+    QVERIFY(m_rig->passUntil([] { return !g_bConnected; }));
+    QCOMPARE(BoxTexts(*m_boxes), QStringList{kCutOffLoad});
+    QCOMPARE(m_boxes->requests().first().icon, int(MSG_WARN));
+    QCOMPARE(m_boxes->requests().first().buttons, int(MSG_BTN_OK));
+    // The load's mute, the download's own and its system item 5, sent from
+    // the muted copy; the closing switch-on never went.
+    const QList<int> muted{0, 0, 0};
+    QCOMPARE(DeviceTest::MasterSwitchWrites(m_rig->framesSinceMark()), muted);
+    const SimState cut = m_rig->device()->state();
+    QCOMPARE(int(quint8(cut.sys[SimLayout::kSysMainOn])), 0);
+    QCOMPARE(SimOutput(cut, 2, 9), Pattern(9, 11));
+    QVERIFY(SimOutput(cut, 2, 10) != Pattern(10, 11));
+
+    // Plugged in again: the device's own switch, muted, comes with the read.
+    m_rig->tool().CloseUSB();
+    m_rig->device()->plug();
+    QVERIFY(m_rig->connect());
+    QVERIFY(m_rig->settle());
+    QCOMPARE(int(g_SYSData.bMainOn), 0);
+    QCOMPARE(int(g_SentSYSData.bMainOn), 0);
+    QCOMPARE(DeviceTest::MasterSwitchWrites(m_rig->framesSinceMark()), muted);
+    QCOMPARE(m_boxes->requests().size(), 1);
 }
 
 void TestPresetFileMenu::linkEndingWhileARejectionShowsSendsNothing()
@@ -743,7 +906,8 @@ void TestPresetFileMenu::lostLinkBeforeTheDelayLoadsNothing()
     QCOMPARE(OutputBytes(g_CurGroup, 0), OutputBytes(connected.cur, 0));
     QCOMPARE(OutputBytes(g_UserGroup[2], 0), OutputBytes(connected.user[2], 0));
     QVERIFY(!g_bReqDownAllPreset);
-    QVERIFY(m_boxes->requests().isEmpty());
+    // The device was muted for the load: a link that ended under it says so.
+    QCOMPARE(BoxTexts(*m_boxes), reconnected ? QStringList() : QStringList{kCutOffLoad});
     QVERIFY(m_main->calls.isEmpty());
 }
 

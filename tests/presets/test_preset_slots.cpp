@@ -2,11 +2,17 @@
 // device, the worker driven pass by pass in virtual time; the name dialog
 // and the message boxes are scripted.
 
+#include "DeviceTestSupport.h"
 #include "PresetUiSupport.h"
 #include "WorkerRig.h"
 
+#include "device/DataCommunication.h"
+#include "device/UsbFrame.h"
 #include "presets/MCUPreset_Load_Save_Dlg.h"
+#include "presets/PresetTransfer.h"
 #include "presets/SaveDlg.h"
+#include "sim/SimFault.h"
+#include "sim/SimLayout.h"
 #include "widgets/MsgPresenter.h"
 #include "widgets/QMsgBox.h"
 #include "widgets/WidgetKit.h"
@@ -95,6 +101,8 @@ private slots:
     void storeCancelledChangesNothing();
     void storeWithoutDeviceCopiesNoRecords();
     void recallMakesTheSlotCurrent();
+    void linkEndCutsOffAStoreOrRecall_data();
+    void linkEndCutsOffAStoreOrRecall();
     void deleteAsksFirst_data();
     void deleteAsksFirst();
     void rightPressAddressesTheFocusedSlot_data();
@@ -111,6 +119,8 @@ private:
 
     std::unique_ptr<WorkerRig> m_rig;
     std::unique_ptr<ScriptedMsgPresenter> m_boxes;
+    // The program's transfer, which the file button owns there.
+    std::unique_ptr<PresetTransfer> m_transfer;
 };
 
 void TestPresetSlots::initTestCase()
@@ -123,11 +133,14 @@ void TestPresetSlots::init()
 {
     m_rig.reset(new WorkerRig);
     m_boxes.reset(new ScriptedMsgPresenter(1));
+    m_transfer.reset(new PresetTransfer);
+    m_transfer->setMsgCallback(ShowMsgBox);
     std::memset(g_szSaveName, 0, sizeof g_szSaveName);
 }
 
 void TestPresetSlots::cleanup()
 {
+    m_transfer.reset();
     m_boxes.reset();
     m_rig.reset();
     g_nLanguage = LANG_UNSET;
@@ -346,6 +359,50 @@ void TestPresetSlots::recallMakesTheSlotCurrent()
     }
     QCOMPARE(device.groupName(0), WireName(QStringLiteral("Six")));
     QCOMPARE(int(quint8(device.sys[SimLayout::kSysMainOn])), 1);
+}
+
+void TestPresetSlots::linkEndCutsOffAStoreOrRecall_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("command");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("deviceSwitch");
+    QTest::newRow("store: sent without a mute")
+        << int(MCUPreset_Load_Save_Dlg::MODE_STORE) << int(CMD_WRITE)
+        << QStringLiteral("预置场景保存未完成，设备可能只保存了部分数据，请重新保存") << 1;
+    QTest::newRow("recall: the device stays muted")
+        << int(MCUPreset_Load_Save_Dlg::MODE_RECALL) << int(CMD_READ)
+        << QStringLiteral("场景加载未完成，设备可能只收到部分数据并保持静音，请重新加载") << 0;
+}
+
+// The device goes away after four records of slot 3: the installer is
+// told, and nothing switches the output on.
+void TestPresetSlots::linkEndCutsOffAStoreOrRecall()
+{
+    QFETCH(int, mode);
+    QFETCH(int, command);
+    QFETCH(QString, message);
+    QFETCH(int, deviceSwitch);
+    Connect();
+    connect(m_rig->worker(), &DataCommunication::USB_Closed, this, [this] {
+        m_rig->worker()->stopThread();
+        {
+            std::lock_guard<std::mutex> lock(g_ImageMutex);
+            g_bConnected = false;
+            ClearRequestFlags();
+        }
+        m_transfer->LinkEnded();
+    });
+    m_rig->device()->armFault(SimFault::make(SimFault::Kind::Unplug, command, BLOCK_OUTPUT, SimFault::kAny, 5));
+    MCUPreset_Load_Save_Dlg dialog;
+    dialog.SetDlgMode(mode);
+    if (mode == MCUPreset_Load_Save_Dlg::MODE_STORE)
+        NameNextDialog(QStringLiteral("Cut"));
+    ClickSlot(dialog, 3);
+    QVERIFY(m_rig->passUntil([] { return !g_bConnected; }));
+    QCOMPARE(BoxTexts(*m_boxes), QStringList{message});
+    QVERIFY(!DeviceTest::MasterSwitchWrites(m_rig->framesSinceMark()).contains(1));
+    QCOMPARE(int(quint8(m_rig->device()->state().sys[SimLayout::kSysMainOn])), deviceSwitch);
 }
 
 void TestPresetSlots::deleteAsksFirst_data()

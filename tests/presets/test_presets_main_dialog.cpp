@@ -2,6 +2,7 @@
 // simulated device: file choices and message boxes are scripted, the device's
 // own records are compared afterwards.
 
+#include "DeviceTestSupport.h"
 #include "MainDialogRig.h"
 #include "PresetTestUtil.h"
 #include "PresetUiSupport.h"
@@ -21,6 +22,7 @@
 #include "presets/PresetFileBtn.h"
 #include "presets/SourcePresetDialog.h"
 #include "sim/SimDevice.h"
+#include "sim/SimFault.h"
 #include "sim/SimLayout.h"
 #include "sim/SimRegistry.h"
 #include "widgets/ComBoxBtn.h"
@@ -59,10 +61,9 @@ SimRegistry &Sim()
     return SimRegistry::instance();
 }
 
-// The pattern records hold values the equaliser page's fields cannot show: the
-// data-error question its reload asks is answered "ignore" (never the factory
-// reset it offers) and kept out of the program boxes the tests count; the
-// questions are kept apart.
+// A data-error question a reload asks (a recalled slot of zero bytes) is
+// answered "ignore" (never the factory reset it offers) and kept out of the
+// program boxes the tests count; the questions are kept apart.
 // A test may run an action the first time a box with a given text is up, as
 // the program's modal boxes let the event loop run meanwhile.
 class PresetBoxes : public ScriptedMsgPresenter
@@ -84,6 +85,8 @@ public:
     std::function<void()> whileShown;
     QStringList questions;
 };
+
+const QString kCutOffLoad = QStringLiteral("场景加载未完成，设备可能只收到部分数据并保持静音，请重新加载");
 
 int OutputWrites(const QList<QByteArray> &frames)
 {
@@ -144,6 +147,8 @@ private slots:
     void recallOfAZeroFilledSlotAsksOnceAndKeepsTheData();
     void completeLoadInABusyWindowEndsUnmuted();
     void refusedCompleteFileShowsTheSwitchOn();
+    void unplugDuringACompleteLoadSaysItDidNotFinish();
+    void completeFileFromUnusedSlotsLoadsBack();
 
 private:
     void MakeDialog();
@@ -660,6 +665,73 @@ void TestPresetsMainDialog::refusedCompleteFileShowsTheSwitchOn()
     QCOMPARE(DeviceMainOn(), 1);
     QVERIFY(MuteButtonShowsOn());
     QCOMPARE(ImageSnapshot::Take().FirstDifference(before), QString());
+}
+
+// The device goes away after the tenth record of stored group 2: the link's
+// notice, then that the load did not finish. Nothing unmutes the device, and
+// once it is back the panel shows its switch as the device holds it.
+void TestPresetsMainDialog::unplugDuringACompleteLoadSaysItDidNotFinish()
+{
+    MakeDialog();
+    QVERIFY(WaitLinked());
+    QTRY_VERIFY_WITH_TIMEOUT(!m_pDlg->LoadOverlay()->isVisible(), kLinkTimeoutMs);
+    const QString path = m_pDir->filePath(QStringLiteral("Cut.jsah"));
+    QVERIFY(PresetDocument().SavePresetFile(path, false));
+    Sim().device(0)->clearHostFrames();
+    const int recordsBeforeTheCut = 2 * kOutputChannels + 10;
+    Sim().device(0)->armFault(SimFault::make(SimFault::Kind::Unplug, CMD_WRITE, BLOCK_OUTPUT, SimFault::kAny,
+                                             recordsBeforeTheCut + 1));
+
+    m_pFiles->answer(path);
+    Trigger(PresetFileBtn::ENTRY_OPEN_ALL);
+    QTRY_COMPARE_WITH_TIMEOUT(BoxTexts(*m_pBoxes), (QStringList{QStringLiteral("USB连接已断开"), kCutOffLoad}),
+                              kLinkTimeoutMs);
+    QVERIFY(!g_bConnected);
+    QCOMPARE(DeviceMainOn(), 0);
+    QCOMPARE(OutputWrites(Sim().device(0)->hostFrames()), recordsBeforeTheCut);
+
+    Sim().device(0)->plug();
+    QVERIFY(WaitLinked());
+    QTRY_VERIFY_WITH_TIMEOUT(!m_pDlg->LoadOverlay()->isVisible(), kLinkTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(ScanIdle(Sim().device(0)->hostFrames()), kLinkTimeoutMs);
+    QCOMPARE(DeviceMainOn(), 0);
+    QVERIFY(!DeviceTest::MasterSwitchWrites(Sim().device(0)->hostFrames()).contains(1));
+    QCOMPARE(WithImageLock([] { return int(g_SYSData.bMainOn); }), 0);
+    QVERIFY(!MuteButtonShowsOn());
+    QCOMPARE(m_pBoxes->requests().size(), 2);
+}
+
+// Unused slots hold zero bytes: a complete file saved from such a device
+// loads back into it, every slot as it was.
+void TestPresetsMainDialog::completeFileFromUnusedSlotsLoadsBack()
+{
+    qputenv("ZELK_DSP_SIM_SLOTS", "zero");
+    Sim().reset(1);
+    qunsetenv("ZELK_DSP_SIM_SLOTS");
+    Sim().device(0)->setTemperature(kSimTemperature);
+    MakeDialog();
+    QVERIFY(WaitLinked());
+    const QString path = m_pDir->filePath(QStringLiteral("unused.jsah"));
+    m_pFiles->answer(path);
+    Trigger(PresetFileBtn::ENTRY_SAVE_ALL);
+    QTRY_COMPARE_WITH_TIMEOUT(BoxTexts(*m_pBoxes), QStringList{QStringLiteral("保存整机场景成功")}, kLinkTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_pDlg->LoadOverlay()->isVisible(), kLinkTimeoutMs);
+    const SimState saved = Sim().device(0)->state();
+    Sim().device(0)->clearHostFrames();
+
+    m_pFiles->answer(path);
+    Trigger(PresetFileBtn::ENTRY_OPEN_ALL);
+    QTRY_VERIFY_WITH_TIMEOUT(OutputWrites(Sim().device(0)->hostFrames()) == 7 * kOutputChannels, kLinkTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_pDlg->LoadOverlay()->isVisible(), kLinkTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(DeviceMainOn(), 1, kLinkTimeoutMs);
+    QCOMPARE(BoxTexts(*m_pBoxes), QStringList{QStringLiteral("保存整机场景成功")});
+    const SimState device = Sim().device(0)->state();
+    for (int slot = 1; slot <= kStoredGroups; ++slot) {
+        for (int ch = 0; ch < kOutputChannels; ++ch)
+            QCOMPARE(SimOutput(device, slot, ch), QByteArray(SimLayout::kOutputSize, '\0'));
+    }
+    for (int ch = 0; ch < kOutputChannels; ++ch)
+        QCOMPARE(SimOutput(device, 0, ch), SimOutput(saved, 0, ch));
 }
 
 QTEST_MAIN(TestPresetsMainDialog)

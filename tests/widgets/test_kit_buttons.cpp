@@ -4,7 +4,9 @@
 #include "widgets/MuteButton.h"
 #include "widgets/myPushButton.h"
 
+#include <QDialog>
 #include <QElapsedTimer>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -25,6 +27,8 @@ private slots:
     void missingNormalPictureGivesEmptyButton();
     void pictureByState_data();
     void pictureByState();
+    void hoverOnlyWhileThePointerIsOver_data();
+    void hoverOnlyWhileThePointerIsOver();
     void fixedSizeKeepsPictureAtLeftEdge();
     void colourAndTextFallbacks();
     void checkedStateNotifiesEvenWhenUnchanged();
@@ -149,6 +153,90 @@ void TestKitButtons::pictureByState()
     }
     // A disabled button shows its disabled picture with the normal one at half opacity over it.
     QCOMPARE(centreColour(button), colour);
+}
+
+void TestKitButtons::hoverOnlyWhileThePointerIsOver_data()
+{
+    QTest::addColumn<bool>("mute");
+    QTest::addColumn<QString>("pointer");
+    QTest::addColumn<bool>("hovered");
+    QTest::newRow("moves over the button") << false << "move over" << true;
+    QTest::newRow("moves in the window, over the button") << false << "move over, window" << true;
+    QTest::newRow("a modal dialog opens over it") << false << "modal" << false;
+    QTest::newRow("a menu opens over it") << false << "menu" << false;
+    QTest::newRow("moves to another widget, the leave sent elsewhere") << false << "move elsewhere" << false;
+    QTest::newRow("enters another window") << false << "enter elsewhere" << false;
+    QTest::newRow("speaker button, a modal dialog") << true << "modal" << false;
+    QTest::newRow("speaker button, moves elsewhere") << true << "move elsewhere" << false;
+}
+
+// Qt leaves out the leave when a modal dialog or a menu takes the pointer
+// from over a button, and after a menu it sends the next move's leave to the
+// menu: the button still ends its hover look (as Options, About left the
+// phase button under the menu item framed).
+void TestKitButtons::hoverOnlyWhileThePointerIsOver()
+{
+    QFETCH(bool, mute);
+    QFETCH(QString, pointer);
+    QFETCH(bool, hovered);
+    QWidget window;
+    window.resize(200, 80);
+    const QSize size(40, 20);
+    const QString normal = picture(QStringLiteral("n"), size, kNormal);
+    const QString hover = picture(QStringLiteral("h"), size, kHover);
+    QPushButton *button = nullptr;
+    int leaves = 0;
+    if (mute) {
+        auto *speaker = new MuteButton(&window);
+        speaker->setImages(normal, hover, normal, normal, hover, normal);
+        connect(speaker, &MuteButton::mouseLeaved, this, [&leaves] { ++leaves; });
+        button = speaker;
+    } else {
+        auto *picture = new myPushButton(&window);
+        picture->setImages(normal, hover, QString(), QString(), QString(), QString());
+        connect(picture, &myPushButton::mouseLeaved, this, [&leaves] { ++leaves; });
+        button = picture;
+    }
+    button->move(10, 10);
+    auto *other = new QWidget(&window);
+    other->setGeometry(100, 10, 40, 20);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QPoint inside(5, 5);
+    QEnterEvent enter(inside, button->mapTo(&window, inside), button->mapToGlobal(inside));
+    QApplication::sendEvent(button, &enter);
+    QCOMPARE(centreColour(*button), kHover);
+
+    const auto move = [](QWidget *to, const QPoint &global) {
+        QMouseEvent event(QEvent::MouseMove, to->mapFromGlobal(global), global, Qt::NoButton, Qt::NoButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(to, &event);
+    };
+    QDialog dialog;
+    QMenu menu;
+    QWidget elsewhere;
+    if (pointer == QLatin1String("move over")) {
+        move(button, button->mapToGlobal(inside + QPoint(1, 1)));
+    } else if (pointer == QLatin1String("move over, window")) {
+        move(&window, button->mapToGlobal(inside));
+    } else if (pointer == QLatin1String("modal")) {
+        dialog.setWindowModality(Qt::ApplicationModal);
+        dialog.setGeometry(QRect(button->mapToGlobal(QPoint()), QSize(100, 60)));
+        dialog.show();
+    } else if (pointer == QLatin1String("menu")) {
+        menu.addAction(QStringLiteral("About"));
+        menu.popup(button->mapToGlobal(QPoint()));
+    } else if (pointer == QLatin1String("move elsewhere")) {
+        move(other, other->mapToGlobal(other->rect().center()));
+    } else {
+        QEvent enterOther(QEvent::Enter);
+        QApplication::sendEvent(&elsewhere, &enterOther);
+    }
+    QCOMPARE(centreColour(*button), hovered ? kHover : kNormal);
+    QCOMPARE(leaves, hovered ? 0 : 1);
+    // Over it again, it hovers again.
+    QApplication::sendEvent(button, &enter);
+    QCOMPARE(centreColour(*button), kHover);
 }
 
 void TestKitButtons::fixedSizeKeepsPictureAtLeftEdge()

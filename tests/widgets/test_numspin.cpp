@@ -23,6 +23,18 @@ void configure(NumSpin &spin, const SpinSetup &s)
     spin.setDoubleStep(s.step);
     spin.setDisplayOffset(s.offset);
 }
+
+// Key by key, as a keyboard types it; characters outside ASCII ("关闭", the
+// degree sign) come as text of a key the toolkit has no code for.
+void typeText(QWidget *widget, const QString &text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80)
+            QTest::keyClick(widget, c.toLatin1());
+        else
+            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
 } // namespace
 Q_DECLARE_METATYPE(SpinSetup)
 
@@ -47,8 +59,10 @@ private slots:
     void readOnlyFieldIgnoresKeysAndWheel();
     void commitClampsToRange();
     void specialValueTextIsTheMinimum();
-    void validatorAcceptsBareNumbersOnly_data();
-    void validatorAcceptsBareNumbersOnly();
+    void validatorKeepsEveryKeystroke_data();
+    void validatorKeepsEveryKeystroke();
+    void typedTextCommitsOnlyNumbersOfTheField_data();
+    void typedTextCommitsOnlyNumbersOfTheField();
     void loadInRangeIsSilent();
     void loadOutOfRangeAsks_data();
     void loadOutOfRangeAsks();
@@ -485,24 +499,176 @@ void TestNumSpin::specialValueTextIsTheMinimum()
     QCOMPARE(seconds.valueFromText(QStringLiteral("45s")), 45);
 }
 
-void TestNumSpin::validatorAcceptsBareNumbersOnly_data()
+void TestNumSpin::validatorKeepsEveryKeystroke_data()
 {
+    QTest::addColumn<SpinSetup>("setup");
     QTest::addColumn<QString>("input");
     QTest::addColumn<int>("state");
-    QTest::newRow("integer") << "12" << int(QValidator::Acceptable);
-    QTest::newRow("negative decimal") << "-3.5" << int(QValidator::Acceptable);
-    QTest::newRow("any char is no decimal point") << "1x5" << int(QValidator::Invalid);
-    QTest::newRow("with unit") << "12dB" << int(QValidator::Invalid);
-    QTest::newRow("two points") << "1.2.3" << int(QValidator::Invalid);
+    const SpinSetup freq{1, 20, 20000, 1, 0};
+    const SpinSetup xover{7, 20, 20000, 1, 0};
+    const SpinSetup chGain{3, 0, 600, 10, 600};
+    QTest::newRow("integer") << freq << "12" << int(QValidator::Acceptable);
+    QTest::newRow("negative decimal") << chGain << "-3.5" << int(QValidator::Acceptable);
+    QTest::newRow("the field's own text") << xover << "4000Hz" << int(QValidator::Acceptable);
+    QTest::newRow("the field's unit in lower case") << chGain << "-10db" << int(QValidator::Acceptable);
+    // Kept, so that the commit sees the letter and refuses the text, instead
+    // of the field dropping it and committing the "4" that is left.
+    QTest::newRow("a letter after the number") << xover << "4k" << int(QValidator::Intermediate);
+    QTest::newRow("a letter in a field without unit") << freq << "4k" << int(QValidator::Intermediate);
+    QTest::newRow("another field's unit") << freq << "12dB" << int(QValidator::Intermediate);
+    QTest::newRow("two points") << freq << "1.2.3" << int(QValidator::Intermediate);
+    QTest::newRow("nothing yet") << freq << "" << int(QValidator::Intermediate);
 }
 
-void TestNumSpin::validatorAcceptsBareNumbersOnly()
+void TestNumSpin::validatorKeepsEveryKeystroke()
 {
+    QFETCH(SpinSetup, setup);
     QFETCH(QString, input);
     QFETCH(int, state);
     NumSpin spin;
-    int pos = 0;
+    configure(spin, setup);
+    int pos = input.size();
     QCOMPARE(int(spin.validate(input, pos)), state);
+}
+
+// Every number type, typed into the real field as the installer types it
+// over the selected text: only a number of the field, with or without the
+// field's own unit, or its special-value text is committed; any other text
+// brings the shown value back and reports nothing, so nothing is sent.
+void TestNumSpin::typedTextCommitsOnlyNumbersOfTheField_data()
+{
+    QTest::addColumn<SpinSetup>("setup");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("committed");   // -1: refused
+
+    const int refused = -1;
+    const SpinSetup q{0, 0, 295, 1, 0};
+    QTest::newRow("Q: a number") << q << 60 << "1.414" << 95;
+    QTest::newRow("Q: letters") << q << 60 << "abc" << refused;
+    QTest::newRow("Q: a comma") << q << 60 << "1,4" << refused;
+    const SpinSetup freq{1, 20, 20000, 1, 0};
+    QTest::newRow("band frequency: a number") << freq << 1000 << "2000" << 2000;
+    QTest::newRow("band frequency: spaces around") << freq << 1000 << " 2000 " << 2000;
+    QTest::newRow("band frequency: 4k") << freq << 1000 << "4k" << refused;
+    QTest::newRow("band frequency: letter O for zero") << freq << 1000 << "40OO" << refused;
+    QTest::newRow("band frequency: a unit it does not show") << freq << 1000 << "2000Hz" << refused;
+    const SpinSetup gain{2, 480, 720, 10, 600};
+    QTest::newRow("band gain: a number") << gain << 600 << "-3.5" << 565;
+    QTest::newRow("band gain: letters") << gain << 600 << "abc" << refused;
+    QTest::newRow("band gain: the off text") << gain << 600 << QString::fromUtf8("关闭") << 480;
+    const SpinSetup chGain{3, 0, 600, 10, 600};
+    QTest::newRow("channel gain: with its unit") << chGain << 600 << "-10dB" << 500;
+    QTest::newRow("channel gain: unit in lower case, spaced") << chGain << 600 << "-10 db" << 500;
+    QTest::newRow("channel gain: without its unit") << chGain << 600 << "-10" << 500;
+    QTest::newRow("channel gain: letters") << chGain << 600 << "abc" << refused;
+    QTest::newRow("channel gain: two numbers") << chGain << 600 << "-10dB-5" << refused;
+    const SpinSetup ms{4, 0, 1920, 1, 0};
+    QTest::newRow("delay ms: with its unit") << ms << 96 << "1.5 ms" << 144;
+    QTest::newRow("delay ms: unit without space") << ms << 96 << "1.5ms" << 144;
+    QTest::newRow("delay ms: a number") << ms << 96 << "1.5" << 144;
+    QTest::newRow("delay ms: past the range, as before") << ms << 96 << "25" << 1920;
+    QTest::newRow("delay ms: letters") << ms << 96 << "abc" << refused;
+    QTest::newRow("delay ms: a decimal comma") << ms << 96 << "1,5" << refused;
+    const SpinSetup cm{5, 0, 1920, 1, 0};
+    QTest::newRow("delay cm: with its unit") << cm << 0 << "34.6 cm" << 96;
+    QTest::newRow("delay cm: another unit") << cm << 0 << "34.6 in" << refused;
+    const SpinSetup inch{6, 0, 1920, 1, 0};
+    QTest::newRow("delay inch: with its unit") << inch << 0 << "13.6 inch" << 96;
+    QTest::newRow("delay inch: letters") << inch << 0 << "abc" << refused;
+    const SpinSetup xover{7, 20, 20000, 1, 0};
+    QTest::newRow("crossover: with its unit") << xover << 4000 << "5000Hz" << 5000;
+    QTest::newRow("crossover: unit in lower case, spaced") << xover << 4000 << "5000 hz" << 5000;
+    QTest::newRow("crossover: a number") << xover << 4000 << "5000" << 5000;
+    QTest::newRow("crossover: its shown text") << xover << 4000 << "4000Hz" << 4000;
+    QTest::newRow("crossover: 4k") << xover << 4000 << "4k" << refused;
+    QTest::newRow("crossover: letters") << xover << 4000 << "abc" << refused;
+    QTest::newRow("crossover: cleared") << xover << 4000 << "" << refused;
+    QTest::newRow("crossover: letter O for zero") << xover << 4000 << "40OO" << refused;
+    QTest::newRow("crossover: kHz") << xover << 4000 << "4kHz" << refused;
+    QTest::newRow("crossover: two numbers") << xover << 4000 << "3 4" << refused;
+    const SpinSetup master{8, 0, 66, 1, 60};
+    QTest::newRow("master volume: with its unit") << master << 60 << "-10dB" << 50;
+    QTest::newRow("master volume: letters") << master << 60 << "abc" << refused;
+    QTest::newRow("master volume: the off text") << master << 60 << QString::fromUtf8("关闭") << 0;
+    const SpinSetup percent{9, 0, 100, 1, 100};
+    QTest::newRow("attenuation: with its unit") << percent << 30 << "50%" << 50;
+    QTest::newRow("attenuation: letters") << percent << 30 << "half" << refused;
+    const SpinSetup intDb{10, 0, 20, 1, 10};
+    QTest::newRow("integer dB: with its unit") << intDb << 10 << "5dB" << 15;
+    QTest::newRow("integer dB: a letter") << intDb << 10 << "x" << refused;
+    QTest::newRow("mix level: a number") << SpinSetup{11, 0, 100, 1, 0} << 0 << "50" << 50;
+    QTest::newRow("mix level: letter o") << SpinSetup{11, 0, 100, 1, 0} << 0 << "5o" << refused;
+    QTest::newRow("seconds: a number") << SpinSetup{12, 0, 255, 1, 0} << 30 << "12" << 12;
+    QTest::newRow("seconds: a unit it does not show") << SpinSetup{12, 0, 255, 1, 0} << 30 << "12s" << refused;
+    const SpinSetup angle{13, 20, 200, 1, 20};
+    QTest::newRow("angle: with its unit") << angle << 20 << QString::fromUtf8("90\u00B0") << 65;
+    QTest::newRow("angle: a word") << angle << 20 << "ninety" << refused;
+    const SpinSetup dbu{14, 0, 80, 1, 120};
+    QTest::newRow("threshold dBu: with its unit") << dbu << 0 << "-100dBu" << 20;
+    QTest::newRow("threshold dBu: letters") << dbu << 0 << "low" << refused;
+    const SpinSetup level{15, 0, 120, 1, 120};
+    QTest::newRow("level: a number") << level << 0 << "-100" << 20;
+    QTest::newRow("level: an exponent") << level << 0 << "-1e2" << refused;
+    const SpinSetup secondsAlt{16, 2, 30, 1, 1};
+    QTest::newRow("seconds from 2: a number") << secondsAlt << 2 << "10" << 10;
+    QTest::newRow("seconds from 2: cleared") << secondsAlt << 2 << "" << refused;
+    const SpinSetup scaled{17, 0, 600, 40, 0};
+    QTest::newRow("scaled: a number") << scaled << 0 << "0.5" << 20;
+    QTest::newRow("scaled: a fraction sign") << scaled << 0 << QString::fromUtf8("\u00BD") << refused;
+    const SpinSetup temp{18, 0, 150, 1, 0};
+    QTest::newRow("temperature: with its unit") << temp << 0 << QString::fromUtf8("40\u00B0C") << 40;
+    QTest::newRow("temperature: a word") << temp << 0 << "hot" << refused;
+    const SpinSetup slope{19, 0, 8, 1, 0};
+    QTest::newRow("slope: with its unit") << slope << 0 << "-24 dB/oct" << 3;
+    QTest::newRow("slope: letters") << slope << 0 << "steep" << refused;
+    const SpinSetup hz{30, 20, 20000, 1, 0};
+    QTest::newRow("frequency: with its unit") << hz << 440 << "880Hz" << 880;
+    QTest::newRow("frequency: 4k") << hz << 440 << "4k" << refused;
+    const SpinSetup gainAlt{32, 0, 600, 10, 600};
+    QTest::newRow("gain dB: with its unit") << gainAlt << 600 << "-24.5dB" << 355;
+    QTest::newRow("gain dB: letters") << gainAlt << 600 << "abc" << refused;
+}
+
+void TestNumSpin::typedTextCommitsOnlyNumbersOfTheField()
+{
+    QFETCH(SpinSetup, setup);
+    QFETCH(int, start);
+    QFETCH(QString, typed);
+    QFETCH(int, committed);
+    QWidget window;
+    auto *spin = new NumSpin(&window);
+    auto *other = new QLineEdit(&window);
+    other->move(0, 40);
+    configure(*spin, setup);
+    spin->setValueChecked(start);
+    const QString shown = spin->text();
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QSignalSpy changed(spin, &NumSpin::spinValue_Changed);
+
+    spin->setFocus(Qt::MouseFocusReason);
+    QTRY_VERIFY(spin->hasFocus());
+    QTRY_COMPARE(spin->findChild<QLineEdit *>()->selectedText(), shown);
+    if (typed.isEmpty())
+        QTest::keyClick(spin, Qt::Key_Backspace);
+    else
+        typeText(spin, typed);
+    QCOMPARE(spin->text(), typed);
+    // Nothing is taken while typing.
+    QCOMPARE(spin->value(), start);
+    other->setFocus(Qt::MouseFocusReason);
+    QTRY_VERIFY(!spin->hasFocus());
+
+    if (committed < 0) {
+        QCOMPARE(spin->value(), start);
+        QCOMPARE(spin->text(), shown);
+        QCOMPARE(changed.count(), 0);
+    } else {
+        QCOMPARE(spin->value(), committed);
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(changed.last().at(0).toInt(), committed);
+    }
 }
 
 void TestNumSpin::loadInRangeIsSilent()

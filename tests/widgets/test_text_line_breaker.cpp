@@ -1,5 +1,6 @@
 #include "widgets/TextLineBreaker.h"
 
+#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QtTest>
 
@@ -15,6 +16,9 @@ private slots:
     void everyLineFitsAndTheTextStaysWhole_data();
     void everyLineFitsAndTheTextStaysWhole();
     void keepsToTheLineLimitWhenTheTextAllows();
+    void everyLineFitsAsAWhole();
+    void longTextsBreakInLinearTime_data();
+    void longTextsBreakInLinearTime();
 };
 
 namespace {
@@ -144,6 +148,59 @@ void TestTextLineBreaker::keepsToTheLineLimitWhenTheTextAllows()
     QVERIFY(tight.size() > 2);
     for (const QString &line : tight)
         QVERIFY2(PitchAdvance(line) <= 60, qPrintable(line));
+}
+
+// The breaker weighs lines by the widths of their characters; a font whose
+// lines are wider than their characters (kerning, a bearing at each end)
+// still gets lines that fit, measured whole.
+void TestTextLineBreaker::everyLineFitsAsAWhole()
+{
+    constexpr int kBearings = 7;
+    const auto bearings = [](const QString &line) { return PitchAdvance(line) + (line.size() > 1 ? kBearings : 0); };
+    const QString text = QStringLiteral("Clearing the data resets every output channel to its defaults. Continue?");
+    for (int width = 40; width <= 300; width += 13) {
+        const QStringList lines = TextLineBreaker::BreakLines(text, width, 0, bearings);
+        QCOMPARE(WithoutSpaces(lines.join(QString())), WithoutSpaces(text));
+        for (const QString &line : lines)
+            QVERIFY2(bearings(line) <= width,
+                     qPrintable(QStringLiteral("width %1: \"%2\" is %3 px").arg(width).arg(line).arg(bearings(line))));
+    }
+}
+
+void TestTextLineBreaker::longTextsBreakInLinearTime_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("maxLines");
+    QString name;
+    while (name.size() < 2000)
+        name += QStringLiteral("abcdefghijklmnopqrstuvwxyz").at(name.size() % 26);
+    QString prose;
+    while (prose.size() < 2000)
+        prose += QStringLiteral("The file could not be read, so nothing changed. ");
+    QTest::newRow("file name, within the box's lines") << name << 6;
+    QTest::newRow("file name, any number of lines") << name << 0;
+    QTest::newRow("prose, within the box's lines") << prose << 6;
+    QTest::newRow("Chinese, within the box's lines") << QString(2000, QChar(0x97F3)) << 6;
+}
+
+// The search ends each line where it stops fitting, so a text of 2,000
+// characters at a message box's width breaks in a few milliseconds. Weighing
+// every pair of break points took seconds and a hundred megabytes; the limit
+// here lies far above the linear time, even on a loaded machine.
+void TestTextLineBreaker::longTextsBreakInLinearTime()
+{
+    QFETCH(QString, text);
+    QFETCH(int, maxLines);
+    constexpr int kWidth = 271;
+    constexpr qint64 kLimitMs = 1000;
+    QElapsedTimer timer;
+    timer.start();
+    const QStringList lines = Break(text, kWidth, maxLines);
+    const qint64 elapsed = timer.elapsed();
+    QVERIFY2(elapsed < kLimitMs, qPrintable(QStringLiteral("%1 ms").arg(elapsed)));
+    QCOMPARE(WithoutSpaces(lines.join(QString())), WithoutSpaces(text));
+    for (const QString &line : lines)
+        QVERIFY2(PitchAdvance(line) <= kWidth, qPrintable(line));
 }
 
 QTEST_APPLESS_MAIN(TestTextLineBreaker)

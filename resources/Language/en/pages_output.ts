@@ -173,7 +173,7 @@
     </message>
     <message>
         <source>宁克-锐</source>
-        <translation>Linkwitz</translation>
+        <translation>Linkwitz-Riley</translation>
     </message>
     <message>
         <source>巴特沃斯</source>
@@ -280,7 +280,7 @@
     </message>
     <message>
         <source>宁克-锐</source>
-        <translation>Linkwitz</translation>
+        <translation>Linkwitz-Riley</translation>
     </message>
     <message>
         <source>巴特沃斯</source>

@@ -125,6 +125,49 @@
     </message>
 </context>
 <context>
+    <name>PresetDocument</name>
+    <message>
+        <source>音效信息缺失</source>
+        <translation>Missing sound effect information</translation>
+    </message>
+    <message>
+        <source>非整机音效文件</source>
+        <translation>Not All Presets</translation>
+    </message>
+    <message>
+        <source>非单机音效文件</source>
+        <translation>Not PC Preset</translation>
+    </message>
+    <message>
+        <source>非型号%1的音效文件</source>
+        <translation>Not a sound effect file for model %1</translation>
+    </message>
+    <message>
+        <source>无音效名称数据</source>
+        <translation>No sound effect name data</translation>
+    </message>
+    <message>
+        <source>无输入音效数据</source>
+        <translation>No input sound effect data</translation>
+    </message>
+    <message>
+        <source>无输出音效数据</source>
+        <translation>No output sound effect data</translation>
+    </message>
+    <message>
+        <source>无有效系统数据</source>
+        <translation>No valid system data available</translation>
+    </message>
+    <message>
+        <source>无有效音效数据</source>
+        <translation>No valid sound effect data available</translation>
+    </message>
+    <message>
+        <source>第%1组预置音效数据读取失败</source>
+        <translation>Failed to read preset for group %1</translation>
+    </message>
+</context>
+<context>
     <name>PresetFileBtn</name>
     <message>
         <source>加载 机器预置场景</source>
@@ -169,6 +212,17 @@
     <message>
         <source>%1 已存在，是否替换？</source>
         <translation>%1 already exists. Do you want to replace it?</translation>
+    </message>
+</context>
+<context>
+    <name>PresetTransfer</name>
+    <message>
+        <source>预置场景保存未完成，设备可能只保存了部分数据，请重新保存</source>
+        <translation>The device preset was not stored completely. The device may hold only part of it. Please store it again.</translation>
+    </message>
+    <message>
+        <source>场景加载未完成，设备可能只收到部分数据并保持静音，请重新加载</source>
+        <translation>The preset did not finish loading. The device may hold only part of it and stays muted. Please load it again.</translation>
     </message>
 </context>
 <context>

@@ -125,6 +125,49 @@
     </message>
 </context>
 <context>
+    <name>PresetDocument</name>
+    <message>
+        <source>音效信息缺失</source>
+        <translation>プリセット情報がありません</translation>
+    </message>
+    <message>
+        <source>非整机音效文件</source>
+        <translation>全プリセットファイルではありません</translation>
+    </message>
+    <message>
+        <source>非单机音效文件</source>
+        <translation>プリセットファイルではありません</translation>
+    </message>
+    <message>
+        <source>非型号%1的音效文件</source>
+        <translation>%1 のプリセットファイルではありません</translation>
+    </message>
+    <message>
+        <source>无音效名称数据</source>
+        <translation>プリセット名のデータがありません</translation>
+    </message>
+    <message>
+        <source>无输入音效数据</source>
+        <translation>入力のプリセットデータがありません</translation>
+    </message>
+    <message>
+        <source>无输出音效数据</source>
+        <translation>出力のプリセットデータがありません</translation>
+    </message>
+    <message>
+        <source>无有效系统数据</source>
+        <translation>有効なシステムデータがありません</translation>
+    </message>
+    <message>
+        <source>无有效音效数据</source>
+        <translation>有効なプリセットデータがありません</translation>
+    </message>
+    <message>
+        <source>第%1组预置音效数据读取失败</source>
+        <translation>グループ %1 のプリセットデータを読み込めませんでした</translation>
+    </message>
+</context>
+<context>
     <name>PresetFileBtn</name>
     <message>
         <source>加载 机器预置场景</source>
@@ -169,6 +212,17 @@
     <message>
         <source>%1 已存在，是否替换？</source>
         <translation>%1 は既に存在します。置き換えますか？</translation>
+    </message>
+</context>
+<context>
+    <name>PresetTransfer</name>
+    <message>
+        <source>预置场景保存未完成，设备可能只保存了部分数据，请重新保存</source>
+        <translation>本体プリセットの保存が完了しませんでした。デバイスには一部のデータしか保存されていない可能性があります。もう一度保存してください。</translation>
+    </message>
+    <message>
+        <source>场景加载未完成，设备可能只收到部分数据并保持静音，请重新加载</source>
+        <translation>プリセットの読み込みが完了しませんでした。デバイスには一部のデータしか届いていない可能性があり、ミュートのままです。もう一度読み込んでください。</translation>
     </message>
 </context>
 <context>

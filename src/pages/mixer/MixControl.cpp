@@ -2,7 +2,6 @@
 
 #include "model/Model.h"
 #include "ui_MixControl.h"
-#include "widgets/MainDialog.h"
 #include "widgets/NumSpin.h"
 #include "widgets/myPushButton.h"
 

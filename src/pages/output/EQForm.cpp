@@ -1,5 +1,6 @@
 #include "pages/output/EQForm.h"
 
+#include "device/DeviceStatus.h"
 #include "model/Model.h"
 #include "pages/output/CCFStatic.h"
 #include "pages/output/CH_OutRoute.h"
@@ -7,9 +8,7 @@
 #include "pages/output/EQFilter.h"
 #include "pages/output/HLP_Dlg.h"
 #include "pages/output/OutEQControls.h"
-#include "device/DeviceStatus.h"
 #include "ui_EQForm.h"
-#include "widgets/MainDialog.h"
 #include "widgets/NumSpin.h"
 #include "widgets/QMsgBox.h"
 

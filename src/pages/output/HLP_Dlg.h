@@ -22,6 +22,11 @@ class HLP_Dlg : public QWidget
     Q_OBJECT
 
 public:
+    // The part of the form the page shows (its minimum width in the page's
+    // form): wide enough for "Linkwitz-Riley" at the panel's own font.
+    static constexpr int kShownWidth = 139;
+    static constexpr int kShownHeight = 160;
+
     explicit HLP_Dlg(QWidget *parent = nullptr);
     ~HLP_Dlg() override;
 

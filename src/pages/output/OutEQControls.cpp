@@ -2,7 +2,6 @@
 
 #include "model/Model.h"
 #include "ui_OutEQControls.h"
-#include "widgets/MainDialog.h"
 #include "widgets/NumSpin.h"
 
 #include <mutex>
@@ -69,6 +68,10 @@ OutEQControls::OutEQControls(QWidget *parent)
 
 OutEQControls::~OutEQControls()
 {
+    // A field that still has the focus commits as the window goes; its
+    // report must reach this form while the form's members are still there.
+    if (QWidget *focused = focusWidget())
+        focused->clearFocus();
     delete ui;
 }
 

@@ -11,13 +11,17 @@
 #include "presets/PresetFileBtn.h"
 #include "presets/SaveDlg.h"
 #include "presets/SourcePresetDialog.h"
+#include "widgets/MsgPresenter.h"
+#include "widgets/QMsgBox.h"
 #include "widgets/gallery/GallerySheet.h"
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QFile>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
+#include <QTemporaryDir>
 
 #include <cstring>
 
@@ -141,6 +145,46 @@ void lockSheet(GallerySheet &sheet)
     g_bDataLocked = false;
 }
 
+// The boxes a file choice can end in, as the file button asks for them: the
+// overwrite question for names of every length, and a file the document
+// refuses.
+void messagesSheet(GallerySheet &sheet)
+{
+    StageImage();
+    QTemporaryDir dir;
+    ScriptedMsgPresenter boxes;
+    PresetFileBtn button;
+    const auto choose = [&button](const QString &path, int entry) {
+        PresetFileBtn::SetFileChooser([path](QWidget *, const PresetFileBtn::FileRequest &) { return path; });
+        button.menu()->actions().at(entry)->trigger();
+    };
+    QString latin;
+    while (latin.size() < 245)
+        latin += QStringLiteral("Golf 1.4 TSI front stage ");
+    const QStringList names{QStringLiteral("Golf 1.4"), latin.left(245), QString(80, QChar(0x97F3))};
+    for (const QString &name : names) {
+        QFile existing(dir.filePath(name + g_strSingleExt));
+        existing.open(QIODevice::WriteOnly);
+        existing.close();
+        choose(dir.filePath(name), PresetFileBtn::ENTRY_SAVE_SINGLE);
+    }
+    QFile refused(dir.filePath(QStringLiteral("refused") + g_strSingleExt));
+    refused.open(QIODevice::WriteOnly);
+    refused.write("not a preset");
+    refused.close();
+    choose(refused.fileName(), PresetFileBtn::ENTRY_OPEN_SINGLE);
+    PresetFileBtn::SetFileChooser(nullptr);
+    const QStringList captions{QStringLiteral("overwrite, short name"), QStringLiteral("overwrite, 250 characters"),
+                               QStringLiteral("overwrite, 80 Chinese characters"),
+                               QStringLiteral("a file the document refuses")};
+    for (int i = 0; i < boxes.requests().size() && i < captions.size(); ++i) {
+        const MsgRequest &request = boxes.requests().at(i);
+        QMsgBox box(nullptr, request.text, request.icon, request.buttons, 0);
+        box.setElidableName(request.elidableName);
+        sheet.add(captions.at(i), WithTitleBar(&box));
+    }
+}
+
 void panelSheet(GallerySheet &sheet)
 {
     StageImage();
@@ -159,6 +203,7 @@ const GallerySheetRegistration fileMenu("presets-file-menu", "PresetFileBtn", fi
 const GallerySheetRegistration slotDialogs("presets-slots", "MCUPreset_Load_Save_Dlg / SaveDlg", slotsSheet);
 const GallerySheetRegistration sourcePresets("presets-source-presets", "SourcePresetDialog", sourcePresetsSheet);
 const GallerySheetRegistration dataLock("presets-lock", "EncryPwd_Dlg", lockSheet);
+const GallerySheetRegistration messages("presets-messages", "PresetFileBtn / PresetDocument: boxes", messagesSheet);
 const GallerySheetRegistration panelAndBoot("presets-panel", "MCUPresetDlg / DefaultSourceDlg", panelSheet);
 
 } // namespace

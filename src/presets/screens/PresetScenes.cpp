@@ -4,22 +4,31 @@
 // the way the user opens it.
 
 #include "app/screens/ScreenScene.h"
+#include "device/UsbFrame.h"
 #include "model/Model.h"
 #include "presets/EncryPwd_Dlg.h"
 #include "presets/MCUPreset_Load_Save_Dlg.h"
 #include "presets/PresetFileBtn.h"
 #include "presets/SaveDlg.h"
 #include "presets/SourcePresetDialog.h"
+#include "sim/SimDevice.h"
+#include "sim/SimFault.h"
+#include "sim/SimRegistry.h"
 #include "widgets/myPushButton.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -77,14 +86,46 @@ bool FileChooserOpen()
     return modal && modal->inherits("QFileDialog");
 }
 
+// The program's choosers open in a folder of preset files of their own, as
+// an installer's folder of customers' tunings would be, not in the home
+// folder of whoever makes the screens.
+void ChooseInPresetFolder()
+{
+    static bool installed = false;
+    if (installed)
+        return;
+    installed = true;
+    const QString folder = QDir::tempPath() + QStringLiteral("/zelk-dsp-presets");
+    QDir().mkpath(folder);
+    const struct
+    {
+        const char *name;
+        int bytes;
+    } files[] = {{"Golf 1.4 TSI.jssh", 48 * 1024}, {"Passat B8 front stage.jssh", 51 * 1024},
+                 {"customer 0417, all presets.jsah", 337 * 1024}};
+    for (const auto &f : files) {
+        QFile file(folder + QLatin1Char('/') + QString::fromUtf8(f.name));
+        if (file.size() != f.bytes && file.open(QIODevice::WriteOnly))
+            file.write(QByteArray(f.bytes, '\0'));
+    }
+    auto program = std::make_shared<PresetFileBtn::FileChooser>();
+    *program = PresetFileBtn::SetFileChooser([program, folder](QWidget *parent, const PresetFileBtn::FileRequest &request) {
+        PresetFileBtn::FileRequest inFolder = request;
+        inFolder.directory = folder;
+        return (*program)(parent, inFolder);
+    });
+}
+
 void openFileChooser(SceneContext &scene)
 {
+    ChooseInPresetFolder();
     TriggerLater(scene, PresetFileBtn::ENTRY_OPEN_SINGLE);
     scene.readyWhen(FileChooserOpen);
 }
 
 void saveCompleteChooser(SceneContext &scene)
 {
+    ChooseInPresetFolder();
     TriggerLater(scene, PresetFileBtn::ENTRY_SAVE_ALL);
     scene.readyWhen(FileChooserOpen);
 }
@@ -195,6 +236,48 @@ void sourcePresets(SceneContext &scene)
     scene.readyWhen([] { return VisibleWindow<SourcePresetDialog>() != nullptr; });
 }
 
+bool CutOffBoxShown()
+{
+    QWidget *modal = QApplication::activeModalWidget();
+    if (!modal || !modal->inherits("QMsgBox"))
+        return false;
+    // The box breaks its text into lines, at a space where there is one.
+    static const QRegularExpression blanks(QStringLiteral("\\s"));
+    const QString text = PresetTransfer::CutOffText(PresetTransfer::FILE_COMPLETE).remove(blanks);
+    const QList<QLabel *> labels = modal->findChildren<QLabel *>();
+    return std::any_of(labels.begin(), labels.end(),
+                       [&text](QLabel *label) { return QString(label->text()).remove(blanks) == text; });
+}
+
+// A complete file chosen and the device gone after the tenth record of stored
+// group 2: the link's notice, then that the load did not finish. The device
+// is plugged in again once the box has gone. Named to run last, after every
+// scene that needs the device.
+void transferCutOff(SceneContext &scene)
+{
+    SimDevice *device = SimRegistry::instance().device(0);
+    const QString path = QDir::temp().filePath(QStringLiteral("zelk-screens-cut-off.jsah"));
+    if (!device || !PresetDocument().SavePresetFile(path, false)) {
+        scene.fail(QStringLiteral("no device or no file for the cut-off load"));
+        return;
+    }
+    PresetFileBtn::SetFileChooser([path](QWidget *, const PresetFileBtn::FileRequest &) {
+        QTimer::singleShot(0, [] { PresetFileBtn::SetFileChooser(nullptr); });
+        return path;
+    });
+    constexpr int kRecordsBeforeTheCut = 2 * kOutputChannels + 10;
+    device->armFault(SimFault::make(SimFault::Kind::Unplug, CMD_WRITE, BLOCK_OUTPUT,
+                                    SimFault::kAny, kRecordsBeforeTheCut + 1));
+    TriggerLater(scene, PresetFileBtn::ENTRY_OPEN_ALL);
+    Once(scene, CutOffBoxShown, [] {
+        QObject::connect(QApplication::activeModalWidget(), &QObject::destroyed, [] {
+            if (SimDevice *gone = SimRegistry::instance().device(0))
+                gone->plug();
+        });
+    });
+    scene.readyWhen(CutOffBoxShown);
+}
+
 const ScreenSceneRegistration fileMenuScene("presets-file-menu", fileMenu);
 const ScreenSceneRegistration unlinkedFileMenuScene("presets-file-menu-unlinked", unlinkedFileMenu);
 const ScreenSceneRegistration openChooserScene("presets-file-open-chooser", openFileChooser);
@@ -206,5 +289,6 @@ const ScreenSceneRegistration slotDeleteScene("presets-slot-delete-question", sl
 const ScreenSceneRegistration dataLockScene("presets-lock", dataLock);
 const ScreenSceneRegistration unlockScene("presets-lock-unlock", unlockDialog);
 const ScreenSceneRegistration sourcePresetsScene("presets-source-presets", sourcePresets);
+const ScreenSceneRegistration transferCutOffScene("presets-transfer-cut-off", transferCutOff);
 
 } // namespace

@@ -1,9 +1,10 @@
 // Writes the seed inputs of the frame fuzzer into the folder given (the
 // repository keeps them in tests/data/device/corpus): for each request of
 // the table, its proper reply, and a few variants the parser must take
-// apart (an 'R' first, a reply for another request first, a frame start
-// split over two reports, noise before the frame). Run by hand when the
-// frame layout or the table changes on purpose.
+// apart (an 'R' first, a reply for another request first, a write echoed
+// by a data reply carrying other bytes, a frame start split over two
+// reports, noise before the frame). Run by hand when the frame layout or
+// the table changes on purpose.
 #include "DeviceTestSupport.h"
 #include "FrameFuzzRequests.h"
 
@@ -78,6 +79,12 @@ int main(int argc, char **argv)
         write(dir, stem + QStringLiteral("-reply"), i, reports({replyTo(r), replyTo(next)}));
         write(dir, stem + QStringLiteral("-ignored-first"), i, reports({replyTo(r, 'R'), replyTo(r)}));
         write(dir, stem + QStringLiteral("-other-first"), i, reports({replyTo(next), replyTo(r)}));
+        // A device may answer a write with data, a late reply to an earlier
+        // read of the item, say: it must store nothing.
+        if (!r.read)
+            write(dir, stem + QStringLiteral("-data-echo"), i,
+                  DeviceTest::ReplyFrame('S', quint8(r.group), quint8(r.block), quint8(r.id), quint8(r.item),
+                                         QByteArray::fromHex("1122334455667788")));
     }
     // A frame start split over two reports, and noise before a frame.
     const Request &first = kRequests[2];

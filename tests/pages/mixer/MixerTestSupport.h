@@ -3,7 +3,7 @@
 #include "KitTestSupport.h"
 
 #include "../../device/EditHoldRecorder.h"
-#include "NullMainDialog.h"
+#include "../../model/NullMainDialog.h"
 #include "model/ObjectRegistry.h"
 
 #include <QList>

@@ -61,7 +61,7 @@ void TestEQWidgetsDevice::init()
     m_highPass = new HLP_Dlg;
     m_highPass->SetFilterMode(true);
     // The sizes the page's layout gives them.
-    m_highPass->setMinimumSize(126, 160);
+    m_highPass->setMinimumSize(HLP_Dlg::kShownWidth, HLP_Dlg::kShownHeight);
     m_band = new OutEQControls;
     m_band->setMinimumWidth(34);
     m_band->SetEQNum(kBand);

@@ -239,8 +239,9 @@ void TestHLPDlg::lowPassPanelTakesTheVisiblePlaces()
             QCOMPARE(lo->pos(), hi->pos());
             QVERIFY(lo->isVisible());
             QVERIFY(!hi->isVisible());
-            // Inside the 126 x 160 pixels the page shows of a panel.
-            QVERIFY2(lo->geometry().right() < 126 && lo->geometry().bottom() < 160, name);
+            // Inside the part of a panel the page shows.
+            QVERIFY2(lo->geometry().right() < HLP_Dlg::kShownWidth && lo->geometry().bottom() < HLP_Dlg::kShownHeight,
+                     name);
         }
     };
     check();

@@ -14,7 +14,7 @@
 namespace {
 const QSize kGraphSize(1000, 300);
 const QSize kBandEditorSize(34, 173);
-const QSize kPanelSize(126, 160);
+const QSize kPanelSize(HLP_Dlg::kShownWidth, HLP_Dlg::kShownHeight);
 const char *const kPageColour = "#5D767F";
 constexpr int kShownBand = 17;
 

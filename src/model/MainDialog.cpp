@@ -1,4 +1,4 @@
-#include "widgets/MainDialog.h"
+#include "model/MainDialog.h"
 
 #include "model/ParamImage.h"
 

@@ -1,0 +1,320 @@
+// A preset transfer's life against the simulated device, the worker driven
+// pass by pass in virtual time: the pending flag with the load's mute, the
+// mute's undo, the end of the transfer, and a link that ends on the way.
+
+#include "DeviceTestSupport.h"
+#include "WorkerRig.h"
+
+#include "device/DataCommunication.h"
+#include "device/UsbFrame.h"
+#include "model/Model.h"
+#include "presets/PresetTransfer.h"
+#include "sim/SimFault.h"
+#include "sim/SimLayout.h"
+
+#include <QtTest>
+
+#include <cstddef>
+#include <cstring>
+#include <memory>
+#include <mutex>
+
+using namespace UsbFrame;
+
+namespace {
+
+const QString kCutOffLoad = QStringLiteral("场景加载未完成，设备可能只收到部分数据并保持静音，请重新加载");
+const QString kCutOffStore = QStringLiteral("预置场景保存未完成，设备可能只保存了部分数据，请重新保存");
+constexpr int kStoredSlot = 3;
+// Long enough for many status reads: the complete load's delay is 500 ms.
+constexpr int kDelayPasses = 400;
+
+struct ShownMsg
+{
+    QString text;
+    int icon;
+    int buttons;
+    int ms;
+};
+
+SYSData DeviceSys(const SimDevice &device)
+{
+    SYSData sys;
+    std::memcpy(&sys, device.state().sys.constData(), sizeof(sys));
+    return sys;
+}
+
+SYSData Sys()
+{
+    std::lock_guard<std::mutex> lock(g_ImageMutex);
+    return g_SYSData;
+}
+
+// What the windows do for each kind before they ask for the transfer.
+bool &StageAndFlag(PresetTransfer::Kind kind)
+{
+    std::lock_guard<std::mutex> lock(g_ImageMutex);
+    switch (kind) {
+    case PresetTransfer::FILE_SINGLE:
+        return g_bReqDownPresetFile;
+    case PresetTransfer::FILE_COMPLETE:
+        return g_bReqDownAllPreset;
+    case PresetTransfer::SLOT_STORE:
+        g_nPGGroupID = kStoredSlot;
+        std::memcpy(g_UserGroup[kStoredSlot - 1].output, g_SentGroup.output, sizeof g_SentGroup.output);
+        return g_bReqDownMCUPreset;
+    case PresetTransfer::SLOT_RECALL:
+        g_nPGGroupID = kStoredSlot;
+        return g_bReqUpMCUPreset;
+    }
+    return g_bReqDownPresetFile;
+}
+
+} // namespace
+Q_DECLARE_METATYPE(PresetTransfer::Kind)
+
+class TestPresetTransfer : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void loadMuteHoldsTheScanAndTheStatusBack();
+    void undoSendsTheInstallersSwitch_data();
+    void undoSendsTheInstallersSwitch();
+    void linkEndCutsTheTransferOff_data();
+    void linkEndCutsTheTransferOff();
+    void linkEndWhileTheFileIsRead_data();
+    void linkEndWhileTheFileIsRead();
+    void finishedTransferEndsQuietly_data();
+    void finishedTransferEndsQuietly();
+
+private:
+    void TakeLinkDown();
+    QStringList ShownTexts() const;
+
+    std::unique_ptr<WorkerRig> m_rig;
+    std::unique_ptr<PresetTransfer> m_transfer;
+    QList<ShownMsg> m_shown;
+};
+
+void TestPresetTransfer::init()
+{
+    m_rig.reset(new WorkerRig);
+    m_transfer.reset(new PresetTransfer);
+    m_shown.clear();
+    m_transfer->setMsgCallback([this](const QString &text, int icon, int buttons, int ms) {
+        m_shown.append({text, icon, buttons, ms});
+        return 1;
+    });
+    QVERIFY(m_rig->connect());
+    QVERIFY(m_rig->settle());
+    m_rig->markFrames();
+}
+
+void TestPresetTransfer::cleanup()
+{
+    m_transfer.reset();
+    m_rig.reset();
+}
+
+// What the main dialog does when the link ends.
+void TestPresetTransfer::TakeLinkDown()
+{
+    m_rig->worker()->stopThread();
+    {
+        std::lock_guard<std::mutex> lock(g_ImageMutex);
+        g_bConnected = false;
+        ClearRequestFlags();
+    }
+    m_transfer->LinkEnded();
+}
+
+QStringList TestPresetTransfer::ShownTexts() const
+{
+    QStringList texts;
+    for (const ShownMsg &m : m_shown)
+        texts << m.text;
+    return texts;
+}
+
+// During the complete load's delay the device is muted while the image keeps
+// the installer's switch: the scan must not send that switch back, and a
+// status reply read meanwhile (the device's own volume turned) must not be
+// taken into the image the file is about to replace.
+void TestPresetTransfer::loadMuteHoldsTheScanAndTheStatusBack()
+{
+    const SYSData before = Sys();
+    QCOMPARE(int(before.bMainOn), 1);
+    QVERIFY(m_transfer->MuteForLoad());
+    {
+        std::lock_guard<std::mutex> lock(g_ImageMutex);
+        QVERIFY(g_bTransferPending);
+    }
+    QVERIFY(m_rig->passUntil([this] { return m_rig->queueEmpty(); }));
+    SimState state = m_rig->device()->state();
+    const int volume = int(offsetof(SYSData, nMainVol)) + before.nMainSource;
+    state.sys[volume] = char(quint8(state.sys[volume]) + 7);
+    m_rig->device()->setState(state);
+    const int statusReadsBefore = m_rig->device()->statusReads();
+    for (int i = 0; i < kDelayPasses; ++i)
+        m_rig->pass();
+
+    QVERIFY(m_rig->device()->statusReads() > statusReadsBefore);
+    QCOMPARE(DeviceTest::MasterSwitchWrites(m_rig->framesSinceMark()), QList<int>{0});
+    QCOMPARE(int(DeviceSys(*m_rig->device()).bMainOn), 0);
+    const SYSData after = Sys();
+    QCOMPARE(int(after.bMainOn), 1);
+    QCOMPARE(QByteArray(reinterpret_cast<const char *>(after.nMainVol), 6),
+             QByteArray(reinterpret_cast<const char *>(before.nMainVol), 6));
+    QVERIFY(m_transfer->ArmedOnLiveLink());
+}
+
+void TestPresetTransfer::undoSendsTheInstallersSwitch_data()
+{
+    QTest::addColumn<int>("installersSwitch");
+    QTest::addColumn<int>("choices");
+    QTest::newRow("on, one file") << 1 << 1;
+    // The second choice within the delay must not take the muted device
+    // for the installer's switch.
+    QTest::newRow("on, a second file within the delay") << 1 << 2;
+    QTest::newRow("off, a second file within the delay") << 0 << 2;
+}
+
+// A refused file: the device hears the switch the image has kept.
+void TestPresetTransfer::undoSendsTheInstallersSwitch()
+{
+    QFETCH(int, installersSwitch);
+    QFETCH(int, choices);
+    {
+        std::lock_guard<std::mutex> lock(g_ImageMutex);
+        g_SYSData.bMainOn = quint8(installersSwitch);
+    }
+    QVERIFY(m_rig->settle());
+    m_rig->markFrames();
+    for (int i = 0; i < choices; ++i) {
+        QVERIFY(m_transfer->MuteForLoad());
+        QVERIFY(m_rig->passUntil([this] { return m_rig->queueEmpty(); }));
+    }
+    QVERIFY(m_transfer->ArmedOnLiveLink());
+    QVERIFY(m_transfer->Begin(PresetTransfer::FILE_COMPLETE));
+    m_transfer->Abandon();
+    QVERIFY(m_rig->settle());
+
+    QList<int> expected;
+    for (int i = 0; i < choices; ++i)
+        expected << 0;
+    expected << installersSwitch;
+    QCOMPARE(DeviceTest::MasterSwitchWrites(m_rig->framesSinceMark()), expected);
+    QCOMPARE(int(DeviceSys(*m_rig->device()).bMainOn), installersSwitch);
+    QCOMPARE(int(Sys().bMainOn), installersSwitch);
+    std::lock_guard<std::mutex> lock(g_ImageMutex);
+    QVERIFY(!g_bTransferPending);
+    QCOMPARE(int(g_SentSYSData.bMainOn), installersSwitch);
+}
+
+void TestPresetTransfer::linkEndCutsTheTransferOff_data()
+{
+    QTest::addColumn<PresetTransfer::Kind>("kind");
+    QTest::addColumn<int>("command");
+    QTest::addColumn<int>("nth");   // 0: the link ends before the frames are queued
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("deviceSwitch");
+
+    QTest::newRow("single file, after 5 records") << PresetTransfer::FILE_SINGLE << int(CMD_WRITE) << 6
+                                                  << kCutOffLoad << 0;
+    QTest::newRow("complete file, after the 10th record of slot 2")
+        << PresetTransfer::FILE_COMPLETE << int(CMD_WRITE) << 2 * kOutputChannels + 11 << kCutOffLoad << 0;
+    QTest::newRow("complete file, before its frames") << PresetTransfer::FILE_COMPLETE << int(CMD_WRITE) << 0
+                                                      << kCutOffLoad << 1;
+    QTest::newRow("slot recall, after 4 records") << PresetTransfer::SLOT_RECALL << int(CMD_READ) << 5
+                                                  << kCutOffLoad << 0;
+    // A store is sent without the mute around it.
+    QTest::newRow("slot store, after 4 records") << PresetTransfer::SLOT_STORE << int(CMD_WRITE) << 5
+                                                 << kCutOffStore << 1;
+}
+
+// Cut off: the installer is told, and nothing unmutes the device.
+void TestPresetTransfer::linkEndCutsTheTransferOff()
+{
+    QFETCH(PresetTransfer::Kind, kind);
+    QFETCH(int, command);
+    QFETCH(int, nth);
+    QFETCH(QString, message);
+    QFETCH(int, deviceSwitch);
+    connect(m_rig->worker(), &DataCommunication::USB_Closed, this, [this] { TakeLinkDown(); });
+    if (nth > 0)
+        m_rig->device()->armFault(SimFault::make(SimFault::Kind::Unplug, command, BLOCK_OUTPUT, SimFault::kAny, nth));
+
+    QVERIFY(m_transfer->Begin(kind));
+    m_transfer->Request(StageAndFlag(kind));
+    QVERIFY(m_transfer->UnderWay());
+    if (nth > 0)
+        QVERIFY(m_rig->passUntil([] { return !g_bConnected; }));
+    else
+        TakeLinkDown();
+
+    QCOMPARE(ShownTexts(), QStringList{message});
+    QCOMPARE(m_shown.first().icon, 1);
+    QCOMPARE(m_shown.first().buttons, 0);
+    QCOMPARE(m_shown.first().ms, 0);
+    QVERIFY(!m_transfer->UnderWay());
+    QVERIFY(!DeviceTest::MasterSwitchWrites(m_rig->framesSinceMark()).contains(1));
+    QCOMPARE(int(DeviceSys(*m_rig->device()).bMainOn), deviceSwitch);
+    // A later link end has nothing more to say.
+    m_transfer->LinkEnded();
+    QCOMPARE(m_shown.size(), 1);
+}
+
+void TestPresetTransfer::linkEndWhileTheFileIsRead_data()
+{
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("the file is refused: its own message is enough") << true;
+    QTest::newRow("the file is taken: it never reached the device") << false;
+}
+
+// Only a refusal's message lets the link end while a file is read.
+void TestPresetTransfer::linkEndWhileTheFileIsRead()
+{
+    QFETCH(bool, refused);
+    QVERIFY(m_transfer->MuteForLoad());
+    QVERIFY(m_transfer->ArmedOnLiveLink());
+    QVERIFY(m_transfer->Begin(PresetTransfer::FILE_COMPLETE));
+    TakeLinkDown();
+    QVERIFY(m_shown.isEmpty());
+    if (refused)
+        m_transfer->Abandon();
+    else
+        m_transfer->Request(g_bReqDownAllPreset);
+    QCOMPARE(ShownTexts(), refused ? QStringList() : QStringList{kCutOffLoad});
+    std::lock_guard<std::mutex> lock(g_ImageMutex);
+    QVERIFY(!g_bReqDownAllPreset);
+    QVERIFY(!g_bTransferPending);
+}
+
+void TestPresetTransfer::finishedTransferEndsQuietly_data()
+{
+    QTest::addColumn<PresetTransfer::Kind>("kind");
+    QTest::newRow("single file") << PresetTransfer::FILE_SINGLE;
+    QTest::newRow("complete file") << PresetTransfer::FILE_COMPLETE;
+    QTest::newRow("slot store") << PresetTransfer::SLOT_STORE;
+    QTest::newRow("slot recall") << PresetTransfer::SLOT_RECALL;
+}
+
+// The last acknowledgement ends the transfer: a link that ends later cut nothing.
+void TestPresetTransfer::finishedTransferEndsQuietly()
+{
+    QFETCH(PresetTransfer::Kind, kind);
+    QVERIFY(m_transfer->Begin(kind));
+    m_transfer->Request(StageAndFlag(kind));
+    QVERIFY(m_rig->settle());
+    QVERIFY(!m_transfer->UnderWay());
+    TakeLinkDown();
+    QVERIFY(m_shown.isEmpty());
+    QCOMPARE(int(DeviceSys(*m_rig->device()).bMainOn), 1);
+}
+
+QTEST_GUILESS_MAIN(TestPresetTransfer)
+#include "test_preset_transfer.moc"
