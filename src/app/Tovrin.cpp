@@ -22,7 +22,6 @@
 #include "pages/mixer/SetLinkDlg.h"
 #include "pages/output/EQForm.h"
 #include "presets/LockCover.h"
-#include "presets/PresetDocument.h"
 #include "presets/PresetFileBtn.h"
 #include "presets/SourcePresetDialog.h"
 #include "ui_Tovrin.h"
@@ -36,12 +35,10 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
-#include <QFile>
 #include <QKeyEvent>
 #include <QPropertyAnimation>
 #include <QScreen>
 #include <QStackedWidget>
-#include <QStandardPaths>
 #include <QTabBar>
 #include <QTimer>
 
@@ -60,7 +57,6 @@ constexpr int kWindowButtonSize = 20;
 constexpr int kNavTextLeftOffset = 12;
 constexpr int kEffectDynamicBassBit = 0;
 constexpr int kEffect3DBit = 1;
-constexpr int kFactoryLoadHoldMs = 800;
 
 QSize WindowBaseSize(bool smallScreen)
 {
@@ -778,40 +774,14 @@ void Tovrin::SLOT_PresetFile_Func(bool mFlag)
         UpdateAllPages(false);
 }
 
-// ---- factory defaults -----------------------------------------------------
-
-QString Tovrin::FactoryDefaultPresetPath()
-{
-    const QString path = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
-                         + QStringLiteral("/Zelk_FactoryDefaultData") + g_strAllExt;
-    if (IsFileExist(path))
-        return path;
-    if (QFile::copy(QStringLiteral(":/Theme/Default/Zelk-factory.jsah"), path))
-        return path;
-    return QString();
-}
-
 void Tovrin::SLOT_LoadDefaultFactory_Data()
 {
     if (!g_bConnected) {
         ShowMsgBox(tr("未连接设备"), MSG_INFO, MSG_BTN_NONE, kUnlinkNoticeMs);
         return;
     }
-    QString path = FactoryDefaultPresetPath();
-    if (path.isEmpty())
-        path = FactoryDefaultPresetPath();
-    if (!IsFileExist(path))
+    if (!m_pUi->QB_File_Menu->LoadFactoryDefaults())
         return;
-    ClearLinkState();
-    PresetTransfer &transfer = m_pUi->QB_File_Menu->transfer();
-    transfer.Begin(PresetTransfer::FILE_COMPLETE, kFactoryLoadHoldMs);
-    PresetDocument document;
-    document.setMsgCallback(ShowMsgBox);
-    if (!document.LoadPresetFile(path, false)) {
-        transfer.Abandon();
-        return;
-    }
-    transfer.Request(g_bReqDownAllPreset, kFactoryLoadHoldMs);
     if (DataCommunication *worker = CurrentWorker())
         worker->SetCustomEffName(true);
     SLOT_Show_CurEffName();

@@ -159,7 +159,6 @@ private:
     void OnLinkUp();
     void OnLinkDown(DeviceLink::LinkEnd end);
     void OnNoDeviceFound();
-    static QString FactoryDefaultPresetPath();
     void ShowUnlinkNotice();
 
     static std::function<void()> s_quit;
