@@ -124,7 +124,7 @@ void PrepareDrag(Tovrin *dialog, PaintWatch &watch)
 {
     ShowEq(dialog, watch);
     if (g_nCurRoute != 0) {
-        QMetaObject::invokeMethod(EqPage(dialog), "Slot_RouteID_Changed", Q_ARG(int, 0));
+        EqPage(dialog)->Slot_RouteID_Changed(0);
         Settle(watch, NowMs(), ThreadCpuMs());
     }
     LinkPair(dialog);

@@ -32,6 +32,7 @@ DeviceLink::DeviceLink(const DeviceBackend &backend, QObject *parent)
     : QObject(parent), m_pPort(backend.makePort())
 {
     g_pUsbPort = m_pPort.get();
+    DeviceStatus::SetOfLink(&m_status);
     HID_UsbTool::SetProbeFactory(backend.makePort);
     m_usbTool.RemoveUSBPath();
     m_usbTool.RegisterUSBNotify();
@@ -44,6 +45,8 @@ DeviceLink::DeviceLink(const DeviceBackend &backend, QObject *parent)
 
 DeviceLink::~DeviceLink()
 {
+    if (DeviceStatus::OfLink() == &m_status)
+        DeviceStatus::SetOfLink(nullptr);
     StopWorker();
     HidPort *port = m_pPort.get();
     DataCommunication *worker = m_pDataCom.data();

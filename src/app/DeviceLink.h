@@ -44,7 +44,8 @@ public:
 
     // What the status replies since the last call gave the window to show.
     DeviceStatus::Report TakeStatusReport();
-    // Status replies are ignored for ms milliseconds (already scaled).
+    // Status replies are ignored for ms milliseconds (at the time scale).
+    // The editors reach the same status through DeviceStatus::OfLink.
     void SetEditHold(int ms);
     bool EditHeld();
 

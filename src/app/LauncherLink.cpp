@@ -1,7 +1,14 @@
 #include "app/LauncherLink.h"
 
+#include "model/Constants.h"
+#include "model/GbkText.h"
+#include "model/ImageMutex.h"
+#include "model/LogCategories.h"
+
 #include <QLocalSocket>
 #include <QRegularExpression>
+
+#include <mutex>
 
 namespace {
 const char *const kSeparator = "__MR__";
@@ -52,4 +59,18 @@ bool LauncherLink::Send(const QString &serverName, const QByteArray &bytes)
     if (socket.state() != QLocalSocket::UnconnectedState)
         socket.waitForDisconnected(kWriteTimeoutMs);
     return ok;
+}
+
+void LauncherLink::SendCopyDataToMainInterface(int type)
+{
+    if (g_strLauncherTitle.isEmpty())
+        return;
+    QString serial;
+    if (type == MR_SERIAL) {
+        std::lock_guard<std::mutex> lock(g_ImageMutex);
+        serial = GetDeviceSN();
+    }
+    const QString text = MessageText(type, g_strLauncherMsg, serial);
+    if (Send(g_strLauncherTitle, text.toUtf8()))
+        qCDebug(lcLauncher).noquote() << text << "\n窗口句柄:" << g_strLauncherTitle;
 }

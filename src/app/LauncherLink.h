@@ -25,4 +25,9 @@ public:
     // Sends the bytes and nothing else; false when there is no such server
     // or the write did not complete.
     static bool Send(const QString &serverName, const QByteArray &bytes);
+
+    // Tells the launcher the program was started by (g_strLauncherTitle,
+    // with its message prefix) the word of the type; nothing when the
+    // program was started on its own.
+    static void SendCopyDataToMainInterface(int type);
 };

@@ -6,7 +6,7 @@
 #include "model/AppSettings.h"
 #include "model/Constants.h"
 #include "model/ImageMutex.h"
-#include "model/ObjectRegistry.h"
+#include "model/MainDialog.h"
 #include "model/ParamImage.h"
 #include "model/RequestFlags.h"
 #include "widgets/QMsgBox.h"
@@ -120,7 +120,7 @@ void OptionsMenuBtn::On_Open_Language_EN_Dlg()
 void OptionsMenuBtn::On_Open_Advanced_Dlg()
 {
     if (g_pMainDlg)
-        QMetaObject::invokeMethod(g_pMainDlg, "OpenAdvancedDlg");
+        g_pMainDlg->OpenAdvancedDlg();
 }
 
 void OptionsMenuBtn::On_Open_Upgrade_Dlg()
@@ -139,7 +139,7 @@ void OptionsMenuBtn::SLOT_Show_UpgradeProcess()
     if (m_pUpgradeDlg)
         QTimer::singleShot(ScaledMs(kUpgradeDialogCloseMs), m_pUpgradeDlg.data(), &QWidget::close);
     if (g_pMainDlg)
-        QMetaObject::invokeMethod(g_pMainDlg, "ShowUpgradeProcess");
+        g_pMainDlg->ShowUpgradeProcess();
 }
 
 void OptionsMenuBtn::On_Open_LMD_Dlg()

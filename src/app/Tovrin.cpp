@@ -1,3 +1,6 @@
+// The main window's construction, its fan-out to the pages, the wiring
+// between them, what it shows of the device link's reports, and the close.
+
 #include "app/Tovrin.h"
 
 #include "app/DeviceBackend.h"
@@ -8,53 +11,42 @@
 #include "device/DataCommunication.h"
 #include "device/UpgradeProcessDlg.h"
 #include "model/DeviceGlobals.h"
-#include "model/LogCategories.h"
 #include "model/Model.h"
 #include "pages/delay/DelayForm.h"
 #include "pages/delay/SensitivityDialog.h"
 #include "pages/mixer/AdvDlg.h"
 #include "pages/mixer/InputSourceDlg.h"
-#include "pages/output/EQForm.h"
 #include "pages/mixer/LoadLinkFuncSettings.h"
 #include "pages/mixer/MainGain_Dlg.h"
 #include "pages/mixer/MixerForm.h"
 #include "pages/mixer/SetLinkDlg.h"
-#include "presets/EncryPwd_Dlg.h"
-#include "presets/PresetDocument.h"
+#include "pages/output/EQForm.h"
+#include "presets/LockCover.h"
 #include "presets/PresetFileBtn.h"
 #include "presets/SourcePresetDialog.h"
 #include "ui_Tovrin.h"
+#include "widgets/FramelessFrame.h"
 #include "widgets/LoadDisplayDlg.h"
 #include "widgets/NumSpin.h"
-#include "widgets/PixmapSlider.h"
 #include "widgets/QMsgBox.h"
-#include "widgets/SpinListKeys.h"
 #include "widgets/WidgetKit.h"
 #include "widgets/myPushButton.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
-#include <QFile>
 #include <QKeyEvent>
-#include <QLabel>
-#include <QMouseEvent>
-#include <QPainter>
 #include <QPropertyAnimation>
 #include <QScreen>
 #include <QStackedWidget>
-#include <QStandardPaths>
 #include <QTabBar>
 #include <QTimer>
-#include <QWheelEvent>
 
 #include <algorithm>
 #include <mutex>
 
-
 namespace {
 constexpr int kCenterDelayMs = 50;
-constexpr int kOverlayFadeInMs = 300;
 constexpr int kCloseFadeMs = 1000;
 constexpr int kMismatchReportDelayMs = 1000;
 constexpr int kQuitDelayMs = 200;
@@ -63,15 +55,8 @@ constexpr int kUpgradeOpenDelayMs = 1000;
 constexpr int kUnlinkNoticeMs = 2200;
 constexpr int kWindowButtonSize = 20;
 constexpr int kNavTextLeftOffset = 12;
-constexpr int kTitleStripBottom = 40;
-constexpr int kBorder = 2;
-constexpr int kCornerBorder = 6;
-constexpr int kSnapTopY = 3;
 constexpr int kEffectDynamicBassBit = 0;
 constexpr int kEffect3DBit = 1;
-constexpr int kMasterVolumes = 6;
-constexpr int kFactoryLoadHoldMs = 800;
-const char *const kBackground = "#101010";
 
 QSize WindowBaseSize(bool smallScreen)
 {
@@ -83,10 +68,17 @@ void ExitApplication()
 {
     QCoreApplication::exit(0);
 }
+
+// Every widget below root at the UI scale: the forms are laid out at scale 1.
+void ScaleDescendants(QWidget *root)
+{
+    for (QWidget *w : root->findChildren<QWidget *>())
+        w->setGeometry(ScaledRect(w->geometry()));
+}
 } // namespace
 
 Tovrin::Tovrin(const DeviceBackend &backend, QWidget *parent)
-    : QDialog(parent), m_pUi(new Ui::Tovrin)
+    : QDialog(parent), m_pUi(new Ui::Tovrin), m_input(this)
 {
     m_pUi->setupUi(this);
     m_pLink = new DeviceLink(backend, this);
@@ -94,12 +86,10 @@ Tovrin::Tovrin(const DeviceBackend &backend, QWidget *parent)
     LoadLinkSettings();
     BuildCHTypeNames();
 
-    setWindowFlags(Qt::FramelessWindowHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
-                   | Qt::WindowMaximizeButtonHint);
+    setWindowFlags(kFramelessWindowFlags);
     setWindowTitle(g_strProduct);
-    setMouseTracking(true);
+    m_pFrame = new FramelessFrame(this, m_pUi->btnMenu_Max);
     m_pUi->label_model_name->setText(g_strProduct);
-    m_rcNormal = geometry();
 
     g_pMainDlg = this;
 
@@ -113,15 +103,11 @@ Tovrin::Tovrin(const DeviceBackend &backend, QWidget *parent)
     m_pUi->mainTabWidget->tabBar()->hide();
     BuildPages();
 
-    m_pLabelEncry = new QLabel(this);
-    m_pLabelEncry->setObjectName(QStringLiteral("LabelEncryDlg"));
-    m_pLabelEncry->setText(tr("数据已加密"));
-    m_pLabelEncry->setAlignment(Qt::AlignCenter);
-    m_pLabelEncry->raise();
-    m_pLabelEncry->hide();
+    m_pLockCover = new LockCover(this, m_pUi->QBtn_Encry, kTitleBandHeight);
 
     m_pLoadDlg = new LoadDisplayDlg(nullptr);
     m_pLoadDlg->hide();
+    m_input.SetLoadShade(m_pLoadDlg);
     FollowLink();
 
     ApplyUIScale();
@@ -242,13 +228,13 @@ void Tovrin::BuildHiddenPages()
     const int shown = stack->currentIndex();
     m_pDelayForm = new DelayForm(PageParent());
     m_pMixerForm = new MixerForm(PageParent());
+    WirePages();
     m_pDelayForm->InitDelayData();
     // The window's own widgets were scaled when it was made; these join them.
     if (!qFuzzyCompare(g_fUIScale, 1.0f)) {
         for (QWidget *page : {static_cast<QWidget *>(m_pDelayForm), static_cast<QWidget *>(m_pMixerForm)}) {
             page->setGeometry(ScaledRect(page->geometry()));
-            for (QWidget *w : page->findChildren<QWidget *>())
-                w->setGeometry(ScaledRect(w->geometry()));
+            ScaleDescendants(page);
         }
     }
     stack->insertTab(PAGE_DELAY, m_pDelayForm, QStringLiteral("2"));
@@ -264,12 +250,22 @@ void Tovrin::BuildHiddenPages()
     m_pSensitivityDlg->InitSensitivityData();
 }
 
+void Tovrin::WirePages()
+{
+    EQForm *eq = m_pEQForm;
+    connect(eq, &EQForm::curRouteSelected, m_pDelayForm, &DelayForm::setCurRouteSelected);
+    connect(eq, &EQForm::linksCleared, m_pDelayForm, &DelayForm::selectSpeaker);
+    connect(eq, &EQForm::routeMuteChanged, m_pDelayForm, &DelayForm::UpdateRouteMute);
+    connect(eq, &EQForm::routePhaseChanged, m_pDelayForm, &DelayForm::UpdateRoutePhase);
+    connect(eq, &EQForm::speakerTypeChanged, m_pDelayForm, &DelayForm::InitDelayData);
+    connect(eq, &EQForm::speakerTypeChanged, m_pMixerForm, &MixerForm::InitMixData);
+    connect(eq, &EQForm::outputConfigReset, m_pMixerForm, &MixerForm::InitMixData);
+}
+
 void Tovrin::ApplyUIScale()
 {
-    if (!qFuzzyCompare(g_fUIScale, 1.0f)) {
-        for (QWidget *w : findChildren<QWidget *>())
-            w->setGeometry(ScaledRect(w->geometry()));
-    }
+    if (!qFuzzyCompare(g_fUIScale, 1.0f))
+        ScaleDescendants(this);
     for (QWidget *btn : {static_cast<QWidget *>(m_pUi->btnMenu_Min), static_cast<QWidget *>(m_pUi->btnMenu_Max),
                          static_cast<QWidget *>(m_pUi->btnMenu_Close)})
         btn->setFixedSize(ScaledSize(QSize(kWindowButtonSize, kWindowButtonSize)));
@@ -277,7 +273,6 @@ void Tovrin::ApplyUIScale()
     const QSize size = ScaledSize(WindowBaseSize(g_bSmallScreen));
     setMinimumSize(size);
     resize(size);
-    m_rcNormal = geometry();
 
     QTimer::singleShot(kCenterDelayMs, this, [this] {
         const QRect avail = QApplication::primaryScreen()->availableGeometry();
@@ -296,9 +291,9 @@ void Tovrin::UpdateAllPages(bool keepLock)
             g_bDataLocked = IsAnyChannelLocked();
             std::copy(std::begin(g_CurGroup.output[0].szPwd), std::end(g_CurGroup.output[0].szPwd), g_szLockPwd);
         }
-        UpdateEncryState();
+        m_pLockCover->UpdateEncryState();
         UpdateNumSpinList();
-        EndStaleLockDialog();
+        m_pLockCover->EndStaleLockDialog();
     }
     m_pEQForm->InitEQData();
     // Pages not made yet load the image when they are.
@@ -318,28 +313,29 @@ void Tovrin::UpdateAllPages(bool keepLock)
     m_pUi->widget_inputsource->InitSourceData();
     UpdateAdvDlg();
     m_pUi->QBtn_Dynamicbass->setCheckedState(EffectBit(kEffectDynamicBassBit), true);
-    m_pUi->QBtn_space3d->setCheckedState(EffectBit(kEffect3DBit), true);
+    UpdateSpace3DState();
 }
 
 void Tovrin::UpdateNumSpinList()
 {
-    m_lstNumSpin = m_pUi->widget_maingain->findChildren<NumSpin *>();
-    if (g_bDataLocked)
-        return;
+    QList<NumSpin *> spins = m_pUi->widget_maingain->findChildren<NumSpin *>();
     // Each page names its editors in its own order.
-    switch (m_nCurPage) {
-    case PAGE_EQ:
-        m_lstNumSpin += m_pEQForm->GetNumSpinList();
-        break;
-    case PAGE_DELAY:
-        m_lstNumSpin += m_pDelayForm->GetNumSpinList();
-        break;
-    case PAGE_MIXER:
-        m_lstNumSpin += m_pMixerForm->GetNumSpinList();
-        break;
-    default:
-        break;
+    if (!g_bDataLocked) {
+        switch (m_nCurPage) {
+        case PAGE_EQ:
+            spins += m_pEQForm->GetNumSpinList();
+            break;
+        case PAGE_DELAY:
+            spins += m_pDelayForm->GetNumSpinList();
+            break;
+        case PAGE_MIXER:
+            spins += m_pMixerForm->GetNumSpinList();
+            break;
+        default:
+            break;
+        }
     }
+    m_input.SetSpins(spins, m_nCurPage == PAGE_EQ);
 }
 
 void Tovrin::UpdateAdvDlg()
@@ -375,42 +371,10 @@ void Tovrin::OpenAdvancedDlg()
     m_pAdvDlg->show();
 }
 
-void Tovrin::UpdateEncryState()
-{
-    if (g_bDataLocked)
-        PlaceLockCover();
-    else
-        m_pLabelEncry->hide();
-    UpdateEncryButtonText();
-    m_pUi->QBtn_Encry->setChecked(g_bDataLocked);
-}
-
-void Tovrin::UpdateEncryButtonText()
-{
-    m_pUi->QBtn_Encry->setText(g_bDataLocked ? tr("解密") : tr("加密"));
-}
-
-void Tovrin::PlaceLockCover()
-{
-    const int top = ScaledLength(kTitleBandHeight);
-    m_pLabelEncry->setGeometry(0, top, width(), height() - top);
-    m_pLabelEncry->show();
-    m_pLabelEncry->raise();
-}
-
 bool Tovrin::EffectBit(int bit) const
 {
     std::lock_guard<std::mutex> lock(g_ImageMutex);
     return (g_SYSData.nEffectFlag >> bit) & 1;
-}
-
-void Tovrin::SetEffectBit(int bit, bool on)
-{
-    std::lock_guard<std::mutex> lock(g_ImageMutex);
-    if (on)
-        g_SYSData.nEffectFlag |= static_cast<quint8>(1u << bit);
-    else
-        g_SYSData.nEffectFlag &= static_cast<quint8>(~(1u << bit));
 }
 
 void Tovrin::WireOptionsMenu()
@@ -427,7 +391,6 @@ void Tovrin::UpdateLanguage()
     BuildCHTypeNames();
     m_pUi->QB_Option_Menu->UpdateLanguage();
     m_pUi->QB_File_Menu->UpdateLanguage();
-    m_pLabelEncry->setText(tr("数据已加密"));
     if (m_pDelayForm)
         m_pDelayForm->UpdateLanguage();
     m_pEQForm->UpdateLanguage();
@@ -446,7 +409,7 @@ void Tovrin::UpdateLanguage()
     m_pUi->QBtn_home_gui->setTexts(QStringLiteral("EQ"), QString());
     m_pUi->QBtn_delay_gui->setTexts(tr("延时"), QString());
     m_pUi->QBtn_mixer_gui->setTexts(tr("混音"), QString());
-    UpdateEncryButtonText();
+    m_pLockCover->UpdateLanguage();
     if (g_bConnected)
         SLOT_Show_CurEffName();
     m_pUi->label_model_name->setText(g_strProduct);
@@ -479,13 +442,19 @@ void Tovrin::Slot_MainGui_switch()
         m_pMixerForm->InitMixData();
     }
     UpdateNumSpinList();
-    UpdateEncryState();
+    m_pLockCover->UpdateEncryState();
 }
 
 void Tovrin::ToggleEffect(myPushButton *button, int bit)
 {
     const bool on = !button->isCheckedState();
-    SetEffectBit(bit, on);
+    {
+        std::lock_guard<std::mutex> lock(g_ImageMutex);
+        if (on)
+            g_SYSData.nEffectFlag |= static_cast<quint8>(1u << bit);
+        else
+            g_SYSData.nEffectFlag &= static_cast<quint8>(~(1u << bit));
+    }
     button->setCheckedState(on, true);
 }
 
@@ -514,24 +483,11 @@ void Tovrin::on_QBtn_resettype_clicked()
 
 void Tovrin::on_QBtn_Encry_clicked()
 {
-    auto *dialog = new EncryPwd_Dlg(nullptr);
-    m_pEncryPwdDlg = dialog;
-    if (dialog->exec() == QDialog::Accepted)
+    if (m_pLockCover->RunLockDialog())
         UpdateAllPages(false);
-    delete dialog;
-    m_pEncryPwdDlg = nullptr;
     // The button toggled its own pressed look; the lock state decides it.
-    UpdateEncryState();
+    m_pLockCover->UpdateEncryState();
     UpdateNumSpinList();
-}
-
-// An open lock dialog acts on the state it was opened in. Records read
-// since with another state would be locked under its password, or cleared.
-void Tovrin::EndStaleLockDialog()
-{
-    EncryPwd_Dlg *dialog = m_pEncryPwdDlg.data();
-    if (dialog && dialog->isVisible() && dialog->isLockedState() != bool(g_bDataLocked))
-        dialog->reject();
 }
 
 void Tovrin::Slot_OpenSourcePresetDlg()
@@ -551,239 +507,18 @@ void Tovrin::resizeEvent(QResizeEvent *event)
         m_pEQForm->UpdateGraphRect();
     if (m_pMixerForm)
         m_pMixerForm->UpdateLayout();
-    if (m_pLabelEncry && m_pLabelEncry->isVisible())
-        PlaceLockCover();
-}
-
-// ---- keyboard and wheel routing -------------------------------------------
-
-bool Tovrin::IsOwnWindowEvent(QObject *watched) const
-{
-    if (!watched->isWidgetType())
-        return false;
-    return static_cast<QWidget *>(watched)->window() == this;
-}
-
-bool Tovrin::IsLoadShadeEvent(QObject *watched) const
-{
-    return watched->isWidgetType() && static_cast<QWidget *>(watched)->window() == m_pLoadDlg;
+    if (m_pLockCover)
+        m_pLockCover->FollowWindowSize();
 }
 
 bool Tovrin::eventFilter(QObject *watched, QEvent *event)
 {
-    switch (event->type()) {
-    case QEvent::KeyPress:
-        return KeyFilter(watched, static_cast<QKeyEvent *>(event));
-    case QEvent::Wheel:
-        return WheelFilter(watched, static_cast<QWheelEvent *>(event));
-    default:
-        return false;
-    }
-}
-
-bool Tovrin::KeyFilter(QObject *watched, QKeyEvent *event)
-{
-    const int key = event->key();
-    const bool dialogKey = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape;
-    // Escape or Return on the loading shade would lift it in the middle of a
-    // transfer; it takes no other keys.
-    if (IsLoadShadeEvent(watched))
-        return dialogKey;
-    if (!IsOwnWindowEvent(watched))
-        return false;
-    if (m_nCurPage == PAGE_EQ && key == Qt::Key_Tab && !g_bDataLocked)
-        return true;
-    // A commit may make the page rebuild the list; the move follows the list
-    // the user was stepping through.
-    const QList<NumSpin *> spins = m_lstNumSpin;
-    if (SpinListKey(spins, key, true))
-        return true;
-    if ((key == Qt::Key_Up || key == Qt::Key_Down) && StepFocusedSlider(key == Qt::Key_Up))
-        return true;
-    if (g_bKeyStatus && dialogKey)
-        return true;
-    return false;
-}
-
-bool Tovrin::StepFocusedSlider(bool up)
-{
-    for (PixmapSlider *slider : findChildren<PixmapSlider *>()) {
-        if (!slider->hasFocus())
-            continue;
-        if (up)
-            slider->stepUp();
-        else
-            slider->stepDown();
-        return true;
-    }
-    return false;
-}
-
-bool Tovrin::WheelFilter(QObject *watched, QWheelEvent *event)
-{
-    if (!IsOwnWindowEvent(watched))
-        return false;
-    const int delta = event->angleDelta().y();
-    if (delta == 0)
-        return false;
-    for (NumSpin *spin : qAsConst(m_lstNumSpin)) {
-        if (!spin->hasFocus())
-            continue;
-        if (delta > 0)
-            spin->stepUpValue();
-        else
-            spin->stepDownValue();
-        return true;
-    }
-    return StepFocusedSlider(delta > 0);
-}
-
-// ---- frameless window -----------------------------------------------------
-
-bool Tovrin::HitResizeZone(const QPoint &global)
-{
-    const QPoint tl = mapToGlobal(QPoint(0, 0));
-    const QPoint br = mapToGlobal(QPoint(width() - 1, height() - 1));
-    const int corner = ScaledLength(kCornerBorder);
-    const int border = ScaledLength(kBorder);
-    const int x = global.x();
-    const int y = global.y();
-    Qt::CursorShape shape = Qt::ArrowCursor;
-    if (x >= br.x() - corner && x <= br.x() && y >= br.y() - corner && y <= br.y()) {
-        m_nResizeZone = ZONE_BOTTOM_RIGHT;
-        shape = Qt::SizeFDiagCursor;
-    } else if (x >= tl.x() && x <= tl.x() + border) {
-        m_nResizeZone = ZONE_LEFT;
-        shape = Qt::SizeHorCursor;
-    } else if (x >= br.x() - border && x <= br.x()) {
-        m_nResizeZone = ZONE_RIGHT;
-        shape = Qt::SizeHorCursor;
-    } else if (y >= tl.y() && y <= tl.y() + border) {
-        m_nResizeZone = ZONE_TOP;
-        shape = Qt::SizeVerCursor;
-    } else if (y >= br.y() - border && y <= br.y()) {
-        m_nResizeZone = ZONE_BOTTOM;
-        shape = Qt::SizeVerCursor;
-    } else {
-        m_nResizeZone = ZONE_NONE;
-    }
-    setCursor(shape);
-    return m_nResizeZone != ZONE_NONE;
-}
-
-void Tovrin::mousePressEvent(QMouseEvent *event)
-{
-    if (event->button() != Qt::LeftButton) {
-        QDialog::mousePressEvent(event);
-        return;
-    }
-    const int border = ScaledLength(kBorder);
-    const QPoint local = event->pos();
-    if (local.y() > border && local.y() < ScaledLength(kTitleStripBottom) && local.x() > border
-        && local.x() < width() - border) {
-        m_nSnapCount = 0;
-        m_bDragging = true;
-        m_ptWindow = pos();
-        m_ptPress = event->globalPos();
-        const int availWidth = QApplication::primaryScreen()->availableGeometry().width();
-        m_nRestoreOffset = availWidth > 0 ? static_cast<int>(minimumWidth() * (double(event->globalX()) / availWidth))
-                                          : 0;
-        event->accept();
-    }
-    if (!m_bMaximized && HitResizeZone(event->globalPos()))
-        m_bResizing = true;
-    QDialog::mousePressEvent(event);
-}
-
-QRect Tovrin::ResizedGeometry(const QPoint &g) const
-{
-    QRect r(mapToGlobal(QPoint(0, 0)), mapToGlobal(QPoint(width() - 1, height() - 1)));
-    switch (m_nResizeZone) {
-    case ZONE_TOP:
-        if (r.bottom() - g.y() > minimumHeight())
-            r.setTop(g.y());
-        break;
-    case ZONE_BOTTOM:
-        r.setBottom(g.y() - 1);
-        break;
-    case ZONE_LEFT:
-        if (r.right() - g.x() > minimumWidth())
-            r.setLeft(g.x());
-        break;
-    case ZONE_RIGHT:
-        r.setRight(g.x() - 1);
-        break;
-    case ZONE_BOTTOM_RIGHT:
-        r.setRight(g.x() - 1);
-        r.setBottom(g.y() - 1);
-        break;
-    default:
-        break;
-    }
-    return r;
-}
-
-// A drag of the maximised window first restores it under the pointer.
-void Tovrin::DragWindow(const QMouseEvent *event)
-{
-    if (event->buttons() != Qt::NoButton && m_bMaximized) {
-        resize(minimumSize());
-        const QPoint restored(m_ptPress.x() - m_nRestoreOffset, m_ptPress.y() - kBorder);
-        move(restored);
-        m_bMaximized = false;
-        m_ptWindow = restored;
-        m_pUi->btnMenu_Max->setCheckedState(false, true);
-    } else {
-        move(event->globalPos() - m_ptPress + m_ptWindow);
-    }
-}
-
-void Tovrin::mouseMoveEvent(QMouseEvent *event)
-{
-    const QPoint g = event->globalPos();
-    if (!m_bMaximized) {
-        if (m_bResizing && m_nResizeZone != ZONE_NONE)
-            setGeometry(ResizedGeometry(g));
-        else if (!m_bResizing)
-            HitResizeZone(g);
-    }
-    if (m_bDragging && m_nSnapCount == 0)
-        DragWindow(event);
-    if (m_bDragging && g.y() <= kSnapTopY && m_nSnapCount == 0) {
-        on_btnMenu_Max_clicked();
-        m_nSnapCount = 1;
-    }
-}
-
-void Tovrin::mouseReleaseEvent(QMouseEvent *)
-{
-    m_bDragging = false;
-    m_bResizing = false;
-    if (m_nResizeZone != ZONE_NONE) {
-        releaseMouse();
-        setCursor(Qt::ArrowCursor);
-    }
-}
-
-void Tovrin::mouseDoubleClickEvent(QMouseEvent *event)
-{
-    const int y = event->pos().y();
-    if (y > ScaledLength(kBorder) && y < ScaledLength(kTitleStripBottom))
-        on_btnMenu_Max_clicked();
+    return m_input.Filter(watched, event);
 }
 
 void Tovrin::on_btnMenu_Max_clicked()
 {
-    if (m_bMaximized) {
-        setGeometry(m_rcNormal);
-        m_pUi->btnMenu_Max->setToolTip(tr("最大化"));
-    } else {
-        m_rcNormal = geometry();
-        setGeometry(QApplication::primaryScreen()->availableGeometry());
-        m_pUi->btnMenu_Max->setToolTip(tr("还原"));
-    }
-    m_bMaximized = !m_bMaximized;
-    m_pUi->btnMenu_Max->setCheckedState(m_bMaximized, true);
+    m_pFrame->ToggleMaximized();
 }
 
 void Tovrin::on_btnMenu_Min_clicked()
@@ -791,19 +526,11 @@ void Tovrin::on_btnMenu_Min_clicked()
     showMinimized();
 }
 
+// The delay and mixer pages wait for the window's first paint; the frame
+// has painted the background under it.
 void Tovrin::paintEvent(QPaintEvent *)
 {
     QueueHiddenPages();
-    QPainter painter(this);
-    const QColor bg(kBackground);
-    painter.setPen(bg);
-    painter.setBrush(bg);
-    painter.drawRect(rect());
-}
-
-void Tovrin::showEvent(QShowEvent *)
-{
-    setAttribute(Qt::WA_Mapped);
 }
 
 void Tovrin::keyPressEvent(QKeyEvent *event)
@@ -846,8 +573,6 @@ void Tovrin::FollowLink()
     connect(link, &DeviceLink::progress, m_pLoadDlg, &LoadDisplayDlg::setPersent);
     connect(link, &DeviceLink::presetFileSent, this, &Tovrin::SLOT_PresetFile_Func);
     connect(link, &DeviceLink::allDataRead, m_pUi->QB_File_Menu, &PresetFileBtn::SaveAllPresetFile);
-    connect(link, &DeviceLink::upgradeProgress, this, &Tovrin::SLOT_SetHexPersent);
-    connect(link, &DeviceLink::upgradeText, this, &Tovrin::SLOT_SetHexProcess);
     connect(link, &DeviceLink::upgradeDone, this, &Tovrin::SLOT_Close_UpdateHex_Func);
 }
 
@@ -859,6 +584,8 @@ void Tovrin::ShowUpgradeProcess()
     auto *dialog = new UpgradeProcessDlg;
     m_pUpgradeProcessDlg = dialog;
     connect(dialog, &UpgradeProcessDlg::closeUSB, this, qOverload<bool>(&Tovrin::SLOT_USB_UnLink));
+    connect(m_pLink, &DeviceLink::upgradeProgress, dialog, &UpgradeProcessDlg::setPersent);
+    connect(m_pLink, &DeviceLink::upgradeText, dialog, &UpgradeProcessDlg::setProcess);
     dialog->exec();
     dialog->deleteLater();
     m_pUpgradeProcessDlg = nullptr;
@@ -867,18 +594,6 @@ void Tovrin::ShowUpgradeProcess()
 void Tovrin::OpenUpdateHex_Usb_Connect()
 {
     m_pLink->ConnectUpgrade();
-}
-
-void Tovrin::SLOT_SetHexPersent(int mPos)
-{
-    if (m_pUpgradeProcessDlg)
-        m_pUpgradeProcessDlg->setPersent(mPos);
-}
-
-void Tovrin::SLOT_SetHexProcess(const QString &str)
-{
-    if (m_pUpgradeProcessDlg)
-        m_pUpgradeProcessDlg->setProcess(str);
 }
 
 void Tovrin::SLOT_Close_UpdateHex_Func()
@@ -1009,11 +724,7 @@ void Tovrin::Slot_Version_Mismatch(int mtype)
 
 void Tovrin::SLOT_ReLampDataOver()
 {
-    ShowDeviceStatus(m_pLink->TakeStatusReport());
-}
-
-void Tovrin::ShowDeviceStatus(const DeviceStatus::Report &report)
-{
+    const DeviceStatus::Report report = m_pLink->TakeStatusReport();
     if (report.sourceChanged)
         m_pUi->widget_inputsource->InitSourceData();
     // Whatever changed the master switch or a volume (a reply, a preset
@@ -1052,15 +763,8 @@ void Tovrin::SLOT_showProcessBar()
         return;
     if (CurrentWorker())
         m_pLoadDlg->setMaxRange(m_pLink->ProgressTotal());
-    m_pLoadDlg->setShowRect(geometry());
-    // A transfer queued while the shade already runs only renews its range:
-    // a second modal run of the same dialog would nest inside the first.
-    if (m_bOverlayRunning)
-        return;
-    NewOpacityFade(m_pLoadDlg, kOverlayFadeInMs, 0.0, 1.0)->start(QAbstractAnimation::DeleteWhenStopped);
-    m_bOverlayRunning = true;
-    m_pLoadDlg->exec();
-    m_bOverlayRunning = false;
+    // A transfer queued while the shade already runs only renews its range.
+    m_pLoadDlg->RunOver(geometry());
 }
 
 void Tovrin::SLOT_PresetFile_Func(bool mFlag)
@@ -1070,40 +774,14 @@ void Tovrin::SLOT_PresetFile_Func(bool mFlag)
         UpdateAllPages(false);
 }
 
-// ---- factory defaults -----------------------------------------------------
-
-QString Tovrin::FactoryDefaultPresetPath()
-{
-    const QString path = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
-                         + QStringLiteral("/Zelk_FactoryDefaultData") + g_strAllExt;
-    if (IsFileExist(path))
-        return path;
-    if (QFile::copy(QStringLiteral(":/Theme/Default/Zelk-factory.jsah"), path))
-        return path;
-    return QString();
-}
-
 void Tovrin::SLOT_LoadDefaultFactory_Data()
 {
     if (!g_bConnected) {
         ShowMsgBox(tr("未连接设备"), MSG_INFO, MSG_BTN_NONE, kUnlinkNoticeMs);
         return;
     }
-    QString path = FactoryDefaultPresetPath();
-    if (path.isEmpty())
-        path = FactoryDefaultPresetPath();
-    if (!IsFileExist(path))
+    if (!m_pUi->QB_File_Menu->LoadFactoryDefaults())
         return;
-    ClearLinkState();
-    PresetTransfer &transfer = m_pUi->QB_File_Menu->transfer();
-    transfer.Begin(PresetTransfer::FILE_COMPLETE, kFactoryLoadHoldMs);
-    PresetDocument document;
-    document.setMsgCallback(ShowMsgBox);
-    if (!document.LoadPresetFile(path, false)) {
-        transfer.Abandon();
-        return;
-    }
-    transfer.Request(g_bReqDownAllPreset, kFactoryLoadHoldMs);
     if (DataCommunication *worker = CurrentWorker())
         worker->SetCustomEffName(true);
     SLOT_Show_CurEffName();
@@ -1115,11 +793,16 @@ void Tovrin::ClearLinkState()
     EQForm::ClearLinkState();
 }
 
+void Tovrin::SelectRoute(int ch)
+{
+    m_pEQForm->Slot_RouteID_Changed(ch);
+}
+
 // ---- edit holds -----------------------------------------------------------
 
 void Tovrin::SetEditHold(int ms)
 {
-    m_pLink->SetEditHold(ScaledMs(ms));
+    m_pLink->SetEditHold(ms);
 }
 
 // ---- closing and the launcher ---------------------------------------------
@@ -1148,7 +831,7 @@ void Tovrin::SLOT_CloseWindows(int mtype)
     m_bCloseDone = true;
     m_pLink->BeginClose();
     m_pLink->ReleaseClaim();
-    SendCopyDataToMainInterface(mtype);
+    LauncherLink::SendCopyDataToMainInterface(mtype);
     m_pLink->StopWorker();
     if (mtype <= LauncherLink::MR_SERIAL)
         s_quit();
@@ -1161,18 +844,4 @@ std::function<void()> Tovrin::s_quit = ExitApplication;
 void Tovrin::SetQuitFunction(std::function<void()> quit)
 {
     s_quit = quit ? std::move(quit) : ExitApplication;
-}
-
-void Tovrin::SendCopyDataToMainInterface(int type)
-{
-    if (g_strLauncherTitle.isEmpty())
-        return;
-    QString serial;
-    if (type == LauncherLink::MR_SERIAL) {
-        std::lock_guard<std::mutex> lock(g_ImageMutex);
-        serial = GetDeviceSN();
-    }
-    const QString text = LauncherLink::MessageText(type, g_strLauncherMsg, serial);
-    if (LauncherLink::Send(g_strLauncherTitle, text.toUtf8()))
-        qCDebug(lcLauncher).noquote() << text << "\n窗口句柄:" << g_strLauncherTitle;
 }

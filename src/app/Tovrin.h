@@ -1,15 +1,22 @@
 #pragma once
 
+// The main window: it builds the window and its three pages, fans the
+// reloads, the language and the page switches out to the pages and the
+// dialogs it opens, shows what the device link reports and runs the close.
+// Its frame (FramelessFrame), its keyboard and wheel routing
+// (EditorInputFilter) and the lock cover (LockCover) are classes of their
+// own; pages, dialogs and preset windows reach it through MainDialog.
+
 #include "app/DeviceLink.h"
+#include "model/MainDialog.h"
+#include "widgets/EditorInputFilter.h"
 
 #include <QDialog>
 #include <QList>
 #include <QPointer>
-#include <QRect>
 #include <QSize>
 
 #include <functional>
-#include <memory>
 
 namespace Ui {
 class Tovrin;
@@ -19,35 +26,24 @@ class AdvDlg;
 class DataCommunication;
 class DelayForm;
 class EQForm;
-class EncryPwd_Dlg;
+class FramelessFrame;
 struct DeviceBackend;
 class myPushButton;
 class LoadDisplayDlg;
+class LockCover;
 class MixerForm;
 class NumSpin;
-class QLabel;
-class QTimer;
 class SensitivityDialog;
 class SetLinkDlg;
 class UpgradeProcessDlg;
 
-// The program's main window: frameless, with the title band, the navigation
-// row and the stack of the three pages. It drives the device link and shows
-// what the link reports, and routes keyboard and wheel input to the numeric
-// editors.
-class Tovrin : public QDialog
+// The program's one main window: the title band, the navigation row and the
+// stack of the three pages, and the application's event filter.
+class Tovrin : public QDialog, public MainDialog
 {
     Q_OBJECT
 
 public:
-    enum ResizeZone {
-        ZONE_TOP = 0,
-        ZONE_BOTTOM = 1,
-        ZONE_LEFT = 2,
-        ZONE_RIGHT = 3,
-        ZONE_BOTTOM_RIGHT = 6,
-        ZONE_NONE = 8,
-    };
     enum PageIndex { PAGE_EQ = 0, PAGE_DELAY = 1, PAGE_MIXER = 2, PAGE_COUNT = 3 };
 
     static constexpr int kLargeWidth = 1366;
@@ -63,24 +59,27 @@ public:
     static bool IsSmallScreen(const QSize &available);
     static QSize MainWindowSize(const QSize &available);
 
-    Q_INVOKABLE void UpdateAllPages(bool keepLock);
-    Q_INVOKABLE void UpdateNumSpinList();
-    Q_INVOKABLE void UpdateAdvDlg();
-    Q_INVOKABLE void UpdateSpace3DState();
-    Q_INVOKABLE void UpdateSourceState();
-    Q_INVOKABLE void UpdateMainGain();
-    Q_INVOKABLE void OpenAdvancedDlg();
-    Q_INVOKABLE void SetEditHold(int ms);
-    // The equaliser page's link reset, for the windows that reach only the main dialog.
-    Q_INVOKABLE void ClearLinkState();
-    // Runs the firmware progress window while the upgrade link does its work.
-    Q_INVOKABLE void ShowUpgradeProcess();
+    // What the pages, dialogs and preset windows ask of the main dialog.
+    void UpdateAllPages(bool keepLock) override;
+    void UpdateNumSpinList() override;
+    void UpdateAdvDlg() override;
+    void UpdateSpace3DState() override;
+    void UpdateSourceState() override;
+    void UpdateMainGain() override;
+    void OpenAdvancedDlg() override;
+    void ShowUpgradeProcess() override;
+    // The equaliser page's link reset.
+    void ClearLinkState() override;
+    void SelectRoute(int ch) override;
+
+    // Status replies are ignored for ms milliseconds (the factory load's hold).
+    void SetEditHold(int ms);
 
     DeviceLink *Link() const { return m_pLink; }
     DataCommunication *CurrentWorker() const;
     int CurrentPage() const { return m_nCurPage; }
     QString CurEffName() const { return m_strCurEffName; }
-    const QList<NumSpin *> &NumSpinList() const { return m_lstNumSpin; }
+    const QList<NumSpin *> &NumSpinList() const { return m_input.Spins(); }
     LoadDisplayDlg *LoadOverlay() const { return m_pLoadDlg; }
     bool IsClosing() const { return m_bClosing; }
 
@@ -94,7 +93,7 @@ public slots:
     // The options menu's "音源联动音效": the source-preset dialog, modal.
     void Slot_OpenSourcePresetDlg();
     void SLOT_Show_CurEffName();
-    void SLOT_USB_UnLink(bool mShowDlg);
+    void SLOT_USB_UnLink(bool mShowDlg) override;
     void SLOT_USB_UnLink();
     void SLOT_LoadDefaultFactory_Data();
     void UpdateLanguage();
@@ -126,13 +125,8 @@ private slots:
     void ShowDeferredUnlinkNotice();
 
 protected:
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    void mouseDoubleClickEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
-    void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
@@ -153,37 +147,19 @@ private:
     // from the image and the language as they are then.
     void QueueHiddenPages();
     void BuildHiddenPages();
+    // What the equaliser page tells the delay and mixer pages.
+    void WirePages();
     void ApplyUIScale();
-    void UpdateEncryState();
-    void EndStaleLockDialog();
-    void PlaceLockCover();
-    void UpdateEncryButtonText();
-    void SetEffectBit(int bit, bool on);
     void ToggleEffect(myPushButton *button, int bit);
     bool EffectBit(int bit) const;
-
-    bool KeyFilter(QObject *watched, QKeyEvent *event);
-    bool WheelFilter(QObject *watched, QWheelEvent *event);
-    bool StepFocusedSlider(bool up);
-    bool IsOwnWindowEvent(QObject *watched) const;
-    bool IsLoadShadeEvent(QObject *watched) const;
-
-    bool HitResizeZone(const QPoint &global);
-    QRect ResizedGeometry(const QPoint &global) const;
-    void DragWindow(const QMouseEvent *event);
 
     void FollowLink();
     void OpenUpdateHex_Usb_Connect();
     void SLOT_Close_UpdateHex_Func();
-    void SLOT_SetHexPersent(int mPos);
-    void SLOT_SetHexProcess(const QString &str);
     void OnLinkUp();
     void OnLinkDown(DeviceLink::LinkEnd end);
     void OnNoDeviceFound();
-    static QString FactoryDefaultPresetPath();
-    void SendCopyDataToMainInterface(int type);
     void ShowUnlinkNotice();
-    void ShowDeviceStatus(const DeviceStatus::Report &report);
 
     static std::function<void()> s_quit;
 
@@ -196,25 +172,15 @@ private:
     LoadDisplayDlg *m_pLoadDlg = nullptr;
     QPointer<UpgradeProcessDlg> m_pUpgradeProcessDlg;
     SensitivityDialog *m_pSensitivityDlg = nullptr;
-    QPointer<EncryPwd_Dlg> m_pEncryPwdDlg;
     AdvDlg *m_pAdvDlg = nullptr;
     SetLinkDlg *m_pSetLinkDlg = nullptr;
-    QLabel *m_pLabelEncry = nullptr;
+    LockCover *m_pLockCover = nullptr;
     QList<myPushButton *> m_lstNavBtn;
-    QList<NumSpin *> m_lstNumSpin;
-    QPoint m_ptPress;
-    QPoint m_ptWindow;
-    QRect m_rcNormal;
-    bool m_bDragging = false;
-    bool m_bResizing = false;
-    bool m_bMaximized = false;
-    int m_nRestoreOffset = 0;
-    int m_nSnapCount = 0;
+    FramelessFrame *m_pFrame = nullptr;
+    EditorInputFilter m_input;
     int m_nCurPage = PAGE_EQ;
-    int m_nResizeZone = ZONE_NONE;
 
     QString m_strCurEffName;
-    bool m_bOverlayRunning = false;
     bool m_bClosing = false;
     bool m_bCloseDone = false;
     bool m_bUnlinkNoticePending = false;

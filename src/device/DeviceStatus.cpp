@@ -5,6 +5,7 @@
 #include "model/ParamImage.h"
 #include "model/Records.h"
 #include "model/RequestFlags.h"
+#include "model/TimeScale.h"
 
 #include <cstddef>
 #include <mutex>
@@ -159,10 +160,30 @@ void DeviceStatus::adoptGain(const StatusBytes &live, const StatusBytes &sent)
     }
 }
 
+namespace {
+DeviceStatus *s_pLinkStatus = nullptr;
+} // namespace
+
+DeviceStatus *DeviceStatus::OfLink()
+{
+    return s_pLinkStatus;
+}
+
+void DeviceStatus::SetOfLink(DeviceStatus *status)
+{
+    s_pLinkStatus = status;
+}
+
+void DeviceStatus::SetLinkEditHold(int ms)
+{
+    if (s_pLinkStatus)
+        s_pLinkStatus->SetEditHold(ms);
+}
+
 void DeviceStatus::SetEditHold(int ms)
 {
     std::lock_guard<std::mutex> lock(g_ImageMutex);
-    const qint64 until = nowUs() + qint64(ms) * 1000;
+    const qint64 until = nowUs() + qint64(ScaledMs(ms)) * 1000;
     if (heldLocked() && m_nHoldUntilUs >= until)
         return;
     m_nHoldUntilUs = until;

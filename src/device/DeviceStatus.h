@@ -49,7 +49,21 @@ public:
         int temperature = 0;          // the device's temperature code in the last one taken
     };
 
+    // The hold after an edit of the bytes a report carries: the main source,
+    // a master volume, the master switch.
+    static constexpr int kSourceEditHoldMs = 800;
+
     explicit DeviceStatus(DeviceClock *clock = nullptr);
+    virtual ~DeviceStatus() = default;
+
+    // The status of the program's device link, which keeps one for all its
+    // workers and registers it here for its lifetime; null while there is
+    // none. The editors set their holds on it (SetLinkEditHold), so a hold
+    // needs no window between the editor and the link.
+    static DeviceStatus *OfLink();
+    static void SetOfLink(DeviceStatus *status);
+    // SetEditHold on the link's status; nothing while there is none.
+    static void SetLinkEditHold(int ms);
 
     void setClock(DeviceClock *clock);
 
@@ -71,10 +85,11 @@ public:
     // What there is to show since the last call; takes the lock.
     Report TakeReport();
 
-    // Replies are ignored for ms milliseconds; a shorter hold asked for
-    // during a longer one does not end it early. Sets g_bEditHold. Both take
-    // the lock.
-    void SetEditHold(int ms);
+    // Replies are ignored for ms milliseconds at the program's time scale
+    // (g_fTimeScale); a shorter hold asked for during a longer one does not
+    // end it early. Sets g_bEditHold. Both take the lock. Virtual for the
+    // windows' tests, which record the holds their editors ask for.
+    virtual void SetEditHold(int ms);
     bool EditHeld();
 
 private:

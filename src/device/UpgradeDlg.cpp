@@ -4,7 +4,7 @@
 #include "model/Constants.h"
 #include "model/DeviceGlobals.h"
 #include "model/ImageMutex.h"
-#include "model/ObjectRegistry.h"
+#include "model/MainDialog.h"
 #include "ui_UpgradeDlg.h"
 #include "widgets/QMsgBox.h"
 #include "widgets/DialogFrame.h"
@@ -123,7 +123,7 @@ bool UpgradeDlg::ParseHexData()
 void UpgradeDlg::TakeMainLinkDown()
 {
     if (g_pMainDlg)
-        QMetaObject::invokeMethod(g_pMainDlg, "SLOT_USB_UnLink", Q_ARG(bool, false));
+        g_pMainDlg->SLOT_USB_UnLink(false);
     m_usbTool.CloseUSB();
     m_usbTool.EnumUSBDevices();
     g_lstUpdateUsbPath = g_lstUsbPath;

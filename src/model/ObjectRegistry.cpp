@@ -1,6 +1,5 @@
 #include "model/ObjectRegistry.h"
 
-QPointer<QObject> g_pMainDlg;
 QPointer<QObject> g_pEQForm;
 QPointer<QObject> g_pDelayForm;
 QPointer<QObject> g_pMixerForm;

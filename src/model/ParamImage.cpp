@@ -299,6 +299,12 @@ void ClearLinkGroups()
     }
 }
 
+void ResetLinkState()
+{
+    g_nDelayLinkType = 3;
+    ClearLinkGroups();
+}
+
 bool IsSubwooferType(int ch)
 {
     return IsValidChannel(ch) && typeIn(ChannelSpeakerType(ch), {22, 23, 24});

@@ -106,6 +106,9 @@ void SetDefaultMixHiLevel(int ch);
 void SetLockMarkers(bool locked);
 bool IsAnyChannelLocked();
 void ClearLinkGroups();
+// ClearLinkGroups, and no delay link type chosen (g_nDelayLinkType 3): what a
+// preset load, the output reset and the lock's clearing leave behind.
+void ResetLinkState();
 bool IsSubwooferType(int ch);
 bool IsCurChannelBass();
 

@@ -8,9 +8,11 @@
 #include "widgets/WidgetKit.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMenu>
 #include <QShortcut>
+#include <QStandardPaths>
 #include <QTimer>
 
 #include <cstring>
@@ -46,6 +48,19 @@ QString WithSuffix(const QString &path, const QString &suffix)
 QString FileSuffix(bool complete)
 {
     return complete ? g_strAllExt : g_strSingleExt;
+}
+
+// The user's copy of the factory preset, made from the program's own when
+// there is none; empty when it cannot be made.
+QString FactoryDefaultPresetPath()
+{
+    const QString path = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
+                         + QStringLiteral("/Zelk_FactoryDefaultData") + g_strAllExt;
+    if (IsFileExist(path))
+        return path;
+    if (QFile::copy(QStringLiteral(":/Theme/Default/Zelk-factory.jsah"), path))
+        return path;
+    return QString();
 }
 
 } // namespace
@@ -242,7 +257,8 @@ void PresetFileBtn::FinishLoad(const QString &path, bool complete)
 {
     SetEffNameByFile(path, complete);
     PresetHooks::ClearLinkState();
-    PresetHooks::UpdateAllPages(false);
+    if (g_pMainDlg)
+        g_pMainDlg->UpdateAllPages(false);
 }
 
 void PresetFileBtn::OnSaveAllPreset()
@@ -273,6 +289,25 @@ void PresetFileBtn::SaveAllPresetFile()
     }
     SetEffNameByFile(m_strAllSavePath, true);
     ShowMsgBox(tr("保存整机场景成功"), MSG_INFO, MSG_BTN_NONE, kResultMsgMs);
+}
+
+bool PresetFileBtn::LoadFactoryDefaults()
+{
+    QString path = FactoryDefaultPresetPath();
+    if (path.isEmpty())
+        path = FactoryDefaultPresetPath();
+    if (!IsFileExist(path))
+        return false;
+    PresetHooks::ClearLinkState();
+    m_Transfer.Begin(PresetTransfer::FILE_COMPLETE, kFactoryLoadHoldMs);
+    PresetDocument document;
+    document.setMsgCallback(ShowMsgBox);
+    if (!document.LoadPresetFile(path, false)) {
+        m_Transfer.Abandon();
+        return false;
+    }
+    m_Transfer.Request(g_bReqDownAllPreset, kFactoryLoadHoldMs);
+    return true;
 }
 
 void PresetFileBtn::SetEffNameByFile(const QString &path, bool complete)

@@ -28,6 +28,7 @@ class PresetFileBtn : public QPushButton
 public:
     static constexpr int kCompleteLoadDelayMs = 500;
     static constexpr int kCompleteLoadHoldMs = 3000;
+    static constexpr int kFactoryLoadHoldMs = 800;
     static constexpr int kResultMsgMs = 2200;
 
     // The menu's entries by their index among its actions, separators counted.
@@ -61,6 +62,10 @@ public:
     void UpdateLanguage();
     void setUSBActionsEnabled(bool enabled);
     void SetEffNameByFile(const QString &path, bool complete);
+    // The factory's complete preset, read from its copy among the user's
+    // documents (made from the program's own on first use) and on its way
+    // to the device. False when there is no such file or it is refused.
+    bool LoadFactoryDefaults();
 
     QMenu *menu() const { return m_pMenu; }
     QString rememberedDirectory() const { return m_strDir; }

@@ -3,21 +3,9 @@
 #include "device/DataCommunication.h"
 #include "model/Model.h"
 
-#include <QMetaObject>
-
 #include <mutex>
 
 namespace PresetHooks {
-
-namespace {
-constexpr int kNoDelayLink = 3;
-
-bool InvokeMainDialog(const char *member, QGenericArgument arg = QGenericArgument())
-{
-    QObject *main = g_pMainDlg.data();
-    return main && QMetaObject::invokeMethod(main, member, Qt::DirectConnection, arg);
-}
-}   // namespace
 
 bool DeviceConnected()
 {
@@ -39,23 +27,14 @@ DataCommunication *LiveWorker()
     return worker;
 }
 
-void UpdateAllPages(bool keepLock)
-{
-    InvokeMainDialog("UpdateAllPages", Q_ARG(bool, keepLock));
-}
-
-void SetEditHold(int ms)
-{
-    InvokeMainDialog("SetEditHold", Q_ARG(int, ms));
-}
-
 void ClearLinkState()
 {
-    if (InvokeMainDialog("ClearLinkState"))
+    if (g_pMainDlg) {
+        g_pMainDlg->ClearLinkState();
         return;
+    }
     std::lock_guard<std::mutex> lock(g_ImageMutex);
-    g_nDelayLinkType = kNoDelayLink;
-    ClearLinkGroups();
+    ResetLinkState();
 }
 
 }   // namespace PresetHooks

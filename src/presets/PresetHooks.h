@@ -4,10 +4,9 @@
 
 class DataCommunication;
 
-// How the preset windows reach the image's shared flags and the main dialog.
-// The main dialog is asked through its invokable entry points, so these
-// windows need not link it and work alone in tests; where it is absent the
-// model's own rule stands in or nothing happens.
+// How the preset windows reach the image's shared flags, the live worker
+// and the main dialog's link reset; where the main dialog is absent (a
+// preset window on its own in a test) the model's own rule stands in.
 namespace PresetHooks {
 
 bool DeviceConnected();
@@ -17,9 +16,6 @@ void SetFlag(bool &flag, bool value);
 // The protocol worker of the live link; nullptr while no link is up.
 DataCommunication *LiveWorker();
 
-// The main dialog's reload of every page (keepLock false re-derives the lock).
-void UpdateAllPages(bool keepLock);
-void SetEditHold(int ms);
 // Every output link group, delay link group and solo flag back to none.
 void ClearLinkState();
 

@@ -1,6 +1,7 @@
 #include "presets/PresetTransfer.h"
 
 #include "device/DataCommunication.h"
+#include "device/DeviceStatus.h"
 #include "model/Model.h"
 #include "presets/PresetHooks.h"
 
@@ -93,7 +94,7 @@ bool PresetTransfer::Begin(Kind kind, int holdMs)
     m_kind = kind;
     PresetHooks::SetFlag(g_bTransferPending, true);
     if (holdMs > 0)
-        PresetHooks::SetEditHold(holdMs);
+        DeviceStatus::SetLinkEditHold(holdMs);
     m_state = State::Loading;
     return true;
 }
@@ -112,7 +113,7 @@ void PresetTransfer::Request(bool &requestFlag, int holdMs)
     m_state = State::Requested;
     PresetHooks::SetFlag(requestFlag, true);
     if (holdMs > 0)
-        PresetHooks::SetEditHold(holdMs);
+        DeviceStatus::SetLinkEditHold(holdMs);
 }
 
 void PresetTransfer::Abandon()

@@ -14,6 +14,7 @@
 namespace {
 // A transfer that stops reporting progress must not leave the shade up for good.
 constexpr int kWatchdogMs = 3000;
+constexpr int kFadeInMs = 300;
 constexpr int kFadeOutMs = 200;
 constexpr int kIndicatorSide = 228;
 constexpr qreal kShadeOpacity = 0.6;
@@ -48,6 +49,17 @@ void LoadDisplayDlg::setShowRect(const QRect &area)
     const int side = ScaledLength(kIndicatorSide);
     ui->QLoading_widget->resize(side, side);
     ui->QLoading_widget->move(area.width() / 2 - side / 2, area.height() / 2 - side / 2);
+}
+
+void LoadDisplayDlg::RunOver(const QRect &area)
+{
+    setShowRect(area);
+    if (m_bRunning)
+        return;
+    NewOpacityFade(this, kFadeInMs, 0.0, 1.0)->start(QAbstractAnimation::DeleteWhenStopped);
+    m_bRunning = true;
+    exec();
+    m_bRunning = false;
 }
 
 void LoadDisplayDlg::setMaxRange(int maxPos)

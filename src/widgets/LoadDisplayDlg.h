@@ -21,6 +21,11 @@ public:
     ~LoadDisplayDlg() override;
 
     void setShowRect(const QRect &area);
+    // Shows the shade over area, fading in, and runs it modally until it
+    // hides itself at the end of the transfer or by its watchdog. While it
+    // runs, a call only moves it: a second modal run of the same dialog
+    // would nest inside the first.
+    void RunOver(const QRect &area);
     void setLoadOverEnabled(bool enabled);
     QCustomProgressbar *progressBar() const;
     bool isFading() const { return !m_pFade.isNull(); }
@@ -44,6 +49,7 @@ private:
     Ui::LoadDisplayDlg *ui;
     int m_nMax = 0;
     bool m_bLoadOverEnabled = false;
+    bool m_bRunning = false;
     QRect m_rcShow;
     QTimer *m_pWatchdog;
     QPointer<QPropertyAnimation> m_pFade;

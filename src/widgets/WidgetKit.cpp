@@ -15,15 +15,6 @@
 
 #include <algorithm>
 
-double g_fTimeScale = 1.0;
-
-int ScaledMs(int ms)
-{
-    if (ms <= 0)
-        return 0;
-    return qMax(1, int(ms * g_fTimeScale));
-}
-
 qreal PaintTargetRatio(QPainter &painter)
 {
     const QPaintDevice *target = painter.paintEngine() ? painter.paintEngine()->paintDevice() : painter.device();

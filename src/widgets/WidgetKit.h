@@ -1,5 +1,8 @@
 #pragma once
 
+// The kit's timers and fades run at the program's time scale.
+#include "model/TimeScale.h"
+
 #include <QList>
 #include <QPixmap>
 #include <QRect>
@@ -12,13 +15,6 @@ class QPainter;
 class QPropertyAnimation;
 class QStringList;
 class QWidget;
-
-// Multiplier for every timer and fade of the widget kit. 1.0 in the program; tests
-// lower it so that auto-closing boxes, click delays and fades run in milliseconds.
-extern double g_fTimeScale;
-
-// A kit time in milliseconds at the current time scale (never 0 for a non-zero time).
-int ScaledMs(int ms);
 
 // The frameless windows that draw their own title strip (a dialog style of the
 // program): no frame, with the system menu and the minimise and maximise hints.

@@ -3,6 +3,8 @@
 // a file the upgrade accepts, and the chosen file remembered at once.
 #include "FirmwareFiles.h"
 
+#include "../model/NullMainDialog.h"
+
 #include "device/UpgradeDlg.h"
 #include "device/UpgradeProcessDlg.h"
 #include "model/AppSettings.h"
@@ -29,13 +31,11 @@
 using namespace FirmwareFiles;
 
 // Stands in for the main dialog: counts the calls that take its link down.
-class MainStandIn : public QObject
+class MainStandIn : public NullMainDialog
 {
-    Q_OBJECT
 public:
     QList<bool> unlinks;
-public slots:
-    void SLOT_USB_UnLink(bool mShowDlg) { unlinks << mShowDlg; }
+    void SLOT_USB_UnLink(bool mShowDlg) override { unlinks << mShowDlg; }
 };
 
 class TestUpgradeDlg : public QObject

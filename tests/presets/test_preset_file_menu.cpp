@@ -6,6 +6,9 @@
 #include "PresetUiSupport.h"
 #include "WorkerRig.h"
 
+#include "../device/EditHoldRecorder.h"
+#include "../model/NullMainDialog.h"
+
 #include "device/DataCommunication.h"
 #include "device/UsbFrame.h"
 #include "model/DeviceGlobals.h"
@@ -92,15 +95,13 @@ void StageOutOfRangeImage()
 
 } // namespace
 
-// Stands in for the main dialog: records what the menu asks of it.
-class MainDialogStandIn : public QObject
+// Stands in for the main dialog: records what the menu asks of it, and the
+// edit holds it sets on the device link's status.
+class MainDialogStandIn : public NullMainDialog
 {
-    Q_OBJECT
-
 public:
-    Q_INVOKABLE void UpdateAllPages(bool keepLock) { calls << QStringLiteral("UpdateAllPages(%1)").arg(keepLock ? "true" : "false"); }
-    Q_INVOKABLE void SetEditHold(int ms) { calls << QStringLiteral("SetEditHold(%1)").arg(ms); }
-    Q_INVOKABLE void ClearLinkState()
+    void UpdateAllPages(bool keepLock) override { calls << QStringLiteral("UpdateAllPages(%1)").arg(keepLock ? "true" : "false"); }
+    void ClearLinkState() override
     {
         calls << QStringLiteral("ClearLinkState");
         std::lock_guard<std::mutex> lock(g_ImageMutex);
@@ -108,6 +109,9 @@ public:
     }
 
     QStringList calls;
+
+private:
+    EditHoldRecorder m_holds{[this](int ms) { calls << QStringLiteral("SetEditHold(%1)").arg(ms); }};
 };
 
 class TestPresetFileMenu : public QObject

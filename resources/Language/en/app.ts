@@ -114,24 +114,8 @@
         <translation>3D sound field</translation>
     </message>
     <message>
-        <source>数据已加密</source>
-        <translation>Data locked</translation>
-    </message>
-    <message>
-        <source>解密</source>
-        <translation>Unlock</translation>
-    </message>
-    <message>
         <source>数据已加密!</source>
         <translation>Data is locked!</translation>
-    </message>
-    <message>
-        <source>最大化</source>
-        <translation>Maximize</translation>
-    </message>
-    <message>
-        <source>还原</source>
-        <translation>Restore</translation>
     </message>
     <message>
         <source>未连接设备</source>

@@ -64,6 +64,21 @@
     </message>
 </context>
 <context>
+    <name>LockCover</name>
+    <message>
+        <source>数据已加密</source>
+        <translation>Data locked</translation>
+    </message>
+    <message>
+        <source>解密</source>
+        <translation>Unlock</translation>
+    </message>
+    <message>
+        <source>加密</source>
+        <translation>Lock</translation>
+    </message>
+</context>
+<context>
     <name>MCUPresetDlg</name>
     <message>
         <source>预置</source>

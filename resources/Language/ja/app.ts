@@ -114,24 +114,8 @@
         <translation>立体音場</translation>
     </message>
     <message>
-        <source>数据已加密</source>
-        <translation>データはロックされています</translation>
-    </message>
-    <message>
-        <source>解密</source>
-        <translation>ロック解除</translation>
-    </message>
-    <message>
         <source>数据已加密!</source>
         <translation>データはロックされています！</translation>
-    </message>
-    <message>
-        <source>最大化</source>
-        <translation>最大化</translation>
-    </message>
-    <message>
-        <source>还原</source>
-        <translation>元に戻す</translation>
     </message>
     <message>
         <source>未连接设备</source>

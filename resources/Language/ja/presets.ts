@@ -64,6 +64,21 @@
     </message>
 </context>
 <context>
+    <name>LockCover</name>
+    <message>
+        <source>数据已加密</source>
+        <translation>データはロックされています</translation>
+    </message>
+    <message>
+        <source>解密</source>
+        <translation>ロック解除</translation>
+    </message>
+    <message>
+        <source>加密</source>
+        <translation>ロック</translation>
+    </message>
+</context>
+<context>
     <name>MCUPresetDlg</name>
     <message>
         <source>预置</source>

@@ -1,7 +1,6 @@
 #include "pages/delay/DelayForm.h"
 
 #include "model/Model.h"
-#include "pages/delay/RouteSelection.h"
 #include "pages/delay/SingleDelayForm.h"
 #include "pages/delay/SpeakerForm.h"
 #include "widgets/NumSpin.h"

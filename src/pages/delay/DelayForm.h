@@ -30,19 +30,19 @@ public:
     explicit DelayForm(QWidget *parent = nullptr);
     ~DelayForm() override;
 
-    Q_INVOKABLE void InitDelayData();
-    Q_INVOKABLE void ShowCurRoute();
-    Q_INVOKABLE void setCurRouteSelected(bool bSel);
-    Q_INVOKABLE void selectSpeaker(int nRoute);
+    void InitDelayData();
+    void ShowCurRoute();
+    void setCurRouteSelected(bool bSel);
+    void selectSpeaker(int nRoute);
     // The three spins of every strip, milliseconds, centimetres, inches, in channel order.
     QList<NumSpin *> GetNumSpinList() const;
-    Q_INVOKABLE void UpdateLanguage();
+    void UpdateLanguage();
     void UpdateRouteDelay(int nRoute);
-    Q_INVOKABLE void UpdateSpeakerMute();
+    void UpdateSpeakerMute();
     void ClearAllGroupButtons();
     // For the equaliser page's output strips after their own mute or phase edits.
-    Q_INVOKABLE void UpdateRouteMute(int nRoute);
-    Q_INVOKABLE void UpdateRoutePhase(int nRoute);
+    void UpdateRouteMute(int nRoute);
+    void UpdateRoutePhase(int nRoute);
 
     SingleDelayForm *DelayStrip(int nRoute) const;
     SpeakerForm *SpeakerView() const;

@@ -23,8 +23,8 @@ public:
     explicit SensitivityDialog(QWidget *parent = nullptr);
     ~SensitivityDialog() override;
 
-    Q_INVOKABLE void InitSensitivityData();
-    Q_INVOKABLE void UpdateLanguage();
+    void InitSensitivityData();
+    void UpdateLanguage();
 
     SensitivityForm *Row(int n) const;
 

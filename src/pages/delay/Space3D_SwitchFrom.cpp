@@ -5,7 +5,6 @@
 
 #include "ui_Space3D_SwitchFrom.h"
 
-#include <QMetaObject>
 #include <QPainter>
 
 namespace {
@@ -80,7 +79,7 @@ void Space3D_SwitchFrom::on_pushButton_clicked()
     }
     m_pUi->pushButton->setCheckedState(on, true);
     if (bitChanged && g_pMainDlg)
-        QMetaObject::invokeMethod(g_pMainDlg.data(), "UpdateSpace3DState");
+        g_pMainDlg->UpdateSpace3DState();
 }
 
 void Space3D_SwitchFrom::paintEvent(QPaintEvent *)

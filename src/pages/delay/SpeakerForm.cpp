@@ -1,7 +1,6 @@
 #include "pages/delay/SpeakerForm.h"
 
 #include "model/Model.h"
-#include "pages/delay/RouteSelection.h"
 #include "widgets/MuteButton.h"
 #include "widgets/WidgetKit.h"
 

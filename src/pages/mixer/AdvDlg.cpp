@@ -1,7 +1,6 @@
 #include "pages/mixer/AdvDlg.h"
 
 #include "model/Model.h"
-#include "pages/mixer/PageCalls.h"
 #include "ui_AdvDlg.h"
 #include "widgets/ComBoxBtn.h"
 #include "widgets/DialogFrame.h"
@@ -161,7 +160,8 @@ void AdvDlg::on_comboBox_hinum_currentIndexChanged(int index)
     if (index < 0 || index >= kHiNumEntries || !StoreSysByte(&SYSData::nHiNum, index))
         return;
     ShowHiNumNote(index);
-    MainDlgCall("UpdateSourceState");
+    if (g_pMainDlg)
+        g_pMainDlg->UpdateSourceState();
 }
 
 void AdvDlg::Slot_DelayOff_Changed(int m_offtime)

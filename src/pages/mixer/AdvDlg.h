@@ -26,8 +26,8 @@ public:
     explicit AdvDlg(QWidget *parent = nullptr);
     ~AdvDlg() override;
 
-    Q_INVOKABLE void InitAdvData();
-    Q_INVOKABLE void UpdateLanguage();
+    void InitAdvData();
+    void UpdateLanguage();
     // The dialog's own keys for its spin boxes: Return/Enter commit, Up/Down
     // step, Left/Right move the focus. True when the key was used.
     bool KeyPressDeal(QKeyEvent *event);

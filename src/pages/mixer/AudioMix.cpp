@@ -1,7 +1,7 @@
 #include "pages/mixer/AudioMix.h"
 
+#include "device/DeviceStatus.h"
 #include "model/Model.h"
-#include "pages/mixer/PageCalls.h"
 #include "pages/mixer/SourceButtons.h"
 #include "ui_AudioMix.h"
 #include "widgets/NumLabel.h"
@@ -81,7 +81,7 @@ void AudioMix::On_Source_Clicked()
     const int code = SourceCodeOf(sender());
     if (code < 0)
         return;
-    MainDlgSetEditHold(kSourceEditHoldMs);
+    DeviceStatus::SetLinkEditHold(DeviceStatus::kSourceEditHoldMs);
     {
         std::lock_guard<std::mutex> lock(g_ImageMutex);
         g_SYSData.nAuxSource = static_cast<quint8>(code);

@@ -1,7 +1,7 @@
 #include "pages/mixer/AudioSetDlg.h"
 
+#include "device/DeviceStatus.h"
 #include "model/Model.h"
-#include "pages/mixer/PageCalls.h"
 #include "pages/mixer/SourceButtons.h"
 #include "ui_AudioSetDlg.h"
 #include "widgets/NumSpin.h"
@@ -78,7 +78,7 @@ void AudioSetDlg::On_Source_Clicked()
     const int code = SourceCodeOf(sender());
     if (code < 0)
         return;
-    MainDlgSetEditHold(kSourceEditHoldMs);
+    DeviceStatus::SetLinkEditHold(DeviceStatus::kSourceEditHoldMs);
     {
         std::lock_guard<std::mutex> lock(g_ImageMutex);
         g_SYSData.nMainSource = static_cast<quint8>(code);

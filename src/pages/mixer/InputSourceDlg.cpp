@@ -1,8 +1,8 @@
 #include "pages/mixer/InputSourceDlg.h"
 
+#include "device/DeviceStatus.h"
 #include "model/Model.h"
 #include "pages/mixer/MixerForm.h"
-#include "pages/mixer/PageCalls.h"
 #include "ui_InputSourceDlg.h"
 #include "widgets/ComBoxBtn.h"
 #include "widgets/QMsgBox.h"
@@ -136,7 +136,8 @@ bool InputSourceDlg::ConfirmLowLevel(int code, int otherSource)
         std::lock_guard<std::mutex> lock(g_ImageMutex);
         g_SYSData.nHiNum = 0;
     }
-    MainDlgCall("UpdateAdvDlg");
+    if (g_pMainDlg)
+        g_pMainDlg->UpdateAdvDlg();
     if (auto *mixer = qobject_cast<MixerForm *>(g_pMixerForm.data()))
         mixer->UpdateMaskWidget();
     return true;
@@ -156,7 +157,7 @@ bool InputSourceDlg::ChooseSource(ComBoxBtn *combo, int index, quint8 SYSData::*
     }
     if (code == stored || !ConfirmLowLevel(code, otherSource))
         return false;
-    MainDlgSetEditHold(kSourceEditHoldMs);
+    DeviceStatus::SetLinkEditHold(DeviceStatus::kSourceEditHoldMs);
     {
         std::lock_guard<std::mutex> lock(g_ImageMutex);
         g_SYSData.*field = static_cast<quint8>(code);
@@ -172,8 +173,8 @@ bool InputSourceDlg::ChooseSource(ComBoxBtn *combo, int index, quint8 SYSData::*
 
 void InputSourceDlg::on_QCom_InputSource_currentIndexChanged(int index)
 {
-    if (ChooseSource(ui->QCom_InputSource, index, &SYSData::nMainSource, &SYSData::nMixerSource))
-        MainDlgCall("UpdateMainGain");
+    if (ChooseSource(ui->QCom_InputSource, index, &SYSData::nMainSource, &SYSData::nMixerSource) && g_pMainDlg)
+        g_pMainDlg->UpdateMainGain();
 }
 
 void InputSourceDlg::on_QCom_MixerSource_currentIndexChanged(int index)

@@ -29,9 +29,9 @@ public:
     explicit InputSourceDlg(QWidget *parent = nullptr);
     ~InputSourceDlg() override;
 
-    Q_INVOKABLE void InitSourceData();
-    Q_INVOKABLE void updateSourceState();
-    Q_INVOKABLE void UpdateLanguage();
+    void InitSourceData();
+    void updateSourceState();
+    void UpdateLanguage();
 
     ComBoxBtn *MainSourceCombo() const;
     ComBoxBtn *MixerSourceCombo() const;

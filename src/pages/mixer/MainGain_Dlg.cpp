@@ -1,7 +1,7 @@
 #include "pages/mixer/MainGain_Dlg.h"
 
+#include "device/DeviceStatus.h"
 #include "model/Model.h"
-#include "pages/mixer/PageCalls.h"
 #include "ui_MainGain_Dlg.h"
 #include "widgets/NumSpin.h"
 #include "widgets/PixmapSlider.h"
@@ -66,7 +66,7 @@ myPushButton *MainGain_Dlg::GainMuteButton() const
 
 void MainGain_Dlg::SaveGainData(int value)
 {
-    MainDlgSetEditHold(kSourceEditHoldMs);
+    DeviceStatus::SetLinkEditHold(DeviceStatus::kSourceEditHoldMs);
     bool unmute = false;
     {
         std::lock_guard<std::mutex> lock(g_ImageMutex);
@@ -102,7 +102,7 @@ void MainGain_Dlg::SLOT_UpdateGainToSlider(int mGain)
 
 void MainGain_Dlg::on_QButton_GainMute_clicked()
 {
-    MainDlgSetEditHold(kSourceEditHoldMs);
+    DeviceStatus::SetLinkEditHold(DeviceStatus::kSourceEditHoldMs);
     const bool on = !ui->QButton_GainMute->isCheckedState();
     {
         std::lock_guard<std::mutex> lock(g_ImageMutex);

@@ -24,10 +24,10 @@ public:
     explicit MainGain_Dlg(QWidget *parent = nullptr);
     ~MainGain_Dlg() override;
 
-    Q_INVOKABLE void InitGainData();
+    void InitGainData();
     // Whether the slider and the mute button show what the image holds.
     bool ShowsImage() const;
-    Q_INVOKABLE void UpdateLanguage();
+    void UpdateLanguage();
     void SaveGainData(int value);
 
     NumSpin *GainSpin() const;

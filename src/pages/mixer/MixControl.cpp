@@ -1,7 +1,6 @@
 #include "pages/mixer/MixControl.h"
 
 #include "model/Model.h"
-#include "pages/mixer/PageCalls.h"
 #include "ui_MixControl.h"
 #include "widgets/NumSpin.h"
 #include "widgets/myPushButton.h"
@@ -148,7 +147,7 @@ void MixControl::SelectRouteIfOther()
 
 void MixControl::SelectCurRoute()
 {
-    SelectCurrentRoute(m_nRouteID);
+    SelectOutputRoute(m_nRouteID);
 }
 
 void MixControl::paintEvent(QPaintEvent *)

@@ -40,7 +40,7 @@ public:
 
     // The current output channel is marked on the equaliser and delay pages;
     // the mixer column shows nothing for it.
-    Q_INVOKABLE void setSelected(bool selected);
+    void setSelected(bool selected);
 
 private:
     void ShowSpeakerType();

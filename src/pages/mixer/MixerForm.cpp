@@ -3,7 +3,6 @@
 #include "model/Model.h"
 #include "pages/mixer/MixControl.h"
 #include "pages/mixer/MixRouteWidget.h"
-#include "pages/mixer/PageCalls.h"
 #include "ui_MixerForm.h"
 #include "widgets/NumLabel.h"
 
@@ -94,8 +93,8 @@ void MixerForm::UpdateMaskWidget()
     if (first == m_nMaskedRow)
         return;
     m_nMaskedRow = first;
-    if (isVisible())
-        MainDlgCall("UpdateNumSpinList");
+    if (isVisible() && g_pMainDlg)
+        g_pMainDlg->UpdateNumSpinList();
 }
 
 void MixerForm::UpdateLayout()

@@ -26,10 +26,10 @@ public:
     explicit MixerForm(QWidget *parent = nullptr);
     ~MixerForm() override;
 
-    Q_INVOKABLE QList<NumSpin *> GetNumSpinList();
-    Q_INVOKABLE void UpdateMaskWidget();
-    Q_INVOKABLE void UpdateLayout();
-    Q_INVOKABLE void UpdateLanguage();
+    QList<NumSpin *> GetNumSpinList();
+    void UpdateMaskWidget();
+    void UpdateLayout();
+    void UpdateLanguage();
     void SetInputNames();
 
     MixRouteWidget *Route(int ch) const;

@@ -2,7 +2,6 @@
 
 #include "model/Model.h"
 #include "pages/output/EQForm.h"
-#include "pages/output/PageCalls.h"
 #include "ui_CH_OutRoute.h"
 #include "widgets/NumSpin.h"
 #include "widgets/WidgetKit.h"
@@ -194,11 +193,11 @@ void CH_OutRoute::ApplyGainToLinked()
     }
     if (unmuted) {
         ShowMute(false);
-        OutputPageCalls::DelayRouteMute(m_nRouteID);
+        emit routeMuteChanged(m_nRouteID);
     }
     for (int i : followers) {
         if (followersUnmuted.contains(i))
-            OutputPageCalls::DelayRouteMute(i);
+            emit routeMuteChanged(i);
         emit update_LinkCHGain(i);
     }
 }
@@ -250,7 +249,7 @@ void CH_OutRoute::on_QCH_B_Mute_clicked()
         liveRecord(m_nRouteID).bOn = muted ? 1 : 0;
     }
     ShowMute(!muted);
-    OutputPageCalls::DelayRouteMute(m_nRouteID);
+    emit routeMuteChanged(m_nRouteID);
 }
 
 void CH_OutRoute::on_QCH_B_Pharse_clicked()
@@ -261,7 +260,7 @@ void CH_OutRoute::on_QCH_B_Pharse_clicked()
         liveRecord(m_nRouteID).nPhase = inverted ? 1 : 0;
     }
     ui->QCH_B_Pharse->setCheckedState(inverted, false);
-    OutputPageCalls::DelayRoutePhase(m_nRouteID);
+    emit routePhaseChanged(m_nRouteID);
 }
 
 void CH_OutRoute::on_QBtn_solo_clicked()
@@ -316,10 +315,9 @@ void CH_OutRoute::on_QBtn_solo_clicked()
 
 void CH_OutRoute::On_CHType_Changed()
 {
-    if (m_nRouteID == g_nCurRoute)
-        OutputPageCalls::UpdateAllPages(true);
-    OutputPageCalls::ReloadDelayPage();
-    OutputPageCalls::ReloadMixerPage();
+    if (m_nRouteID == g_nCurRoute && g_pMainDlg)
+        g_pMainDlg->UpdateAllPages(true);
+    emit speakerTypeChanged(m_nRouteID);
 }
 
 void CH_OutRoute::Slot_LinkClicked()

@@ -33,6 +33,12 @@ public:
 signals:
     void routeIDChanged(int route);
     void update_LinkCHGain(int route);
+    // For the delay page's strips: this strip changed the mute or the phase
+    // of channel ch (a gain edit may unmute the channels of its link group).
+    void routeMuteChanged(int ch);
+    void routePhaseChanged(int ch);
+    // The speaker type of the channel changed: the other pages reload.
+    void speakerTypeChanged(int ch);
 
 public slots:
     void Slot_LinkClicked();

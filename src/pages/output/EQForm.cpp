@@ -1,5 +1,6 @@
 #include "pages/output/EQForm.h"
 
+#include "device/DeviceStatus.h"
 #include "model/Model.h"
 #include "pages/output/CCFStatic.h"
 #include "pages/output/CH_OutRoute.h"
@@ -7,7 +8,6 @@
 #include "pages/output/EQFilter.h"
 #include "pages/output/HLP_Dlg.h"
 #include "pages/output/OutEQControls.h"
-#include "pages/output/PageCalls.h"
 #include "ui_EQForm.h"
 #include "widgets/NumSpin.h"
 #include "widgets/QMsgBox.h"
@@ -143,6 +143,9 @@ void EQForm::BuildStrips()
         strip->show();
         layout->addWidget(strip);
         connect(strip, &CH_OutRoute::update_LinkCHGain, this, &EQForm::SLOT_UpdateLink_CHGain);
+        connect(strip, &CH_OutRoute::routeMuteChanged, this, &EQForm::routeMuteChanged);
+        connect(strip, &CH_OutRoute::routePhaseChanged, this, &EQForm::routePhaseChanged);
+        connect(strip, &CH_OutRoute::speakerTypeChanged, this, &EQForm::speakerTypeChanged);
         m_pOutRoute[ch] = strip;
     }
 }
@@ -196,10 +199,10 @@ void EQForm::Slot_RouteID_Changed(int mroute)
     // the mixer page is not called here.
     const int old = CurrentChannel();
     m_pOutRoute[old]->SetSelected(false);
-    OutputPageCalls::DelaySelectCurrentRoute(false);
+    emit curRouteSelected(false);
     g_nCurRoute = mroute;
     m_pOutRoute[mroute]->SetSelected(true);
-    OutputPageCalls::DelaySelectCurrentRoute(true);
+    emit curRouteSelected(true);
     if (OutEQControls *editor = BandEditor(g_nCurEQNum))
         editor->SetHighlight(false);
     UpdateEQMap();
@@ -373,14 +376,15 @@ void EQForm::on_QBtn_PEQ_GEQ_clicked()
     SLOT_CheckEQByPass();
     ui->QOutputEQ_Map->UpdateGraph(kAllRows);
     ui->QBtn_PEQ_GEQ->setCheckedState(graphic, false);
-    OutputPageCalls::UpdateNumSpinList();
+    if (g_pMainDlg)
+        g_pMainDlg->UpdateNumSpinList();
 }
 
 void EQForm::on_QBtn_EQ_Reset_clicked()
 {
     if (!Asked(tr("确定重置所有均衡？"), MSG_INFO))
         return;
-    OutputPageCalls::SetEditHold(kBulkEditHoldMs);
+    DeviceStatus::SetLinkEditHold(kBulkEditHoldMs);
     ui->QOutputEQ_Map->ResetEQ();
     SLOT_CheckEQByPass();
     ui->QOutputEQ_Map->ReloadGraph(kAllRows);
@@ -394,7 +398,7 @@ void EQForm::on_QBtn_EQ_Bypass_clicked()
     const bool shaped = ui->QBtn_EQ_Bypass->isCheckedState();
     if (!Asked(shaped ? tr("确定直通所有均衡?") : tr("确定恢复所有均衡?"), MSG_INFO))
         return;
-    OutputPageCalls::SetEditHold(kBulkEditHoldMs);
+    DeviceStatus::SetLinkEditHold(kBulkEditHoldMs);
     ui->QOutputEQ_Map->SetEQEnable(!shaped);
     ReloadBandEditors();
     ui->QOutputEQ_Map->ReloadGraph(kAllRows);
@@ -472,7 +476,7 @@ void EQForm::ResetOutputConfig()
     }
     InitEQData();
     // The reset is offered on every page: the mixer page may be the one shown.
-    OutputPageCalls::ReloadMixerPage();
+    emit outputConfigReset();
     ClearLinkState();
 }
 
@@ -480,10 +484,10 @@ void EQForm::ClearLinkState()
 {
     {
         std::lock_guard<std::mutex> lock(g_ImageMutex);
-        g_nDelayLinkType = 3;
-        ClearLinkGroups();
+        ResetLinkState();
     }
-    if (auto *page = qobject_cast<EQForm *>(g_pEQForm.data()))
+    if (auto *page = qobject_cast<EQForm *>(g_pEQForm.data())) {
         page->UpdateAllLinkState();
-    OutputPageCalls::DelaySelectSpeaker(g_nCurRoute);
+        emit page->linksCleared(g_nCurRoute);
+    }
 }

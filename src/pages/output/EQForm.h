@@ -32,15 +32,15 @@ public:
     explicit EQForm(QWidget *parent = nullptr);
     ~EQForm() override;
 
-    Q_INVOKABLE void InitEQData();
-    Q_INVOKABLE void UpdateEQMap();
-    Q_INVOKABLE void UpdateGraphRect();
-    Q_INVOKABLE void UpdateLanguage();
-    Q_INVOKABLE QList<NumSpin *> GetNumSpinList();
-    Q_INVOKABLE void ResetOutputConfig();
+    void InitEQData();
+    void UpdateEQMap();
+    void UpdateGraphRect();
+    void UpdateLanguage();
+    QList<NumSpin *> GetNumSpinList();
+    void ResetOutputConfig();
     // Every output link group, delay link group and solo flag back to none.
-    Q_INVOKABLE static void ClearLinkState();
-    Q_INVOKABLE void UpdateAllLinkState();
+    static void ClearLinkState();
+    void UpdateAllLinkState();
 
     CH_OutRoute *OutRoute(int ch) const;
     OutEQControls *BandEditor(int band) const;
@@ -50,8 +50,24 @@ public:
     Channel_LineDlg *ChannelLine() const;
     bool IsGraphicMode() const { return m_bGEQMode; }
 
+signals:
+    // What the delay and mixer pages follow; the main dialog connects them.
+    // The current channel's mark: false just before the channel changes,
+    // true once it has.
+    void curRouteSelected(bool selected);
+    // The link groups are cleared; ch is the current channel.
+    void linksCleared(int ch);
+    // A strip changed the mute or the phase of channel ch.
+    void routeMuteChanged(int ch);
+    void routePhaseChanged(int ch);
+    // A strip changed the speaker type of channel ch, and with it the
+    // channel's crossover and mix.
+    void speakerTypeChanged(int ch);
+    // Every channel's speaker type, crossover and mix are back at their defaults.
+    void outputConfigReset();
+
 public slots:
-    Q_INVOKABLE void Slot_RouteID_Changed(int mroute);
+    void Slot_RouteID_Changed(int mroute);
 
 private slots:
     void SLOT_CheckEQByPass();

@@ -1,7 +1,6 @@
 #include "pages/output/OutEQControls.h"
 
 #include "model/Model.h"
-#include "pages/output/PageCalls.h"
 #include "ui_OutEQControls.h"
 #include "widgets/NumSpin.h"
 
@@ -256,14 +255,16 @@ void OutEQControls::Slot_Allpass_Clicked()
     UpdateEnableStates(ReadBand(false));
     emit eqChanged(m_nEQNum);
     // The keyboard list leaves out the gain field of an all-pass band.
-    OutputPageCalls::UpdateNumSpinList();
+    if (g_pMainDlg)
+        g_pMainDlg->UpdateNumSpinList();
 }
 
 void OutEQControls::BandTypeChanged()
 {
     UpdateEnableStates(ReadBand(false));
     // The keyboard list leaves out the gain field of an all-pass band.
-    OutputPageCalls::UpdateNumSpinList();
+    if (g_pMainDlg)
+        g_pMainDlg->UpdateNumSpinList();
 }
 
 void OutEQControls::ShowGain(int gain)

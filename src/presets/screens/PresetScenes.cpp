@@ -232,7 +232,7 @@ void unlockDialog(SceneContext &scene)
 void sourcePresets(SceneContext &scene)
 {
     QPointer<Tovrin> mainDlg = scene.mainDialog();
-    QTimer::singleShot(0, mainDlg, [mainDlg] { QMetaObject::invokeMethod(mainDlg, "Slot_OpenSourcePresetDlg"); });
+    QTimer::singleShot(0, mainDlg, [mainDlg] { mainDlg->Slot_OpenSourcePresetDlg(); });
     scene.readyWhen([] { return VisibleWindow<SourcePresetDialog>() != nullptr; });
 }
 

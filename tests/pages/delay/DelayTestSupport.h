@@ -1,10 +1,11 @@
 #pragma once
 
 #include "../../widgets/KitTestSupport.h"
+#include "../../model/NullMainDialog.h"
 #include "pages/delay/DelayForm.h"
 
 #include <QCoreApplication>
-#include <QObject>
+#include <QList>
 
 // Widget tests of the delay page: the kit's set-up, unlocked data, Chinese,
 // and the speaker names as the main dialog builds them.
@@ -17,20 +18,15 @@ inline void InitDelayTest()
         g_strCHTypeName[i] = QString::fromUtf8(g_szCHTypeSourceName[i]);
 }
 
-// Stands in for the equaliser page, which owns the choice of the current output
-// channel: it does what that page does for the delay page around the change.
-class StubEQPage : public QObject
+// Stands in for the main dialog, through which the delay page asks the
+// equaliser page, which owns the choice of the current output channel: it
+// does what that page does for the delay page around the change.
+class StubEQPage : public NullMainDialog
 {
-    Q_OBJECT
-
 public:
-    StubEQPage() { g_pEQForm = this; }
-    ~StubEQPage() override { g_pEQForm = nullptr; }
-
     QList<int> chosen;
 
-public slots:
-    void Slot_RouteID_Changed(int mroute)
+    void SelectRoute(int mroute) override
     {
         chosen << mroute;
         auto *page = qobject_cast<DelayForm *>(g_pDelayForm.data());

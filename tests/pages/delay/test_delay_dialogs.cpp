@@ -21,14 +21,10 @@
 
 namespace {
 // Stands in for the main dialog's 3D switch refresh.
-class MainDialogStub : public QObject
+class MainDialogStub : public NullMainDialog
 {
-    Q_OBJECT
-
 public:
-    MainDialogStub() { g_pMainDlg = this; }
-    ~MainDialogStub() override { g_pMainDlg = nullptr; }
-    Q_INVOKABLE void UpdateSpace3DState() { ++refreshes; }
+    void UpdateSpace3DState() override { ++refreshes; }
     int refreshes = 0;
 };
 

@@ -2,58 +2,51 @@
 
 #include "KitTestSupport.h"
 
+#include "../../device/EditHoldRecorder.h"
+#include "../../model/NullMainDialog.h"
 #include "model/ObjectRegistry.h"
 
 #include <QList>
-#include <QObject>
 #include <QStringList>
 
 #include <functional>
 #include <mutex>
 
-// Stand-ins for the main dialog and the equaliser page: they record what the
-// mixer area asks of them, and the equaliser stand-in makes the channel
+// Stand-ins for the main dialog: they record what the mixer area asks of it;
+// the one for the equaliser page's choice of channel makes the channel
 // current as the real page does.
-class MainDlgStub : public QObject
+class MainDlgStub : public NullMainDialog
 {
-    Q_OBJECT
 public:
-    MainDlgStub() { g_pMainDlg = this; }
-    ~MainDlgStub() override { g_pMainDlg = nullptr; }
+    void UpdateNumSpinList() override { calls << QStringLiteral("UpdateNumSpinList"); }
+    void UpdateAdvDlg() override { calls << QStringLiteral("UpdateAdvDlg"); }
+    void UpdateMainGain() override { calls << QStringLiteral("UpdateMainGain"); }
+    void UpdateSourceState() override { calls << QStringLiteral("UpdateSourceState"); }
 
-    Q_INVOKABLE void SetEditHold(int ms)
-    {
+    QList<int> holds;
+    QList<SYSData> sysAtHold;
+    QStringList calls;
+
+private:
+    // The edit holds go to the device link's status.
+    EditHoldRecorder m_holds{[this](int ms) {
         holds << ms;
         // What the image held when the hold was asked for: the hold must
         // come before the store.
         std::lock_guard<std::mutex> lock(g_ImageMutex);
         sysAtHold << g_SYSData;
-    }
-    Q_INVOKABLE void UpdateNumSpinList() { calls << QStringLiteral("UpdateNumSpinList"); }
-    Q_INVOKABLE void UpdateAdvDlg() { calls << QStringLiteral("UpdateAdvDlg"); }
-    Q_INVOKABLE void UpdateMainGain() { calls << QStringLiteral("UpdateMainGain"); }
-    Q_INVOKABLE void UpdateSourceState() { calls << QStringLiteral("UpdateSourceState"); }
-
-    QList<int> holds;
-    QList<SYSData> sysAtHold;
-    QStringList calls;
+    }};
 };
 
-class EQFormStub : public QObject
+class EQFormStub : public NullMainDialog
 {
-    Q_OBJECT
 public:
-    EQFormStub() { g_pEQForm = this; }
-    ~EQFormStub() override { g_pEQForm = nullptr; }
-
-public slots:
-    void Slot_RouteID_Changed(int mroute)
+    void SelectRoute(int mroute) override
     {
         routes << mroute;
         g_nCurRoute = mroute;
     }
 
-public:
     QList<int> routes;
 };
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "../../device/EditHoldRecorder.h"
+#include "../../model/NullMainDialog.h"
 #include "model/ObjectRegistry.h"
 #include "model/ParamImage.h"
 #include "pages/output/EQForm.h"
@@ -11,38 +13,36 @@
 
 #include <memory>
 
-// Stand-ins for the main dialog and the delay and mixer pages, registered in
-// their registry pointers: each records the entry points the equaliser page
-// calls on it, in order ("UpdateRouteMute 3").
+// Stand-ins for the main dialog and the delay and mixer pages: each records
+// what the equaliser page asks of it, in order ("UpdateRouteMute 3").
 class PageStub : public QObject
 {
     Q_OBJECT
 
 public:
-    explicit PageStub(QPointer<QObject> &slot) : m_slot(slot) { m_slot = this; }
-    ~PageStub() override
-    {
-        if (m_slot == this)
-            m_slot = nullptr;
-    }
-
     QStringList calls;
 
-    Q_INVOKABLE void UpdateAllPages(bool keepLock) { calls << QStringLiteral("UpdateAllPages %1").arg(keepLock); }
-    Q_INVOKABLE void UpdateNumSpinList() { calls << QStringLiteral("UpdateNumSpinList"); }
-    Q_INVOKABLE void SetEditHold(int ms) { calls << QStringLiteral("SetEditHold %1").arg(ms); }
-    Q_INVOKABLE void InitDelayData() { calls << QStringLiteral("InitDelayData"); }
-    Q_INVOKABLE void setCurRouteSelected(bool selected)
+    void InitDelayData() { calls << QStringLiteral("InitDelayData"); }
+    void setCurRouteSelected(bool selected)
     {
         calls << QStringLiteral("setCurRouteSelected %1 %2").arg(selected).arg(g_nCurRoute);
     }
-    Q_INVOKABLE void selectSpeaker(int ch) { calls << QStringLiteral("selectSpeaker %1").arg(ch); }
-    Q_INVOKABLE void UpdateRouteMute(int ch) { calls << QStringLiteral("UpdateRouteMute %1").arg(ch); }
-    Q_INVOKABLE void UpdateRoutePhase(int ch) { calls << QStringLiteral("UpdateRoutePhase %1").arg(ch); }
-    Q_INVOKABLE void InitMixData() { calls << QStringLiteral("InitMixData"); }
+    void selectSpeaker(int ch) { calls << QStringLiteral("selectSpeaker %1").arg(ch); }
+    void UpdateRouteMute(int ch) { calls << QStringLiteral("UpdateRouteMute %1").arg(ch); }
+    void UpdateRoutePhase(int ch) { calls << QStringLiteral("UpdateRoutePhase %1").arg(ch); }
+    void InitMixData() { calls << QStringLiteral("InitMixData"); }
+};
+
+// The main dialog's stand-in also takes the edit holds, which go to the
+// device link's status.
+class MainDialogPageStub : public PageStub, public NullMainDialog
+{
+public:
+    void UpdateAllPages(bool keepLock) override { calls << QStringLiteral("UpdateAllPages %1").arg(keepLock); }
+    void UpdateNumSpinList() override { calls << QStringLiteral("UpdateNumSpinList"); }
 
 private:
-    QPointer<QObject> &m_slot;
+    EditHoldRecorder m_holds{[this](int ms) { calls << QStringLiteral("SetEditHold %1").arg(ms); }};
 };
 
 // One equaliser page for a whole test program, shown and active, with the
@@ -64,9 +64,19 @@ protected:
     void ResetPage()
     {
         InitParamMemory();
-        m_main.reset(new PageStub(g_pMainDlg));
-        m_delay.reset(new PageStub(g_pDelayForm));
-        m_mixer.reset(new PageStub(g_pMixerForm));
+        m_main.reset(new MainDialogPageStub);
+        m_delay.reset(new PageStub);
+        m_mixer.reset(new PageStub);
+        // As the main dialog wires the pages.
+        EQForm *page = m_page.get();
+        PageStub *delay = m_delay.get();
+        connect(page, &EQForm::curRouteSelected, delay, &PageStub::setCurRouteSelected);
+        connect(page, &EQForm::linksCleared, delay, &PageStub::selectSpeaker);
+        connect(page, &EQForm::routeMuteChanged, delay, &PageStub::UpdateRouteMute);
+        connect(page, &EQForm::routePhaseChanged, delay, &PageStub::UpdateRoutePhase);
+        connect(page, &EQForm::speakerTypeChanged, delay, &PageStub::InitDelayData);
+        connect(page, &EQForm::speakerTypeChanged, m_mixer.get(), &PageStub::InitMixData);
+        connect(page, &EQForm::outputConfigReset, m_mixer.get(), &PageStub::InitMixData);
         m_page->Slot_RouteID_Changed(0);
         m_main->calls.clear();
         m_delay->calls.clear();
@@ -83,7 +93,7 @@ protected:
     }
 
     std::unique_ptr<ScriptedMsgPresenter> m_boxes;
-    std::unique_ptr<PageStub> m_main;
+    std::unique_ptr<MainDialogPageStub> m_main;
     std::unique_ptr<PageStub> m_delay;
     std::unique_ptr<PageStub> m_mixer;
     std::unique_ptr<EQForm> m_page;

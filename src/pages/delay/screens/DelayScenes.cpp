@@ -45,7 +45,7 @@ void clearLinksQuestion(SceneContext &scene)
 void sensitivityWindow(SceneContext &scene)
 {
     showDelayPage(scene);
-    QMetaObject::invokeMethod(scene.mainDialog(), "On_Open_LMD_Dlg");
+    scene.mainDialog()->On_Open_LMD_Dlg();
     scene.readyWhen([] {
         for (QWidget *top : QApplication::topLevelWidgets()) {
             if (qobject_cast<SensitivityDialog *>(top) && top->isVisible())

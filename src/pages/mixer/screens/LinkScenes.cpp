@@ -8,7 +8,7 @@
 namespace {
 void linkFunctions(SceneContext &scene)
 {
-    QMetaObject::invokeMethod(scene.mainDialog(), "Slot_OpenLinkDlg");
+    scene.mainDialog()->Slot_OpenLinkDlg();
     scene.readyWhen([] {
         for (QWidget *top : QApplication::topLevelWidgets()) {
             if (qobject_cast<SetLinkDlg *>(top) && top->isVisible())
