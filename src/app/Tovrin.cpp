@@ -55,8 +55,6 @@ constexpr int kUpgradeOpenDelayMs = 1000;
 constexpr int kUnlinkNoticeMs = 2200;
 constexpr int kWindowButtonSize = 20;
 constexpr int kNavTextLeftOffset = 12;
-constexpr int kEffectDynamicBassBit = 0;
-constexpr int kEffect3DBit = 1;
 
 QSize WindowBaseSize(bool smallScreen)
 {
@@ -374,7 +372,7 @@ void Tovrin::OpenAdvancedDlg()
 bool Tovrin::EffectBit(int bit) const
 {
     std::lock_guard<std::mutex> lock(g_ImageMutex);
-    return (g_SYSData.nEffectFlag >> bit) & 1;
+    return EffectBitOn(g_SYSData, bit);
 }
 
 void Tovrin::WireOptionsMenu()
@@ -450,10 +448,7 @@ void Tovrin::ToggleEffect(myPushButton *button, int bit)
     const bool on = !button->isCheckedState();
     {
         std::lock_guard<std::mutex> lock(g_ImageMutex);
-        if (on)
-            g_SYSData.nEffectFlag |= static_cast<quint8>(1u << bit);
-        else
-            g_SYSData.nEffectFlag &= static_cast<quint8>(~(1u << bit));
+        SetEffectBit(g_SYSData, bit, on);
     }
     button->setCheckedState(on, true);
 }
@@ -556,7 +551,6 @@ void Tovrin::closeEvent(QCloseEvent *event)
     on_btnMenu_Close_clicked();
 }
 
-// ---- device link ----------------------------------------------------------
 
 void Tovrin::FollowLink()
 {
@@ -576,7 +570,6 @@ void Tovrin::FollowLink()
     connect(link, &DeviceLink::upgradeDone, this, &Tovrin::SLOT_Close_UpdateHex_Func);
 }
 
-// ---- firmware upgrade -----------------------------------------------------
 
 void Tovrin::ShowUpgradeProcess()
 {
@@ -798,14 +791,12 @@ void Tovrin::SelectRoute(int ch)
     m_pEQForm->Slot_RouteID_Changed(ch);
 }
 
-// ---- edit holds -----------------------------------------------------------
 
 void Tovrin::SetEditHold(int ms)
 {
     m_pLink->SetEditHold(ms);
 }
 
-// ---- closing and the launcher ---------------------------------------------
 
 void Tovrin::on_btnMenu_Close_clicked()
 {

@@ -167,6 +167,21 @@ constexpr std::uint8_t kSlopeOff = 8;
 constexpr std::uint8_t LOCK_MARKER_LOCKED = 0x21;
 constexpr std::uint8_t LOCK_MARKER_UNLOCKED = 0x20;
 
+// The device-wide effect switches are bits of SYSData::nEffectFlag.
+constexpr int kEffectDynamicBassBit = 0;
+constexpr int kEffect3DBit = 1;
+
+inline bool EffectBitOn(const SYSData &sys, int bit)
+{
+    return (sys.nEffectFlag >> bit) & 1;
+}
+
+inline void SetEffectBit(SYSData &sys, int bit, bool on)
+{
+    const auto mask = static_cast<std::uint8_t>(1u << bit);
+    sys.nEffectFlag = static_cast<std::uint8_t>(on ? sys.nEffectFlag | mask : sys.nEffectFlag & ~mask);
+}
+
 constexpr std::uint8_t kFlagLinkGroupMask = 0x07;
 constexpr std::uint8_t kFlagDelayGroupMask = 0x38;
 constexpr int kFlagDelayGroupShift = 3;

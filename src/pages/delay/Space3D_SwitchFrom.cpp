@@ -8,7 +8,6 @@
 #include <QPainter>
 
 namespace {
-constexpr int kEffect3DBit = 1;
 const QColor kRowColour("#3a3a3a");
 
 bool AnyChannel3DOn()
@@ -24,11 +23,9 @@ bool AnyChannel3DOn()
 // on. Returns true when the bit changed.
 bool Follow3DBit(bool switchedOn)
 {
-    const std::uint8_t bit = std::uint8_t(1u << kEffect3DBit);
-    const bool set = (g_SYSData.nEffectFlag & bit) != 0;
-    if (switchedOn == set || (!switchedOn && AnyChannel3DOn()))
+    if (switchedOn == EffectBitOn(g_SYSData, kEffect3DBit) || (!switchedOn && AnyChannel3DOn()))
         return false;
-    g_SYSData.nEffectFlag = std::uint8_t(switchedOn ? g_SYSData.nEffectFlag | bit : g_SYSData.nEffectFlag & ~bit);
+    SetEffectBit(g_SYSData, kEffect3DBit, switchedOn);
     return true;
 }
 } // namespace
