@@ -5,25 +5,21 @@
 
 #include "app/DeviceBackend.h"
 #include "app/LauncherLink.h"
+#include "app/MainWindowDialogs.h"
 #include "app/OptionsMenuBtn.h"
 #include "app/SetLanguage.h"
 #include "app/USBTempForm.h"
 #include "device/DataCommunication.h"
-#include "device/UpgradeProcessDlg.h"
 #include "model/DeviceGlobals.h"
 #include "model/Model.h"
 #include "pages/delay/DelayForm.h"
-#include "pages/delay/SensitivityDialog.h"
-#include "pages/mixer/AdvDlg.h"
 #include "pages/mixer/InputSourceDlg.h"
 #include "pages/mixer/LoadLinkFuncSettings.h"
 #include "pages/mixer/MainGain_Dlg.h"
 #include "pages/mixer/MixerForm.h"
-#include "pages/mixer/SetLinkDlg.h"
 #include "pages/output/EQForm.h"
 #include "presets/LockCover.h"
 #include "presets/PresetFileBtn.h"
-#include "presets/SourcePresetDialog.h"
 #include "ui_Tovrin.h"
 #include "widgets/FramelessFrame.h"
 #include "widgets/LoadDisplayDlg.h"
@@ -51,7 +47,6 @@ constexpr int kCloseFadeMs = 1000;
 constexpr int kMismatchReportDelayMs = 1000;
 constexpr int kQuitDelayMs = 200;
 constexpr int kNoticeMs = 2000;
-constexpr int kUpgradeOpenDelayMs = 1000;
 constexpr int kUnlinkNoticeMs = 2200;
 constexpr int kWindowButtonSize = 20;
 constexpr int kNavTextLeftOffset = 12;
@@ -80,6 +75,7 @@ Tovrin::Tovrin(const DeviceBackend &backend, QWidget *parent)
 {
     m_pUi->setupUi(this);
     m_pLink = new DeviceLink(backend, this);
+    m_pDialogs = new MainWindowDialogs(m_pLink);
     g_bSmallScreen = IsSmallScreen(QApplication::primaryScreen()->availableGeometry().size());
     LoadLinkSettings();
     BuildCHTypeNames();
@@ -120,9 +116,7 @@ Tovrin::~Tovrin()
     m_pLink = nullptr;
     if (g_pMainDlg == this)
         g_pMainDlg = nullptr;
-    delete m_pAdvDlg;
-    delete m_pSetLinkDlg;
-    delete m_pSensitivityDlg;
+    delete m_pDialogs;
     delete m_pLoadDlg;
     delete m_pUi;
 }
@@ -242,10 +236,7 @@ void Tovrin::BuildHiddenPages()
         delete placeholder;
     }
     stack->setCurrentIndex(shown);
-    // One sensitivity window for the program's lifetime, shown from the options menu.
-    m_pSensitivityDlg = new SensitivityDialog;
-    m_pSensitivityDlg->hide();
-    m_pSensitivityDlg->InitSensitivityData();
+    m_pDialogs->MakeSensitivityWindow();
 }
 
 void Tovrin::WirePages()
@@ -297,19 +288,11 @@ void Tovrin::UpdateAllPages(bool keepLock)
     // Pages not made yet load the image when they are.
     if (m_pDelayForm)
         m_pDelayForm->InitDelayData();
-    if (m_pSensitivityDlg)
-        m_pSensitivityDlg->InitSensitivityData();
-    // Its choices were read from the image being replaced: the run ends,
-    // and the dialog's opener releases it.
-    if (QDialog *sourcePresets = m_pSourcePresetDlg.data()) {
-        m_pSourcePresetDlg = nullptr;
-        sourcePresets->reject();
-    }
     if (m_pMixerForm)
         m_pMixerForm->InitMixData();
     m_pUi->widget_maingain->InitGainData();
     m_pUi->widget_inputsource->InitSourceData();
-    UpdateAdvDlg();
+    m_pDialogs->Reload();
     m_pUi->QBtn_Dynamicbass->setCheckedState(EffectBit(kEffectDynamicBassBit), true);
     UpdateSpace3DState();
 }
@@ -338,8 +321,7 @@ void Tovrin::UpdateNumSpinList()
 
 void Tovrin::UpdateAdvDlg()
 {
-    if (m_pAdvDlg)
-        m_pAdvDlg->InitAdvData();
+    m_pDialogs->ReloadAdvanced();
 }
 
 void Tovrin::UpdateSpace3DState()
@@ -361,12 +343,7 @@ void Tovrin::UpdateMainGain()
 
 void Tovrin::OpenAdvancedDlg()
 {
-    // One instance for the program's life: it shows its last values again.
-    if (!m_pAdvDlg)
-        m_pAdvDlg = new AdvDlg(nullptr);
-    else
-        m_pAdvDlg->activateWindow();
-    m_pAdvDlg->show();
+    m_pDialogs->ShowAdvanced();
 }
 
 bool Tovrin::EffectBit(int bit) const
@@ -393,17 +370,12 @@ void Tovrin::UpdateLanguage()
         m_pDelayForm->UpdateLanguage();
     m_pEQForm->UpdateLanguage();
     m_pUi->widget_USBTemp->UpdateLanguage();
-    if (m_pSensitivityDlg)
-        m_pSensitivityDlg->UpdateLanguage();
-    if (m_pSetLinkDlg)
-        m_pSetLinkDlg->UpdateLanguage();
+    m_pDialogs->UpdateLanguage();
     m_pUi->retranslateUi(this);
     if (m_pMixerForm)
         m_pMixerForm->UpdateLanguage();
     m_pUi->widget_inputsource->UpdateLanguage();
     m_pUi->widget_maingain->UpdateLanguage();
-    if (m_pAdvDlg)
-        m_pAdvDlg->UpdateLanguage();
     m_pUi->QBtn_home_gui->setTexts(QStringLiteral("EQ"), QString());
     m_pUi->QBtn_delay_gui->setTexts(tr("延时"), QString());
     m_pUi->QBtn_mixer_gui->setTexts(tr("混音"), QString());
@@ -487,12 +459,7 @@ void Tovrin::on_QBtn_Encry_clicked()
 
 void Tovrin::Slot_OpenSourcePresetDlg()
 {
-    const QPointer<QDialog> dialog = new SourcePresetDialog(nullptr);
-    m_pSourcePresetDlg = dialog;
-    dialog->exec();
-    if (m_pSourcePresetDlg == dialog)
-        m_pSourcePresetDlg = nullptr;
-    delete dialog.data();
+    m_pDialogs->RunSourcePresets();
 }
 
 void Tovrin::resizeEvent(QResizeEvent *event)
@@ -551,7 +518,6 @@ void Tovrin::closeEvent(QCloseEvent *event)
     on_btnMenu_Close_clicked();
 }
 
-
 void Tovrin::FollowLink()
 {
     DeviceLink *link = m_pLink;
@@ -570,30 +536,14 @@ void Tovrin::FollowLink()
     connect(link, &DeviceLink::upgradeDone, this, &Tovrin::SLOT_Close_UpdateHex_Func);
 }
 
-
 void Tovrin::ShowUpgradeProcess()
 {
-    QTimer::singleShot(ScaledMs(kUpgradeOpenDelayMs), this, &Tovrin::OpenUpdateHex_Usb_Connect);
-    auto *dialog = new UpgradeProcessDlg;
-    m_pUpgradeProcessDlg = dialog;
-    connect(dialog, &UpgradeProcessDlg::closeUSB, this, qOverload<bool>(&Tovrin::SLOT_USB_UnLink));
-    connect(m_pLink, &DeviceLink::upgradeProgress, dialog, &UpgradeProcessDlg::setPersent);
-    connect(m_pLink, &DeviceLink::upgradeText, dialog, &UpgradeProcessDlg::setProcess);
-    dialog->exec();
-    dialog->deleteLater();
-    m_pUpgradeProcessDlg = nullptr;
-}
-
-void Tovrin::OpenUpdateHex_Usb_Connect()
-{
-    m_pLink->ConnectUpgrade();
+    m_pDialogs->RunUpgrade();
 }
 
 void Tovrin::SLOT_Close_UpdateHex_Func()
 {
-    ShowMsgBox(tr("固件更新完成"), MSG_UPGRADE_SUCCESS, MSG_BTN_OK, 0);
-    if (m_pUpgradeProcessDlg)
-        m_pUpgradeProcessDlg->close();
+    m_pDialogs->FinishUpgrade();
 }
 
 void Tovrin::SLOT_AutoConnectUSB()
@@ -603,22 +553,13 @@ void Tovrin::SLOT_AutoConnectUSB()
 
 void Tovrin::On_Open_LMD_Dlg()
 {
-    // Shown as it stands: the window keeps the user's choices since the last reload.
     BuildHiddenPages();
-    m_pSensitivityDlg->activateWindow();
-    m_pSensitivityDlg->show();
+    m_pDialogs->ShowSensitivity();
 }
 
 void Tovrin::Slot_OpenLinkDlg()
 {
-    if (!m_pSetLinkDlg)
-        m_pSetLinkDlg = new SetLinkDlg(nullptr);
-    // A closed dialog shows the table again, not the ticks a cancel dropped.
-    if (!m_pSetLinkDlg->isVisible())
-        m_pSetLinkDlg->setLinkMode(SetLinkDlg::kOutputLinkMode);
-    m_pSetLinkDlg->show();
-    m_pSetLinkDlg->raise();
-    m_pSetLinkDlg->activateWindow();
+    m_pDialogs->ShowOutputLinks();
 }
 
 void Tovrin::SLOT_LinkUSB_Func(bool mFlag)
@@ -660,8 +601,8 @@ void Tovrin::OnLinkDown(DeviceLink::LinkEnd end)
     m_pUi->QBtn_LinkUSB->setCheckedState(false, true);
     m_pUi->widget_USBTemp->setTemperature(0, false);
     m_pLoadDlg->hide();
-    if (end != DeviceLink::END_SILENT && m_pUpgradeProcessDlg)
-        m_pUpgradeProcessDlg->close();
+    if (end != DeviceLink::END_SILENT)
+        m_pDialogs->CloseUpgrade();
     switch (end) {
     case DeviceLink::END_UPGRADE_FAILED:
         ShowMsgBox(tr("固件更新失败"), MSG_UPGRADE_FAIL, MSG_BTN_OK, 0);
@@ -791,12 +732,10 @@ void Tovrin::SelectRoute(int ch)
     m_pEQForm->Slot_RouteID_Changed(ch);
 }
 
-
 void Tovrin::SetEditHold(int ms)
 {
     m_pLink->SetEditHold(ms);
 }
-
 
 void Tovrin::on_btnMenu_Close_clicked()
 {

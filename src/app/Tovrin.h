@@ -5,7 +5,8 @@
 // dialogs it opens, shows what the device link reports and runs the close.
 // Its frame (FramelessFrame), its keyboard and wheel routing
 // (EditorInputFilter) and the lock cover (LockCover) are classes of their
-// own; pages, dialogs and preset windows reach it through MainDialog.
+// own, and so are the windows it opens beside itself (MainWindowDialogs);
+// pages, dialogs and preset windows reach it through MainDialog.
 
 #include "app/DeviceLink.h"
 #include "model/MainDialog.h"
@@ -13,7 +14,6 @@
 
 #include <QDialog>
 #include <QList>
-#include <QPointer>
 #include <QSize>
 
 #include <functional>
@@ -22,7 +22,6 @@ namespace Ui {
 class Tovrin;
 }
 
-class AdvDlg;
 class DataCommunication;
 class DelayForm;
 class EQForm;
@@ -31,11 +30,9 @@ struct DeviceBackend;
 class myPushButton;
 class LoadDisplayDlg;
 class LockCover;
+class MainWindowDialogs;
 class MixerForm;
 class NumSpin;
-class SensitivityDialog;
-class SetLinkDlg;
-class UpgradeProcessDlg;
 
 // The program's one main window: the title band, the navigation row and the
 // stack of the three pages, and the application's event filter.
@@ -154,7 +151,6 @@ private:
     bool EffectBit(int bit) const;
 
     void FollowLink();
-    void OpenUpdateHex_Usb_Connect();
     void SLOT_Close_UpdateHex_Func();
     void OnLinkUp();
     void OnLinkDown(DeviceLink::LinkEnd end);
@@ -168,12 +164,8 @@ private:
     DelayForm *m_pDelayForm = nullptr;
     Ui::Tovrin *m_pUi;
     DeviceLink *m_pLink = nullptr;
-    QPointer<QDialog> m_pSourcePresetDlg;
     LoadDisplayDlg *m_pLoadDlg = nullptr;
-    QPointer<UpgradeProcessDlg> m_pUpgradeProcessDlg;
-    SensitivityDialog *m_pSensitivityDlg = nullptr;
-    AdvDlg *m_pAdvDlg = nullptr;
-    SetLinkDlg *m_pSetLinkDlg = nullptr;
+    MainWindowDialogs *m_pDialogs = nullptr;
     LockCover *m_pLockCover = nullptr;
     QList<myPushButton *> m_lstNavBtn;
     FramelessFrame *m_pFrame = nullptr;

@@ -51,11 +51,13 @@ QStringList SampleTexts(int column, const QStringList &suffixes)
         return sizes;
     }
     case kType: {
-        // The words of Qt's file list (its catalogue, like the dialog's).
-        QStringList types{QCoreApplication::translate("QFileDialog", "Folder", "All other platforms"),
-                          QCoreApplication::translate("QFileDialog", "File")};
+        // The words of Qt's file list, from Qt's own catalogue like the
+        // dialog's; named through a variable so that ours do not take them in.
+        const char *const qtContext = "QFileDialog";
+        QStringList types{QCoreApplication::translate(qtContext, "Folder", "All other platforms"),
+                          QCoreApplication::translate(qtContext, "File")};
         for (const QString &suffix : suffixes)
-            types << QCoreApplication::translate("QFileDialog", "%1 File").arg(suffix);
+            types << QCoreApplication::translate(qtContext, "%1 File").arg(suffix);
         return types;
     }
     case kDate: {

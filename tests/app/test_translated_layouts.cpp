@@ -136,7 +136,7 @@ const MessageText kMessageTexts[] = {
     {"OptionsMenuBtn", "确定恢复出厂设置？", nullptr},
     {"OptionsMenuBtn", "未连接设备", nullptr},
     {"OptionsMenuBtn", "数据已加密!", nullptr},
-    {"Tovrin", "固件更新完成", nullptr},
+    {"MainWindowDialogs", "固件更新完成", nullptr},
     {"Tovrin", "固件更新失败", nullptr},
     {"Tovrin", "USB连接已断开", nullptr},
     {"Tovrin", "设备更换，软件即将重新检测", nullptr},

@@ -29,6 +29,13 @@
     </message>
 </context>
 <context>
+    <name>MainWindowDialogs</name>
+    <message>
+        <source>固件更新完成</source>
+        <translation>Firmware update complete</translation>
+    </message>
+</context>
+<context>
     <name>OptionsMenuBtn</name>
     <message>
         <source>高级</source>
@@ -136,10 +143,6 @@
     <message>
         <source>固件更新失败</source>
         <translation>Firmware update failed</translation>
-    </message>
-    <message>
-        <source>固件更新完成</source>
-        <translation>Firmware update complete</translation>
     </message>
 </context>
 <context>

@@ -29,6 +29,13 @@
     </message>
 </context>
 <context>
+    <name>MainWindowDialogs</name>
+    <message>
+        <source>固件更新完成</source>
+        <translation>ファームウェアの更新が完了しました</translation>
+    </message>
+</context>
+<context>
     <name>OptionsMenuBtn</name>
     <message>
         <source>高级</source>
@@ -136,10 +143,6 @@
     <message>
         <source>固件更新失败</source>
         <translation>ファームウェアの更新に失敗しました</translation>
-    </message>
-    <message>
-        <source>固件更新完成</source>
-        <translation>ファームウェアの更新が完了しました</translation>
     </message>
 </context>
 <context>
