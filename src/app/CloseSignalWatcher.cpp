@@ -18,7 +18,6 @@
 
 #ifdef Q_OS_UNIX
 namespace {
-constexpr int kWatchedSignals[] = {SIGTERM, SIGINT};
 constexpr long long kNsPerMs = 1000000;
 
 // Written before the handlers are installed and only read by them.
@@ -45,7 +44,7 @@ void SetHandler(int signalNumber, void (*handler)(int), int flags)
     struct sigaction action = {};
     action.sa_handler = handler;
     sigemptyset(&action.sa_mask);
-    for (int watched : kWatchedSignals)
+    for (int watched : kCloseSignals)
         sigaddset(&action.sa_mask, watched);
     action.sa_flags = flags;
     sigaction(signalNumber, &action, nullptr);
@@ -89,7 +88,7 @@ CloseSignalWatcher::CloseSignalWatcher(int graceMs, QObject *parent)
     s_nFirstSignalNs.store(0);
     m_pNotifier = new QSocketNotifier(s_nReadFd, QSocketNotifier::Read, this);
     connect(m_pNotifier, &QSocketNotifier::activated, this, &CloseSignalWatcher::readSignals);
-    for (int signalNumber : kWatchedSignals)
+    for (int signalNumber : kCloseSignals)
         SetHandler(signalNumber, OnCloseSignal, SA_RESTART);
     // Sent before now, they have waited for the handler; from here on this
     // thread takes them, and every other thread blocks them.
@@ -104,7 +103,7 @@ CloseSignalWatcher::~CloseSignalWatcher()
 #ifdef Q_OS_UNIX
     if (!m_pNotifier)
         return;
-    for (int signalNumber : kWatchedSignals)
+    for (int signalNumber : kCloseSignals)
         SetHandler(signalNumber, SIG_DFL, 0);
     delete m_pNotifier;
     m_pNotifier = nullptr;

@@ -78,16 +78,6 @@ DeviceStatus::Report DeviceLink::TakeStatusReport()
     return m_status.TakeReport();
 }
 
-void DeviceLink::SetEditHold(int ms)
-{
-    m_status.SetEditHold(ms);
-}
-
-bool DeviceLink::EditHeld()
-{
-    return m_status.EditHeld();
-}
-
 int DeviceLink::ProgressTotal() const
 {
     return m_pDataCom ? m_pDataCom->getProgressTotal() : 0;

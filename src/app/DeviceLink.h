@@ -44,10 +44,6 @@ public:
 
     // What the status replies since the last call gave the window to show.
     DeviceStatus::Report TakeStatusReport();
-    // Status replies are ignored for ms milliseconds (at the time scale).
-    // The editors reach the same status through DeviceStatus::OfLink.
-    void SetEditHold(int ms);
-    bool EditHeld();
 
     // Links the first free matching device unless a link is up or the
     // program is closing. A quiet attempt reports no missing device.

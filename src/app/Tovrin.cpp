@@ -732,11 +732,6 @@ void Tovrin::SelectRoute(int ch)
     m_pEQForm->Slot_RouteID_Changed(ch);
 }
 
-void Tovrin::SetEditHold(int ms)
-{
-    m_pLink->SetEditHold(ms);
-}
-
 void Tovrin::on_btnMenu_Close_clicked()
 {
     if (m_bClosing)

@@ -69,9 +69,6 @@ public:
     void ClearLinkState() override;
     void SelectRoute(int ch) override;
 
-    // Status replies are ignored for ms milliseconds (the factory load's hold).
-    void SetEditHold(int ms);
-
     DeviceLink *Link() const { return m_pLink; }
     DataCommunication *CurrentWorker() const;
     int CurrentPage() const { return m_nCurPage; }

@@ -97,10 +97,8 @@ bool DeviceStatus::ReplyArrived()
     if (m_bRemembered && !heldLocked()) {
         const StatusBytes live = statusBytesOf(g_SYSData);
         const StatusBytes sent = statusBytesOf(g_SentSYSData);
-        if (m_bAdoptable) {
-            adoptSource(live, sent);
-            adoptGain(live, sent);
-        }
+        if (m_bAdoptable)
+            adopt(live, sent);
         m_Report.haveTemperature = true;
         m_Report.temperature = g_nLampData[LAMP_TEMPERATURE];
     }
@@ -132,31 +130,22 @@ DeviceStatus::Report DeviceStatus::TakeReport()
     return report;
 }
 
-void DeviceStatus::adoptSource(const StatusBytes &live, const StatusBytes &sent)
+void DeviceStatus::adopt(const StatusBytes &live, const StatusBytes &sent)
 {
-    const quint8 reported = quint8(g_nLampData[LAMP_MAIN_SOURCE]);
-    const int i = 0;
-    if (reported == live[i] || !mayOverwrite(i, live, sent))
-        return;
-    g_SYSData.nMainSource = reported;
-    // The device already runs this source: nothing to send back for it.
-    g_SentSYSData.nMainSource = reported;
-    m_Report.sourceChanged = true;
-}
-
-void DeviceStatus::adoptGain(const StatusBytes &live, const StatusBytes &sent)
-{
-    // Into both copies, as the source: the device runs with them already. A
-    // write back could only set a device that has moved on since (its own
-    // volume control turned on) back to the value it reported.
-    for (int i = 1; i < kStatusBytes; ++i) {
+    // Into both copies: the device runs with them already. A write back
+    // could only set a device that has moved on since (its own volume
+    // control turned on) back to the value it reported.
+    for (int i = 0; i < kStatusBytes; ++i) {
         const int offset = kByteOffsets[i];
         const quint8 reported = quint8(g_nLampData[offset]);
         if (reported == live[i] || !mayOverwrite(i, live, sent))
             continue;
         bytesOf(g_SYSData)[offset] = reported;
         bytesOf(g_SentSYSData)[offset] = reported;
-        m_Report.gainChanged = true;
+        if (offset == kSourceByte)
+            m_Report.sourceChanged = true;
+        else
+            m_Report.gainChanged = true;
     }
 }
 

@@ -107,8 +107,9 @@ private:
     static StatusBytes statusBytesOf(SYSData &sys);
     // Whether the reply may overwrite status byte i (an index into kByteOffsets).
     bool mayOverwrite(int i, const StatusBytes &live, const StatusBytes &sent) const;
-    void adoptSource(const StatusBytes &live, const StatusBytes &sent);
-    void adoptGain(const StatusBytes &live, const StatusBytes &sent);
+    // Writes the reply's status bytes it may overwrite into the image and
+    // the last-sent copy, and reports which changed.
+    void adopt(const StatusBytes &live, const StatusBytes &sent);
     // A hold runs; a hold that has run out clears g_bEditHold. Lock held.
     bool heldLocked();
     // Whether the image's status bytes or the temperature differ from what

@@ -1,9 +1,6 @@
 #include "platform/CloseSignalMask.h"
 
-#include <QtGlobal>
-
 #ifdef Q_OS_UNIX
-#include <csignal>
 #include <pthread.h>
 
 namespace {
@@ -11,8 +8,8 @@ void SetCloseSignalMask(int how)
 {
     sigset_t signals;
     sigemptyset(&signals);
-    sigaddset(&signals, SIGTERM);
-    sigaddset(&signals, SIGINT);
+    for (int signalNumber : kCloseSignals)
+        sigaddset(&signals, signalNumber);
     pthread_sigmask(how, &signals, nullptr);
 }
 } // namespace

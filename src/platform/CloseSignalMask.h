@@ -14,6 +14,14 @@
 // that takes a signal while the main thread is inside the handler handles
 // it as the main thread would. Idle where these signals do not exist.
 
+#include <QtGlobal>
+
+#ifdef Q_OS_UNIX
+#include <csignal>
+
+constexpr int kCloseSignals[] = {SIGTERM, SIGINT};
+#endif
+
 // In the calling thread; a thread it starts from now on inherits the block.
 // A signal sent meanwhile waits until a thread takes them again.
 void BlockCloseSignals();

@@ -1,9 +1,9 @@
 #include "MainDialogRig.h"
 
 #include "app/DeviceBackend.h"
-#include "app/DeviceLink.h"
 #include "app/Tovrin.h"
 #include "app/USBTempForm.h"
+#include "device/DeviceStatus.h"
 #include "model/AppSettings.h"
 #include "model/Constants.h"
 #include "model/DeviceGlobals.h"
@@ -71,9 +71,10 @@ void Close(std::unique_ptr<Tovrin> &dialog)
     g_nUsbIndex = 0;
 }
 
-bool EditHeld(Tovrin *dialog)
+bool EditHeld(Tovrin *)
 {
-    return dialog->findChild<DeviceLink *>()->EditHeld();
+    // The dialog's link registers its status for as long as it lives.
+    return DeviceStatus::OfLink()->EditHeld();
 }
 
 void ResetProgramState()

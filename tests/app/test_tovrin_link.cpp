@@ -472,8 +472,8 @@ void TestTovrinLink::editHoldIgnoresStatusUntilTheLatestDeadline()
     const int reported = before == 3 ? 1 : 3;
     QElapsedTimer held;
     held.start();
-    m_pDlg->SetEditHold(3000);
-    m_pDlg->SetEditHold(800);
+    DeviceStatus::SetLinkEditHold(3000);
+    DeviceStatus::SetLinkEditHold(800);
     SimDevice *dev = Sim().device(0);
     SimState state = dev->state();
     state.sys[0] = char(reported);

@@ -94,16 +94,24 @@ QList<int> QueuedCodes()
     return g_lstPersent;
 }
 
-QList<int> MasterSwitchWrites(const QList<QByteArray> &frames)
+QList<QByteArray> SysItemWrites(const QList<QByteArray> &frames, int id)
 {
     using namespace UsbFrame;
+    QList<QByteArray> payloads;
+    for (const QByteArray &f : frames) {
+        if (f.size() >= kHeaderSize + kItemSize && quint8(f.at(kOffCmd)) == CMD_WRITE
+            && quint8(f.at(kOffBlock)) == BLOCK_SYS && quint8(f.at(kOffId)) == id)
+            payloads << f.mid(kHeaderSize, kItemSize);
+    }
+    return payloads;
+}
+
+QList<int> MasterSwitchWrites(const QList<QByteArray> &frames)
+{
     constexpr int kSwitchInItem = int(offsetof(SYSData, bMainOn)) - SysItemOffset(SYS_OUTCTRL);
     QList<int> values;
-    for (const QByteArray &f : frames) {
-        if (f.size() > kHeaderSize + kSwitchInItem && quint8(f.at(kOffCmd)) == CMD_WRITE
-            && quint8(f.at(kOffBlock)) == BLOCK_SYS && quint8(f.at(kOffId)) == SYS_OUTCTRL)
-            values << int(quint8(f.at(kHeaderSize + kSwitchInItem)));
-    }
+    for (const QByteArray &payload : SysItemWrites(frames, SYS_OUTCTRL))
+        values << int(quint8(payload.at(kSwitchInItem)));
     return values;
 }
 

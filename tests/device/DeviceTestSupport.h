@@ -26,6 +26,8 @@ QByteArray ReplyFrame(quint8 reply, quint8 group, quint8 block, quint8 id, quint
 QList<QByteArray> QueuedFrames();
 QList<int> QueuedCodes();
 
+// The payloads of the writes of system item `id` among the frames, in order.
+QList<QByteArray> SysItemWrites(const QList<QByteArray> &frames, int id);
 // The master switch (system byte 14) each write of system item 5 among the
 // frames carried, in order.
 QList<int> MasterSwitchWrites(const QList<QByteArray> &frames);

@@ -117,7 +117,7 @@ bool WorkerRig::settle(int maxPasses)
             std::lock_guard<std::mutex> lock(g_ImageMutex);
             queued = g_lstPacket;
         }
-        if (queued.size() == 1 && describe(queued.first()) == QLatin1String("R(9,3,0,0)")) {
+        if (queued.size() == 1 && describe(queued.first()) == kStatusRead) {
             pass();
             return true;
         }
@@ -142,6 +142,8 @@ QStringList WorkerRig::describedSinceMark() const
         out.append(describe(f));
     return out;
 }
+
+const QString WorkerRig::kStatusRead = QStringLiteral("R(9,3,0,0)");
 
 QString WorkerRig::describe(const QByteArray &frame)
 {

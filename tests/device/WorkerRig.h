@@ -55,6 +55,8 @@ public:
     QStringList describedSinceMark() const;
 
     static QString describe(const QByteArray &frame);
+    // The status read as described.
+    static const QString kStatusRead;
 
 private:
     bool m_virtual;

@@ -30,10 +30,8 @@ constexpr int kVolume = 60;
 constexpr int kOtherSource = 3;
 constexpr int kOtherVolume = 33;
 
-// Where the status bytes sit in the system block.
+// Where the main source sits in the system block.
 constexpr int kSourceOffset = int(offsetof(SYSData, nMainSource));
-constexpr int kFirstVolumeOffset = int(offsetof(SYSData, nMainVol));
-constexpr int kMainOnOffset = int(offsetof(SYSData, bMainOn));
 
 // The image as a link leaves it: the device holds what the image holds.
 void SetLinkedImage()
@@ -73,18 +71,16 @@ QString SysText(const SYSData &sys)
     return QStringLiteral("src %1 vol %2 on %3").arg(sys.nMainSource).arg(vols.join(QLatin1Char(','))).arg(sys.bMainOn);
 }
 
-const QString kStatusRead = QStringLiteral("R(9,3,0,0)");
-
 // Status reads between the first frame and the last `write`; -1 without one.
 int StatusReadsBeforeLast(const QStringList &frames, const QString &write)
 {
     const int last = frames.lastIndexOf(write);
-    return last < 0 ? -1 : frames.mid(0, last).count(kStatusRead);
+    return last < 0 ? -1 : frames.mid(0, last).count(WorkerRig::kStatusRead);
 }
 
 int StatusReadsSinceMark(const WorkerRig &rig)
 {
-    return rig.describedSinceMark().count(kStatusRead);
+    return rig.describedSinceMark().count(WorkerRig::kStatusRead);
 }
 
 QStringList QueuedDescribed()
@@ -98,13 +94,7 @@ QStringList QueuedDescribed()
 // The payloads of the writes of system item `id` the device has received since the mark.
 QList<QByteArray> SysWritesSinceMark(const WorkerRig &rig, int id)
 {
-    using namespace UsbFrame;
-    QList<QByteArray> payloads;
-    for (const QByteArray &f : rig.framesSinceMark()) {
-        if (quint8(f.at(kOffCmd)) == CMD_WRITE && quint8(f.at(kOffBlock)) == BLOCK_SYS && quint8(f.at(kOffId)) == id)
-            payloads << f.mid(kHeaderSize, kItemSize);
-    }
-    return payloads;
+    return SysItemWrites(rig.framesSinceMark(), id);
 }
 
 // A byte of the image (g_SYSData) or of the last-sent copy.
@@ -128,7 +118,7 @@ void SetImageByte(int offset, quint8 value)
 // The user nudges the master volume of the main source.
 void EditVolume()
 {
-    const int volume = kFirstVolumeOffset + ImageByte(kSourceOffset);
+    const int volume = SimLayout::kSysMainVolume + ImageByte(kSourceOffset);
     SetImageByte(volume, quint8(ImageByte(volume) ^ 1));
 }
 
@@ -229,11 +219,11 @@ void TestDeviceStatus::statusReadWaitsItsTurn_data()
 {
     QTest::addColumn<QString>("before");   // what the link does before the scan asks for the status
     QTest::addColumn<QStringList>("queued");
-    QTest::newRow("idle: queued by the worker in its own pass") << QString() << QStringList{kStatusRead};
+    QTest::newRow("idle: queued by the worker in its own pass") << QString() << QStringList{WorkerRig::kStatusRead};
     QTest::newRow("an edit on its way: asked through the window, queued behind the write")
-        << QStringLiteral("edit on its way") << QStringList{QStringLiteral("W(9,2,0,0)"), kStatusRead};
+        << QStringLiteral("edit on its way") << QStringList{QStringLiteral("W(9,2,0,0)"), WorkerRig::kStatusRead};
     QTest::newRow("the edit sent: queued by the worker again")
-        << QStringLiteral("edit sent") << QStringList{kStatusRead};
+        << QStringLiteral("edit sent") << QStringList{WorkerRig::kStatusRead};
 }
 
 void TestDeviceStatus::statusReadWaitsItsTurn()
@@ -282,7 +272,7 @@ void TestDeviceStatus::statusReadsResume()
     QVERIFY(rig.settle());
     if (lost == QLatin1String("link ended")) {
         QVERIFY(rig.worker()->RunPass());
-        QCOMPARE(QueuedDescribed(), QStringList{kStatusRead});
+        QCOMPARE(QueuedDescribed(), QStringList{WorkerRig::kStatusRead});
         rig.tool().CloseUSB();
         QVERIFY(rig.connect());
         rig.markFrames();
@@ -292,7 +282,7 @@ void TestDeviceStatus::statusReadsResume()
         rig.markFrames();
         if (lost == QLatin1String("window's read acknowledged")) {
             QVERIFY(AskForStatusBehindAnEdit(rig.worker()));
-            QCOMPARE(QueuedDescribed(), (QStringList{QStringLiteral("W(9,2,0,0)"), kStatusRead}));
+            QCOMPARE(QueuedDescribed(), (QStringList{QStringLiteral("W(9,2,0,0)"), WorkerRig::kStatusRead}));
         }
         QVERIFY(rig.passUntil([&rig] { return StatusReadsSinceMark(rig) == 1; }));
         QVERIFY(rig.device()->armedFaults().isEmpty());
@@ -557,7 +547,7 @@ void TestDeviceStatus::editSurvivesAStalledRequestSlot_data()
     QTest::newRow("master volume, slot held 1 s") << -1 << int(SYS_SOURCE) << 1000;
     QTest::newRow("master volume, slot held 4 s") << -1 << int(SYS_SOURCE) << 4000;
     QTest::newRow("master volume, slot held 6 s, past the reply limit") << -1 << int(SYS_SOURCE) << 6000;
-    QTest::newRow("master switch, slot held 2 s") << kMainOnOffset << int(SYS_OUTCTRL) << 2000;
+    QTest::newRow("master switch, slot held 2 s") << SimLayout::kSysMainOn << int(SYS_OUTCTRL) << 2000;
 }
 
 // The user's edit reaches its request slot, and the window stalls there,
@@ -575,9 +565,9 @@ void TestDeviceStatus::editSurvivesAStalledRequestSlot()
     QVERIFY(rig.settle());
     DataCommunication *worker = rig.worker();
     if (offset < 0)
-        offset = kFirstVolumeOffset + ImageByte(kSourceOffset);
+        offset = SimLayout::kSysMainVolume + ImageByte(kSourceOffset);
     const quint8 before = ImageByte(offset);
-    const quint8 edited = offset == kMainOnOffset ? quint8(before ? 0 : 1) : quint8(before > 20 ? before - 20 : before + 20);
+    const quint8 edited = offset == SimLayout::kSysMainOn ? quint8(before ? 0 : 1) : quint8(before > 20 ? before - 20 : before + 20);
     bool stalled = false;
     worker->setRequestSlotHook([&] {
         if (stalled)
@@ -613,7 +603,7 @@ void TestDeviceStatus::deviceOwnChangesAreKept_data()
     QTest::newRow("volume turned down 30 steps, 8 ms a step") << -1 << int(SYS_SOURCE) << 30 << 8;
     QTest::newRow("volume turned down 30 steps, 15 ms a step") << -1 << int(SYS_SOURCE) << 30 << 15;
     QTest::newRow("volume turned down 30 steps, 40 ms a step") << -1 << int(SYS_SOURCE) << 30 << 40;
-    QTest::newRow("master switch pressed 5 times, 40 ms apart") << kMainOnOffset << int(SYS_OUTCTRL) << 5 << 40;
+    QTest::newRow("master switch pressed 5 times, 40 ms apart") << SimLayout::kSysMainOn << int(SYS_OUTCTRL) << 5 << 40;
 }
 
 // The device changes its master volume or switch itself (its own volume
@@ -633,7 +623,7 @@ void TestDeviceStatus::deviceOwnChangesAreKept()
     const int source = quint8(device->state().sys[kSourceOffset]);
     const bool volume = offset < 0;
     if (volume) {
-        offset = kFirstVolumeOffset + source;
+        offset = SimLayout::kSysMainVolume + source;
         device->setOwnMasterVolume(source, 60);
     }
     QVERIFY(rig.connect());

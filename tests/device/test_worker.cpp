@@ -84,7 +84,7 @@ QStringList withoutStatusReads(const QStringList &frames)
 {
     QStringList out;
     for (const QString &f : frames)
-        if (f != QLatin1String("R(9,3,0,0)"))
+        if (f != WorkerRig::kStatusRead)
             out << f;
     return out;
 }
@@ -93,7 +93,7 @@ QList<QByteArray> withoutStatus(const QList<QByteArray> &frames)
 {
     QList<QByteArray> out;
     for (const QByteArray &f : frames)
-        if (WorkerRig::describe(f) != QLatin1String("R(9,3,0,0)"))
+        if (WorkerRig::describe(f) != WorkerRig::kStatusRead)
             out << f;
     return out;
 }
@@ -263,7 +263,7 @@ void TestWorker::statusPolls()
     // A poll is a scan pass followed by a send pass.
     QStringList polls;
     for (int i = 0; i < 5; ++i)
-        polls << QStringLiteral("R(9,3,0,0)");
+        polls << WorkerRig::kStatusRead;
     QCOMPARE(rig.describedSinceMark(), polls);
     QCOMPARE(lamp.count(), 5);
     QCOMPARE(ToHex(rig.framesSinceMark().first()), ToHex(Golden(QStringLiteral("host_frames.txt"), QStringLiteral("status read"))));
@@ -629,7 +629,7 @@ void TestWorker::slotStore()
     QStringList expected{QStringLiteral("W(9,0,0,2)"), QStringLiteral("W(9,0,0,0)")};
     for (int ch = 0; ch < 12; ++ch)
         expected << QStringLiteral("W(4,%1,0,2)").arg(ch);
-    expected << QStringLiteral("R(9,3,0,0)") << QStringLiteral("W(9,52,0,0)");
+    expected << WorkerRig::kStatusRead << QStringLiteral("W(9,52,0,0)");
     QCOMPARE(rig.describedSinceMark().mid(0, expected.size()), expected);
     QCOMPARE(intsOf(persent), codes(1, 14));
     QCOMPARE(bar.count(), 1);
