@@ -138,19 +138,25 @@ void Circlewidget::paintEvent(QPaintEvent *)
     QPainter painter(this);
     const Look look{fillColor(), m_clrText, m_strText, font(), size(), PaintTargetRatio(painter)};
     if (!(look == m_look)) {
+        // The halo is the fill alone: a new label keeps its pictures.
+        if (!look.SameHalo(m_look))
+            m_haloPictures.clear();
         m_look = look;
         m_pixCircle = QPixmap();
-        m_haloPictures.clear();
     }
     const int r = m_nHaloRadius;
     painter.drawPixmap(haloSquare(r).topLeft(), haloPicture(r, m_nHaloOpacity));
     painter.drawPixmap(0, 0, circlePicture());
 }
 
+bool Circlewidget::Look::SameHalo(const Look &other) const
+{
+    return fill == other.fill && size == other.size && qFuzzyCompare(ratio, other.ratio);
+}
+
 bool Circlewidget::Look::operator==(const Look &other) const
 {
-    return fill == other.fill && text == other.text && textColour == other.textColour && font == other.font
-        && size == other.size && qFuzzyCompare(ratio, other.ratio);
+    return SameHalo(other) && text == other.text && textColour == other.textColour && font == other.font;
 }
 
 QPixmap Circlewidget::newPicture(const QSize &size) const

@@ -59,6 +59,8 @@ private:
         QFont font;
         QSize size;
         qreal ratio = 0;
+        // The halo pictures depend on these three alone.
+        bool SameHalo(const Look &other) const;
         bool operator==(const Look &other) const;
     };
 

@@ -180,6 +180,9 @@ void QMsgBox::showText()
 
 void QMsgBox::setElidableName(const QString &name)
 {
+    // Every box is given one, most of them none: the text shown stands.
+    if (name == m_strElidableName)
+        return;
     m_strElidableName = name;
     showText();
 }
