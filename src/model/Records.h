@@ -162,10 +162,19 @@ constexpr std::uint16_t kGainCodeZeroDB = 600;
 constexpr std::uint16_t kBandGainMin = 480;
 constexpr std::uint16_t kBandGainMax = 720;
 constexpr std::uint16_t kChannelGainMax = 600;
+// The main-source attenuation, in percent.
+constexpr std::uint8_t kMainSourceDecMax = 100;
 constexpr std::uint16_t kDelayMax = 1920;
 constexpr std::uint8_t kSlopeOff = 8;
 constexpr std::uint8_t LOCK_MARKER_LOCKED = 0x21;
 constexpr std::uint8_t LOCK_MARKER_UNLOCKED = 0x20;
+
+// The last output band set to all-pass is parked: its editor shows the
+// band's default frequency, whatever its own bytes hold.
+inline bool IsParkedLastBand(int band, const EQData &data)
+{
+    return band == kOutputBands - 1 && data.nType == EQ_TYPE_ALLPASS;
+}
 
 // The device-wide effect switches are bits of SYSData::nEffectFlag.
 constexpr int kEffectDynamicBassBit = 0;

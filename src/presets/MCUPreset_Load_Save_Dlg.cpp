@@ -135,10 +135,10 @@ void MCUPreset_Load_Save_Dlg::OnClickPresetBtn()
 
 // The transfer of the program's file button; without one (no device link to
 // follow) the slot changes in the image only.
-PresetTransfer *MCUPreset_Load_Save_Dlg::BeginTransfer(int kind)
+PresetTransfer *MCUPreset_Load_Save_Dlg::BeginTransfer(PresetTransfer::Kind kind)
 {
     PresetTransfer *transfer = PresetTransfer::Current();
-    return transfer && transfer->Begin(PresetTransfer::Kind(kind)) ? transfer : nullptr;
+    return transfer && transfer->Begin(kind) ? transfer : nullptr;
 }
 
 void MCUPreset_Load_Save_Dlg::LoadPreset(int index)

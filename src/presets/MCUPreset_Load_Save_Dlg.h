@@ -1,5 +1,7 @@
 #pragma once
 
+#include "presets/PresetTransfer.h"
+
 #include <QDialog>
 #include <QList>
 #include <QString>
@@ -9,7 +11,6 @@ class MCUPreset_Load_Save_Dlg;
 }
 
 class myPushButton;
-class PresetTransfer;
 
 // The device's six preset slots, one button each, labelled with the slot's
 // stored name. Store mode (0) copies what the device holds of the current
@@ -52,7 +53,7 @@ private slots:
 
 private:
     void InitPresetBtns();
-    static PresetTransfer *BeginTransfer(int kind);
+    static PresetTransfer *BeginTransfer(PresetTransfer::Kind kind);
     QString SlotLabel(int slot) const;
     void ShowSlotName(int index, const QString &text);
 

@@ -291,9 +291,6 @@ void CopyLeading(void *to, const void *from, int count)
     std::memcpy(to, from, std::size_t(count));
 }
 
-// The advanced dialog's main-source attenuation field holds 0 to 100.
-constexpr int kMainSourceDecMax = 100;
-
 bool InRange(int value, int low, int high)
 {
     return value >= low && value <= high;
@@ -306,9 +303,8 @@ bool OutputFitsTheEditors(const OutputData &rec)
 {
     for (int b = 0; b < kOutputBands; ++b) {
         const EQData &band = rec.eq[b];
-        // The last band parked as all-pass shows its default frequency.
-        const bool parked = b == kOutputBands - 1 && band.nType == EQ_TYPE_ALLPASS;
-        if (!parked && !InRange(band.nFreq, kFreqMinHz, kFreqMaxHz))
+        // A parked band's own frequency is never shown.
+        if (!IsParkedLastBand(b, band) && !InRange(band.nFreq, kFreqMinHz, kFreqMaxHz))
             return false;
         if (!InRange(band.nGain, kBandGainMin, kBandGainMax) || band.nBW > kBWIndexMax)
             return false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/MsgKinds.h"
 #include "model/Records.h"
 
 #include <QByteArray>
@@ -60,8 +61,6 @@ bool operator==(const DataInfo &a, const DataInfo &b);
 class PresetDocument
 {
 public:
-    // Same shape as ShowMsgBox (text, icon kind, button kind, auto-close ms).
-    using MsgCallback = std::function<int(const QString &, int, int, int)>;
     // Text written as "data_upload_time"; replaceable so a test can pin it.
     using UploadTimeFn = std::function<QString()>;
     // Runs when a file has passed every test, just before it is committed;
@@ -69,8 +68,9 @@ public:
     using StagedFn = std::function<void()>;
 
     static constexpr qint64 kMaxFileSize = 16 * 1024 * 1024;
-    static constexpr int kMsgIconError = 3;
-    static constexpr int kMsgButtonsOk = 0;
+    // How the document's errors show.
+    static constexpr int kMsgIconError = MSG_ERROR;
+    static constexpr int kMsgButtonsOk = MSG_BTN_OK;
     static constexpr int kMsgAutoCloseMs = 2200;
 
     PresetDocument();

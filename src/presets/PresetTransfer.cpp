@@ -10,9 +10,7 @@
 
 namespace {
 constexpr int kMasterMuted = 0;
-// The program's message box kinds: a warning that waits for its OK.
-constexpr int kMsgIconWarn = 1;
-constexpr int kMsgButtonsOk = 0;
+// The cut-off warning waits for its OK.
 constexpr int kMsgNoAutoClose = 0;
 } // namespace
 
@@ -192,5 +190,5 @@ QString PresetTransfer::CutOffText(Kind kind)
 void PresetTransfer::SayCutOff()
 {
     if (m_fnMsg)
-        m_fnMsg(CutOffText(m_kind), kMsgIconWarn, kMsgButtonsOk, kMsgNoAutoClose);
+        m_fnMsg(CutOffText(m_kind), MSG_WARN, MSG_BTN_OK, kMsgNoAutoClose);
 }

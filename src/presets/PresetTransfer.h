@@ -1,10 +1,10 @@
 #pragma once
 
+#include "model/MsgKinds.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
-
-#include <functional>
 
 class DataCommunication;
 
@@ -25,9 +25,6 @@ class PresetTransfer : public QObject
 
 public:
     enum Kind { FILE_SINGLE, FILE_COMPLETE, SLOT_STORE, SLOT_RECALL };
-
-    // Same shape as ShowMsgBox (text, icon kind, button kind, auto-close ms).
-    using MsgCallback = std::function<int(const QString &, int, int, int)>;
 
     explicit PresetTransfer(QObject *parent = nullptr);
     ~PresetTransfer() override;

@@ -7,7 +7,6 @@
 
 #include <QFocusEvent>
 #include <QLineEdit>
-#include <QRegExpValidator>
 #include <QRegularExpression>
 #include <QTimer>
 #include <QWheelEvent>
@@ -87,8 +86,6 @@ bool hasOffRule(int type)
 
 NumSpin::NumSpin(QWidget *parent)
     : QSpinBox(parent)
-    , m_pValidator(new QRegExpValidator(QRegExp(QStringLiteral("-?[0-9]{0,9}\\.?[0-9]{0,9}"),
-                                                Qt::CaseSensitive, QRegExp::RegExp), this))
 {
     setAlignment(Qt::AlignCenter);
     setButtonSymbols(QAbstractSpinBox::NoButtons);
@@ -375,8 +372,10 @@ bool NumSpin::typedNumber(const QString &text, QString &number) const
     if (!unit.isEmpty() && t.endsWith(unit, Qt::CaseInsensitive))
         t.chop(unit.size());
     t = t.trimmed();
-    static const QRegularExpression digit(QStringLiteral("[0-9]"));
-    if (!t.contains(digit) || !m_pValidator->regExp().exactMatch(t))
+    // An optional minus, up to nine digits, an optional point and up to nine
+    // more, with at least one digit somewhere.
+    static const QRegularExpression plainNumber(QStringLiteral("\\A(?=.*[0-9])-?[0-9]{0,9}\\.?[0-9]{0,9}\\z"));
+    if (!plainNumber.match(t).hasMatch())
         return false;
     number = t;
     return true;

@@ -3,7 +3,6 @@
 #include <QSpinBox>
 
 class NumLabel;
-class QRegExpValidator;
 
 // Number types of NumSpin: how the raw image value is shown, parsed and stepped.
 enum NumSpinType {
@@ -85,7 +84,6 @@ private:
     double valueToDelayMs(int value) const;
     double scale() const;
 
-    QRegExpValidator *m_pValidator;
     NumLabel *m_pLinkLabel = nullptr;
     int m_nStoredValue = 0;
     int m_nNumType = 0;

@@ -2,8 +2,10 @@
 
 // Shared by the preset tests, the benchmark and the corpus tool: image
 // states that are easy to tell apart, snapshots to prove nothing changed, and
-// helpers to turn a writer-made document into crafted files.
+// helpers to turn a writer-made document into crafted files; the messages a
+// document or a transfer shows, and the end of a link under a transfer.
 
+#include "device/DataCommunication.h"
 #include "model/Model.h"
 #include "presets/PresetDocument.h"
 #include "presets/PresetFileMask.h"
@@ -14,6 +16,7 @@
 #include <QJsonValue>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
 #include <cstddef>
 #include <cstring>
@@ -58,8 +61,6 @@ inline void FitToEditors(GroupData &group)
     for (OutputData &rec : group.output)
         FitToEditors(rec);
 }
-
-constexpr int kMainSourceDecMax = 100;
 
 // Every image gets its own bytes, live and last-sent copies differ, so any
 // write a load makes shows up in a comparison. The values a load tests are
@@ -195,6 +196,57 @@ inline QJsonObject WriterRoot(bool single)
 {
     PresetDocument doc;
     return ParseMasked(doc.BuildPresetBytes(single));
+}
+
+// A message a document or a transfer showed, as its callback was given it.
+struct ShownMsg
+{
+    QString text;
+    int icon;
+    int buttons;
+    int ms;
+};
+
+// Stands in for the message box of a document or a transfer: keeps every
+// message, and each is accepted.
+class MsgRecorder
+{
+public:
+    MsgCallback callback()
+    {
+        return [this](const QString &text, int icon, int buttons, int ms) {
+            m_shown.append({text, icon, buttons, ms});
+            return 1;
+        };
+    }
+
+    const QVector<ShownMsg> &shown() const { return m_shown; }
+    void clear() { m_shown.clear(); }
+
+    QStringList texts() const
+    {
+        QStringList texts;
+        for (const ShownMsg &m : m_shown)
+            texts << m.text;
+        return texts;
+    }
+
+private:
+    QVector<ShownMsg> m_shown;
+};
+
+// What the installer is told when the link's end cuts a load or a slot store off.
+const QString kCutOffLoad = QStringLiteral("场景加载未完成，设备可能只收到部分数据并保持静音，请重新加载");
+const QString kCutOffStore = QStringLiteral("预置场景保存未完成，设备可能只保存了部分数据，请重新保存");
+
+// What the main dialog does to the worker and the image when the link ends;
+// telling the preset windows is the caller's part.
+inline void EndLink(DataCommunication &worker)
+{
+    worker.stopThread();
+    std::lock_guard<std::mutex> lock(g_ImageMutex);
+    g_bConnected = false;
+    ClearRequestFlags();
 }
 
 } // namespace PresetTest

@@ -140,14 +140,6 @@ public:
     bool isEmpty() const override { return false; }
 };
 
-struct ShownMsg
-{
-    QString text;
-    int icon;
-    int buttons;
-    int ms;
-};
-
 } // namespace
 
 class TestPresetDocument : public QObject
@@ -200,20 +192,16 @@ private slots:
 private:
     std::unique_ptr<PresetDocument> NewDocument();
     QString WriteFile(const QString &name, const QByteArray &bytes);
-    QStringList ShownTexts() const;
 
     QTemporaryDir m_dir;
     std::unique_ptr<PresetDocument> m_doc;
-    QVector<ShownMsg> m_shown;
+    MsgRecorder m_msgs;
 };
 
 std::unique_ptr<PresetDocument> TestPresetDocument::NewDocument()
 {
     auto doc = std::make_unique<PresetDocument>();
-    doc->setMsgCallback([this](const QString &text, int icon, int buttons, int ms) {
-        m_shown.append({text, icon, buttons, ms});
-        return 1;
-    });
+    doc->setMsgCallback(m_msgs.callback());
     return doc;
 }
 
@@ -226,19 +214,11 @@ QString TestPresetDocument::WriteFile(const QString &name, const QByteArray &byt
     return path;
 }
 
-QStringList TestPresetDocument::ShownTexts() const
-{
-    QStringList texts;
-    for (const ShownMsg &m : m_shown)
-        texts << m.text;
-    return texts;
-}
-
 void TestPresetDocument::init()
 {
     QVERIFY(m_dir.isValid());
     g_nLanguage = LANG_EN;
-    m_shown.clear();
+    m_msgs.clear();
     m_doc = NewDocument();
 }
 
@@ -411,7 +391,7 @@ void TestPresetDocument::writeThenReadGivesImagesBack()
 
     const ImageSnapshot b = StateSnapshot(kStateB);
     QVERIFY(m_doc->LoadPresetFile(path, single));
-    QCOMPARE(ShownTexts(), QStringList());
+    QCOMPARE(m_msgs.texts(), QStringList());
     QCOMPARE(SnapshotBytes(ImageSnapshot::Take()), SnapshotBytes(Accepted(b, a, single)));
     QCOMPARE(std::memcmp(&g_CurGroup, &g_SentGroup, sizeof(GroupData)), 0);
     if (!single)
@@ -491,8 +471,8 @@ void TestPresetDocument::rejectsEachFailingTest()
 
     QVERIFY(!m_doc->LoadPresetFile(path, single));
 
-    QCOMPARE(ShownTexts(), messages);
-    for (const ShownMsg &m : qAsConst(m_shown)) {
+    QCOMPARE(m_msgs.texts(), messages);
+    for (const ShownMsg &m : m_msgs.shown()) {
         QCOMPARE(m.icon, PresetDocument::kMsgIconError);
         QCOMPARE(m.buttons, PresetDocument::kMsgButtonsOk);
         QCOMPARE(m.ms, 2200);
@@ -558,7 +538,7 @@ void TestPresetDocument::rejectsUnreadableFiles()
     QVERIFY(!m_doc->LoadPresetFile(path, true));
     if (fifoWriter)
         QVERIFY2(!fifoWriter->finish(), "the load opened the FIFO");
-    QCOMPARE(ShownTexts(), QStringList({kMsgNoData}));
+    QCOMPARE(m_msgs.texts(), QStringList({kMsgNoData}));
     QCOMPARE(ImageSnapshot::Take().FirstDifference(before), QString());
     QVERIFY(m_doc->infoRecord() == info);
 }
@@ -663,7 +643,7 @@ void TestPresetDocument::readsArraysWithinTheirBounds()
     const QString path = WriteFile(single ? "bounds.jssh" : "bounds.jsah", file);
     SetImages(kStateB);
     QVERIFY(m_doc->LoadPresetFile(path, single));
-    QCOMPARE(ShownTexts(), QStringList());
+    QCOMPARE(m_msgs.texts(), QStringList());
     QCOMPARE(SnapshotBytes(ImageSnapshot::Take()), expected);
 }
 
@@ -765,7 +745,7 @@ void TestPresetDocument::messagesFollowLanguage()
 
     g_nLanguage = language;
     QVERIFY(!m_doc->LoadPresetFile(path, askSingle));
-    QCOMPARE(ShownTexts(), QStringList({message}));
+    QCOMPARE(m_msgs.texts(), QStringList({message}));
 }
 
 void TestPresetDocument::messagesReadAsTheCatalogues_data()
@@ -813,12 +793,12 @@ void TestPresetDocument::messagesReadAsTheCatalogues()
         return text.contains(QLatin1String("%1")) ? text.arg(argument) : text;
     };
     const auto shownIn = [&](int language) {
-        m_shown.clear();
+        m_msgs.clear();
         g_nLanguage = language;
         SetImages(kStateB);
         if (m_doc->LoadPresetFile(path, single))
             qWarning("the file was accepted");
-        return ShownTexts();
+        return m_msgs.texts();
     };
     QStringList expected;
     for (const QString &text : chinese)
@@ -899,7 +879,7 @@ void TestPresetDocument::valuesTheEditorsCannotHoldRefuseTheFile()
     const ImageSnapshot before = StateSnapshot(kStateB);
     const DataInfo info = m_doc->infoRecord();
     QCOMPARE(m_doc->LoadPresetFile(path, single), messages.isEmpty());
-    QCOMPARE(ShownTexts(), messages);
+    QCOMPARE(m_msgs.texts(), messages);
     if (messages.isEmpty()) {
         QCOMPARE(SnapshotBytes(ImageSnapshot::Take()), SnapshotBytes(Accepted(before, written, single)));
         return;
@@ -930,7 +910,7 @@ void TestPresetDocument::checkTestsAndWritesNothing()
     const DataInfo info = m_doc->infoRecord();
 
     QCOMPARE(m_doc->CheckPresetFile(path, single), good);
-    QCOMPARE(ShownTexts(), good ? QStringList() : QStringList{GroupFailed(2)});
+    QCOMPARE(m_msgs.texts(), good ? QStringList() : QStringList{GroupFailed(2)});
     QCOMPARE(ImageSnapshot::Take().FirstDifference(before), QString());
     QVERIFY(m_doc->infoRecord() == info);
 }
@@ -990,7 +970,7 @@ void TestPresetDocument::writeDuringTheLoadStands()
         target.szName[10] = char(0x5A);
     });
     QVERIFY(m_doc->LoadPresetFile(path, single));
-    QCOMPARE(ShownTexts(), QStringList());
+    QCOMPARE(m_msgs.texts(), QStringList());
     std::lock_guard<std::mutex> lock(g_ImageMutex);
     const auto *channel2 = reinterpret_cast<const unsigned char *>(&target.output[2]);
     QCOMPARE(int(channel2[50]), 0xA5);
@@ -1027,7 +1007,7 @@ void TestPresetDocument::failedSaveKeepsPreviousFile()
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), previous);
     QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList({"keep.jsah"}));
-    QCOMPARE(ShownTexts(), QStringList());
+    QCOMPARE(m_msgs.texts(), QStringList());
 }
 
 void TestPresetDocument::saveIntoMissingFolderFails()
@@ -1035,7 +1015,7 @@ void TestPresetDocument::saveIntoMissingFolderFails()
     const QString path = m_dir.filePath("no/such/folder/file.jssh");
     QVERIFY(!m_doc->SavePresetFile(path, true));
     QVERIFY(!QFile::exists(path));
-    QCOMPARE(ShownTexts(), QStringList());
+    QCOMPARE(m_msgs.texts(), QStringList());
 }
 
 void TestPresetDocument::goldenSingleFile()

@@ -73,8 +73,6 @@ void StageCompleteImage()
     g_SYSData.nHilevelPreset = 4;
 }
 
-const QString kCutOffLoad = QStringLiteral("场景加载未完成，设备可能只收到部分数据并保持静音，请重新加载");
-
 int DeviceMainOn(const SimDevice &device)
 {
     return quint8(device.state().sys[SimLayout::kSysMainOn]);
@@ -227,12 +225,7 @@ void TestPresetFileMenu::WriteFile(const QString &path, bool single)
 // What the main dialog does when the link ends.
 void TestPresetFileMenu::TakeLinkDown()
 {
-    m_rig->worker()->stopThread();
-    {
-        std::lock_guard<std::mutex> lock(g_ImageMutex);
-        g_bConnected = false;
-        ClearRequestFlags();
-    }
+    EndLink(*m_rig->worker());
     m_btn->setUSBActionsEnabled(false);
 }
 

@@ -3,6 +3,7 @@
 // and the message boxes are scripted.
 
 #include "DeviceTestSupport.h"
+#include "PresetTestUtil.h"
 #include "PresetUiSupport.h"
 #include "WorkerRig.h"
 
@@ -27,6 +28,7 @@
 
 #include <memory>
 
+using namespace PresetTest;
 using namespace PresetUi;
 
 namespace {
@@ -368,11 +370,9 @@ void TestPresetSlots::linkEndCutsOffAStoreOrRecall_data()
     QTest::addColumn<QString>("message");
     QTest::addColumn<int>("deviceSwitch");
     QTest::newRow("store: sent without a mute")
-        << int(MCUPreset_Load_Save_Dlg::MODE_STORE) << int(CMD_WRITE)
-        << QStringLiteral("预置场景保存未完成，设备可能只保存了部分数据，请重新保存") << 1;
+        << int(MCUPreset_Load_Save_Dlg::MODE_STORE) << int(CMD_WRITE) << kCutOffStore << 1;
     QTest::newRow("recall: the device stays muted")
-        << int(MCUPreset_Load_Save_Dlg::MODE_RECALL) << int(CMD_READ)
-        << QStringLiteral("场景加载未完成，设备可能只收到部分数据并保持静音，请重新加载") << 0;
+        << int(MCUPreset_Load_Save_Dlg::MODE_RECALL) << int(CMD_READ) << kCutOffLoad << 0;
 }
 
 // The device goes away after four records of slot 3: the installer is
@@ -385,12 +385,7 @@ void TestPresetSlots::linkEndCutsOffAStoreOrRecall()
     QFETCH(int, deviceSwitch);
     Connect();
     connect(m_rig->worker(), &DataCommunication::USB_Closed, this, [this] {
-        m_rig->worker()->stopThread();
-        {
-            std::lock_guard<std::mutex> lock(g_ImageMutex);
-            g_bConnected = false;
-            ClearRequestFlags();
-        }
+        EndLink(*m_rig->worker());
         m_transfer->LinkEnded();
     });
     m_rig->device()->armFault(SimFault::make(SimFault::Kind::Unplug, command, BLOCK_OUTPUT, SimFault::kAny, 5));

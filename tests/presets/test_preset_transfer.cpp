@@ -3,6 +3,7 @@
 // mute's undo, the end of the transfer, and a link that ends on the way.
 
 #include "DeviceTestSupport.h"
+#include "PresetTestUtil.h"
 #include "WorkerRig.h"
 
 #include "device/DataCommunication.h"
@@ -19,23 +20,14 @@
 #include <memory>
 #include <mutex>
 
+using namespace PresetTest;
 using namespace UsbFrame;
 
 namespace {
 
-const QString kCutOffLoad = QStringLiteral("场景加载未完成，设备可能只收到部分数据并保持静音，请重新加载");
-const QString kCutOffStore = QStringLiteral("预置场景保存未完成，设备可能只保存了部分数据，请重新保存");
 constexpr int kStoredSlot = 3;
 // Long enough for many status reads: the complete load's delay is 500 ms.
 constexpr int kDelayPasses = 400;
-
-struct ShownMsg
-{
-    QString text;
-    int icon;
-    int buttons;
-    int ms;
-};
 
 SYSData DeviceSys(const SimDevice &device)
 {
@@ -93,22 +85,18 @@ private slots:
 
 private:
     void TakeLinkDown();
-    QStringList ShownTexts() const;
 
     std::unique_ptr<WorkerRig> m_rig;
     std::unique_ptr<PresetTransfer> m_transfer;
-    QList<ShownMsg> m_shown;
+    MsgRecorder m_msgs;
 };
 
 void TestPresetTransfer::init()
 {
     m_rig.reset(new WorkerRig);
     m_transfer.reset(new PresetTransfer);
-    m_shown.clear();
-    m_transfer->setMsgCallback([this](const QString &text, int icon, int buttons, int ms) {
-        m_shown.append({text, icon, buttons, ms});
-        return 1;
-    });
+    m_msgs.clear();
+    m_transfer->setMsgCallback(m_msgs.callback());
     QVERIFY(m_rig->connect());
     QVERIFY(m_rig->settle());
     m_rig->markFrames();
@@ -123,21 +111,8 @@ void TestPresetTransfer::cleanup()
 // What the main dialog does when the link ends.
 void TestPresetTransfer::TakeLinkDown()
 {
-    m_rig->worker()->stopThread();
-    {
-        std::lock_guard<std::mutex> lock(g_ImageMutex);
-        g_bConnected = false;
-        ClearRequestFlags();
-    }
+    EndLink(*m_rig->worker());
     m_transfer->LinkEnded();
-}
-
-QStringList TestPresetTransfer::ShownTexts() const
-{
-    QStringList texts;
-    for (const ShownMsg &m : m_shown)
-        texts << m.text;
-    return texts;
 }
 
 // During the complete load's delay the device is muted while the image keeps
@@ -256,16 +231,16 @@ void TestPresetTransfer::linkEndCutsTheTransferOff()
     else
         TakeLinkDown();
 
-    QCOMPARE(ShownTexts(), QStringList{message});
-    QCOMPARE(m_shown.first().icon, 1);
-    QCOMPARE(m_shown.first().buttons, 0);
-    QCOMPARE(m_shown.first().ms, 0);
+    QCOMPARE(m_msgs.texts(), QStringList{message});
+    QCOMPARE(m_msgs.shown().first().icon, 1);
+    QCOMPARE(m_msgs.shown().first().buttons, 0);
+    QCOMPARE(m_msgs.shown().first().ms, 0);
     QVERIFY(!m_transfer->UnderWay());
     QVERIFY(!DeviceTest::MasterSwitchWrites(m_rig->framesSinceMark()).contains(1));
     QCOMPARE(int(DeviceSys(*m_rig->device()).bMainOn), deviceSwitch);
     // A later link end has nothing more to say.
     m_transfer->LinkEnded();
-    QCOMPARE(m_shown.size(), 1);
+    QCOMPARE(m_msgs.shown().size(), 1);
 }
 
 void TestPresetTransfer::linkEndWhileTheFileIsRead_data()
@@ -283,12 +258,12 @@ void TestPresetTransfer::linkEndWhileTheFileIsRead()
     QVERIFY(m_transfer->ArmedOnLiveLink());
     QVERIFY(m_transfer->Begin(PresetTransfer::FILE_COMPLETE));
     TakeLinkDown();
-    QVERIFY(m_shown.isEmpty());
+    QVERIFY(m_msgs.shown().isEmpty());
     if (refused)
         m_transfer->Abandon();
     else
         m_transfer->Request(g_bReqDownAllPreset);
-    QCOMPARE(ShownTexts(), refused ? QStringList() : QStringList{kCutOffLoad});
+    QCOMPARE(m_msgs.texts(), refused ? QStringList() : QStringList{kCutOffLoad});
     std::lock_guard<std::mutex> lock(g_ImageMutex);
     QVERIFY(!g_bReqDownAllPreset);
     QVERIFY(!g_bTransferPending);
@@ -312,7 +287,7 @@ void TestPresetTransfer::finishedTransferEndsQuietly()
     QVERIFY(m_rig->settle());
     QVERIFY(!m_transfer->UnderWay());
     TakeLinkDown();
-    QVERIFY(m_shown.isEmpty());
+    QVERIFY(m_msgs.shown().isEmpty());
     QCOMPARE(int(DeviceSys(*m_rig->device()).bMainOn), 1);
 }
 

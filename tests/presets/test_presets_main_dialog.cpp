@@ -86,8 +86,6 @@ public:
     QStringList questions;
 };
 
-const QString kCutOffLoad = QStringLiteral("场景加载未完成，设备可能只收到部分数据并保持静音，请重新加载");
-
 int OutputWrites(const QList<QByteArray> &frames)
 {
     int writes = 0;

@@ -14,7 +14,6 @@
 #include <mutex>
 
 namespace {
-constexpr int kPercentMax = 100;
 constexpr int kDelayOffMax = 255;
 constexpr int kHiNumEntries = 2;
 
@@ -55,9 +54,9 @@ AdvDlg::AdvDlg(QWidget *parent)
 
     NumSpin *dec = ui->QSpin_MainSourceDec;
     dec->setNumType(NUM_PERCENT_DOWN, false);
-    dec->setValueRange(0, kPercentMax);
+    dec->setValueRange(0, kMainSourceDecMax);
     dec->setDoubleStep(1.0);
-    dec->setDisplayOffset(kPercentMax);
+    dec->setDisplayOffset(kMainSourceDecMax);
 
     ui->QSP_DelayOff->setNumType(NUM_SECONDS, false);
     ui->QSP_DelayOff->setValueRange(0, kDelayOffMax);

@@ -21,11 +21,6 @@ const EQData &defaultBand(int ch, int band)
 {
     return g_DefGroup.output[ch].eq[band];
 }
-
-bool isAllPassLastBand(int band, const EQData &data)
-{
-    return band == kLastBand && data.nType == EQ_TYPE_ALLPASS;
-}
 } // namespace
 
 OutEQControls::OutEQControls(QWidget *parent)
@@ -92,8 +87,7 @@ OutEQControls::BandView OutEQControls::ReadBand(bool defaults) const
     std::lock_guard<std::mutex> lock(g_ImageMutex);
     const EQData &band = defaults ? defaultBand(ch, m_nEQNum) : liveBand(ch, m_nEQNum);
     BandView view;
-    // The last band parked as all-pass shows where it will come back.
-    view.freq = isAllPassLastBand(m_nEQNum, band) ? defaultBand(ch, m_nEQNum).nFreq : band.nFreq;
+    view.freq = IsParkedLastBand(m_nEQNum, band) ? defaultBand(ch, m_nEQNum).nFreq : band.nFreq;
     view.gain = band.nGain;
     view.bw = band.nBW;
     view.type = band.nType;
@@ -109,11 +103,11 @@ void OutEQControls::On_Change_EQFreq(int m_Freq)
     {
         std::lock_guard<std::mutex> lock(g_ImageMutex);
         EQData &band = liveBand(ch, m_nEQNum);
-        const int shown = isAllPassLastBand(m_nEQNum, band) ? defaultBand(ch, m_nEQNum).nFreq : band.nFreq;
+        const int shown = IsParkedLastBand(m_nEQNum, band) ? defaultBand(ch, m_nEQNum).nFreq : band.nFreq;
         if (m_Freq != shown) {
             changed = true;
             // Any frequency edit of the last band ends its all-pass.
-            typeChanged = isAllPassLastBand(m_nEQNum, band);
+            typeChanged = IsParkedLastBand(m_nEQNum, band);
             band.nFreq = quint16(m_Freq);
             if (m_nEQNum == kLastBand)
                 band.nType = EQ_TYPE_PEAK;
@@ -145,7 +139,7 @@ void OutEQControls::On_Change_EQBW(int m_BW)
             return;
         const quint16 defaultFreq = defaultBand(ch, m_nEQNum).nFreq;
         // A bandwidth edit ends the all-pass of the last band at its default place.
-        if (isAllPassLastBand(m_nEQNum, band)) {
+        if (IsParkedLastBand(m_nEQNum, band)) {
             band.nType = EQ_TYPE_PEAK;
             band.nFreq = defaultFreq;
             typeChanged = true;
@@ -155,7 +149,7 @@ void OutEQControls::On_Change_EQBW(int m_BW)
             if (!IsLinkFollower(i, ch))
                 continue;
             EQData &follower = liveBand(i, m_nEQNum);
-            if (isAllPassLastBand(m_nEQNum, follower)) {
+            if (IsParkedLastBand(m_nEQNum, follower)) {
                 follower.nType = EQ_TYPE_PEAK;
                 follower.nFreq = defaultFreq;
             }
