@@ -27,7 +27,6 @@ public:
     // The sensitivity window is made with the delay page, loaded from the
     // image as it is then.
     void MakeSensitivityWindow();
-    bool HasSensitivityWindow() const { return m_pSensitivityDlg != nullptr; }
 
     void ShowSensitivity();
     void ShowAdvanced();

@@ -105,7 +105,6 @@ Tovrin::Tovrin(const DeviceBackend &backend, QWidget *parent)
     FollowLink();
 
     ApplyUIScale();
-    UpdateNumSpinList();
     UpdateAllPages(false);
 }
 
@@ -246,9 +245,17 @@ void Tovrin::WirePages()
     connect(eq, &EQForm::linksCleared, m_pDelayForm, &DelayForm::selectSpeaker);
     connect(eq, &EQForm::routeMuteChanged, m_pDelayForm, &DelayForm::UpdateRouteMute);
     connect(eq, &EQForm::routePhaseChanged, m_pDelayForm, &DelayForm::UpdateRoutePhase);
-    connect(eq, &EQForm::speakerTypeChanged, m_pDelayForm, &DelayForm::InitDelayData);
-    connect(eq, &EQForm::speakerTypeChanged, m_pMixerForm, &MixerForm::InitMixData);
+    connect(eq, &EQForm::speakerTypeChanged, this, &Tovrin::ReloadForSpeakerType);
     connect(eq, &EQForm::outputConfigReset, m_pMixerForm, &MixerForm::InitMixData);
+}
+
+void Tovrin::ReloadForSpeakerType(int ch)
+{
+    // A change on the current channel has had this dialog reload every page.
+    if (ch == g_nCurRoute && g_pMainDlg == this)
+        return;
+    m_pDelayForm->InitDelayData();
+    m_pMixerForm->InitMixData();
 }
 
 void Tovrin::ApplyUIScale()
@@ -450,11 +457,12 @@ void Tovrin::on_QBtn_resettype_clicked()
 
 void Tovrin::on_QBtn_Encry_clicked()
 {
+    // The button toggled its own pressed look; the lock state decides it
+    // (a reload sets it too).
     if (m_pLockCover->RunLockDialog())
         UpdateAllPages(false);
-    // The button toggled its own pressed look; the lock state decides it.
-    m_pLockCover->UpdateEncryState();
-    UpdateNumSpinList();
+    else
+        m_pLockCover->UpdateEncryState();
 }
 
 void Tovrin::Slot_OpenSourcePresetDlg()

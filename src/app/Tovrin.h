@@ -143,6 +143,7 @@ private:
     void BuildHiddenPages();
     // What the equaliser page tells the delay and mixer pages.
     void WirePages();
+    void ReloadForSpeakerType(int ch);
     void ApplyUIScale();
     void ToggleEffect(myPushButton *button, int bit);
     bool EffectBit(int bit) const;

@@ -11,14 +11,19 @@
 #include "model/ParamImage.h"
 #include "model/RequestFlags.h"
 #include "pages/mixer/MixerForm.h"
+#include "device/UsbFrame.h"
+#include "model/TimeScale.h"
 #include "sim/SimDevice.h"
 #include "sim/SimRegistry.h"
+#include "sim/SimState.h"
 #include "widgets/LoadDisplayDlg.h"
+#include "widgets/MsgPresenter.h"
 
 #include <QApplication>
 #include <QMetaObject>
 #include <QTest>
 
+#include <cstring>
 #include <mutex>
 
 namespace MainDialogRig {
@@ -94,4 +99,88 @@ void OpenOverDevices(std::unique_ptr<Tovrin> &dialog, int devices, int temperatu
     Open(dialog);
 }
 
+SimRegistry &Sim()
+{
+    return SimRegistry::instance();
+}
+
+OutputData DeviceChannel(const SimState &state, int ch)
+{
+    OutputData rec;
+    std::memcpy(&rec, state.outputRecord(0, ch).constData(), sizeof(rec));
+    return rec;
+}
+
+OutputData DeviceChannel(int ch)
+{
+    return DeviceChannel(Sim().device(0)->state(), ch);
+}
+
+SYSData DeviceSys(const SimState &state)
+{
+    SYSData sys;
+    std::memcpy(&sys, state.sys.constData(), sizeof(sys));
+    return sys;
+}
+
+SYSData DeviceSys()
+{
+    return DeviceSys(Sim().device(0)->state());
+}
+
+bool ScanIdle(const QList<QByteArray> &frames)
+{
+    const auto isStatusRead = [](const QByteArray &frame) {
+        return quint8(frame.at(UsbFrame::kOffCmd)) == CMD_READ && quint8(frame.at(UsbFrame::kOffBlock)) == BLOCK_SYS
+            && quint8(frame.at(UsbFrame::kOffId)) == SYS_LAMP;
+    };
+    int trailing = 0;
+    for (int i = frames.size() - 1; i >= 0 && isStatusRead(frames.at(i)); --i)
+        ++trailing;
+    return trailing >= 2;
+}
+
+TimeScale::TimeScale(double scale) : m_saved(g_fTimeScale)
+{
+    g_fTimeScale = scale;
+}
+
+TimeScale::~TimeScale()
+{
+    g_fTimeScale = m_saved;
+}
+
 } // namespace MainDialogRig
+
+LinkedDialogFixture::LinkedDialogFixture() = default;
+LinkedDialogFixture::~LinkedDialogFixture() = default;
+
+void LinkedDialogFixture::Reset()
+{
+    MainDialogRig::ResetProgramState();
+    // A hold the last test's dialog left running would swallow this test's status.
+    g_bEditHold = false;
+    m_pBoxes.reset(new ScriptedMsgPresenter);
+    m_nQuits = 0;
+}
+
+void LinkedDialogFixture::Close()
+{
+    MainDialogRig::Close(m_pDlg);
+    m_pBoxes.reset();
+}
+
+void LinkedDialogFixture::MakeDialog(int devices)
+{
+    MainDialogRig::OpenOverDevices(m_pDlg, devices, MainDialogRig::kSimTemperature);
+}
+
+void LinkedDialogFixture::Connect()
+{
+    QVERIFY(MainDialogRig::Connect(m_pDlg.get()));
+}
+
+bool LinkedDialogFixture::WaitLinked()
+{
+    return MainDialogRig::WaitLinked(m_pDlg.get(), MainDialogRig::kSimTemperature);
+}

@@ -1,9 +1,19 @@
 #pragma once
 
+#include "model/Records.h"
+
+#include <QApplication>
+#include <QByteArray>
+#include <QList>
+#include <QWidget>
+
 #include <functional>
 #include <memory>
 
+class ScriptedMsgPresenter;
+class SimRegistry;
 class Tovrin;
+struct SimState;
 
 // The real main dialog over the simulated devices, as the tests of the main
 // dialog and of its pages open, link and end it.
@@ -37,4 +47,63 @@ void ResetProgramState();
 // dialog over them (Open).
 void OpenOverDevices(std::unique_ptr<Tovrin> &dialog, int devices, int temperature);
 
+// What the simulated devices report while the tests link to them.
+constexpr int kSimTemperature = 47;
+
+SimRegistry &Sim();
+// A device's own records, as `state` holds them or as the first device holds
+// them now.
+OutputData DeviceChannel(const SimState &state, int ch);
+OutputData DeviceChannel(int ch);
+SYSData DeviceSys(const SimState &state);
+SYSData DeviceSys();
+
+// The change scan asks for the device's status only when the image holds
+// nothing unsent: two status reads after the last other frame mean it is idle.
+bool ScanIdle(const QList<QByteArray> &frames);
+
+// The program's time scale for one test.
+class TimeScale
+{
+public:
+    explicit TimeScale(double scale);
+    ~TimeScale();
+
+private:
+    double m_saved;
+};
+
+template <class T>
+T *TopLevel()
+{
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (auto *found = qobject_cast<T *>(w))
+            return found;
+    }
+    return nullptr;
+}
+
 } // namespace MainDialogRig
+
+// The main dialog a test opens over simulated devices and links, its message
+// boxes scripted.
+class LinkedDialogFixture
+{
+protected:
+    LinkedDialogFixture();
+    ~LinkedDialogFixture();
+
+    // What the test programs' init and cleanup do.
+    void Reset();
+    void Close();
+
+    // `devices` devices reporting kSimTemperature, and a new dialog over them.
+    void MakeDialog(int devices);
+    void Connect();
+    bool WaitLinked();
+
+    std::unique_ptr<Tovrin> m_pDlg;
+    std::unique_ptr<ScriptedMsgPresenter> m_pBoxes;
+    // For a quit function a test program sets.
+    int m_nQuits = 0;
+};

@@ -1,7 +1,5 @@
 #include "MixerDialogRig.h"
 
-#include "MainDialogRig.h"
-
 #include "app/ThemeLoader.h"
 #include "app/Tovrin.h"
 #include "device/UsbFrame.h"
@@ -21,38 +19,16 @@
 #include <QLineEdit>
 #include <QtTest>
 
-#include <cstring>
 #include <memory>
 
+using namespace MainDialogRig;
 using namespace UsbFrame;
 
 namespace MixerDialogRig {
-SimRegistry &Sim()
-{
-    return SimRegistry::instance();
-}
-
-OutputData DeviceChannel(int ch)
-{
-    OutputData rec;
-    const QByteArray bytes =
-        Sim().device(0)->state().current.mid(kGroupOutputOffset + ch * kOutputRecordSize, kOutputRecordSize);
-    std::memcpy(&rec, bytes.constData(), sizeof(rec));
-    return rec;
-}
-
-SYSData DeviceSys()
-{
-    SYSData sys;
-    std::memcpy(&sys, Sim().device(0)->state().sys.constData(), sizeof(sys));
-    return sys;
-}
-
 void SetDeviceSys(const std::function<void(SYSData &)> &change)
 {
     SimState state = Sim().device(0)->state();
-    SYSData sys;
-    std::memcpy(&sys, state.sys.constData(), sizeof(sys));
+    SYSData sys = DeviceSys(state);
     change(sys);
     state.sys = QByteArray(reinterpret_cast<const char *>(&sys), sizeof(sys));
     Sim().device(0)->setState(state);
@@ -85,17 +61,6 @@ int SysSourceWrites()
     return n;
 }
 
-TimeScale::TimeScale(double scale) : m_saved(g_fTimeScale)
-{
-    g_fTimeScale = scale;
-}
-
-TimeScale::~TimeScale()
-{
-    g_fTimeScale = m_saved;
-}
-
-
 int TopLevelCount(const char *className)
 {
     int n = 0;
@@ -106,9 +71,6 @@ int TopLevelCount(const char *className)
 } // namespace MixerDialogRig
 
 using namespace MixerDialogRig;
-
-MixerDialogFixture::MixerDialogFixture() = default;
-MixerDialogFixture::~MixerDialogFixture() = default;
 
 void MixerDialogFixture::InitCase()
 {
@@ -121,32 +83,20 @@ void MixerDialogFixture::InitCase()
 
 void MixerDialogFixture::Reset()
 {
-    MainDialogRig::ResetProgramState();
-    // A hold the last test's dialog left running would swallow this test's status.
-    g_bEditHold = false;
+    LinkedDialogFixture::Reset();
     for (auto &row : g_nMixSaved)
         std::fill(std::begin(row), std::end(row), 0);
-    m_pBoxes.reset(new ScriptedMsgPresenter);
-}
-
-void MixerDialogFixture::Close()
-{
-    MainDialogRig::Close(m_pDlg);
-    m_pBoxes.reset();
 }
 
 void MixerDialogFixture::MakeDialog(bool connect)
 {
-    Sim().reset(connect ? 1 : 0);
-    if (connect)
-        Sim().device(0)->setTemperature(kSimTemperature);
-    MainDialogRig::Open(m_pDlg);
+    LinkedDialogFixture::MakeDialog(connect ? 1 : 0);
     QVERIFY(QTest::qWaitForWindowExposed(m_pDlg.get()));
     QApplication::setActiveWindow(m_pDlg.get());
     if (!connect)
         return;
-    QVERIFY(MainDialogRig::Connect(m_pDlg.get()));
-    QVERIFY(MainDialogRig::WaitLinked(m_pDlg.get(), kSimTemperature, kLinkTimeoutMs));
+    Connect();
+    QVERIFY(WaitLinked());
     QApplication::setActiveWindow(m_pDlg.get());
 }
 

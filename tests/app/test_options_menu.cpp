@@ -1,8 +1,9 @@
 // The options menu in the main dialog against the simulated device: the
 // language entries, the factory reset with its question and the re-read of
 // the device, the firmware entry without a link, and the About dialog.
+#include "MainDialogRig.h"
+
 #include "app/AboutDlg.h"
-#include "app/DeviceBackend.h"
 #include "app/MachineCode.h"
 #include "app/OptionsMenuBtn.h"
 #include "app/SetLanguage.h"
@@ -28,8 +29,9 @@
 
 using namespace UsbFrame;
 
+using MainDialogRig::kLinkTimeoutMs;
+
 namespace {
-constexpr int kLinkTimeoutMs = 10000;
 constexpr int kInitialReads = 27;
 const QString kProcessor = QStringLiteral("BFEBFBFF000906EA");
 const QString kMachine = QStringLiteral("4c4c4544-0042-3510-8052-b4c04f4e3232");
@@ -97,23 +99,17 @@ void TestOptionsMenu::init()
 
 void TestOptionsMenu::cleanup()
 {
-    if (m_pDlg)
-        qApp->removeEventFilter(m_pDlg.get());
-    m_pDlg.reset();
+    MainDialogRig::Close(m_pDlg);
     m_pBoxes.reset();
     MachineCode::SetSources({}, {});
     SetLanguage::instance()->setLanguage(LANG_CN);
     g_nLanguage = LANG_CN;
-    g_strUsbPath.clear();
-    g_nUsbIndex = 0;
 }
 
 void TestOptionsMenu::MakeDialog()
 {
     SimRegistry::instance().reset(1);
-    m_pDlg.reset(new Tovrin(DeviceBackend::Simulator()));
-    qApp->installEventFilter(m_pDlg.get());
-    m_pDlg->show();
+    MainDialogRig::Open(m_pDlg);
 }
 
 bool TestOptionsMenu::Link()

@@ -92,10 +92,7 @@ QStringList ShownTexts(QWidget *root)
 
 SensitivityDialog *SensitivityWindow()
 {
-    for (QWidget *top : QApplication::topLevelWidgets())
-        if (auto *found = qobject_cast<SensitivityDialog *>(top))
-            return found;
-    return nullptr;
+    return MainDialogRig::TopLevel<SensitivityDialog>();
 }
 
 // Each input's row of the sensitivity window: its entries and its choice.

@@ -23,66 +23,25 @@
 #include <thread>
 #include <vector>
 
-namespace {
-constexpr int kSimTemperature = 47;
-} // namespace
-
 // A worker the main dialog's link has replaced may still have reports on
 // their way: none of them reaches the window.
-class TestTovrinLateReports : public QObject
+class TestTovrinLateReports : public QObject, private LinkedDialogFixture
 {
     Q_OBJECT
 
 private slots:
     void initTestCase();
-    void init();
-    void cleanup();
+    void init() { Reset(); }
+    void cleanup() { Close(); }
 
     void lateReportOfAReplacedWorkerIsIgnored_data();
     void lateReportOfAReplacedWorkerIsIgnored();
-
-private:
-    void MakeDialog(int devices);
-    void Connect();
-    bool WaitLinked();
-
-    std::unique_ptr<Tovrin> m_pDlg;
-    std::unique_ptr<ScriptedMsgPresenter> m_pBoxes;
-    int m_nQuits = 0;
 };
 
 void TestTovrinLateReports::initTestCase()
 {
     g_fTimeScale = 0.05;
     Tovrin::SetQuitFunction([this] { ++m_nQuits; });
-}
-
-void TestTovrinLateReports::init()
-{
-    MainDialogRig::ResetProgramState();
-    m_pBoxes.reset(new ScriptedMsgPresenter);
-    m_nQuits = 0;
-}
-
-void TestTovrinLateReports::cleanup()
-{
-    MainDialogRig::Close(m_pDlg);
-    m_pBoxes.reset();
-}
-
-void TestTovrinLateReports::MakeDialog(int devices)
-{
-    MainDialogRig::OpenOverDevices(m_pDlg, devices, kSimTemperature);
-}
-
-void TestTovrinLateReports::Connect()
-{
-    QVERIFY(MainDialogRig::Connect(m_pDlg.get()));
-}
-
-bool TestTovrinLateReports::WaitLinked()
-{
-    return MainDialogRig::WaitLinked(m_pDlg.get(), kSimTemperature);
 }
 
 using LateReport = std::function<void(DataCommunication *)>;

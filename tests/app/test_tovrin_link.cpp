@@ -38,21 +38,15 @@
 #include <memory>
 #include <vector>
 
+using namespace MainDialogRig;
 using namespace UsbFrame;
 
 namespace {
-constexpr int kLinkTimeoutMs = 10000;
 constexpr int kInitialReads = 27;
 const int kSysReadOrder[] = {2, 5, 6, 7, 52, 8, 10, 18};
 constexpr int kSysVersionItem = 4;
 constexpr int kSysNameItem = 0;
-constexpr int kSimTemperature = 47;
 const QByteArray kBadVersion("MPQZ-XX1.00");
-
-SimRegistry &Sim()
-{
-    return SimRegistry::instance();
-}
 
 struct FrameKey
 {
@@ -89,14 +83,14 @@ private:
 }
 
 // The main dialog's device link against simulated devices.
-class TestTovrinLink : public QObject
+class TestTovrinLink : public QObject, private LinkedDialogFixture
 {
     Q_OBJECT
 
 private slots:
     void initTestCase();
     void init();
-    void cleanup();
+    void cleanup() { Close(); }
 
     void startupConnectReadsTheDevice();
     void versionFailureTriesTheNextDevice_data();
@@ -119,14 +113,8 @@ private slots:
     void constructionReadsTheSettings();
 
 private:
-    void MakeDialog(int devices);
-    void Connect();
-    bool WaitLinked();
     void Invoke(const char *slot);
 
-    std::unique_ptr<Tovrin> m_pDlg;
-    std::unique_ptr<ScriptedMsgPresenter> m_pBoxes;
-    int m_nQuits = 0;
     QElapsedTimer m_clock;
     qint64 m_nQuitAt = -1;
 };
@@ -143,36 +131,13 @@ void TestTovrinLink::initTestCase()
 
 void TestTovrinLink::init()
 {
-    MainDialogRig::ResetProgramState();
-    m_pBoxes.reset(new ScriptedMsgPresenter);
-    m_nQuits = 0;
+    Reset();
     m_nQuitAt = -1;
-}
-
-void TestTovrinLink::cleanup()
-{
-    MainDialogRig::Close(m_pDlg);
-    m_pBoxes.reset();
-}
-
-void TestTovrinLink::MakeDialog(int devices)
-{
-    MainDialogRig::OpenOverDevices(m_pDlg, devices, kSimTemperature);
 }
 
 void TestTovrinLink::Invoke(const char *slot)
 {
     QVERIFY(QMetaObject::invokeMethod(m_pDlg.get(), slot));
-}
-
-void TestTovrinLink::Connect()
-{
-    QVERIFY(MainDialogRig::Connect(m_pDlg.get()));
-}
-
-bool TestTovrinLink::WaitLinked()
-{
-    return MainDialogRig::WaitLinked(m_pDlg.get(), kSimTemperature, kLinkTimeoutMs);
 }
 
 void TestTovrinLink::startupConnectReadsTheDevice()
@@ -261,11 +226,7 @@ void TestTovrinLink::mismatchWithLauncherReportsAndQuits()
     launcher.clock = &m_clock;
     // Slow enough here for the 200 ms before the quit to stand out from the
     // local socket's own delivery.
-    struct ScaleGuard {
-        double saved = g_fTimeScale;
-        ~ScaleGuard() { g_fTimeScale = saved; }
-    } scaleGuard;
-    g_fTimeScale = 0.2;
+    const TimeScale scale(0.2);
     g_strLauncherTitle = name;
     g_strLauncherMsg = QStringLiteral("P7");
     m_pBoxes.reset();

@@ -38,6 +38,7 @@
 #include <cstring>
 #include <memory>
 
+using namespace MainDialogRig;
 using namespace MixerDialogRig;
 using namespace UsbFrame;
 

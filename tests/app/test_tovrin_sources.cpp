@@ -39,6 +39,7 @@
 #include <cstring>
 #include <memory>
 
+using namespace MainDialogRig;
 using namespace MixerDialogRig;
 using namespace UsbFrame;
 

@@ -31,16 +31,13 @@
 #include <QLineEdit>
 #include <QtTest>
 
-#include <cstddef>
-#include <cstring>
 #include <functional>
 #include <memory>
 
+using namespace MainDialogRig;
 using namespace UsbFrame;
 
 namespace {
-constexpr int kLinkTimeoutMs = 10000;
-constexpr int kSimTemperature = 43;
 constexpr int kTweeterHighPass = 4000;
 // Values that a text read as 0 would change: -15 dB, 1 ms, -20 dB, +5 dB
 // and 100 Hz in the first band, a mix level of 20.
@@ -51,26 +48,6 @@ constexpr int kFirstBandGain = 650;
 constexpr int kFirstBandFreq = 100;
 constexpr int kFirstMixLevel = 20;
 constexpr int kRefused = -1;
-
-SimRegistry &Sim()
-{
-    return SimRegistry::instance();
-}
-
-OutputData DeviceChannel(const SimState &state, int ch)
-{
-    OutputData rec;
-    const QByteArray bytes = state.outputRecord(0, ch);
-    std::memcpy(&rec, bytes.constData(), sizeof(rec));
-    return rec;
-}
-
-SYSData DeviceSys(const SimState &state)
-{
-    SYSData sys;
-    std::memcpy(&sys, state.sys.constData(), sizeof(sys));
-    return sys;
-}
 
 // Output 1 is a tweeter crossed over at 4 kHz, turned down and delayed.
 void TuneTweeter()
@@ -89,22 +66,6 @@ void TuneTweeter()
     sys.nMainVol[sys.nMainSource] = kMasterVolume;
     state.sys = QByteArray(reinterpret_cast<const char *>(&sys), sizeof(sys));
     Sim().device(0)->setState(state);
-}
-
-bool IsStatusRead(const QByteArray &frame)
-{
-    return quint8(frame.at(kOffCmd)) == CMD_READ && quint8(frame.at(kOffBlock)) == BLOCK_SYS
-        && quint8(frame.at(kOffId)) == SYS_LAMP;
-}
-
-// The change scan asks for the status only when nothing is left to send.
-bool ScanIdleSince(int mark)
-{
-    const QList<QByteArray> frames = Sim().device(0)->hostFrames().mid(mark);
-    int trailing = 0;
-    for (int i = frames.size() - 1; i >= 0 && IsStatusRead(frames.at(i)); --i)
-        ++trailing;
-    return trailing >= 2;
 }
 
 QStringList WritesSince(int mark)
@@ -186,21 +147,17 @@ TypedField Field(const QString &name)
 }
 } // namespace
 
-class TestTovrinTypedValues : public QObject
+class TestTovrinTypedValues : public QObject, private LinkedDialogFixture
 {
     Q_OBJECT
 
 private slots:
     void initTestCase();
     void init();
-    void cleanup();
+    void cleanup() { Close(); }
 
     void onlyNumbersOfTheFieldReachTheDevice_data();
     void onlyNumbersOfTheFieldReachTheDevice();
-
-private:
-    std::unique_ptr<Tovrin> m_pDlg;
-    std::unique_ptr<ScriptedMsgPresenter> m_pBoxes;
 };
 
 void TestTovrinTypedValues::initTestCase()
@@ -211,27 +168,16 @@ void TestTovrinTypedValues::initTestCase()
 
 void TestTovrinTypedValues::init()
 {
-    InitParamMemory();
-    ClearRequestFlags();
-    g_bEditHold = false;
-    AppSettings(g_strKeyUSB).clear();
-    m_pBoxes.reset(new ScriptedMsgPresenter);
-    Sim().reset(1);
-    Sim().device(0)->setTemperature(kSimTemperature);
+    Reset();
+    MakeDialog(1);
+    // The dialog reads the device when it links.
     TuneTweeter();
-    MainDialogRig::Open(m_pDlg);
     QVERIFY(QTest::qWaitForWindowExposed(m_pDlg.get()));
     QApplication::setActiveWindow(m_pDlg.get());
-    QVERIFY(MainDialogRig::Connect(m_pDlg.get()));
-    QVERIFY(MainDialogRig::WaitLinked(m_pDlg.get(), kSimTemperature, kLinkTimeoutMs));
+    Connect();
+    QVERIFY(WaitLinked());
     QTRY_VERIFY_WITH_TIMEOUT(!m_pDlg->LoadOverlay()->isVisible(), kLinkTimeoutMs);
     QApplication::setActiveWindow(m_pDlg.get());
-}
-
-void TestTovrinTypedValues::cleanup()
-{
-    MainDialogRig::Close(m_pDlg);
-    m_pBoxes.reset();
 }
 
 void TestTovrinTypedValues::onlyNumbersOfTheFieldReachTheDevice_data()
@@ -295,7 +241,7 @@ void TestTovrinTypedValues::onlyNumbersOfTheFieldReachTheDevice()
 
     if (sent == kRefused) {
         QCOMPARE(spin->text(), shown);
-        QTRY_VERIFY_WITH_TIMEOUT(ScanIdleSince(mark), kLinkTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(ScanIdle(Sim().device(0)->hostFrames().mid(mark)), kLinkTimeoutMs);
         QCOMPARE(WritesSince(mark), QStringList());
         QCOMPARE(target.deviceValue(Sim().device(0)->state()), before);
     } else {

@@ -46,6 +46,7 @@
 #include <memory>
 #include <utility>
 
+using MainDialogRig::ScanIdle;
 using namespace PresetTest;
 using namespace PresetUi;
 
@@ -95,22 +96,6 @@ int OutputWrites(const QList<QByteArray> &frames)
             ++writes;
     }
     return writes;
-}
-
-bool IsStatusRead(const QByteArray &frame)
-{
-    return quint8(frame.at(UsbFrame::kOffCmd)) == CMD_READ && quint8(frame.at(UsbFrame::kOffBlock)) == BLOCK_SYS
-        && quint8(frame.at(UsbFrame::kOffId)) == SYS_LAMP;
-}
-
-// The change scan asks for the status only when the image holds nothing
-// unsent: two status reads after the last other frame mean it is idle.
-bool ScanIdle(const QList<QByteArray> &frames)
-{
-    int trailing = 0;
-    for (int i = frames.size() - 1; i >= 0 && IsStatusRead(frames.at(i)); --i)
-        ++trailing;
-    return trailing >= 2;
 }
 
 void TypePassword(EncryPwd_Dlg *dialog, const QString &password)

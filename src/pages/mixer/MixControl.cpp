@@ -131,18 +131,12 @@ void MixControl::on_QBtn_mixoff_clicked()
     }
     ui->QSP_MixEdit->setFocus(Qt::OtherFocusReason);
     ui->QBtn_mixoff->setCheckedState(!on, false);
-    SelectRouteIfOther();
+    SelectCurRoute();
 }
 
 void MixControl::On_Spin_Clicked()
 {
-    SelectRouteIfOther();
-}
-
-void MixControl::SelectRouteIfOther()
-{
-    if (m_nRouteID != g_nCurRoute)
-        SelectCurRoute();
+    SelectCurRoute();
 }
 
 void MixControl::SelectCurRoute()

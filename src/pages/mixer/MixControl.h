@@ -46,7 +46,6 @@ private:
     bool HasCell() const;
     int StoredLevel() const;
     void StoreLevel(int level);
-    void SelectRouteIfOther();
 
     Ui::MixControl *ui;
     int m_nRouteID = -1;
