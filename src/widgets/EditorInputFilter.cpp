@@ -51,11 +51,15 @@ bool EditorInputFilter::KeyFilter(QObject *watched, const QKeyEvent *event)
         return dialogKey;
     if (!IsOwnWindowEvent(watched))
         return false;
-    if (m_bTabSwallowed && key == Qt::Key_Tab && !g_bDataLocked)
-        return true;
     // A commit may make the page rebuild the list; the move follows the list
     // the user was stepping through.
     const QList<NumSpin *> spins = m_lstNumSpin;
+    if (m_bTabSwallowed && key == Qt::Key_Tab && !g_bDataLocked) {
+        // The focus stays, but the edit ends here as at Return: typed text
+        // never waits in the field to be sent at some later change of focus.
+        SpinListKey(spins, Qt::Key_Return, false);
+        return true;
+    }
     if (SpinListKey(spins, key, true))
         return true;
     if ((key == Qt::Key_Up || key == Qt::Key_Down) && StepFocusedSlider(key == Qt::Key_Up))

@@ -25,7 +25,8 @@ public:
     void SetLoadShade(QWidget *loadShade) { m_pLoadShade = loadShade; }
 
     // The editors in the order the keys move through them; tabSwallowed: Tab
-    // does nothing while the data is unlocked (the equaliser page).
+    // keeps the focus while the data is unlocked (the equaliser page), and
+    // ends the edit of the focused editor as Return does.
     void SetSpins(const QList<NumSpin *> &spins, bool tabSwallowed);
     const QList<NumSpin *> &Spins() const { return m_lstNumSpin; }
 

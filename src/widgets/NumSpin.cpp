@@ -336,13 +336,10 @@ int NumSpin::textToValue(const QString &text) const
         return distanceToValue(x);
     case NUM_PERCENT_DOWN:
         return truncToInt(o - x);
-    case NUM_INT_DB: {
-        QString digits = text;
-        digits.remove(QLatin1Char('d')).remove(QLatin1Char('B'));
-        bool ok = false;
-        const int n = digits.toInt(&ok, 10);
-        return (ok ? n : 0) + o;
-    }
+    case NUM_INT_DB:
+        // Read as every other field reads its number: "-2.0dB" is -2 dB, and a
+        // fraction is cut as the plain integer fields cut it.
+        return truncToInt(x) + o;
     case NUM_ANGLE:
         return truncToInt(x) / 2 + o;
     case NUM_LEVEL_DBU: case NUM_LEVEL:
@@ -364,9 +361,12 @@ int NumSpin::valueFromText(const QString &text) const
 
 // The number a text holds when it reads wholly as one of this field: a plain
 // decimal number, with or without the field's own unit (in any case) and with
-// spaces around them. Letters, a comma, a second number or nothing at all do not.
+// spaces around them. Letters, a comma, a second number or nothing at all do
+// not, and a field of a type without a meaning, which shows "null", holds none.
 bool NumSpin::typedNumber(const QString &text, QString &number) const
 {
+    if (numberText(value()).isNull())
+        return false;
     QString t = text.trimmed();
     const QString unit = unitText();
     if (!unit.isEmpty() && t.endsWith(unit, Qt::CaseInsensitive))

@@ -187,17 +187,17 @@ void QMsgBox::setElidableName(const QString &name)
     showText();
 }
 
-// The text, with the elidable name shortened in the middle where the whole
-// text does not fit the label's lines: to at most two lines' width, so it
-// still breaks where a reader would, and less where the rest needs the room.
+// The text, with the elidable name shortened in its middle where the whole
+// text does not fit the label's lines. Only as far as the text then fills
+// those lines with the breaks a reader makes: a longer name squeezed in by
+// breaking inside a word would cut the question itself ("alr" / "eady").
 QString QMsgBox::textThatFits(const QFontMetrics &metrics, int width, int maxLines) const
 {
-    constexpr int kNameLines = 2;
     const int at = m_strElidableName.isEmpty() ? -1 : m_strText.indexOf(m_strElidableName);
-    const auto fits = [&](const QString &text) {
-        return TextLineBreaker::BreakLines(text, width, maxLines, AdvanceIn(metrics)).size() <= maxLines;
+    const auto linesOf = [&](const QString &text, int lineLimit) {
+        return TextLineBreaker::BreakLines(text, width, lineLimit, AdvanceIn(metrics)).size();
     };
-    if (at < 0 || fits(m_strText))
+    if (at < 0 || linesOf(m_strText, maxLines) <= maxLines)
         return m_strText;
     const auto withNameIn = [&](int nameWidth) {
         QString text = m_strText;
@@ -206,10 +206,10 @@ QString QMsgBox::textThatFits(const QFontMetrics &metrics, int width, int maxLin
     };
     // The widest name that fits lies in [narrow, wide).
     int narrow = 0;
-    int wide = qMin(metrics.horizontalAdvance(m_strElidableName), kNameLines * width) + 1;
+    int wide = qMin(metrics.horizontalAdvance(m_strElidableName), maxLines * width) + 1;
     while (wide - narrow > 1) {
         const int middle = (narrow + wide) / 2;
-        (fits(withNameIn(middle)) ? narrow : wide) = middle;
+        (linesOf(withNameIn(middle), 0) <= maxLines ? narrow : wide) = middle;
     }
     return withNameIn(narrow);
 }

@@ -145,6 +145,31 @@ TypedField Field(const QString &name)
                 return int(sys.nMainVol[sys.nMainSource]);
             }};
 }
+
+bool ClickInto(NumSpin *spin)
+{
+    QLineEdit *edit = spin->findChild<QLineEdit *>();
+    QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, edit->rect().center());
+    return QTest::qWaitFor([spin] { return spin->hasFocus(); });
+}
+
+// Clicked into, its text selected and typed over, as the installer does.
+void TypeOver(NumSpin *spin, const QString &typed)
+{
+    QVERIFY(ClickInto(spin));
+    QLineEdit *edit = spin->findChild<QLineEdit *>();
+    spin->selectAll();
+    if (typed.isEmpty())
+        QTest::keyClick(edit, Qt::Key_Backspace);
+    else
+        QTest::keyClicks(edit, typed);
+}
+
+// Waits until the device has taken all the dialog had to send since `mark`.
+bool WaitScanIdle(int mark)
+{
+    return QTest::qWaitFor([mark] { return ScanIdle(Sim().device(0)->hostFrames().mid(mark)); }, kLinkTimeoutMs);
+}
 } // namespace
 
 class TestTovrinTypedValues : public QObject, private LinkedDialogFixture
@@ -158,7 +183,19 @@ private slots:
 
     void onlyNumbersOfTheFieldReachTheDevice_data();
     void onlyNumbersOfTheFieldReachTheDevice();
+    void tabEndsTheEditAtOnce_data();
+    void tabEndsTheEditAtOnce();
+
+private:
+    // The field's page shown, and its editor.
+    NumSpin *ShowField(const TypedField &target);
 };
+
+NumSpin *TestTovrinTypedValues::ShowField(const TypedField &target)
+{
+    QTest::mouseClick(m_pDlg->findChild<myPushButton *>(QLatin1String(target.page)), Qt::LeftButton);
+    return target.spin(m_pDlg.get());
+}
 
 void TestTovrinTypedValues::initTestCase()
 {
@@ -220,8 +257,7 @@ void TestTovrinTypedValues::onlyNumbersOfTheFieldReachTheDevice()
     QFETCH(QString, typed);
     QFETCH(int, sent);
     const TypedField target = Field(field);
-    QTest::mouseClick(m_pDlg->findChild<myPushButton *>(QLatin1String(target.page)), Qt::LeftButton);
-    NumSpin *spin = target.spin(m_pDlg.get());
+    NumSpin *spin = ShowField(target);
     QVERIFY(spin);
     const int before = target.deviceValue(Sim().device(0)->state());
     if (field == QLatin1String("high-pass"))
@@ -229,24 +265,85 @@ void TestTovrinTypedValues::onlyNumbersOfTheFieldReachTheDevice()
     const QString shown = spin->text();
     const int mark = Sim().device(0)->hostFrames().size();
 
-    QLineEdit *edit = spin->findChild<QLineEdit *>();
-    QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, edit->rect().center());
-    QTRY_VERIFY(spin->hasFocus());
-    spin->selectAll();
-    if (typed.isEmpty())
-        QTest::keyClick(edit, Qt::Key_Backspace);
-    else
-        QTest::keyClicks(edit, typed);
-    QTest::keyClick(edit, Qt::Key_Return);
+    TypeOver(spin, typed);
+    QVERIFY(!QTest::currentTestFailed());
+    QTest::keyClick(spin->findChild<QLineEdit *>(), Qt::Key_Return);
 
     if (sent == kRefused) {
         QCOMPARE(spin->text(), shown);
-        QTRY_VERIFY_WITH_TIMEOUT(ScanIdle(Sim().device(0)->hostFrames().mid(mark)), kLinkTimeoutMs);
+        QVERIFY(WaitScanIdle(mark));
         QCOMPARE(WritesSince(mark), QStringList());
         QCOMPARE(target.deviceValue(Sim().device(0)->state()), before);
     } else {
         QTRY_COMPARE_WITH_TIMEOUT(target.deviceValue(Sim().device(0)->state()), sent, kLinkTimeoutMs);
     }
+    QVERIFY(m_pBoxes->requests().isEmpty());
+}
+
+void TestTovrinTypedValues::tabEndsTheEditAtOnce_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("sent");   // kRefused: nothing sent
+    QTest::addColumn<bool>("focusKept");
+
+    // The equaliser page and the band above it keep the focus at a Tab.
+    QTest::newRow("high-pass: a number") << "high-pass" << "5000" << 5000 << true;
+    QTest::newRow("high-pass: 4k") << "high-pass" << "4k" << kRefused << true;
+    QTest::newRow("band frequency: a number") << "band frequency" << "2000" << 2000 << true;
+    QTest::newRow("band gain: letters") << "band gain" << "abc" << kRefused << true;
+    QTest::newRow("Q: a number") << "Q" << "1.414" << 95 << true;
+    QTest::newRow("channel gain: a number") << "channel gain" << "-10dB" << 500 << true;
+    QTest::newRow("delay: a decimal comma") << "delay" << "1,5" << kRefused << true;
+    QTest::newRow("delay: a number") << "delay" << "1.5" << 144 << true;
+    QTest::newRow("master volume: a number") << "master volume" << "-10" << 50 << true;
+    QTest::newRow("master volume: letters") << "master volume" << "abc" << kRefused << true;
+    // The other pages move on to the next field.
+    QTest::newRow("delay page: a number") << "delay in cm" << "69.2" << 192 << false;
+    QTest::newRow("mixer page: a number") << "mix level" << "50" << 50 << false;
+}
+
+// A Tab ends the edit as Return does: the number goes to the device at the
+// Tab, a refused text is put back at the Tab, and the next change of focus
+// (a click into another field) sends nothing more.
+void TestTovrinTypedValues::tabEndsTheEditAtOnce()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(int, sent);
+    QFETCH(bool, focusKept);
+    const TypedField target = Field(field);
+    NumSpin *spin = ShowField(target);
+    QVERIFY(spin);
+    const int before = target.deviceValue(Sim().device(0)->state());
+    const QString shown = spin->text();
+    int mark = Sim().device(0)->hostFrames().size();
+
+    TypeOver(spin, typed);
+    QVERIFY(!QTest::currentTestFailed());
+    QLineEdit *edit = spin->findChild<QLineEdit *>();
+    QTest::keyClick(edit, Qt::Key_Tab);
+
+    if (sent == kRefused)
+        QCOMPARE(spin->text(), shown);
+    else
+        QCOMPARE(spin->value(), sent);
+    QCOMPARE(spin->hasFocus(), focusKept);
+    if (focusKept)
+        QCOMPARE(edit->selectedText(), spin->text());
+    const int held = sent == kRefused ? before : sent;
+    QTRY_COMPARE_WITH_TIMEOUT(target.deviceValue(Sim().device(0)->state()), held, kLinkTimeoutMs);
+    QVERIFY(WaitScanIdle(mark));
+    if (sent == kRefused)
+        QCOMPARE(WritesSince(mark), QStringList());
+
+    mark = Sim().device(0)->hostFrames().size();
+    NumSpin *elsewhere = Field(field == QLatin1String("master volume") ? "high-pass" : "master volume").spin(m_pDlg.get());
+    QVERIFY(ClickInto(elsewhere));
+    QVERIFY(!spin->hasFocus());
+    QVERIFY(WaitScanIdle(mark));
+    QCOMPARE(WritesSince(mark), QStringList());
+    QCOMPARE(target.deviceValue(Sim().device(0)->state()), held);
     QVERIFY(m_pBoxes->requests().isEmpty());
 }
 

@@ -15,6 +15,7 @@
 #include "presets/MCUPreset_Load_Save_Dlg.h"
 #include "widgets/ComBoxBtn.h"
 #include "widgets/QMsgBox.h"
+#include "widgets/TextLineBreaker.h"
 #include "widgets/WidgetKit.h"
 
 #include <QApplication>
@@ -56,6 +57,8 @@ private slots:
     void messageLinesReadWhole();
     void longFileNameLeavesTheQuestionWhole_data();
     void longFileNameLeavesTheQuestionWhole();
+    void longFileNameTakesEveryLineOfTheBox_data();
+    void longFileNameTakesEveryLineOfTheBox();
     void crossoverPanelTextsKeepClear_data();
     void crossoverPanelTextsKeepClear();
     void delayTileUnitsKeepOffTheEdge_data();
@@ -483,6 +486,67 @@ void TestTranslatedLayouts::longFileNameLeavesTheQuestionWhole()
     QCOMPARE(fits, name.size() < 20);
     if (!fits)
         QVERIFY2(shown.contains(QChar(0x2026)), qPrintable(message));
+}
+
+void TestTranslatedLayouts::longFileNameTakesEveryLineOfTheBox_data()
+{
+    AddLanguageRowsWith("oneWord", "a name of one long word", "a name of words");
+}
+
+// The overwrite question, its name grown a word at a time: the longest name
+// whose question the box can break into its lines shows whole, in every line;
+// one a word longer is shortened in its middle only so far that the question
+// still takes every line of the box, broken as a reader would break it.
+void TestTranslatedLayouts::longFileNameTakesEveryLineOfTheBox()
+{
+    QFETCH(int, language);
+    QFETCH(bool, oneWord);
+    UseLanguage(language);
+    const QString question = QCoreApplication::translate("PresetFileBtn", "%1 已存在，是否替换？");
+    const auto nameOf = [oneWord](int words) {
+        QStringList parts;
+        for (int i = 1; i <= words; ++i)
+            parts << QStringLiteral("Golf%1").arg(i);
+        return parts.join(oneWord ? QStringLiteral("_") : QStringLiteral(" ")) + QStringLiteral(".jssh");
+    };
+    const auto shownLines = [&question](const QString &name) {
+        QMsgBox box(nullptr, question.arg(name), MSG_WARN, MSG_BTN_OK_CANCEL, 0);
+        box.setElidableName(name);
+        return box.findChild<QLabel *>(QStringLiteral("QMSG_content"))->text().split(QLatin1Char('\n'));
+    };
+    QMsgBox probe(nullptr, question, MSG_WARN, MSG_BTN_OK_CANCEL, 0);
+    const QLabel *content = probe.findChild<QLabel *>(QStringLiteral("QMSG_content"));
+    const QFontMetrics metrics = content->fontMetrics();
+    const QRect area = content->contentsRect();
+    const int boxLines = area.height() / metrics.lineSpacing();
+    // 0: as many lines as a reader's breaks take.
+    const auto linesOf = [&](const QString &text, int maxLines) {
+        return TextLineBreaker::BreakLines(text, area.width(), maxLines,
+                                           [&metrics](const QString &line) { return metrics.horizontalAdvance(line); });
+    };
+    int words = 1;
+    while (linesOf(question.arg(nameOf(words + 1)), boxLines).size() <= boxLines)
+        ++words;
+
+    const QString whole = question.arg(nameOf(words));
+    QCOMPARE(shownLines(nameOf(words)), linesOf(whole, boxLines));
+    QCOMPARE(linesOf(whole, boxLines).size(), boxLines);
+
+    const QString longer = nameOf(words + 1);
+    const QStringList lines = shownLines(longer);
+    const QString message = QStringLiteral("shows as \"%1\"").arg(lines.join(QStringLiteral(" | ")));
+    QVERIFY2(lines.join(QString()).contains(QChar(0x2026)), qPrintable(message));
+    QVERIFY2(lines.size() == boxLines, qPrintable(message));
+    // The text shown is the question with the name cut in its middle, in the
+    // lines a reader's breaks give it.
+    QString shown;
+    for (int nameWidth = 0; nameWidth < metrics.horizontalAdvance(longer) && shown.isEmpty(); ++nameWidth) {
+        const QString text = question.arg(metrics.elidedText(longer, Qt::ElideMiddle, nameWidth));
+        if (WithoutSpaces(text) == WithoutSpaces(lines.join(QString())))
+            shown = text;
+    }
+    QVERIFY2(!shown.isEmpty(), qPrintable(message));
+    QCOMPARE(lines, linesOf(shown, 0));
 }
 
 void TestTranslatedLayouts::crossoverPanelTextsKeepClear_data()

@@ -222,6 +222,7 @@ void TestNumSpin::textToValue_data()
     const SpinSetup intDb{10, 0, 20, 1, 10};
     QTest::newRow("int dB") << intDb << "5dB" << 15;
     QTest::newRow("int dB not a number") << intDb << "x" << 10;
+    QTest::newRow("int dB with a point") << intDb << "-2.0dB" << 8;
     const SpinSetup angle{13, 20, 200, 1, 20};
     QTest::newRow("angle even") << angle << "90" << 65;
     QTest::newRow("angle odd") << angle << "91" << 65;
@@ -597,6 +598,8 @@ void TestNumSpin::typedTextCommitsOnlyNumbersOfTheField_data()
     const SpinSetup intDb{10, 0, 20, 1, 10};
     QTest::newRow("integer dB: with its unit") << intDb << 10 << "5dB" << 15;
     QTest::newRow("integer dB: a letter") << intDb << 10 << "x" << refused;
+    QTest::newRow("integer dB: a fraction, cut as every integer field cuts it") << intDb << 10 << "3.5" << 13;
+    QTest::newRow("integer dB: a point and its unit") << intDb << 10 << "-2.0dB" << 8;
     QTest::newRow("mix level: a number") << SpinSetup{11, 0, 100, 1, 0} << 0 << "50" << 50;
     QTest::newRow("mix level: letter o") << SpinSetup{11, 0, 100, 1, 0} << 0 << "5o" << refused;
     QTest::newRow("seconds: a number") << SpinSetup{12, 0, 255, 1, 0} << 30 << "12" << 12;
@@ -628,6 +631,8 @@ void TestNumSpin::typedTextCommitsOnlyNumbersOfTheField_data()
     const SpinSetup gainAlt{32, 0, 600, 10, 600};
     QTest::newRow("gain dB: with its unit") << gainAlt << 600 << "-24.5dB" << 355;
     QTest::newRow("gain dB: letters") << gainAlt << 600 << "abc" << refused;
+    // A field that shows "null" holds no number to type.
+    QTest::newRow("no meaning: a number") << SpinSetup{25, 0, 10, 1, 0} << 5 << "3" << refused;
 }
 
 void TestNumSpin::typedTextCommitsOnlyNumbersOfTheField()
