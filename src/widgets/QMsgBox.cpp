@@ -187,17 +187,18 @@ void QMsgBox::setElidableName(const QString &name)
     showText();
 }
 
-// The text, with the elidable name shortened in its middle where the whole
-// text does not fit the label's lines. Only as far as the text then fills
-// those lines with the breaks a reader makes: a longer name squeezed in by
-// breaking inside a word would cut the question itself ("alr" / "eady").
+// The text, with the elidable name shortened in its middle where the text
+// does not fit the label's lines with the breaks a reader makes. The label's
+// own line limit would squeeze a longer text in by breaking inside a word of
+// the question itself ("alr" / "eady"); a shorter name reads whole instead.
+// A name of one long word is broken inside either way, as nothing else fits.
 QString QMsgBox::textThatFits(const QFontMetrics &metrics, int width, int maxLines) const
 {
     const int at = m_strElidableName.isEmpty() ? -1 : m_strText.indexOf(m_strElidableName);
-    const auto linesOf = [&](const QString &text, int lineLimit) {
-        return TextLineBreaker::BreakLines(text, width, lineLimit, AdvanceIn(metrics)).size();
+    const auto readerLinesOf = [&](const QString &text) {
+        return TextLineBreaker::BreakLines(text, width, 0, AdvanceIn(metrics)).size();
     };
-    if (at < 0 || linesOf(m_strText, maxLines) <= maxLines)
+    if (at < 0 || readerLinesOf(m_strText) <= maxLines)
         return m_strText;
     const auto withNameIn = [&](int nameWidth) {
         QString text = m_strText;
@@ -209,7 +210,7 @@ QString QMsgBox::textThatFits(const QFontMetrics &metrics, int width, int maxLin
     int wide = qMin(metrics.horizontalAdvance(m_strElidableName), maxLines * width) + 1;
     while (wide - narrow > 1) {
         const int middle = (narrow + wide) / 2;
-        (linesOf(withNameIn(middle), 0) <= maxLines ? narrow : wide) = middle;
+        (readerLinesOf(withNameIn(middle)) <= maxLines ? narrow : wide) = middle;
     }
     return withNameIn(narrow);
 }

@@ -183,6 +183,34 @@ QString WithoutSpaces(QString text)
     return text.remove(QRegularExpression(QStringLiteral("\\s")));
 }
 
+// The lines a reader's breaks give a text in a box's message label: as many
+// as the breaks take, whatever the box's own line limit.
+QStringList ReaderLines(const QString &text, const QLabel *content)
+{
+    const QFontMetrics metrics = content->fontMetrics();
+    return TextLineBreaker::BreakLines(text, content->contentsRect().width(), 0,
+                                       [&metrics](const QString &line) { return metrics.horizontalAdvance(line); });
+}
+
+int BoxLines(const QLabel *content)
+{
+    return content->contentsRect().height() / content->fontMetrics().lineSpacing();
+}
+
+// The question shown in `lines`, with the name whole or cut in its middle at
+// the widest width that shows those characters; empty when it is neither.
+QString ShownQuestion(const QString &question, const QString &name, const QStringList &lines, const QLabel *content)
+{
+    const QFontMetrics metrics = content->fontMetrics();
+    const QString shown = WithoutSpaces(lines.join(QString()));
+    for (int nameWidth = metrics.horizontalAdvance(name); nameWidth >= 0; --nameWidth) {
+        const QString text = question.arg(metrics.elidedText(name, Qt::ElideMiddle, nameWidth));
+        if (WithoutSpaces(text) == shown)
+            return text;
+    }
+    return QString();
+}
+
 // Where a sentence or a clause ends: after 。？！，；： and after ".?!,;:" before a space.
 QList<int> PunctuationEnds(const QString &text)
 {
@@ -449,16 +477,23 @@ void TestTranslatedLayouts::longFileNameLeavesTheQuestionWhole_data()
     latin = latin.left(245) + QStringLiteral(".jssh");
     const QString chinese = QString(80, QChar(0x97F3)) + QStringLiteral(".jssh");
     const QString shortName = QStringLiteral("Golf 1.4.jssh");
+    // One word the box's lines hold whole only by breaking the English question ("alr" / "eady").
+    QStringList parts;
+    for (int i = 1; i <= 20; ++i)
+        parts << QStringLiteral("Golf%1").arg(i);
+    const QString joined = parts.join(QLatin1Char('_')) + QStringLiteral(".jssh");
     for (const auto &language : kLanguages) {
         QTest::addRow("%s, 250 Latin characters", language.first) << language.second << latin;
         QTest::addRow("%s, 80 Chinese characters and the suffix", language.first) << language.second << chinese;
         QTest::addRow("%s, a short name", language.first) << language.second << shortName;
+        QTest::addRow("%s, 20 parts joined by underscores", language.first) << language.second << joined;
     }
 }
 
 // The overwrite question for a name too long for the box: the name is cut
 // in its middle, so its start, its end (with the suffix) and the question
-// after it all show inside the box's lines. A name that fits stays whole.
+// after it all show inside the box's lines, broken as a reader breaks them.
+// A name whose question reads whole in the box's lines stays whole.
 void TestTranslatedLayouts::longFileNameLeavesTheQuestionWhole()
 {
     QFETCH(int, language);
@@ -483,9 +518,12 @@ void TestTranslatedLayouts::longFileNameLeavesTheQuestionWhole()
     QVERIFY2(shown.startsWith(WithoutSpaces(question.left(at) + name.left(4))), qPrintable(message));
     QVERIFY2(shown.endsWith(WithoutSpaces(name.right(8) + question.mid(at + 2))), qPrintable(message));
     const bool fits = WithoutSpaces(question.arg(name)) == shown;
-    QCOMPARE(fits, name.size() < 20);
+    QVERIFY2(fits == (ReaderLines(question.arg(name), content).size() <= BoxLines(content)), qPrintable(message));
     if (!fits)
         QVERIFY2(shown.contains(QChar(0x2026)), qPrintable(message));
+    const QString text = ShownQuestion(question, name, lines, content);
+    QVERIFY2(!text.isEmpty(), qPrintable(message));
+    QCOMPARE(lines, ReaderLines(text, content));
 }
 
 void TestTranslatedLayouts::longFileNameTakesEveryLineOfTheBox_data()
@@ -494,9 +532,10 @@ void TestTranslatedLayouts::longFileNameTakesEveryLineOfTheBox_data()
 }
 
 // The overwrite question, its name grown a word at a time: the longest name
-// whose question the box can break into its lines shows whole, in every line;
-// one a word longer is shortened in its middle only so far that the question
-// still takes every line of the box, broken as a reader would break it.
+// whose question a reader's breaks put into the box's lines shows whole, in
+// every line; one a word longer is shortened in its middle only so far that
+// the question still takes every line of the box, broken as a reader would
+// break it, never squeezed in by a break inside a word of the question.
 void TestTranslatedLayouts::longFileNameTakesEveryLineOfTheBox()
 {
     QFETCH(int, language);
@@ -516,21 +555,14 @@ void TestTranslatedLayouts::longFileNameTakesEveryLineOfTheBox()
     };
     QMsgBox probe(nullptr, question, MSG_WARN, MSG_BTN_OK_CANCEL, 0);
     const QLabel *content = probe.findChild<QLabel *>(QStringLiteral("QMSG_content"));
-    const QFontMetrics metrics = content->fontMetrics();
-    const QRect area = content->contentsRect();
-    const int boxLines = area.height() / metrics.lineSpacing();
-    // 0: as many lines as a reader's breaks take.
-    const auto linesOf = [&](const QString &text, int maxLines) {
-        return TextLineBreaker::BreakLines(text, area.width(), maxLines,
-                                           [&metrics](const QString &line) { return metrics.horizontalAdvance(line); });
-    };
+    const int boxLines = BoxLines(content);
     int words = 1;
-    while (linesOf(question.arg(nameOf(words + 1)), boxLines).size() <= boxLines)
+    while (ReaderLines(question.arg(nameOf(words + 1)), content).size() <= boxLines)
         ++words;
 
     const QString whole = question.arg(nameOf(words));
-    QCOMPARE(shownLines(nameOf(words)), linesOf(whole, boxLines));
-    QCOMPARE(linesOf(whole, boxLines).size(), boxLines);
+    QCOMPARE(shownLines(nameOf(words)), ReaderLines(whole, content));
+    QCOMPARE(ReaderLines(whole, content).size(), boxLines);
 
     const QString longer = nameOf(words + 1);
     const QStringList lines = shownLines(longer);
@@ -539,14 +571,9 @@ void TestTranslatedLayouts::longFileNameTakesEveryLineOfTheBox()
     QVERIFY2(lines.size() == boxLines, qPrintable(message));
     // The text shown is the question with the name cut in its middle, in the
     // lines a reader's breaks give it.
-    QString shown;
-    for (int nameWidth = 0; nameWidth < metrics.horizontalAdvance(longer) && shown.isEmpty(); ++nameWidth) {
-        const QString text = question.arg(metrics.elidedText(longer, Qt::ElideMiddle, nameWidth));
-        if (WithoutSpaces(text) == WithoutSpaces(lines.join(QString())))
-            shown = text;
-    }
+    const QString shown = ShownQuestion(question, longer, lines, content);
     QVERIFY2(!shown.isEmpty(), qPrintable(message));
-    QCOMPARE(lines, linesOf(shown, 0));
+    QCOMPARE(lines, ReaderLines(shown, content));
 }
 
 void TestTranslatedLayouts::crossoverPanelTextsKeepClear_data()

@@ -146,8 +146,9 @@ void lockSheet(GallerySheet &sheet)
 }
 
 // The boxes a file choice can end in, as the file button asks for them: the
-// overwrite question for names of every length, and a file the document
-// refuses.
+// overwrite question for names of every length (the last one a single word
+// whose whole question the box's lines hold only by breaking a word of the
+// question), and a file the document refuses.
 void messagesSheet(GallerySheet &sheet)
 {
     StageImage();
@@ -161,7 +162,11 @@ void messagesSheet(GallerySheet &sheet)
     QString latin;
     while (latin.size() < 245)
         latin += QStringLiteral("Golf 1.4 TSI front stage ");
-    const QStringList names{QStringLiteral("Golf 1.4"), latin.left(245), QString(80, QChar(0x97F3))};
+    QStringList parts;
+    for (int i = 1; i <= 20; ++i)
+        parts << QStringLiteral("Golf%1").arg(i);
+    const QStringList names{QStringLiteral("Golf 1.4"), latin.left(245), QString(80, QChar(0x97F3)),
+                            parts.join(QLatin1Char('_'))};
     for (const QString &name : names) {
         QFile existing(dir.filePath(name + g_strSingleExt));
         existing.open(QIODevice::WriteOnly);
@@ -176,6 +181,7 @@ void messagesSheet(GallerySheet &sheet)
     PresetFileBtn::SetFileChooser(nullptr);
     const QStringList captions{QStringLiteral("overwrite, short name"), QStringLiteral("overwrite, 250 characters"),
                                QStringLiteral("overwrite, 80 Chinese characters"),
+                               QStringLiteral("overwrite, 20 parts joined by underscores"),
                                QStringLiteral("a file the document refuses")};
     for (int i = 0; i < boxes.requests().size() && i < captions.size(); ++i) {
         const MsgRequest &request = boxes.requests().at(i);
