@@ -1,8 +1,20 @@
 #include "widgets/HoverWatch.h"
 
+#include "model/TimeScale.h"
+
 #include <QApplication>
+#include <QCursor>
 #include <QMouseEvent>
 
+namespace {
+// Often enough that a look left behind goes before the eye settles on it.
+constexpr int kPointerCheckMs = 200;
+} // namespace
+
+HoverWatch::HoverWatch()
+{
+    connect(&m_pointerCheck, &QTimer::timeout, this, &HoverWatch::checkPointer);
+}
 
 HoverWatch *HoverWatch::instance()
 {
@@ -83,6 +95,15 @@ bool HoverWatch::eventFilter(QObject *watched, QEvent *event)
     return false;
 }
 
+void HoverWatch::checkPointer()
+{
+    if (!m_pButton)
+        return;
+    const QWidget *under = QApplication::widgetAt(QCursor::pos());
+    if (!under || !isOver(m_pButton, under))
+        endHover();
+}
+
 // Moves reach a widget only while its window takes the pointer: neither
 // blocked nor under a popup.
 void HoverWatch::moveWhileLeftOver(QObject *watched, const QMouseEvent *move)
@@ -111,11 +132,15 @@ void HoverWatch::endHover()
 void HoverWatch::watchWhileNeeded()
 {
     const bool needed = m_pButton || m_pLeftOver;
-    if (needed == m_bFiltering)
-        return;
-    m_bFiltering = needed;
-    if (needed)
-        qApp->installEventFilter(this);
-    else
-        qApp->removeEventFilter(this);
+    if (needed != m_bFiltering) {
+        m_bFiltering = needed;
+        if (needed)
+            qApp->installEventFilter(this);
+        else
+            qApp->removeEventFilter(this);
+    }
+    if (!m_pButton)
+        m_pointerCheck.stop();
+    else if (!m_pointerCheck.isActive())
+        m_pointerCheck.start(ScaledMs(kPointerCheckMs));
 }

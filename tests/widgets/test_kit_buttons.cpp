@@ -3,6 +3,7 @@
 #include "widgets/ComBoxBtn.h"
 #include "widgets/CustomButton.h"
 #include "widgets/MuteButton.h"
+#include "widgets/QMsgBox.h"
 #include "widgets/myPushButton.h"
 
 #include <QDialog>
@@ -11,6 +12,7 @@
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 namespace {
@@ -98,6 +100,8 @@ private slots:
     void pictureByState();
     void hoverOnlyWhileThePointerIsOver_data();
     void hoverOnlyWhileThePointerIsOver();
+    void hoverEndsAsThePointerLeavesTheWindow_data();
+    void hoverEndsAsThePointerLeavesTheWindow();
     void fixedSizeKeepsPictureAtLeftEdge();
     void colourAndTextFallbacks();
     void checkedStateNotifiesEvenWhenUnchanged();
@@ -295,13 +299,83 @@ void TestKitButtons::hoverOnlyWhileThePointerIsOver()
         MovePointerAway();
     }
     QCOMPARE(centreColour(*button), hovered ? kHover : kNormal);
-    QCOMPARE(window.leaves(), hovered ? 0 : 1);
+    // The watch may have sent the leave just before Qt's own.
+    QCOMPARE(window.leaves() > 0, !hovered);
 
     // Over it again, it hovers again.
     dialog.hide();
     menu.hide();
     QTest::mouseMove(button, inside + QPoint(0, 2));
     QCOMPARE(centreColour(*button), kHover);
+}
+
+void TestKitButtons::hoverEndsAsThePointerLeavesTheWindow_data()
+{
+    QTest::addColumn<bool>("fromMenu");
+    QTest::addColumn<int>("key");
+    QTest::newRow("a box from a menu entry, closed by Return") << true << int(Qt::Key_Return);
+    QTest::newRow("a box from a menu entry, closed by Escape") << true << int(Qt::Key_Escape);
+    QTest::newRow("a box over a hovered button, closed by Escape") << false << int(Qt::Key_Escape);
+}
+
+// The menu's entry lies over the button; the box it opens (or one that opens
+// while the pointer rests on the button) is closed from the keyboard in its
+// own event loop, and the pointer then leaves the window at once. The
+// platform reports the pointer over the button, from where it was as the box
+// closed, only after that leave (so X11 does with the enter it makes up for
+// the window under a closing modal one): the button still ends its look.
+void TestKitButtons::hoverEndsAsThePointerLeavesTheWindow()
+{
+    QFETCH(bool, fromMenu);
+    QFETCH(int, key);
+    const QSize size(60, 20);
+    HoverWindow window(QStringLiteral("picture"), picture(QStringLiteral("n"), size, kNormal),
+                       picture(QStringLiteral("h"), size, kHover));
+    QVERIFY(window.showAndWait());
+    QWidget *button = window.button();
+    const QPoint overButton = button->mapToGlobal(button->rect().center());
+
+    bool closedByKey = false;
+    const auto askInBox = [key, &closedByKey] {
+        QTimer::singleShot(0, [key, &closedByKey] {
+            QWidget *box = QApplication::activeModalWidget();
+            if (!box)
+                return;
+            QApplication::setActiveWindow(box);
+            QTest::keyClick(box, Qt::Key(key));
+            closedByKey = !box->isVisible();
+            // Whatever the key did, the test goes on.
+            box->close();
+        });
+        ShowMsgBox(QStringLiteral("About"), MSG_INFO, MSG_BTN_OK, 0);
+    };
+    if (fromMenu) {
+        // From the widget that opens the menu, as from the options button.
+        QTest::mouseMove(window.other(), window.other()->rect().center());
+        QMenu menu;
+        QAction *entry = menu.addAction(QStringLiteral("About"));
+        connect(entry, &QAction::triggered, this, askInBox);
+        bool onEntry = false;
+        QTimer::singleShot(0, &menu, [&menu, &onEntry, entry, overButton] {
+            // A menu takes the pointer only once it has moved on it.
+            QTest::mouseMove(&menu, menu.mapFromGlobal(overButton) + QPoint(3, 0));
+            QTest::mouseMove(&menu, menu.mapFromGlobal(overButton));
+            onEntry = menu.activeAction() == entry;
+            QTest::keyClick(&menu, onEntry ? Qt::Key_Return : Qt::Key_Escape);
+        });
+        menu.exec(overButton - menu.actionGeometry(entry).center());
+        QVERIFY2(onEntry, "the pointer is on the menu's entry");
+    } else {
+        QTest::mouseMove(button, button->rect().center());
+        QCOMPARE(centreColour(*button), kHover);
+        askInBox();
+    }
+    QVERIFY2(closedByKey, "the key closed the box");
+    MovePointerAway();
+    const QPoint local = window.mapFromGlobal(overButton);
+    QEnterEvent lateEnter(local, local, overButton);
+    QCoreApplication::sendEvent(window.windowHandle(), &lateEnter);
+    QTRY_COMPARE(centreColour(*button), kNormal);
 }
 
 void TestKitButtons::fixedSizeKeepsPictureAtLeftEdge()
