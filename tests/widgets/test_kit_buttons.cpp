@@ -1,14 +1,18 @@
 #include "KitTestSupport.h"
 
+#include "widgets/ComBoxBtn.h"
 #include "widgets/CustomButton.h"
 #include "widgets/MuteButton.h"
+#include "widgets/QMsgBox.h"
 #include "widgets/myPushButton.h"
 
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 namespace {
@@ -16,7 +20,74 @@ const QColor kNormal(Qt::darkGray);
 const QColor kHover(Qt::yellow);
 const QColor kChecked(Qt::blue);
 const QColor kDisabled(Qt::darkRed);
+
+// Where the pointer rests between tests: on the screen, over no window.
+const QPoint kPointerAway(760, 560);
+
+// The pointer moves through the platform (QTest::mouseMove on a widget sets
+// the cursor's position), so Qt itself sends the enters and leaves to the
+// widgets under it and to their parents.
+void MovePointerAway()
+{
+    QCursor::setPos(kPointerAway);
+    QCoreApplication::processEvents();
 }
+
+// A shown window with the button under test at (10, 10), a plain widget to
+// its right, and a count of the leaves the button gets.
+class HoverWindow : public QWidget
+{
+public:
+    HoverWindow(const QString &kind, const QString &normal, const QString &hover)
+    {
+        if (kind == QLatin1String("speaker")) {
+            auto *speaker = new MuteButton(this);
+            speaker->setImages(normal, hover, normal, normal, hover, normal);
+            m_pButton = speaker;
+        } else if (kind == QLatin1String("selector")) {
+            auto *selector = new ComBoxBtn(this);
+            selector->addItem(QStringLiteral("Linkwitz-Riley"));
+            selector->addItem(QStringLiteral("Butterworth"));
+            selector->setBackImages(normal, hover);
+            m_pButton = selector;
+        } else {
+            auto *button = new myPushButton(this);
+            button->setImages(normal, hover, QString(), QString(), QString(), QString());
+            m_pButton = button;
+        }
+        m_pButton->move(10, 10);
+        m_pButton->installEventFilter(this);
+        m_pOther = new QWidget(this);
+        m_pOther->setGeometry(120, 10, 40, 20);
+        setGeometry(100, 100, 200, 80);
+    }
+
+    bool showAndWait()
+    {
+        show();
+        return QTest::qWaitForWindowExposed(this);
+    }
+    QWidget *button() const { return m_pButton; }
+    QWidget *other() const { return m_pOther; }
+    // Inside the button, and for a selector beside its text field.
+    QPoint pointInsideButton() const { return QPoint(m_pButton->width() - 4, 4); }
+    void countLeaves() { m_nLeaves = 0; }
+    int leaves() const { return m_nLeaves; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_pButton && event->type() == QEvent::Leave)
+            ++m_nLeaves;
+        return false;
+    }
+
+private:
+    QWidget *m_pButton = nullptr;
+    QWidget *m_pOther = nullptr;
+    int m_nLeaves = 0;
+};
+} // namespace
 
 class TestKitButtons : public QObject
 {
@@ -29,6 +100,8 @@ private slots:
     void pictureByState();
     void hoverOnlyWhileThePointerIsOver_data();
     void hoverOnlyWhileThePointerIsOver();
+    void hoverEndsAsThePointerLeavesTheWindow_data();
+    void hoverEndsAsThePointerLeavesTheWindow();
     void fixedSizeKeepsPictureAtLeftEdge();
     void colourAndTextFallbacks();
     void checkedStateNotifiesEvenWhenUnchanged();
@@ -57,6 +130,7 @@ void TestKitButtons::initTestCase()
 void TestKitButtons::init()
 {
     InitKitTest();
+    MovePointerAway();
 }
 
 QString TestKitButtons::picture(const QString &name, const QSize &size, const QColor &colour)
@@ -157,68 +231,56 @@ void TestKitButtons::pictureByState()
 
 void TestKitButtons::hoverOnlyWhileThePointerIsOver_data()
 {
-    QTest::addColumn<bool>("mute");
+    QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("pointer");
     QTest::addColumn<bool>("hovered");
-    QTest::newRow("moves over the button") << false << "move over" << true;
-    QTest::newRow("moves in the window, over the button") << false << "move over, window" << true;
-    QTest::newRow("a modal dialog opens over it") << false << "modal" << false;
-    QTest::newRow("a menu opens over it") << false << "menu" << false;
-    QTest::newRow("moves to another widget, the leave sent elsewhere") << false << "move elsewhere" << false;
-    QTest::newRow("enters another window") << false << "enter elsewhere" << false;
-    QTest::newRow("speaker button, a modal dialog") << true << "modal" << false;
-    QTest::newRow("speaker button, moves elsewhere") << true << "move elsewhere" << false;
+    QTest::newRow("moves on over the button") << "picture" << "move over" << true;
+    QTest::newRow("a modal dialog opens over it") << "picture" << "modal" << false;
+    QTest::newRow("a menu opens over it") << "picture" << "menu" << false;
+    QTest::newRow("moves to another widget") << "picture" << "other widget" << false;
+    QTest::newRow("moves into another window") << "picture" << "other window" << false;
+    QTest::newRow("leaves the window") << "picture" << "away" << false;
+    QTest::newRow("speaker button, a modal dialog") << "speaker" << "modal" << false;
+    QTest::newRow("speaker button, moves to another widget") << "speaker" << "other widget" << false;
+    QTest::newRow("selector, moves onto its text") << "selector" << "onto text" << true;
+    QTest::newRow("selector, enters straight onto its text") << "selector" << "straight onto text" << true;
+    QTest::newRow("selector, from its text to another widget") << "selector" << "text, other widget" << false;
+    QTest::newRow("selector, a menu opens over its text") << "selector" << "text, menu" << false;
+    QTest::newRow("selector, leaves the window from its text") << "selector" << "text, away" << false;
 }
 
-// Qt leaves out the leave when a modal dialog or a menu takes the pointer
-// from over a button, and after a menu it sends the next move's leave to the
-// menu: the button still ends its hover look (as Options, About left the
-// phase button under the menu item framed).
+// Where Qt leaves out the leave (a modal dialog or a menu taking the pointer
+// from over a button) the button still ends its hover look, and takes it
+// again when the pointer moves over it once more; the text field of a
+// selector is part of the selector.
 void TestKitButtons::hoverOnlyWhileThePointerIsOver()
 {
-    QFETCH(bool, mute);
+    QFETCH(QString, kind);
     QFETCH(QString, pointer);
     QFETCH(bool, hovered);
-    QWidget window;
-    window.resize(200, 80);
-    const QSize size(40, 20);
-    const QString normal = picture(QStringLiteral("n"), size, kNormal);
-    const QString hover = picture(QStringLiteral("h"), size, kHover);
-    QPushButton *button = nullptr;
-    int leaves = 0;
-    if (mute) {
-        auto *speaker = new MuteButton(&window);
-        speaker->setImages(normal, hover, normal, normal, hover, normal);
-        connect(speaker, &MuteButton::mouseLeaved, this, [&leaves] { ++leaves; });
-        button = speaker;
-    } else {
-        auto *picture = new myPushButton(&window);
-        picture->setImages(normal, hover, QString(), QString(), QString(), QString());
-        connect(picture, &myPushButton::mouseLeaved, this, [&leaves] { ++leaves; });
-        button = picture;
-    }
-    button->move(10, 10);
-    auto *other = new QWidget(&window);
-    other->setGeometry(100, 10, 40, 20);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    const QPoint inside(5, 5);
-    QEnterEvent enter(inside, button->mapTo(&window, inside), button->mapToGlobal(inside));
-    QApplication::sendEvent(button, &enter);
+    const QSize size(60, 20);
+    HoverWindow window(kind, picture(QStringLiteral("n"), size, kNormal), picture(QStringLiteral("h"), size, kHover));
+    QVERIFY(window.showAndWait());
+    QWidget *button = window.button();
+    QWidget *text = button->findChild<QLineEdit *>();
+    const QPoint inside = window.pointInsideButton();
+    QVERIFY(!text || !text->geometry().contains(inside));
+    if (pointer == QLatin1String("straight onto text"))
+        QTest::mouseMove(text, text->rect().center());
+    else
+        QTest::mouseMove(button, inside);
     QCOMPARE(centreColour(*button), kHover);
+    window.countLeaves();
 
-    const auto move = [](QWidget *to, const QPoint &global) {
-        QMouseEvent event(QEvent::MouseMove, to->mapFromGlobal(global), global, Qt::NoButton, Qt::NoButton,
-                          Qt::NoModifier);
-        QApplication::sendEvent(to, &event);
-    };
     QDialog dialog;
     QMenu menu;
-    QWidget elsewhere;
+    QWidget otherWindow;
+    if (pointer.startsWith(QLatin1String("text, ")) || pointer == QLatin1String("onto text")) {
+        QTest::mouseMove(text, text->rect().center());
+        pointer.remove(QStringLiteral("text, "));
+    }
     if (pointer == QLatin1String("move over")) {
-        move(button, button->mapToGlobal(inside + QPoint(1, 1)));
-    } else if (pointer == QLatin1String("move over, window")) {
-        move(&window, button->mapToGlobal(inside));
+        QTest::mouseMove(button, inside - QPoint(2, 0));
     } else if (pointer == QLatin1String("modal")) {
         dialog.setWindowModality(Qt::ApplicationModal);
         dialog.setGeometry(QRect(button->mapToGlobal(QPoint()), QSize(100, 60)));
@@ -226,17 +288,94 @@ void TestKitButtons::hoverOnlyWhileThePointerIsOver()
     } else if (pointer == QLatin1String("menu")) {
         menu.addAction(QStringLiteral("About"));
         menu.popup(button->mapToGlobal(QPoint()));
-    } else if (pointer == QLatin1String("move elsewhere")) {
-        move(other, other->mapToGlobal(other->rect().center()));
-    } else {
-        QEvent enterOther(QEvent::Enter);
-        QApplication::sendEvent(&elsewhere, &enterOther);
+    } else if (pointer == QLatin1String("other widget")) {
+        QTest::mouseMove(window.other(), window.other()->rect().center());
+    } else if (pointer == QLatin1String("other window")) {
+        otherWindow.setGeometry(QRect(window.frameGeometry().topRight() + QPoint(20, 0), QSize(80, 60)));
+        otherWindow.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&otherWindow));
+        QTest::mouseMove(&otherWindow, otherWindow.rect().center());
+    } else if (pointer == QLatin1String("away")) {
+        MovePointerAway();
     }
     QCOMPARE(centreColour(*button), hovered ? kHover : kNormal);
-    QCOMPARE(leaves, hovered ? 0 : 1);
+    // The watch may have sent the leave just before Qt's own.
+    QCOMPARE(window.leaves() > 0, !hovered);
+
     // Over it again, it hovers again.
-    QApplication::sendEvent(button, &enter);
+    dialog.hide();
+    menu.hide();
+    QTest::mouseMove(button, inside + QPoint(0, 2));
     QCOMPARE(centreColour(*button), kHover);
+}
+
+void TestKitButtons::hoverEndsAsThePointerLeavesTheWindow_data()
+{
+    QTest::addColumn<bool>("fromMenu");
+    QTest::addColumn<int>("key");
+    QTest::newRow("a box from a menu entry, closed by Return") << true << int(Qt::Key_Return);
+    QTest::newRow("a box from a menu entry, closed by Escape") << true << int(Qt::Key_Escape);
+    QTest::newRow("a box over a hovered button, closed by Escape") << false << int(Qt::Key_Escape);
+}
+
+// The menu's entry lies over the button; the box it opens (or one that opens
+// while the pointer rests on the button) is closed from the keyboard in its
+// own event loop, and the pointer then leaves the window at once. The
+// platform reports the pointer over the button, from where it was as the box
+// closed, only after that leave (so X11 does with the enter it makes up for
+// the window under a closing modal one): the button still ends its look.
+void TestKitButtons::hoverEndsAsThePointerLeavesTheWindow()
+{
+    QFETCH(bool, fromMenu);
+    QFETCH(int, key);
+    const QSize size(60, 20);
+    HoverWindow window(QStringLiteral("picture"), picture(QStringLiteral("n"), size, kNormal),
+                       picture(QStringLiteral("h"), size, kHover));
+    QVERIFY(window.showAndWait());
+    QWidget *button = window.button();
+    const QPoint overButton = button->mapToGlobal(button->rect().center());
+
+    bool closedByKey = false;
+    const auto askInBox = [key, &closedByKey] {
+        QTimer::singleShot(0, [key, &closedByKey] {
+            QWidget *box = QApplication::activeModalWidget();
+            if (!box)
+                return;
+            QApplication::setActiveWindow(box);
+            QTest::keyClick(box, Qt::Key(key));
+            closedByKey = !box->isVisible();
+            // Whatever the key did, the test goes on.
+            box->close();
+        });
+        ShowMsgBox(QStringLiteral("About"), MSG_INFO, MSG_BTN_OK, 0);
+    };
+    if (fromMenu) {
+        // From the widget that opens the menu, as from the options button.
+        QTest::mouseMove(window.other(), window.other()->rect().center());
+        QMenu menu;
+        QAction *entry = menu.addAction(QStringLiteral("About"));
+        connect(entry, &QAction::triggered, this, askInBox);
+        bool onEntry = false;
+        QTimer::singleShot(0, &menu, [&menu, &onEntry, entry, overButton] {
+            // A menu takes the pointer only once it has moved on it.
+            QTest::mouseMove(&menu, menu.mapFromGlobal(overButton) + QPoint(3, 0));
+            QTest::mouseMove(&menu, menu.mapFromGlobal(overButton));
+            onEntry = menu.activeAction() == entry;
+            QTest::keyClick(&menu, onEntry ? Qt::Key_Return : Qt::Key_Escape);
+        });
+        menu.exec(overButton - menu.actionGeometry(entry).center());
+        QVERIFY2(onEntry, "the pointer is on the menu's entry");
+    } else {
+        QTest::mouseMove(button, button->rect().center());
+        QCOMPARE(centreColour(*button), kHover);
+        askInBox();
+    }
+    QVERIFY2(closedByKey, "the key closed the box");
+    MovePointerAway();
+    const QPoint local = window.mapFromGlobal(overButton);
+    QEnterEvent lateEnter(local, local, overButton);
+    QCoreApplication::sendEvent(window.windowHandle(), &lateEnter);
+    QTRY_COMPARE(centreColour(*button), kNormal);
 }
 
 void TestKitButtons::fixedSizeKeepsPictureAtLeftEdge()

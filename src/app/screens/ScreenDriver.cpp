@@ -13,6 +13,7 @@
 #include <QScreen>
 #include <QTest>
 #include <QToolTip>
+#include <QWindow>
 
 #include <cstdio>
 #include <map>
@@ -196,6 +197,21 @@ bool ScreenDriver::IsSceneReady() const
     for (const auto &condition : m_conditions)
         if (!condition())
             return false;
+    return IsEveryNewWindowExposed();
+}
+
+// A window shown is not yet on the display: the window manager maps it and
+// the display asks for its first paint in its own time, later on a busy
+// machine.
+bool ScreenDriver::IsEveryNewWindowExposed() const
+{
+    for (QWidget *w : visibleWindows()) {
+        if (m_windowsBefore.contains(w) || w == m_pMainDlg)
+            continue;
+        const QWindow *handle = w->windowHandle();
+        if (!handle || !handle->isExposed())
+            return false;
+    }
     return true;
 }
 

@@ -52,6 +52,7 @@ private:
 
     bool IsLinkReady() const;
     bool IsSceneReady() const;
+    bool IsEveryNewWindowExposed() const;
     bool IsEverythingClosed() const;
     void shoot();
     void closeOpened();

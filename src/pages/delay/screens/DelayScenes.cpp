@@ -39,7 +39,10 @@ void clearLinksQuestion(SceneContext &scene)
     if (!page)
         return;
     scene.clickLater(page->findChild<QAbstractButton *>(QStringLiteral("QBtn_Reset_Link")));
-    scene.readyWhen([] { return QApplication::activeModalWidget() != nullptr; });
+    scene.readyWhen([] {
+        QWidget *modal = QApplication::activeModalWidget();
+        return modal && modal->inherits("QMsgBox");
+    });
 }
 
 void sensitivityWindow(SceneContext &scene)
