@@ -191,6 +191,24 @@ inline QJsonObject Edited(const QJsonObject &root, const QString &path, const QJ
 
 const QJsonValue kRemove = QJsonValue(QJsonValue::Undefined);
 
+inline QJsonValue ValueAt(const QJsonValue &node, const QStringList &path)
+{
+    if (path.isEmpty())
+        return node;
+    const QJsonValue child = node.isArray() ? node.toArray().at(path.first().toInt())
+                                            : node.toObject().value(path.first());
+    return ValueAt(child, path.mid(1));
+}
+
+// The array the path names cut to its first `size` elements.
+inline QJsonObject Shortened(const QJsonObject &root, const QString &path, int size)
+{
+    QJsonArray array = ValueAt(root, path.split(QLatin1Char('/'))).toArray();
+    while (array.size() > size)
+        array.removeLast();
+    return Edited(root, path, array);
+}
+
 // The document a fresh PresetDocument writes from the images as they are.
 inline QJsonObject WriterRoot(bool single)
 {

@@ -73,6 +73,17 @@ void StageCompleteImage()
     g_SYSData.nHilevelPreset = 4;
 }
 
+constexpr int kRemoved = -1;
+constexpr int kOneMore = -2;
+
+// The array the path names with one element more, a copy of its first.
+QJsonObject Lengthened(const QJsonObject &root, const QString &path)
+{
+    QJsonArray array = ValueAt(root, path.split(QLatin1Char('/'))).toArray();
+    array.append(array.first());
+    return Edited(root, path, array);
+}
+
 int DeviceMainOn(const SimDevice &device)
 {
     return quint8(device.state().sys[SimLayout::kSysMainOn]);
@@ -144,6 +155,8 @@ private slots:
     void completeOpenDownloadsEverything();
     void rejectedCompleteFileChangesNothing_data();
     void rejectedCompleteFileChangesNothing();
+    void cutOffCompleteFileIsRefusedBeforeAnythingIsSent_data();
+    void cutOffCompleteFileIsRefusedBeforeAnythingIsSent();
     void outOfRangeFileIsRefusedBeforeAnythingIsSent_data();
     void outOfRangeFileIsRefusedBeforeAnythingIsSent();
     void refusedSecondChoiceEndsTheFirst();
@@ -717,12 +730,100 @@ void TestPresetFileMenu::rejectedCompleteFileChangesNothing()
     QCOMPARE(DeviceMainOn(*m_rig->device()), 1);
 }
 
+void TestPresetFileMenu::cutOffCompleteFileIsRefusedBeforeAnythingIsSent_data()
+{
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<int>("size");   // what the array is cut to, or kRemoved, kOneMore
+    QTest::addColumn<QStringList>("messages");   // empty: the file loads
+
+    const auto slotFailed = [](int k) { return QStringList{QStringLiteral("第%1组预置音效数据读取失败").arg(k)}; };
+    const QString currentFailed = QStringLiteral("第0组预置音效数据读取失败");
+    QTest::newRow("slot 6 missing") << "data/6" << kRemoved << slotFailed(6);
+    QTest::newRow("slots 2 to 6 missing") << "data" << 2 << slotFailed(2);
+    QTest::newRow("slot 3 with 7 output rows") << "data/3/output/output" << 7 << slotFailed(3);
+    QTest::newRow("slot 4 with a record of 200 bytes") << "data/4/output/output/11" << 200 << slotFailed(4);
+    QTest::newRow("slot 1 with a name of 15 bytes") << "data/1/group_name" << 15 << slotFailed(1);
+    QTest::newRow("slot 5 with an input record of 100 bytes") << "data/5/music/music/0" << 100 << slotFailed(5);
+    QTest::newRow("slot 2 with a channel that is no array") << "data/2/output/output/0" << kRemoved
+                                                            << slotFailed(2);
+    QTest::newRow("current set with 7 output rows")
+        << "data/0/output/output" << 7 << QStringList{QStringLiteral("无输出音效数据"), currentFailed};
+    QTest::newRow("current set with a name of 3 bytes")
+        << "data/0/group_name" << 3 << QStringList{QStringLiteral("无音效名称数据"), currentFailed};
+    QTest::newRow("current set with an input record of 111 bytes")
+        << "data/0/music/music/0" << 111 << QStringList{QStringLiteral("无输入音效数据"), currentFailed};
+    // Longer than the records: read up to their size, as the program always has.
+    QTest::newRow("an eighth group") << "data" << kOneMore << QStringList();
+    QTest::newRow("a 297th byte in a record") << "data/2/output/output/5" << kOneMore << QStringList();
+}
+
+// The download sends every group whole: a file that lacks a part would
+// leave the program's own copy of a stored slot to go out in its place.
+void TestPresetFileMenu::cutOffCompleteFileIsRefusedBeforeAnythingIsSent()
+{
+    QFETCH(QString, edit);
+    QFETCH(int, size);
+    QFETCH(QStringList, messages);
+    SimState state = m_rig->device()->state();
+    for (int k = 1; k <= kStoredGroups; ++k) {
+        for (int ch = 0; ch < kOutputChannels; ++ch)
+            PutSimOutput(state, k, ch, Pattern(ch, 50 + k));
+        PutSimName(state, k, QStringLiteral("Dev%1").arg(k));
+    }
+    m_rig->device()->setState(state);
+    Connect();
+    // The program's own copy of the slots holds other tunings the editors
+    // can show: a part the file lacks would pass every value test.
+    for (int k = 0; k < kStoredGroups; ++k) {
+        for (int ch = 0; ch < kOutputChannels; ++ch)
+            PutOutput(g_UserGroup[k], ch, Pattern(ch, 70 + k));
+    }
+    const ImageSnapshot connected = ImageSnapshot::Take();
+    StageCompleteImage();
+    QJsonObject root = WriterRoot(false);
+    connected.Restore();
+    if (size == kRemoved)
+        root = Edited(root, edit, kRemove);
+    else if (size == kOneMore)
+        root = Lengthened(root, edit);
+    else
+        root = Shortened(root, edit, size);
+    const QString path = PathOf(QStringLiteral("cut.jsah"));
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(MaskJson(root));
+    }
+    const SimState device = m_rig->device()->state();
+
+    m_files->answer(path);
+    Trigger(PresetFileBtn::ENTRY_OPEN_ALL);
+    QTest::qWait(ScaledMs(PresetFileBtn::kCompleteLoadDelayMs) * 3);
+    QVERIFY(m_rig->settle());
+    QCOMPARE(BoxTexts(*m_boxes), messages);
+    if (!messages.isEmpty()) {
+        QCOMPARE(WithoutStatusReads(m_rig->describedSinceMark()), QStringList());
+        QCOMPARE(ImageSnapshot::Take().FirstDifference(connected), QString());
+        const SimState after = m_rig->device()->state();
+        QVERIFY(after.current == device.current && after.userGroups == device.userGroups && after.sys == device.sys);
+        QVERIFY(!g_bTransferPending);
+        QVERIFY(m_main->calls.isEmpty());
+        return;
+    }
+    const SimState loaded = m_rig->device()->state();
+    for (int k = 1; k <= kStoredGroups; ++k)
+        QCOMPARE(SimOutput(loaded, k, 11), Pattern(11, 9 + k));
+    QCOMPARE(DeviceMainOn(*m_rig->device()), 1);
+}
+
 void TestPresetFileMenu::outOfRangeFileIsRefusedBeforeAnythingIsSent_data()
 {
     QTest::addColumn<bool>("single");
     QTest::addColumn<QString>("message");
-    QTest::newRow("single file") << true << QStringLiteral("无有效音效数据");
-    QTest::newRow("complete file") << false << QStringLiteral("第0组预置音效数据读取失败");
+    // Output 1's high-pass is the first value the editors cannot hold.
+    const QString refused = QStringLiteral("高低通频率数据错误：65535（当前音效，CH1），文件未加载");
+    QTest::newRow("single file") << true << refused;
+    QTest::newRow("complete file") << false << refused;
 }
 
 // Every channel gain code 4696 and output 1's high-pass at 65535 Hz: the
@@ -770,7 +871,7 @@ void TestPresetFileMenu::refusedSecondChoiceEndsTheFirst()
     Trigger(PresetFileBtn::ENTRY_OPEN_ALL);
     QTest::qWait(ScaledMs(PresetFileBtn::kCompleteLoadDelayMs) * 3);
     QVERIFY(m_rig->settle());
-    QCOMPARE(BoxTexts(*m_boxes), QStringList{QStringLiteral("第0组预置音效数据读取失败")});
+    QCOMPARE(BoxTexts(*m_boxes), QStringList{QStringLiteral("高低通频率数据错误：65535（当前音效，CH1），文件未加载")});
     QCOMPARE(ImageSnapshot::Take().FirstDifference(connected), QString());
     QCOMPARE(DeviceTest::MasterSwitchWrites(m_rig->framesSinceMark()), (QList<int>{0, 1}));
     QCOMPARE(DeviceMainOn(*m_rig->device()), 1);

@@ -166,6 +166,42 @@
         <source>第%1组预置音效数据读取失败</source>
         <translation>Failed to read preset for group %1</translation>
     </message>
+    <message>
+        <source>%1数据错误：%2（%3，CH%4），文件未加载</source>
+        <translation>%1 data error: %2 (%3, CH%4). The file was not loaded.</translation>
+    </message>
+    <message>
+        <source>当前音效</source>
+        <translation>current preset</translation>
+    </message>
+    <message>
+        <source>预置%1</source>
+        <translation>Preset%1</translation>
+    </message>
+    <message>
+        <source>EQ频率</source>
+        <translation>EQ frequency</translation>
+    </message>
+    <message>
+        <source>EQ增益</source>
+        <translation>EQ gain</translation>
+    </message>
+    <message>
+        <source>Q值</source>
+        <translation>Q</translation>
+    </message>
+    <message>
+        <source>高低通频率</source>
+        <translation>Crossover frequency</translation>
+    </message>
+    <message>
+        <source>通道音量</source>
+        <translation>Channel volume</translation>
+    </message>
+    <message>
+        <source>延时</source>
+        <translation>Delay</translation>
+    </message>
 </context>
 <context>
     <name>PresetFileBtn</name>

@@ -166,6 +166,42 @@
         <source>第%1组预置音效数据读取失败</source>
         <translation>グループ %1 のプリセットデータを読み込めませんでした</translation>
     </message>
+    <message>
+        <source>%1数据错误：%2（%3，CH%4），文件未加载</source>
+        <translation>%1データエラー：%2（%3、CH%4）。ファイルは読み込まれませんでした</translation>
+    </message>
+    <message>
+        <source>当前音效</source>
+        <translation>現在のプリセット</translation>
+    </message>
+    <message>
+        <source>预置%1</source>
+        <translation>プリセット%1</translation>
+    </message>
+    <message>
+        <source>EQ频率</source>
+        <translation>EQ周波数</translation>
+    </message>
+    <message>
+        <source>EQ增益</source>
+        <translation>EQゲイン</translation>
+    </message>
+    <message>
+        <source>Q值</source>
+        <translation>Q値</translation>
+    </message>
+    <message>
+        <source>高低通频率</source>
+        <translation>クロスオーバー周波数</translation>
+    </message>
+    <message>
+        <source>通道音量</source>
+        <translation>チャンネル音量</translation>
+    </message>
+    <message>
+        <source>延时</source>
+        <translation>ディレイ</translation>
+    </message>
 </context>
 <context>
     <name>PresetFileBtn</name>
