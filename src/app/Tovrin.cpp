@@ -191,6 +191,9 @@ QWidget *Tovrin::PageParent() const
 void Tovrin::BuildPages()
 {
     m_pEQForm = new EQForm(PageParent());
+    // Whatever resets the link state (a load, the data lock, a device
+    // read) has it shown here.
+    connect(LinkStateNotifier::instance(), &LinkStateNotifier::linkStateReset, m_pEQForm, &EQForm::ShowLinksCleared);
     QTabWidget *stack = m_pUi->mainTabWidget;
     stack->insertTab(PAGE_EQ, m_pEQForm, QStringLiteral("1"));
     stack->setCurrentIndex(PAGE_EQ);
@@ -679,7 +682,7 @@ void Tovrin::SLOT_ReLampDataOver()
 
 void Tovrin::SLOT_ReDataOver()
 {
-    ClearLinkState();
+    EQForm::ClearLinkState();
     UpdateAllPages(false);
     SLOT_Show_CurEffName();
 }
@@ -728,11 +731,6 @@ void Tovrin::SLOT_LoadDefaultFactory_Data()
         worker->SetCustomEffName(true);
     SLOT_Show_CurEffName();
     UpdateAllPages(false);
-}
-
-void Tovrin::ClearLinkState()
-{
-    EQForm::ClearLinkState();
 }
 
 void Tovrin::SelectRoute(int ch)

@@ -143,7 +143,7 @@ void EncryPwd_Dlg::ClearData()
         g_BypassGroup = g_CurGroup;
         g_EQBypassGroup = g_CurGroup;
     }
-    PresetHooks::ClearLinkState();
+    LinkStateNotifier::Reset();
     {
         std::lock_guard<std::mutex> lock(g_ImageMutex);
         g_bDataLocked = false;

@@ -4,6 +4,7 @@
 #include "presets/MCUPreset_Load_Save_Dlg.h"
 #include "presets/PresetHooks.h"
 #include "widgets/FileChooserDialog.h"
+#include "widgets/MainDialog.h"
 #include "widgets/QMsgBox.h"
 #include "widgets/WidgetKit.h"
 
@@ -256,7 +257,7 @@ void PresetFileBtn::Slot_DownALLPreset_Func()
 void PresetFileBtn::FinishLoad(const QString &path, bool complete)
 {
     SetEffNameByFile(path, complete);
-    PresetHooks::ClearLinkState();
+    LinkStateNotifier::Reset();
     if (g_pMainDlg)
         g_pMainDlg->UpdateAllPages(false);
 }
@@ -298,7 +299,7 @@ bool PresetFileBtn::LoadFactoryDefaults()
         path = FactoryDefaultPresetPath();
     if (!IsFileExist(path))
         return false;
-    PresetHooks::ClearLinkState();
+    LinkStateNotifier::Reset();
     m_Transfer.Begin(PresetTransfer::FILE_COMPLETE, kFactoryLoadHoldMs);
     PresetDocument document;
     document.setMsgCallback(ShowMsgBox);

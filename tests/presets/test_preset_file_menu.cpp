@@ -7,7 +7,7 @@
 #include "WorkerRig.h"
 
 #include "../device/EditHoldRecorder.h"
-#include "../model/NullMainDialog.h"
+#include "../widgets/NullMainDialog.h"
 
 #include "device/DataCommunication.h"
 #include "device/UsbFrame.h"
@@ -104,22 +104,25 @@ void StageOutOfRangeImage()
 
 } // namespace
 
-// Stands in for the main dialog: records what the menu asks of it, and the
-// edit holds it sets on the device link's status.
+// Stands in for the main dialog: records what the menu asks of it, the
+// link state resets it hears of, and the edit holds it sets on the device
+// link's status.
 class MainDialogStandIn : public NullMainDialog
 {
 public:
-    void UpdateAllPages(bool keepLock) override { calls << QStringLiteral("UpdateAllPages(%1)").arg(keepLock ? "true" : "false"); }
-    void ClearLinkState() override
+    MainDialogStandIn()
     {
-        calls << QStringLiteral("ClearLinkState");
-        std::lock_guard<std::mutex> lock(g_ImageMutex);
-        ClearLinkGroups();
+        m_reset = QObject::connect(LinkStateNotifier::instance(), &LinkStateNotifier::linkStateReset,
+                                   [this] { calls << QStringLiteral("ClearLinkState"); });
     }
+    ~MainDialogStandIn() override { QObject::disconnect(m_reset); }
+
+    void UpdateAllPages(bool keepLock) override { calls << QStringLiteral("UpdateAllPages(%1)").arg(keepLock ? "true" : "false"); }
 
     QStringList calls;
 
 private:
+    QMetaObject::Connection m_reset;
     EditHoldRecorder m_holds{[this](int ms) { calls << QStringLiteral("SetEditHold(%1)").arg(ms); }};
 };
 
