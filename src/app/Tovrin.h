@@ -148,6 +148,7 @@ private:
 
     void FollowLink();
     void SLOT_Close_UpdateHex_Func();
+    void CloseAfterTransfer();
     void OnLinkUp();
     void OnLinkDown(DeviceLink::LinkEnd end);
     void OnNoDeviceFound();

@@ -256,6 +256,7 @@ private:
 // What the installer is told when the link's end cuts a load or a slot store off.
 const QString kCutOffLoad = QStringLiteral("场景加载未完成，设备可能只收到部分数据并保持静音，请重新加载");
 const QString kCutOffStore = QStringLiteral("预置场景保存未完成，设备可能只保存了部分数据，请重新保存");
+const QString kCutOffClearData = QStringLiteral("清空数据未完成，设备可能只收到部分数据并保持静音，请重新清空数据");
 
 // What the main dialog does to the worker and the image when the link ends;
 // telling the preset windows is the caller's part.

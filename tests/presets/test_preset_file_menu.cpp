@@ -164,6 +164,7 @@ private slots:
     void outOfRangeFileIsRefusedBeforeAnythingIsSent();
     void refusedSecondChoiceEndsTheFirst();
     void unplugDuringACompleteLoadSaysItWasCutOff();
+    void linkEndInTheDelayHeardAfterTheNoticeSaysSo();
     void linkEndingWhileARejectionShowsSendsNothing();
     void twoChoicesWithinTheDelayLoadOnce();
     void lostLinkBeforeTheDelayLoadsNothing_data();
@@ -238,10 +239,12 @@ void TestPresetFileMenu::WriteFile(const QString &path, bool single)
     QVERIFY(writer.SavePresetFile(path, single));
 }
 
-// What the main dialog does when the link ends.
+// What the main dialog does when the link ends: the transfer hears of it
+// first, from the link itself.
 void TestPresetFileMenu::TakeLinkDown()
 {
     EndLink(*m_rig->worker());
+    m_btn->transfer().LinkEnded();
     m_btn->setUSBActionsEnabled(false);
 }
 
@@ -585,8 +588,11 @@ void TestPresetFileMenu::unplugDuringTheReadsWritesNoFile()
     Trigger(PresetFileBtn::ENTRY_SAVE_ALL);
     QVERIFY(m_rig->passUntil([] { return !g_bConnected; }));
 
-    QCOMPARE(BoxTexts(*m_boxes), QStringList{QStringLiteral("保存整机场景错误")});
+    QTRY_COMPARE(BoxTexts(*m_boxes), QStringList{QStringLiteral("保存整机场景错误")});
     QCOMPARE(m_boxes->requests().first().icon, int(MSG_ERROR));
+    // Nothing was written: the installer must see it, and the box waits for OK.
+    QCOMPARE(m_boxes->requests().first().buttons, int(MSG_BTN_OK));
+    QCOMPARE(m_boxes->requests().first().ms, 0);
     QVERIFY(!QFile::exists(path));
     // A late report of the reads writes nothing either.
     emit m_rig->worker()->readOutAllData();
@@ -900,7 +906,7 @@ void TestPresetFileMenu::unplugDuringACompleteLoadSaysItWasCutOff()
     m_files->answer(path);
     Trigger(PresetFileBtn::ENTRY_OPEN_ALL);
     QVERIFY(m_rig->passUntil([] { return !g_bConnected; }));
-    QCOMPARE(BoxTexts(*m_boxes), QStringList{kCutOffLoad});
+    QTRY_COMPARE(BoxTexts(*m_boxes), QStringList{kCutOffLoad});
     QCOMPARE(m_boxes->requests().first().icon, int(MSG_WARN));
     QCOMPARE(m_boxes->requests().first().buttons, int(MSG_BTN_OK));
     // The load's mute, the download's own and its system item 5, sent from
@@ -921,6 +927,31 @@ void TestPresetFileMenu::unplugDuringACompleteLoadSaysItWasCutOff()
     QCOMPARE(int(g_SentSYSData.bMainOn), 0);
     QCOMPARE(DeviceTest::MasterSwitchWrites(m_rig->framesSinceMark()), muted);
     QCOMPARE(m_boxes->requests().size(), 1);
+}
+
+// The link ends within the complete load's delay, and the disconnect
+// notice runs its own event loop before the button hears of the end: the
+// load's timer fires inside the notice. The device was muted for the load
+// and stays so; the installer is told, in a box that waits for OK.
+void TestPresetFileMenu::linkEndInTheDelayHeardAfterTheNoticeSaysSo()
+{
+    Connect();
+    const QString path = PathOf(QStringLiteral("delay.jsah"));
+    WriteFile(path, false);
+    m_boxes.reset();
+    ProgramBoxes boxes(2 * ScaledMs(kResultMs));
+
+    m_files->answer(path);
+    Trigger(PresetFileBtn::ENTRY_OPEN_ALL);
+    // No event runs between the end and the notice, whose loop outlasts the delay.
+    EndLink(*m_rig->worker());
+    ShowMsgBox(QStringLiteral("USB连接已断开"), MSG_USB_CLOSED, MSG_BTN_NONE, kResultMs);
+    m_btn->transfer().LinkEnded();
+    m_btn->setUSBActionsEnabled(false);
+    QTRY_COMPARE(boxes.texts(), (QStringList{QStringLiteral("USB连接已断开"), kCutOffLoad}));
+    QTRY_COMPARE(boxes.answered(), QStringList{kCutOffLoad});
+    QVERIFY(!g_bReqDownAllPreset);
+    QVERIFY(m_main->calls.isEmpty());
 }
 
 void TestPresetFileMenu::linkEndingWhileARejectionShowsSendsNothing()
@@ -1003,8 +1034,9 @@ void TestPresetFileMenu::lostLinkBeforeTheDelayLoadsNothing()
     QCOMPARE(OutputBytes(g_CurGroup, 0), OutputBytes(connected.cur, 0));
     QCOMPARE(OutputBytes(g_UserGroup[2], 0), OutputBytes(connected.user[2], 0));
     QVERIFY(!g_bReqDownAllPreset);
-    // The device was muted for the load: a link that ended under it says so.
-    QCOMPARE(BoxTexts(*m_boxes), reconnected ? QStringList() : QStringList{kCutOffLoad});
+    // The device was muted for the load: a link that ended under it says so,
+    // also when the button hears of it only from the link that follows.
+    QCOMPARE(BoxTexts(*m_boxes), QStringList{kCutOffLoad});
     QVERIFY(m_main->calls.isEmpty());
 }
 

@@ -260,6 +260,14 @@
         <source>场景加载未完成，设备可能只收到部分数据并保持静音，请重新加载</source>
         <translation>The preset did not finish loading. The device may hold only part of it and stays muted. Please load it again.</translation>
     </message>
+    <message>
+        <source>清空数据未完成，设备可能只收到部分数据并保持静音，请重新清空数据</source>
+        <translation>Clearing the data did not finish. The device may hold only part of it and stays muted. Please clear the data again.</translation>
+    </message>
+    <message>
+        <source>保存整机场景错误</source>
+        <translation>The complete preset set was not saved</translation>
+    </message>
 </context>
 <context>
     <name>SaveDlg</name>

@@ -260,6 +260,14 @@
         <source>场景加载未完成，设备可能只收到部分数据并保持静音，请重新加载</source>
         <translation>プリセットの読み込みが完了しませんでした。デバイスには一部のデータしか届いていない可能性があり、ミュートのままです。もう一度読み込んでください。</translation>
     </message>
+    <message>
+        <source>清空数据未完成，设备可能只收到部分数据并保持静音，请重新清空数据</source>
+        <translation>データの消去が完了しませんでした。デバイスには一部のデータしか届いていない可能性があり、ミュートのままです。もう一度データを消去してください。</translation>
+    </message>
+    <message>
+        <source>保存整机场景错误</source>
+        <translation>全プリセットは保存されませんでした</translation>
+    </message>
 </context>
 <context>
     <name>SaveDlg</name>
