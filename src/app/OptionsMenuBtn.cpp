@@ -6,9 +6,9 @@
 #include "model/AppSettings.h"
 #include "model/Constants.h"
 #include "model/ImageMutex.h"
-#include "model/MainDialog.h"
 #include "model/ParamImage.h"
 #include "model/RequestFlags.h"
+#include "widgets/MainDialog.h"
 #include "widgets/QMsgBox.h"
 #include "widgets/WidgetKit.h"
 

@@ -44,6 +44,9 @@
 namespace {
 constexpr int kCenterDelayMs = 50;
 constexpr int kCloseFadeMs = 1000;
+// The close waits for a preset transfer as long as the device goes on taking
+// its frames, and gives one up that stops as long as the link would wait.
+constexpr int kCloseTransferStallMs = DataCommunication::kHeadFrameLimitMs;
 constexpr int kMismatchReportDelayMs = 1000;
 constexpr int kQuitDelayMs = 200;
 constexpr int kNoticeMs = 2000;
@@ -191,6 +194,9 @@ QWidget *Tovrin::PageParent() const
 void Tovrin::BuildPages()
 {
     m_pEQForm = new EQForm(PageParent());
+    // Whatever resets the link state (a load, the data lock, a device
+    // read) has it shown here.
+    connect(LinkStateNotifier::instance(), &LinkStateNotifier::linkStateReset, m_pEQForm, &EQForm::ShowLinksCleared);
     QTabWidget *stack = m_pUi->mainTabWidget;
     stack->insertTab(PAGE_EQ, m_pEQForm, QStringLiteral("1"));
     stack->setCurrentIndex(PAGE_EQ);
@@ -529,6 +535,10 @@ void Tovrin::closeEvent(QCloseEvent *event)
 void Tovrin::FollowLink()
 {
     DeviceLink *link = m_pLink;
+    // First of all that hears of the link's end: the notice below runs its
+    // own event loop, and a transfer's timer or reply inside it must find
+    // the transfer already cut off.
+    connect(link, &DeviceLink::linkDown, &m_pUi->QB_File_Menu->transfer(), &PresetTransfer::LinkEnded);
     connect(link, &DeviceLink::linkUp, this, &Tovrin::OnLinkUp);
     connect(link, &DeviceLink::progressRange, m_pLoadDlg, &LoadDisplayDlg::setMaxRange);
     connect(link, &DeviceLink::linkDown, this, &Tovrin::OnLinkDown);
@@ -627,11 +637,8 @@ void Tovrin::OnLinkDown(DeviceLink::LinkEnd end)
     case DeviceLink::END_SILENT:
         break;
     }
-    // After the link's own notice: a complete save it cut short says so next.
     // The notice waits for its time, and a device back meanwhile is linked again.
-    m_pUi->QB_File_Menu->setUSBActionsEnabled(false);
-    if (g_bConnected)
-        m_pUi->QB_File_Menu->setUSBActionsEnabled(true);
+    m_pUi->QB_File_Menu->setUSBActionsEnabled(g_bConnected);
     update();
 }
 
@@ -679,7 +686,7 @@ void Tovrin::SLOT_ReLampDataOver()
 
 void Tovrin::SLOT_ReDataOver()
 {
-    ClearLinkState();
+    EQForm::ClearLinkState();
     UpdateAllPages(false);
     SLOT_Show_CurEffName();
 }
@@ -730,11 +737,6 @@ void Tovrin::SLOT_LoadDefaultFactory_Data()
     UpdateAllPages(false);
 }
 
-void Tovrin::ClearLinkState()
-{
-    EQForm::ClearLinkState();
-}
-
 void Tovrin::SelectRoute(int ch)
 {
     m_pEQForm->Slot_RouteID_Changed(ch);
@@ -747,8 +749,27 @@ void Tovrin::on_btnMenu_Close_clicked()
     m_bClosing = true;
     m_pLink->BeginClose();
     QPropertyAnimation *fade = NewOpacityFade(this, kCloseFadeMs, 1.0, 0.0);
-    connect(fade, &QPropertyAnimation::finished, this, [this] { SLOT_CloseWindows(); });
+    connect(fade, &QPropertyAnimation::finished, this, &Tovrin::CloseAfterTransfer);
     fade->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+// A preset transfer under way runs to its end first: cut off by the close
+// it would leave the device muted, holding part of it.
+void Tovrin::CloseAfterTransfer()
+{
+    PresetTransfer &transfer = m_pUi->QB_File_Menu->transfer();
+    if (!transfer.UnderWay()) {
+        SLOT_CloseWindows();
+        return;
+    }
+    const auto close = qOverload<>(&Tovrin::SLOT_CloseWindows);
+    connect(&transfer, &PresetTransfer::transferEnded, this, close, Qt::QueuedConnection);
+    auto *stalled = new QTimer(this);
+    stalled->setSingleShot(true);
+    stalled->setInterval(ScaledMs(kCloseTransferStallMs));
+    connect(stalled, &QTimer::timeout, this, close);
+    connect(m_pLink, &DeviceLink::progress, stalled, qOverload<>(&QTimer::start));
+    stalled->start();
 }
 
 void Tovrin::SLOT_CloseWindows()
@@ -763,6 +784,13 @@ void Tovrin::SLOT_CloseWindows(int mtype)
     m_bClosing = true;
     m_bCloseDone = true;
     m_pLink->BeginClose();
+    PresetTransfer &transfer = m_pUi->QB_File_Menu->transfer();
+    if (transfer.UnderWay()) {
+        // It did not end in time: the link ends here, and the installer is
+        // told what that leaves on the device before the program goes.
+        m_pLink->StopWorker();
+        transfer.LinkClosing();
+    }
     m_pLink->ReleaseClaim();
     LauncherLink::SendCopyDataToMainInterface(mtype);
     m_pLink->StopWorker();

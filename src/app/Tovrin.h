@@ -9,8 +9,8 @@
 // pages, dialogs and preset windows reach it through MainDialog.
 
 #include "app/DeviceLink.h"
-#include "model/MainDialog.h"
 #include "widgets/EditorInputFilter.h"
+#include "widgets/MainDialog.h"
 
 #include <QDialog>
 #include <QList>
@@ -65,8 +65,6 @@ public:
     void UpdateMainGain() override;
     void OpenAdvancedDlg() override;
     void ShowUpgradeProcess() override;
-    // The equaliser page's link reset.
-    void ClearLinkState() override;
     void SelectRoute(int ch) override;
 
     DeviceLink *Link() const { return m_pLink; }
@@ -150,6 +148,7 @@ private:
 
     void FollowLink();
     void SLOT_Close_UpdateHex_Func();
+    void CloseAfterTransfer();
     void OnLinkUp();
     void OnLinkDown(DeviceLink::LinkEnd end);
     void OnNoDeviceFound();

@@ -148,7 +148,7 @@ DataCommunication *DataCommunication::CurrentWorker()
 bool DataCommunication::ReadVersion()
 {
     Lock lock(g_ImageMutex);
-    clearQueue();
+    ClearQueue();
     g_bVersionOK = false;
     ReadRequestData(BLOCK_SYS, SYS_VERSION, 0, PG_CURRENT, 0);
     return true;
@@ -164,7 +164,7 @@ void DataCommunication::stopThread()
 {
     {
         Lock lock(g_ImageMutex);
-        clearQueue();
+        ClearQueue();
         // Under the lock: a pass that is dispatching a reply or scanning
         // either finishes first or sees the stop, and leaves the queue alone.
         m_bPause = true;
@@ -700,11 +700,24 @@ void DataCommunication::PopPackets()
     if (!g_lstPacket.isEmpty()) {
         g_lstPacket.removeFirst();
         ++s_nFramesRetired;
+        NoteBatchesSent();
     }
     if (!g_lstPersent.isEmpty())
         g_lstPersent.removeFirst();
     if (!g_lstHexStep.isEmpty())
         g_lstHexStep.removeFirst();
+}
+
+void DataCommunication::NoteBatchesSent()
+{
+    while (!m_lstBatchEnds.isEmpty() && m_lstBatchEnds.first().retiredAtEnd <= s_nFramesRetired)
+        defer(Pending::TransferSent, m_lstBatchEnds.takeFirst().batch);
+}
+
+void DataCommunication::ClearQueue()
+{
+    clearQueue();
+    m_lstBatchEnds.clear();
 }
 
 void DataCommunication::defer(Pending kind, int value)
@@ -727,6 +740,7 @@ void DataCommunication::flushPending()
         case Pending::LampOver: emit reLampDataOver(); break;
         case Pending::DataOver: emit reDataOver(); break;
         case Pending::AllDataOver: emit readOutAllData(); break;
+        case Pending::TransferSent: emit transferSent(p.value); break;
         }
     }
 }
@@ -810,10 +824,10 @@ void DataCommunication::DownPresetFile()
 {
     if (m_bPause)
         return;
-    int frames = 0;
+    int batch = 0;
     {
         Lock lock(g_ImageMutex);
-        frames = OutputMuteBracket(true, [this] {
+        batch = OutputMuteBracket(true, [this] {
             if (g_bReqDownPresetFile) {
                 g_bReqDownPresetFile = false;
                 WriteGroupOutputs(PG_CURRENT);
@@ -830,7 +844,7 @@ void DataCommunication::DownPresetFile()
             }
         });
     }
-    emit transferQueued(frames);
+    emit transferQueued(batch);
     emit sendDownPresetFile(true);
 }
 
@@ -851,20 +865,20 @@ void DataCommunication::DownMCUPreset(bool nFlag)
 {
     if (m_bPause)
         return;
-    int frames = 0;
+    int batch = 0;
     {
         Lock lock(g_ImageMutex);
         const int group = g_nPGGroupID;
         if (!StoredGroup(group))
             return;
-        frames = OutputMuteBracket(!nFlag, [this, group, nFlag] {
+        batch = OutputMuteBracket(!nFlag, [this, group, nFlag] {
             WriteRequestData(BLOCK_SYS, SYS_PG_NAME, 0, group, false, ++m_nPersent);
             if (nFlag)
                 WriteRequestData(BLOCK_SYS, SYS_PG_NAME, 0, PG_CURRENT, false, ++m_nPersent);
             WriteGroupOutputs(group);
         });
     }
-    emit transferQueued(frames);
+    emit transferQueued(batch);
     emit showProcessBar();
     emit updateEffName();
 }
@@ -873,14 +887,14 @@ void DataCommunication::UpMCUPreset()
 {
     if (m_bPause)
         return;
-    int frames = 0;
+    int batch = 0;
     {
         Lock lock(g_ImageMutex);
         const int group = g_nPGGroupID;
         if (group < PG_CURRENT || group > kStoredGroups)
             return;
         const bool stored = group != PG_CURRENT;
-        frames = OutputMuteBracket(stored, [this, group, stored] {
+        batch = OutputMuteBracket(stored, [this, group, stored] {
             // Item byte 0, not the whole-record marker: the device answers with the
             // stored group's records and they land in the current group.
             ReadGroupOutputs(group, 0);
@@ -888,13 +902,15 @@ void DataCommunication::UpMCUPreset()
                 WriteRequestData(BLOCK_SYS, SYS_PG_NAME, 0, PG_CURRENT, false, ++m_nPersent);
         });
     }
-    emit transferQueued(frames);
+    emit transferQueued(batch);
     emit showProcessBar();
     emit updateEffName();
 }
 
 // Caller holds g_ImageMutex. Counts the transfer's frames from 1; a muted
 // transfer has the master output off before its frames and on after them.
+// The frames are the queue's last ones: the batch has been sent once as
+// many frames have left the queue as it holds now.
 int DataCommunication::OutputMuteBracket(bool muted, const std::function<void()> &queueFrames)
 {
     m_nPersent = 0;
@@ -903,7 +919,8 @@ int DataCommunication::OutputMuteBracket(bool muted, const std::function<void()>
     queueFrames();
     if (muted)
         QueueMasterOutput(kMasterOn, ++m_nPersent);
-    return m_nPersent;
+    m_lstBatchEnds.append(BatchEnd{s_nFramesRetired + quint64(g_lstPacket.size()), ++m_nLastBatch});
+    return m_nLastBatch;
 }
 
 void DataCommunication::DelPGGroupID(int mPGID)

@@ -104,9 +104,12 @@ signals:
     void closeUpDateHex();
     void updateEffName();
     void sig_mismatch();
-    // A bulk transfer's frames are queued (GUI thread, from its slot); its
-    // last progress code is frames.
-    void transferQueued(int frames);
+    // A bulk transfer's frames are queued (GUI thread, from its slot) as
+    // the numbered batch; transferSent(batch) follows once the device has
+    // taken the last of them. Progress codes do not tell batches apart: each
+    // counts from 1.
+    void transferQueued(int batch);
+    void transferSent(int batch);
 
 public slots:
     void SendSYSID(int mID);
@@ -126,7 +129,7 @@ private:
 
     // Signals raised while the image lock is held wait here until it is released.
     enum class Pending : quint8 {
-        Closed, Mismatch, ShowProcessBar, Persent, LampOver, DataOver, AllDataOver
+        Closed, Mismatch, ShowProcessBar, Persent, LampOver, DataOver, AllDataOver, TransferSent
     };
     struct PendingSignal
     {
@@ -175,7 +178,11 @@ private:
     void RetireHead(int code);
 
     void QueueMasterOutput(int value, int nPersent);
+    // Returns the batch number of the frames queued.
     int OutputMuteBracket(bool muted, const std::function<void()> &queueFrames);
+    // Empties the queue; its batches will never be sent.
+    void ClearQueue();
+    void NoteBatchesSent();
     bool SetCustomEffNameLocked(bool bForce);
     void SendGroupItem(int block, int nChannelID, int nDataID);
     // Callers hold g_ImageMutex; each frame is counted in m_nPersent.
@@ -207,6 +214,16 @@ private:
     // the head, and when it was first sent (-1: not sent yet).
     quint64 m_nHeadRetired = 0;
     qint64 m_nHeadFirstSentUs = -1;
+
+    // The bulk transfers in the queue (under g_ImageMutex): the count of
+    // retired frames at which each one's last frame has left the queue.
+    struct BatchEnd
+    {
+        quint64 retiredAtEnd;
+        int batch;
+    };
+    QList<BatchEnd> m_lstBatchEnds;
+    int m_nLastBatch = 0;
 
     PendingSignal m_Pending[kMaxPending] = {};
     int m_nPending = 0;

@@ -9,7 +9,7 @@
 #include "model/DelayLinks.h"
 #include "model/GbkText.h"
 #include "model/ImageMutex.h"
-#include "model/MainDialog.h"
+#include "model/LinkStateNotifier.h"
 #include "model/ObjectRegistry.h"
 #include "model/ParamImage.h"
 #include "model/Records.h"

@@ -3,7 +3,7 @@
 #include "ui_EncryPwd_Dlg.h"
 
 #include "model/Model.h"
-#include "presets/PresetHooks.h"
+#include "presets/PresetTransfer.h"
 #include "widgets/DialogFrame.h"
 #include "widgets/QMsgBox.h"
 
@@ -126,12 +126,12 @@ void EncryPwd_Dlg::on_QB_skip_clicked()
 
 // The pending flag goes up before the records change and the download
 // request last, so the scan sends nothing in between; the download then
-// carries the cleared records whole.
+// carries the cleared records whole. It is a preset transfer as every other:
+// a link that ends under it says so, since the device is left muted with
+// some channels cleared and the others still locked.
 void EncryPwd_Dlg::ClearData()
 {
-    const bool connected = PresetHooks::DeviceConnected();
-    if (connected)
-        PresetHooks::SetFlag(g_bTransferPending, true);
+    PresetTransfer *transfer = PresetTransfer::BeginCurrent(PresetTransfer::CLEAR_DATA);
     {
         std::lock_guard<std::mutex> lock(g_ImageMutex);
         for (int ch = 0; ch < kOutputChannels; ++ch) {
@@ -143,13 +143,13 @@ void EncryPwd_Dlg::ClearData()
         g_BypassGroup = g_CurGroup;
         g_EQBypassGroup = g_CurGroup;
     }
-    PresetHooks::ClearLinkState();
+    LinkStateNotifier::Reset();
     {
         std::lock_guard<std::mutex> lock(g_ImageMutex);
         g_bDataLocked = false;
-        if (connected)
-            g_bReqDownPresetFile = true;
     }
+    if (transfer)
+        transfer->Request(g_bReqDownPresetFile);
 }
 
 void EncryPwd_Dlg::on_QB_CloseDlg_clicked()

@@ -133,14 +133,6 @@ void MCUPreset_Load_Save_Dlg::OnClickPresetBtn()
     }
 }
 
-// The transfer of the program's file button; without one (no device link to
-// follow) the slot changes in the image only.
-PresetTransfer *MCUPreset_Load_Save_Dlg::BeginTransfer(PresetTransfer::Kind kind)
-{
-    PresetTransfer *transfer = PresetTransfer::Current();
-    return transfer && transfer->Begin(kind) ? transfer : nullptr;
-}
-
 void MCUPreset_Load_Save_Dlg::LoadPreset(int index)
 {
     if (index < 0 || index >= kStoredGroups)
@@ -148,7 +140,7 @@ void MCUPreset_Load_Save_Dlg::LoadPreset(int index)
     const int slot = index + 1;
     // Pending first, the image next, the request last: the scan holds back
     // until it finds the request, and then sees the new name and slot.
-    PresetTransfer *transfer = BeginTransfer(PresetTransfer::SLOT_RECALL);
+    PresetTransfer *transfer = PresetTransfer::BeginCurrent(PresetTransfer::SLOT_RECALL);
     {
         std::lock_guard<std::mutex> lock(g_ImageMutex);
         std::memcpy(g_CurGroup.szName, g_UserGroup[index].szName, kNameBytes);
@@ -170,7 +162,7 @@ void MCUPreset_Load_Save_Dlg::SavePreset(int slot)
     names.SetPresetIndex(slot);
     if (names.exec() != QDialog::Accepted)
         return;
-    PresetTransfer *transfer = BeginTransfer(PresetTransfer::SLOT_STORE);
+    PresetTransfer *transfer = PresetTransfer::BeginCurrent(PresetTransfer::SLOT_STORE);
     {
         std::lock_guard<std::mutex> lock(g_ImageMutex);
         std::memcpy(g_CurGroup.szName, g_szSaveName, kNameBytes);

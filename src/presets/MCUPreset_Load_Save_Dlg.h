@@ -53,7 +53,6 @@ private slots:
 
 private:
     void InitPresetBtns();
-    static PresetTransfer *BeginTransfer(PresetTransfer::Kind kind);
     QString SlotLabel(int slot) const;
     void ShowSlotName(int index, const QString &text);
 

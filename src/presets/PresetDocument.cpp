@@ -132,6 +132,19 @@ const PresetMsg kMsgNoGroups = {"No valid sound effect data available",
                                 QT_TRANSLATE_NOOP("PresetDocument", "无有效音效数据")};
 const PresetMsg kMsgGroupFailed = {"Failed to read preset for group %1",
                                    QT_TRANSLATE_NOOP("PresetDocument", "第%1组预置音效数据读取失败")};
+// A value the editors cannot hold: the field's name and the value as the
+// data-error question words them, then where the file holds it: %1 the
+// field, %2 the value, %3 the set, %4 the channel's number.
+const PresetMsg kMsgValueRefused = {"%1 data error: %2 (%3, CH%4). The file was not loaded.",
+                                    QT_TRANSLATE_NOOP("PresetDocument", "%1数据错误：%2（%3，CH%4），文件未加载")};
+const PresetMsg kMsgCurrentSet = {"current preset", QT_TRANSLATE_NOOP("PresetDocument", "当前音效")};
+const PresetMsg kMsgStoredSet = {"Preset%1", QT_TRANSLATE_NOOP("PresetDocument", "预置%1")};
+const PresetMsg kFieldBandFreq = {"EQ frequency", QT_TRANSLATE_NOOP("PresetDocument", "EQ频率")};
+const PresetMsg kFieldBandGain = {"EQ gain", QT_TRANSLATE_NOOP("PresetDocument", "EQ增益")};
+const PresetMsg kFieldBandQ = {"Q", QT_TRANSLATE_NOOP("PresetDocument", "Q值")};
+const PresetMsg kFieldCrossover = {"Crossover frequency", QT_TRANSLATE_NOOP("PresetDocument", "高低通频率")};
+const PresetMsg kFieldChannelGain = {"Channel volume", QT_TRANSLATE_NOOP("PresetDocument", "通道音量")};
+const PresetMsg kFieldDelay = {"Delay", QT_TRANSLATE_NOOP("PresetDocument", "延时")};
 
 QString MsgText(const PresetMsg &msg)
 {
@@ -296,21 +309,43 @@ bool InRange(int value, int low, int high)
     return value >= low && value <= high;
 }
 
+// A value of a record that the editors' fields cannot hold, and where.
+struct RangeFault
+{
+    int channel = 0;
+    const PresetMsg *field = nullptr;
+    int value = 0;
+};
+
 // The values the editors' fields hold. A file with others would reach the
 // device as it is, and the page would then show the field's bound and ask
 // its data-error question about a value the device already runs with.
-bool OutputFitsTheEditors(const OutputData &rec)
+// Fills `fault` with the first value outside them.
+bool OutputFitsTheEditors(const OutputData &rec, int channel, RangeFault &fault)
 {
+    const auto refuse = [&](const PresetMsg &field, int value) {
+        fault = RangeFault{channel, &field, value};
+        return false;
+    };
     for (int b = 0; b < kOutputBands; ++b) {
         const EQData &band = rec.eq[b];
         // A parked band's own frequency is never shown.
         if (!IsParkedLastBand(b, band) && !InRange(band.nFreq, kFreqMinHz, kFreqMaxHz))
-            return false;
-        if (!InRange(band.nGain, kBandGainMin, kBandGainMax) || band.nBW > kBWIndexMax)
-            return false;
+            return refuse(kFieldBandFreq, band.nFreq);
+        if (!InRange(band.nGain, kBandGainMin, kBandGainMax))
+            return refuse(kFieldBandGain, band.nGain);
+        if (band.nBW > kBWIndexMax)
+            return refuse(kFieldBandQ, band.nBW);
     }
-    return InRange(rec.hlp.nHiFreq, kFreqMinHz, kFreqMaxHz) && InRange(rec.hlp.nLoFreq, kFreqMinHz, kFreqMaxHz)
-        && rec.nGain <= kChannelGainMax && rec.nDelay <= kDelayMax;
+    if (!InRange(rec.hlp.nHiFreq, kFreqMinHz, kFreqMaxHz))
+        return refuse(kFieldCrossover, rec.hlp.nHiFreq);
+    if (!InRange(rec.hlp.nLoFreq, kFreqMinHz, kFreqMaxHz))
+        return refuse(kFieldCrossover, rec.hlp.nLoFreq);
+    if (rec.nGain > kChannelGainMax)
+        return refuse(kFieldChannelGain, rec.nGain);
+    if (rec.nDelay > kDelayMax)
+        return refuse(kFieldDelay, rec.nDelay);
+    return true;
 }
 
 // A slot the device never stored holds zero bytes; a complete file saved
@@ -322,9 +357,25 @@ bool IsUnusedSlot(const GroupData &group)
     return std::all_of(bytes, bytes + sizeof(group.output), [](unsigned char b) { return b == 0; });
 }
 
-bool GroupFitsTheEditors(const GroupData &group)
+bool GroupFitsTheEditors(const GroupData &group, RangeFault &fault)
 {
-    return std::all_of(std::begin(group.output), std::end(group.output), OutputFitsTheEditors);
+    for (int ch = 0; ch < kOutputChannels; ++ch) {
+        if (!OutputFitsTheEditors(group.output[ch], ch, fault))
+            return false;
+    }
+    return true;
+}
+
+// The set as the installer knows it: the current one, or the slot's number.
+QString SetName(int k)
+{
+    return k == 0 ? MsgText(kMsgCurrentSet) : MsgText(kMsgStoredSet).arg(k);
+}
+
+QString RangeFaultText(int k, const RangeFault &fault)
+{
+    return MsgText(kMsgValueRefused)
+        .arg(MsgText(*fault.field), QString::number(fault.value), SetName(k), QString::number(fault.channel + 1));
 }
 
 bool SystemFitsTheEditors(const SYSData &sys)
@@ -563,7 +614,7 @@ bool PresetDocument::ReadAndTest(const QByteArray &fileBytes, bool single, Recor
         return false;
     SnapshotImages(staging.groups, staging.sys);
     const bool ok = single ? ParseSingle(root, staging) : ParseComplete(root, staging);
-    return ok && CheckValues(staging, single);
+    return ok && CheckValues(staging);
 }
 
 bool PresetDocument::CheckPresetInfo(const QJsonObject &root, bool single, RecordSet &records) const
@@ -660,9 +711,13 @@ bool PresetDocument::ParseComplete(const QJsonObject &root, Images &staging) con
         ShowError(MsgText(kMsgNoGroups));
         return false;
     }
-    const int count = qMin(groups.size(), kFileGroups);
-    for (int k = 0; k < count; ++k) {
-        if (!JsonToGroup(groups.at(k).toObject(), staging.groups[k], staging.fields[k], k == 0)) {
+    // The download sends every group whole: a part the file lacks would go
+    // out from the program's own image, which for a stored slot is not what
+    // the device holds.
+    for (int k = 0; k < kFileGroups; ++k) {
+        const bool read = k < groups.size()
+                          && JsonToGroup(groups.at(k).toObject(), staging.groups[k], staging.fields[k], k == 0);
+        if (!read || !CarriesWholeGroup(staging.fields[k], k == 0)) {
             ShowError(MsgText(kMsgGroupFailed).arg(k));
             return false;
         }
@@ -670,18 +725,33 @@ bool PresetDocument::ParseComplete(const QJsonObject &root, Images &staging) con
     return true;
 }
 
-bool PresetDocument::CheckValues(const Images &staging, bool single) const
+// The current group's own message names the part it lacks, as for a part
+// that is missing; a stored group has none of its own.
+bool PresetDocument::CarriesWholeGroup(const GroupFields &fields, bool current) const
+{
+    const PresetMsg *lacking = nullptr;
+    if (fields.name < kNameBytes)
+        lacking = &kMsgNoName;
+    else if (fields.music < kMusicBytes)
+        lacking = &kMsgNoMusic;
+    else if (std::any_of(std::begin(fields.output), std::end(fields.output),
+                         [](int bytes) { return bytes < kOutputBytes; }))
+        lacking = &kMsgNoOutput;
+    if (lacking && current)
+        ShowError(MsgText(*lacking));
+    return !lacking;
+}
+
+bool PresetDocument::CheckValues(const Images &staging) const
 {
     for (int k = 0; k < kFileGroups; ++k) {
         if (!staging.fields[k].read)
             continue;
         const GroupData &group = staging.groups[k];
-        if ((k > 0 && IsUnusedSlot(group)) || GroupFitsTheEditors(group))
+        RangeFault fault;
+        if ((k > 0 && IsUnusedSlot(group)) || GroupFitsTheEditors(group, fault))
             continue;
-        if (single)
-            ShowNoValidData();
-        else
-            ShowError(MsgText(kMsgGroupFailed).arg(k));
+        ShowError(RangeFaultText(k, fault));
         return false;
     }
     if (staging.sysBytesRead > 0 && !SystemFitsTheEditors(staging.sys)) {

@@ -53,7 +53,9 @@ bool operator==(const DataInfo &a, const DataInfo &b);
 
 // Reader and writer of single (".jssh") and complete (".jsah") preset files.
 // A load only touches the parameter image once the whole file has passed
-// every test, its values within what the editors hold among them, so a
+// every test, its values within what the editors hold among them (a
+// refusal names the set, the channel, the field and its value) and, in a
+// complete file, every group whole, as its download sends it; so a
 // rejected file leaves the images, their last-sent copies and the
 // document's records exactly as they were, and nothing of it is sent. An accepted file changes
 // only the bytes it carries, under the image lock, so a write made to the
@@ -112,7 +114,8 @@ private:
     bool JsonToGroup(const QJsonObject &object, GroupData &group, GroupFields &fields, bool current) const;
     bool ParseSingle(const QJsonObject &root, Images &staging) const;
     bool ParseComplete(const QJsonObject &root, Images &staging) const;
-    bool CheckValues(const Images &staging, bool single) const;
+    bool CarriesWholeGroup(const GroupFields &fields, bool current) const;
+    bool CheckValues(const Images &staging) const;
     void Commit(const Images &staging, const RecordSet &records);
     void ShowError(const QString &text) const;
     void ShowNoValidData() const;

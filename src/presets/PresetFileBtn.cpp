@@ -4,6 +4,7 @@
 #include "presets/MCUPreset_Load_Save_Dlg.h"
 #include "presets/PresetHooks.h"
 #include "widgets/FileChooserDialog.h"
+#include "widgets/MainDialog.h"
 #include "widgets/QMsgBox.h"
 #include "widgets/WidgetKit.h"
 
@@ -96,6 +97,8 @@ PresetFileBtn::PresetFileBtn(QWidget *parent)
     m_pTimer = new QTimer(this);
     m_pTimer->setSingleShot(true);
     connect(m_pTimer, &QTimer::timeout, this, &PresetFileBtn::Slot_DownALLPreset_Func);
+    // A chosen complete file whose transfer is over (its link ended) is not loaded later.
+    connect(&m_Transfer, &PresetTransfer::transferEnded, m_pTimer, &QTimer::stop);
 }
 
 PresetFileBtn::~PresetFileBtn() = default;
@@ -134,17 +137,6 @@ void PresetFileBtn::setUSBActionsEnabled(bool enabled)
 {
     for (QAction *action : {m_pActLoadMCU, m_pActSaveMCU, m_pActOpenAll, m_pActSaveAll})
         action->setEnabled(enabled);
-    if (enabled)
-        return;
-    // The link is gone: a chosen complete file is not loaded later, a
-    // transfer on its way says it was cut off, and the stored groups of a
-    // complete save will not arrive.
-    m_pTimer->stop();
-    m_Transfer.LinkEnded();
-    if (m_bAllSavePending) {
-        m_bAllSavePending = false;
-        ShowMsgBox(tr("保存整机场景错误"), MSG_ERROR, MSG_BTN_NONE, kResultMsgMs);
-    }
 }
 
 void PresetFileBtn::popupmenu()
@@ -256,7 +248,7 @@ void PresetFileBtn::Slot_DownALLPreset_Func()
 void PresetFileBtn::FinishLoad(const QString &path, bool complete)
 {
     SetEffNameByFile(path, complete);
-    PresetHooks::ClearLinkState();
+    LinkStateNotifier::Reset();
     if (g_pMainDlg)
         g_pMainDlg->UpdateAllPages(false);
 }
@@ -267,22 +259,16 @@ void PresetFileBtn::OnSaveAllPreset()
     if (m_strAllSavePath.isEmpty())
         return;
     RememberDirectoryOf(m_strAllSavePath);
-    // The file dialog waited for the user: a link that ended meanwhile would
-    // leave the reads to the next one, which would write the file unasked.
-    if (!PresetHooks::LiveWorker()) {
-        ShowMsgBox(tr("保存整机场景错误"), MSG_ERROR, MSG_BTN_NONE, kResultMsgMs);
-        return;
-    }
-    PresetHooks::SetFlag(g_bReqAllUserProgrom, true);
-    m_bAllSavePending = true;
+    // The file dialog waited for the user: a link that ended meanwhile
+    // reads nothing, and the transfer says that no file was written.
+    m_Transfer.RequestStoredGroups();
 }
 
 void PresetFileBtn::SaveAllPresetFile()
 {
     // Only the reads this menu asked for end in a file.
-    if (!m_bAllSavePending)
+    if (!m_Transfer.TakeStoredGroups())
         return;
-    m_bAllSavePending = false;
     if (!m_Document.SavePresetFile(m_strAllSavePath, false)) {
         ShowMsgBox(tr("保存整机场景错误"), MSG_ERROR, MSG_BTN_NONE, kResultMsgMs);
         return;
@@ -298,7 +284,7 @@ bool PresetFileBtn::LoadFactoryDefaults()
         path = FactoryDefaultPresetPath();
     if (!IsFileExist(path))
         return false;
-    PresetHooks::ClearLinkState();
+    LinkStateNotifier::Reset();
     m_Transfer.Begin(PresetTransfer::FILE_COMPLETE, kFactoryLoadHoldMs);
     PresetDocument document;
     document.setMsgCallback(ShowMsgBox);

@@ -20,7 +20,9 @@ class QTimer;
 //   load -> PresetTransfer request -> change scan ->
 //   DataCommunication::DownPresetFile -> device.
 // A complete save first has the worker read the six stored groups' output
-// records from the device and writes the file when it reports them read.
+// records from the device (a transfer too) and writes the file when it
+// reports them read. The transfer hears of the link's end from the link
+// itself (the main dialog wires it); setUSBActionsEnabled only enables.
 class PresetFileBtn : public QPushButton
 {
     Q_OBJECT
@@ -115,7 +117,6 @@ private:
     PresetDocument m_Document;
     QString m_strAllLoadPath;
     PresetTransfer m_Transfer;
-    bool m_bAllSavePending = false;
 
     static FileChooser s_chooser;
 };

@@ -27,14 +27,4 @@ DataCommunication *LiveWorker()
     return worker;
 }
 
-void ClearLinkState()
-{
-    if (g_pMainDlg) {
-        g_pMainDlg->ClearLinkState();
-        return;
-    }
-    std::lock_guard<std::mutex> lock(g_ImageMutex);
-    ResetLinkState();
-}
-
 }   // namespace PresetHooks

@@ -4,9 +4,8 @@
 
 class DataCommunication;
 
-// How the preset windows reach the image's shared flags, the live worker
-// and the main dialog's link reset; where the main dialog is absent (a
-// preset window on its own in a test) the model's own rule stands in.
+// How the preset windows and the transfer reach the image's shared flags
+// and the live worker.
 namespace PresetHooks {
 
 bool DeviceConnected();
@@ -15,8 +14,5 @@ void SetFlag(bool &flag, bool value);
 
 // The protocol worker of the live link; nullptr while no link is up.
 DataCommunication *LiveWorker();
-
-// Every output link group, delay link group and solo flag back to none.
-void ClearLinkState();
 
 }   // namespace PresetHooks

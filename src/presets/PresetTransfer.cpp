@@ -33,6 +33,12 @@ PresetTransfer *PresetTransfer::Current()
     return s_pCurrent;
 }
 
+PresetTransfer *PresetTransfer::BeginCurrent(Kind kind)
+{
+    PresetTransfer *transfer = Current();
+    return transfer && transfer->Begin(kind) ? transfer : nullptr;
+}
+
 void PresetTransfer::setMsgCallback(MsgCallback fn)
 {
     m_fnMsg = std::move(fn);
@@ -45,7 +51,7 @@ void PresetTransfer::Follow(DataCommunication *worker)
     m_pWorker = worker;
     connect(worker, &DataCommunication::transferQueued, this, &PresetTransfer::OnTransferQueued,
             Qt::UniqueConnection);
-    connect(worker, &DataCommunication::submitPersent, this, &PresetTransfer::OnProgress, Qt::UniqueConnection);
+    connect(worker, &DataCommunication::transferSent, this, &PresetTransfer::OnTransferSent, Qt::UniqueConnection);
 }
 
 bool PresetTransfer::MuteForLoad()
@@ -67,13 +73,16 @@ bool PresetTransfer::MuteForLoad()
 
 bool PresetTransfer::ArmedOnLiveLink()
 {
-    if (m_state == State::Muted && m_pWorker && m_pWorker == PresetHooks::LiveWorker())
+    if (m_state != State::Muted)
+        return false;
+    if (m_pWorker && m_pWorker == PresetHooks::LiveWorker())
         return true;
-    if (m_state == State::Muted) {
-        // The pending flag was raised for that link's load.
-        PresetHooks::SetFlag(g_bTransferPending, false);
-        Finish();
-    }
+    // The link that muted for the file has ended before this transfer was
+    // told, and the pending flag was raised for that link's load.
+    PresetHooks::SetFlag(g_bTransferPending, false);
+    const Kind kind = m_kind;
+    Finish();
+    SayCutOff(kind);
     return false;
 }
 
@@ -103,7 +112,7 @@ void PresetTransfer::Request(bool &requestFlag, int holdMs)
         // The link ended while the file was read: the image holds it, the
         // device never got it.
         if (std::exchange(m_bCutWhileLoading, false))
-            SayCutOff();
+            SayCutOff(m_kind);
         return;
     }
     // The download mutes the device around itself from here on.
@@ -132,63 +141,111 @@ void PresetTransfer::Abandon()
     Finish();
 }
 
+bool PresetTransfer::RequestStoredGroups()
+{
+    DataCommunication *worker = PresetHooks::LiveWorker();
+    if (!worker) {
+        SayCutOff(COMPLETE_SAVE);
+        return false;
+    }
+    Follow(worker);
+    m_kind = COMPLETE_SAVE;
+    m_bMuted = false;
+    m_state = State::Reading;
+    PresetHooks::SetFlag(g_bReqAllUserProgrom, true);
+    return true;
+}
+
+bool PresetTransfer::TakeStoredGroups()
+{
+    return m_state == State::Reading && Finish();
+}
+
 void PresetTransfer::LinkEnded()
 {
-    const State state = m_state;
-    Finish();
-    switch (state) {
+    const Kind kind = m_kind;
+    switch (m_state) {
     case State::Idle:
         return;
     case State::Loading:
         // Whether the file is refused or taken is still to come.
         m_bCutWhileLoading = true;
-        return;
+        break;
     case State::Muted:
     case State::Requested:
     case State::Sending:
-        SayCutOff();
-        return;
+    case State::Reading:
+        // Posted ahead of whatever hears of the end below, so it is said
+        // before anything that follows from it (a close that waited for it).
+        QMetaObject::invokeMethod(this, [this, kind] { SayCutOff(kind); }, Qt::QueuedConnection);
+        break;
     }
+    Finish();
 }
 
-void PresetTransfer::OnTransferQueued(int frames)
+void PresetTransfer::LinkClosing()
+{
+    const Kind kind = m_kind;
+    if (Finish())
+        SayCutOff(kind);
+}
+
+void PresetTransfer::OnTransferQueued(int batch)
 {
     if (sender() != m_pWorker || m_state != State::Requested)
         return;
-    m_nFrames = frames;
+    m_nBatch = batch;
     m_state = State::Sending;
 }
 
-// Frames are acknowledged in order: the last code is the transfer's end.
-void PresetTransfer::OnProgress(int pos)
+// Only the batch queued for this transfer's request ends it: the worker
+// counts progress for every batch alike, and an earlier one's last code
+// could equal this one's frame count.
+void PresetTransfer::OnTransferSent(int batch)
 {
-    if (sender() != m_pWorker || m_state != State::Sending || pos < m_nFrames)
+    if (sender() != m_pWorker || m_state != State::Sending || batch != m_nBatch)
         return;
     Finish();
 }
 
-void PresetTransfer::Finish()
+bool PresetTransfer::Finish()
 {
+    const bool wasUnderWay = UnderWay();
     m_state = State::Idle;
     m_bMuted = false;
-    m_nFrames = 0;
+    m_nBatch = 0;
     if (m_pWorker)
         disconnect(m_pWorker, nullptr, this, nullptr);
     m_pWorker = nullptr;
+    if (wasUnderWay)
+        emit transferEnded();
+    return wasUnderWay;
 }
 
 QString PresetTransfer::CutOffText(Kind kind)
 {
+    switch (kind) {
     // A store is sent without the mute around it.
-    if (kind == SLOT_STORE)
+    case SLOT_STORE:
         return tr("预置场景保存未完成，设备可能只保存了部分数据，请重新保存");
+    case CLEAR_DATA:
+        return tr("清空数据未完成，设备可能只收到部分数据并保持静音，请重新清空数据");
+    // Nothing was written.
+    case COMPLETE_SAVE:
+        return tr("保存整机场景错误");
+    case FILE_SINGLE:
+    case FILE_COMPLETE:
+    case SLOT_RECALL:
+        break;
+    }
     return tr("场景加载未完成，设备可能只收到部分数据并保持静音，请重新加载");
 }
 
-// The device may hold part of the transfer and stays muted: the installer
-// must know, and the box waits for the OK.
-void PresetTransfer::SayCutOff()
+// The device may hold part of the transfer and stays muted, or the file
+// the installer asked for is not there: the box waits for the OK.
+void PresetTransfer::SayCutOff(Kind kind)
 {
+    const int icon = kind == COMPLETE_SAVE ? MSG_ERROR : MSG_WARN;
     if (m_fnMsg)
-        m_fnMsg(CutOffText(m_kind), MSG_WARN, MSG_BTN_OK, kMsgNoAutoClose);
+        m_fnMsg(CutOffText(kind), icon, MSG_BTN_OK, kMsgNoAutoClose);
 }

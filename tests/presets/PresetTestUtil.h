@@ -191,6 +191,24 @@ inline QJsonObject Edited(const QJsonObject &root, const QString &path, const QJ
 
 const QJsonValue kRemove = QJsonValue(QJsonValue::Undefined);
 
+inline QJsonValue ValueAt(const QJsonValue &node, const QStringList &path)
+{
+    if (path.isEmpty())
+        return node;
+    const QJsonValue child = node.isArray() ? node.toArray().at(path.first().toInt())
+                                            : node.toObject().value(path.first());
+    return ValueAt(child, path.mid(1));
+}
+
+// The array the path names cut to its first `size` elements.
+inline QJsonObject Shortened(const QJsonObject &root, const QString &path, int size)
+{
+    QJsonArray array = ValueAt(root, path.split(QLatin1Char('/'))).toArray();
+    while (array.size() > size)
+        array.removeLast();
+    return Edited(root, path, array);
+}
+
 // The document a fresh PresetDocument writes from the images as they are.
 inline QJsonObject WriterRoot(bool single)
 {
@@ -238,6 +256,7 @@ private:
 // What the installer is told when the link's end cuts a load or a slot store off.
 const QString kCutOffLoad = QStringLiteral("场景加载未完成，设备可能只收到部分数据并保持静音，请重新加载");
 const QString kCutOffStore = QStringLiteral("预置场景保存未完成，设备可能只保存了部分数据，请重新保存");
+const QString kCutOffClearData = QStringLiteral("清空数据未完成，设备可能只收到部分数据并保持静音，请重新清空数据");
 
 // What the main dialog does to the worker and the image when the link ends;
 // telling the preset windows is the caller's part.

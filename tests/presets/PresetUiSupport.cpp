@@ -5,6 +5,12 @@
 #include "app/ThemeLoader.h"
 #include "sim/SimState.h"
 #include "widgets/MsgPresenter.h"
+#include "widgets/QMsgBox.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTest>
 
 #include <cstring>
 #include <mutex>
@@ -121,4 +127,65 @@ QStringList WithoutStatusReads(const QStringList &frames)
     }
     return out;
 }
+}   // namespace PresetUi
+
+namespace PresetUi {
+
+namespace {
+// The program's own presenter, whichever is installed now.
+MsgPresenter *ProgramPresenter()
+{
+    MsgPresenter *installed = SetMsgPresenter(nullptr);
+    MsgPresenter *program = CurrentMsgPresenter();
+    SetMsgPresenter(installed);
+    return program;
+}
+} // namespace
+
+ProgramBoxes::ProgramBoxes(int answerAfterMs)
+    : m_nAnswerAfterMs(answerAfterMs)
+    , m_pProgram(ProgramPresenter())
+{
+}
+
+int ProgramBoxes::present(const MsgRequest &request)
+{
+    if (request.kind == MsgRequest::DataErrorQuestion)
+        return DATA_ERROR_IGNORE;
+    ScriptedMsgPresenter::present(request);
+    AnswerWhenShown(request.text, QApplication::topLevelWidgets());
+    return m_pProgram->present(request);
+}
+
+// The box the program is about to show: a top-level box that was not there
+// before and shows the text (broken into lines where it does not fit).
+void ProgramBoxes::AnswerWhenShown(const QString &text, const QList<QWidget *> &before)
+{
+    const auto unbroken = [](QString s) { return s.remove(QRegularExpression(QStringLiteral("\\s"))); };
+    auto *poll = new QTimer(&m_context);
+    QObject::connect(poll, &QTimer::timeout, &m_context, [this, poll, text, before, unbroken] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            auto *box = qobject_cast<QMsgBox *>(w);
+            if (!box || before.contains(w) || !box->isVisible())
+                continue;
+            const auto *content = box->findChild<QLabel *>(QStringLiteral("QMSG_content"));
+            if (!content || unbroken(content->text()) != unbroken(text))
+                continue;
+            poll->deleteLater();
+            const QPointer<QMsgBox> shown(box);
+            QTimer::singleShot(m_nAnswerAfterMs, &m_context, [this, shown, text] {
+                if (!shown || !shown->isVisible())
+                    return;
+                auto *ok = shown->findChild<QPushButton *>(QStringLiteral("QB_next"));
+                if (!ok || !ok->isVisible() || !ok->isEnabled())
+                    return;
+                m_answered << text;
+                QTest::mouseClick(ok, Qt::LeftButton);
+            });
+            return;
+        }
+    });
+    poll->start(1);
+}
+
 }   // namespace PresetUi

@@ -6,6 +6,7 @@
 
 #include "model/Model.h"
 #include "presets/PresetFileBtn.h"
+#include "widgets/MsgPresenter.h"
 
 #include <QApplication>
 #include <QByteArray>
@@ -18,7 +19,6 @@
 
 #include <functional>
 
-class ScriptedMsgPresenter;
 struct SimState;
 
 namespace PresetUi {
@@ -95,4 +95,26 @@ QByteArray WireName(const QString &name);
 namespace PresetUi {
 // Frame descriptions of WorkerRig::describe without the status polls between them.
 QStringList WithoutStatusReads(const QStringList &frames);
+
+// Records every program box and shows it with the program's own presenter,
+// each in its own event loop; data-error questions are ignored unshown. A
+// box still up answerAfterMs after it showed is answered with its right
+// button (OK), as an installer would: the boxes that closed by themselves
+// before then are not among answered().
+class ProgramBoxes : public ScriptedMsgPresenter
+{
+public:
+    explicit ProgramBoxes(int answerAfterMs);
+
+    int present(const MsgRequest &request) override;
+    const QStringList &answered() const { return m_answered; }
+
+private:
+    void AnswerWhenShown(const QString &text, const QList<QWidget *> &before);
+
+    QStringList m_answered;
+    int m_nAnswerAfterMs;
+    QObject m_context;
+    MsgPresenter *m_pProgram;
+};
 }   // namespace PresetUi

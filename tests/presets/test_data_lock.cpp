@@ -5,6 +5,7 @@
 #include "WorkerRig.h"
 
 #include "presets/EncryPwd_Dlg.h"
+#include "presets/PresetTransfer.h"
 #include "widgets/MsgPresenter.h"
 #include "widgets/QMsgBox.h"
 #include "widgets/WidgetKit.h"
@@ -104,6 +105,8 @@ private:
 
     std::unique_ptr<WorkerRig> m_rig;
     std::unique_ptr<ScriptedMsgPresenter> m_boxes;
+    // The program's one transfer, which the file button owns there.
+    std::unique_ptr<PresetTransfer> m_transfer;
 };
 
 void TestDataLock::initTestCase()
@@ -116,12 +119,15 @@ void TestDataLock::init()
 {
     m_rig.reset(new WorkerRig);
     m_boxes.reset(new ScriptedMsgPresenter(1));
+    m_transfer.reset(new PresetTransfer);
+    m_transfer->setMsgCallback(ShowMsgBox);
     std::memset(g_szLockPwd, 0, sizeof g_szLockPwd);
     g_bDataLocked = false;
 }
 
 void TestDataLock::cleanup()
 {
+    m_transfer.reset();
     m_boxes.reset();
     m_rig.reset();
     g_bDataLocked = false;

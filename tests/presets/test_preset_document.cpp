@@ -174,6 +174,8 @@ private slots:
     void messagesFollowLanguage();
     void messagesReadAsTheCatalogues_data();
     void messagesReadAsTheCatalogues();
+    void rangeRefusalNamesTheSetInEachLanguage_data();
+    void rangeRefusalNamesTheSetInEachLanguage();
 
     void valuesTheEditorsCannotHoldRefuseTheFile_data();
     void valuesTheEditorsCannotHoldRefuseTheFile();
@@ -453,6 +455,13 @@ void TestPresetDocument::rejectsEachFailingTest_data()
     row("group 3 without name", Edited(all, "data/3/group_name", kRemove), false, {GroupFailed(3)});
     row("group 6 without output", Edited(all, "data/6/output", QJsonObject()), false, {GroupFailed(6)});
     row("group 2 not an object", Edited(all, "data/2", "x"), false, {GroupFailed(2)});
+    // A complete file carries every byte its download sends.
+    row("complete data of 3 elements", Shortened(all, "data", 3), false, {GroupFailed(3)});
+    row("group 2 with 11 channels", Shortened(all, "data/2/output/output", 11), false, {GroupFailed(2)});
+    row("group 5 channel 3 of 295 bytes", Shortened(all, "data/5/output/output/3", 295), false, {GroupFailed(5)});
+    row("group 4 name of 15 bytes", Shortened(all, "data/4/group_name", 15), false, {GroupFailed(4)});
+    row("group 1 input record of 111 bytes", Shortened(all, "data/1/music/music/0", 111), false, {GroupFailed(1)});
+    row("group 0 with 7 channels", Shortened(all, "data/0/output/output", 7), false, {kMsgNoOutput, GroupFailed(0)});
 }
 
 // Whatever test fails, the images, their last-sent copies and the records
@@ -619,14 +628,6 @@ void TestPresetDocument::readsArraysWithinTheirBounds_data()
     nine.append("not a group");
     nine.append(QJsonObject());
     row("complete data of 9 elements", MaskJson(Edited(all, "data", nine)), false, complete);
-
-    QJsonArray three = nine;
-    while (three.size() > 3)
-        three.removeLast();
-    e = complete;
-    for (int k = 3; k <= kStoredGroups; ++k)
-        e.user[k - 1] = b.user[k - 1];
-    row("complete data of 3 elements", MaskJson(Edited(all, "data", three)), false, e);
 
     QJsonArray system = all.value("system").toArray();
     system.append(1);
@@ -830,20 +831,33 @@ void TestPresetDocument::valuesTheEditorsCannotHoldRefuseTheFile_data()
     QTest::addColumn<QStringList>("messages");   // empty: accepted
 
     const QStringList accepted;
-    const QStringList single{kMsgNoData};
-    QTest::newRow("every channel gain 4696, CH1 high-pass 65535") << true << "every gain" << 0 << 4696 << single;
-    QTest::newRow("band frequency 19 Hz") << true << "band freq" << 0 << 19 << single;
-    QTest::newRow("band frequency 20001 Hz") << true << "band freq" << 0 << 20001 << single;
-    QTest::newRow("band gain below -12 dB") << true << "band gain" << 0 << 479 << single;
-    QTest::newRow("band gain above +12 dB") << true << "band gain" << 0 << 721 << single;
-    QTest::newRow("bandwidth past the Q table") << true << "band bw" << 0 << 296 << single;
-    QTest::newRow("high-pass 65535 Hz") << true << "high-pass" << 0 << 65535 << single;
-    QTest::newRow("low-pass 10 Hz") << true << "low-pass" << 0 << 10 << single;
-    QTest::newRow("channel gain above 0 dB") << true << "gain" << 0 << 601 << single;
-    QTest::newRow("delay past 20 ms") << true << "delay" << 0 << 1921 << single;
-    QTest::newRow("band 31 frequency 0") << true << "band 31 freq" << 0 << 0 << single;
-    QTest::newRow("complete: current group") << false << "gain" << 0 << 4696 << QStringList{GroupFailed(0)};
-    QTest::newRow("complete: stored group 3") << false << "high-pass" << 3 << 65535 << QStringList{GroupFailed(3)};
+    // The set as the installer knows it, the channel, the field and its value.
+    const auto refused = [](const char *field, int value, const QString &set, int ch) {
+        return QStringList{QStringLiteral("%1 data error: %2 (%3, CH%4). The file was not loaded.")
+                               .arg(QLatin1String(field)).arg(value).arg(set).arg(ch)};
+    };
+    const QString current = QStringLiteral("current preset");
+    QTest::newRow("every channel gain 4696, CH6 high-pass 65535") << true << "every gain" << 0 << 4696
+                                                                  << refused("Channel volume", 4696, current, 1);
+    QTest::newRow("band frequency 19 Hz") << true << "band freq" << 0 << 19 << refused("EQ frequency", 19, current, 6);
+    QTest::newRow("band frequency 20001 Hz") << true << "band freq" << 0 << 20001
+                                             << refused("EQ frequency", 20001, current, 6);
+    QTest::newRow("band gain below -12 dB") << true << "band gain" << 0 << 479 << refused("EQ gain", 479, current, 6);
+    QTest::newRow("band gain above +12 dB") << true << "band gain" << 0 << 721 << refused("EQ gain", 721, current, 6);
+    QTest::newRow("bandwidth past the Q table") << true << "band bw" << 0 << 296 << refused("Q", 296, current, 6);
+    QTest::newRow("high-pass 65535 Hz") << true << "high-pass" << 0 << 65535
+                                        << refused("Crossover frequency", 65535, current, 6);
+    QTest::newRow("low-pass 10 Hz") << true << "low-pass" << 0 << 10 << refused("Crossover frequency", 10, current, 6);
+    QTest::newRow("channel gain above 0 dB") << true << "gain" << 0 << 601
+                                             << refused("Channel volume", 601, current, 6);
+    QTest::newRow("delay past 20 ms") << true << "delay" << 0 << 1921 << refused("Delay", 1921, current, 6);
+    QTest::newRow("band 31 frequency 0") << true << "band 31 freq" << 0 << 0 << refused("EQ frequency", 0, current, 6);
+    QTest::newRow("complete: current group") << false << "gain" << 0 << 4696
+                                             << refused("Channel volume", 4696, current, 6);
+    QTest::newRow("complete: stored group 3") << false << "high-pass" << 3 << 65535
+                                              << refused("Crossover frequency", 65535, QStringLiteral("Preset3"), 6);
+    QTest::newRow("complete: stored group 6, delay") << false << "delay" << 6 << 1921
+                                                     << refused("Delay", 1921, QStringLiteral("Preset6"), 6);
     QTest::newRow("complete: attenuation past 100 %") << false << "attenuation" << 0 << 101 << QStringList{kMsgNoSystem};
 
     QTest::newRow("band frequency 20 Hz") << true << "band freq" << 0 << 20 << accepted;
@@ -857,7 +871,7 @@ void TestPresetDocument::valuesTheEditorsCannotHoldRefuseTheFile_data()
     // A slot the device never stored: a file saved from it loads back.
     QTest::newRow("complete: stored group 4 of zero bytes") << false << "zero slot" << 4 << 0 << accepted;
     QTest::newRow("complete: current group of zero bytes") << false << "zero slot" << 0 << 0
-                                                           << QStringList{GroupFailed(0)};
+                                                           << refused("EQ frequency", 0, current, 1);
 }
 
 // Tested over every group the file writes, before anything is committed:
@@ -888,6 +902,47 @@ void TestPresetDocument::valuesTheEditorsCannotHoldRefuseTheFile()
     QVERIFY(m_doc->infoRecord() == info);
 }
 
+void TestPresetDocument::rangeRefusalNamesTheSetInEachLanguage_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<int>("group");
+    QTest::addColumn<QString>("message");   // empty: the Japanese catalogue's
+    QTest::newRow("Chinese, current set") << int(LANG_CN) << 0
+                                          << QStringLiteral("高低通频率数据错误：65535（当前音效，CH6），文件未加载");
+    QTest::newRow("Chinese, slot 2") << int(LANG_CN) << 2
+                                     << QStringLiteral("高低通频率数据错误：65535（预置2，CH6），文件未加载");
+    QTest::newRow("Japanese, current set") << int(LANG_JP) << 0 << QString();
+    QTest::newRow("Japanese, slot 2") << int(LANG_JP) << 2 << QString();
+}
+
+void TestPresetDocument::rangeRefusalNamesTheSetInEachLanguage()
+{
+    QFETCH(int, language);
+    QFETCH(int, group);
+    QFETCH(QString, message);
+    QTranslator catalogue;
+    if (message.isEmpty()) {
+#ifndef ZELK_TEST_CATALOGUES
+        QSKIP("built without the program's catalogues");
+#endif
+        QVERIFY(catalogue.load(QStringLiteral(":/Language/QT_Japanese.qm")));
+        const auto tr = [&catalogue](const char *zh) { return catalogue.translate("PresetDocument", zh); };
+        const QString set = group == 0 ? tr("当前音效") : tr("预置%1").arg(group);
+        message = tr("%1数据错误：%2（%3，CH%4），文件未加载").arg(tr("高低通频率"), QStringLiteral("65535"), set,
+                                                                 QStringLiteral("6"));
+        QVERIFY(!message.contains(QStringLiteral("数据错误")));
+        QCoreApplication::installTranslator(&catalogue);
+    }
+    SetImages(kStateA);
+    SetValue(QStringLiteral("high-pass"), group, 5, 65535);
+    const QString path = m_dir.filePath(QStringLiteral("language.jsah"));
+    QVERIFY(m_doc->SavePresetFile(path, false));
+    g_nLanguage = language;
+    QVERIFY(!m_doc->LoadPresetFile(path, false));
+    QCoreApplication::removeTranslator(&catalogue);
+    QCOMPARE(m_msgs.texts(), QStringList{message});
+}
+
 void TestPresetDocument::checkTestsAndWritesNothing_data()
 {
     QTest::addColumn<bool>("single");
@@ -910,7 +965,9 @@ void TestPresetDocument::checkTestsAndWritesNothing()
     const DataInfo info = m_doc->infoRecord();
 
     QCOMPARE(m_doc->CheckPresetFile(path, single), good);
-    QCOMPARE(m_msgs.texts(), good ? QStringList() : QStringList{GroupFailed(2)});
+    QCOMPARE(m_msgs.texts(), good ? QStringList()
+                                  : QStringList{QStringLiteral("Channel volume data error: 4696 (Preset2, CH1). "
+                                                               "The file was not loaded.")});
     QCOMPARE(ImageSnapshot::Take().FirstDifference(before), QString());
     QVERIFY(m_doc->infoRecord() == info);
 }
@@ -955,27 +1012,34 @@ void TestPresetDocument::writeDuringTheLoadStands()
     QFETCH(bool, single);
     SetImages(kStateA);
     QJsonObject root = WriterRoot(single);
-    const QString channel = single ? QStringLiteral("data/output/output/2") : QStringLiteral("data/1/output/output/2");
-    const QString name = single ? QStringLiteral("data/group_name") : QStringLiteral("data/1/group_name");
-    // Band 1 at 1000 Hz, 0 dB, bandwidth 10, and band 2's frequency.
-    root = Edited(root, channel, Numbers({232, 3, 88, 2, 10, 0, 0, 0, 232, 3}));
-    root = Edited(root, name, Numbers({7, 8, 9}));
+    // A single file may carry only the leading bytes of a record or name; a
+    // complete file carries its groups' fields whole, and only the bytes
+    // between a group's name and its input record are not in it.
+    const QString group = single ? QStringLiteral("data") : QStringLiteral("data/1");
+    if (single) {
+        // Band 1 at 1000 Hz, 0 dB, bandwidth 10, and band 2's frequency.
+        root = Edited(root, group + "/output/output/2", Numbers({232, 3, 88, 2, 10, 0, 0, 0, 232, 3}));
+        root = Edited(root, group + "/group_name", Numbers({7, 8, 9}));
+    } else {
+        root = Edited(root, group + "/output/output/2/9", 3);
+        root = Edited(root, group + "/group_name/2", 9);
+    }
     const QString path = WriteFile(single ? "meanwhile.jssh" : "meanwhile.jsah", MaskJson(root));
 
     SetImages(kStateB);
     GroupData &target = single ? g_CurGroup : g_UserGroup[0];
-    m_doc->setStagedHook([&target] {
+    constexpr int kUncarried = int(sizeof(GroupData::szName)) + 4;
+    auto *bytes = reinterpret_cast<unsigned char *>(&target);
+    const int meanwhile = single ? int(offsetof(GroupData, output[2])) + 50 : kUncarried;
+    m_doc->setStagedHook([bytes, meanwhile] {
         std::lock_guard<std::mutex> lock(g_ImageMutex);
-        reinterpret_cast<unsigned char *>(&target.output[2])[50] = 0xA5;
-        target.szName[10] = char(0x5A);
+        bytes[meanwhile] = 0xA5;
     });
     QVERIFY(m_doc->LoadPresetFile(path, single));
     QCOMPARE(m_msgs.texts(), QStringList());
     std::lock_guard<std::mutex> lock(g_ImageMutex);
-    const auto *channel2 = reinterpret_cast<const unsigned char *>(&target.output[2]);
-    QCOMPARE(int(channel2[50]), 0xA5);
-    QCOMPARE(int(channel2[9]), 3);
-    QCOMPARE(int(target.szName[10]), 0x5A);
+    QCOMPARE(int(bytes[meanwhile]), 0xA5);
+    QCOMPARE(int(reinterpret_cast<const unsigned char *>(&target.output[2])[9]), 3);
     QCOMPARE(int(target.szName[2]), 9);
 }
 

@@ -7,7 +7,7 @@
 #include "WorkerRig.h"
 
 #include "../device/EditHoldRecorder.h"
-#include "../model/NullMainDialog.h"
+#include "../widgets/NullMainDialog.h"
 
 #include "device/DataCommunication.h"
 #include "device/UsbFrame.h"
@@ -73,6 +73,17 @@ void StageCompleteImage()
     g_SYSData.nHilevelPreset = 4;
 }
 
+constexpr int kRemoved = -1;
+constexpr int kOneMore = -2;
+
+// The array the path names with one element more, a copy of its first.
+QJsonObject Lengthened(const QJsonObject &root, const QString &path)
+{
+    QJsonArray array = ValueAt(root, path.split(QLatin1Char('/'))).toArray();
+    array.append(array.first());
+    return Edited(root, path, array);
+}
+
 int DeviceMainOn(const SimDevice &device)
 {
     return quint8(device.state().sys[SimLayout::kSysMainOn]);
@@ -93,22 +104,25 @@ void StageOutOfRangeImage()
 
 } // namespace
 
-// Stands in for the main dialog: records what the menu asks of it, and the
-// edit holds it sets on the device link's status.
+// Stands in for the main dialog: records what the menu asks of it, the
+// link state resets it hears of, and the edit holds it sets on the device
+// link's status.
 class MainDialogStandIn : public NullMainDialog
 {
 public:
-    void UpdateAllPages(bool keepLock) override { calls << QStringLiteral("UpdateAllPages(%1)").arg(keepLock ? "true" : "false"); }
-    void ClearLinkState() override
+    MainDialogStandIn()
     {
-        calls << QStringLiteral("ClearLinkState");
-        std::lock_guard<std::mutex> lock(g_ImageMutex);
-        ClearLinkGroups();
+        m_reset = QObject::connect(LinkStateNotifier::instance(), &LinkStateNotifier::linkStateReset,
+                                   [this] { calls << QStringLiteral("ClearLinkState"); });
     }
+    ~MainDialogStandIn() override { QObject::disconnect(m_reset); }
+
+    void UpdateAllPages(bool keepLock) override { calls << QStringLiteral("UpdateAllPages(%1)").arg(keepLock ? "true" : "false"); }
 
     QStringList calls;
 
 private:
+    QMetaObject::Connection m_reset;
     EditHoldRecorder m_holds{[this](int ms) { calls << QStringLiteral("SetEditHold(%1)").arg(ms); }};
 };
 
@@ -144,10 +158,13 @@ private slots:
     void completeOpenDownloadsEverything();
     void rejectedCompleteFileChangesNothing_data();
     void rejectedCompleteFileChangesNothing();
+    void cutOffCompleteFileIsRefusedBeforeAnythingIsSent_data();
+    void cutOffCompleteFileIsRefusedBeforeAnythingIsSent();
     void outOfRangeFileIsRefusedBeforeAnythingIsSent_data();
     void outOfRangeFileIsRefusedBeforeAnythingIsSent();
     void refusedSecondChoiceEndsTheFirst();
     void unplugDuringACompleteLoadSaysItWasCutOff();
+    void linkEndInTheDelayHeardAfterTheNoticeSaysSo();
     void linkEndingWhileARejectionShowsSendsNothing();
     void twoChoicesWithinTheDelayLoadOnce();
     void lostLinkBeforeTheDelayLoadsNothing_data();
@@ -222,10 +239,12 @@ void TestPresetFileMenu::WriteFile(const QString &path, bool single)
     QVERIFY(writer.SavePresetFile(path, single));
 }
 
-// What the main dialog does when the link ends.
+// What the main dialog does when the link ends: the transfer hears of it
+// first, from the link itself.
 void TestPresetFileMenu::TakeLinkDown()
 {
     EndLink(*m_rig->worker());
+    m_btn->transfer().LinkEnded();
     m_btn->setUSBActionsEnabled(false);
 }
 
@@ -569,8 +588,11 @@ void TestPresetFileMenu::unplugDuringTheReadsWritesNoFile()
     Trigger(PresetFileBtn::ENTRY_SAVE_ALL);
     QVERIFY(m_rig->passUntil([] { return !g_bConnected; }));
 
-    QCOMPARE(BoxTexts(*m_boxes), QStringList{QStringLiteral("保存整机场景错误")});
+    QTRY_COMPARE(BoxTexts(*m_boxes), QStringList{QStringLiteral("保存整机场景错误")});
     QCOMPARE(m_boxes->requests().first().icon, int(MSG_ERROR));
+    // Nothing was written: the installer must see it, and the box waits for OK.
+    QCOMPARE(m_boxes->requests().first().buttons, int(MSG_BTN_OK));
+    QCOMPARE(m_boxes->requests().first().ms, 0);
     QVERIFY(!QFile::exists(path));
     // A late report of the reads writes nothing either.
     emit m_rig->worker()->readOutAllData();
@@ -717,12 +739,100 @@ void TestPresetFileMenu::rejectedCompleteFileChangesNothing()
     QCOMPARE(DeviceMainOn(*m_rig->device()), 1);
 }
 
+void TestPresetFileMenu::cutOffCompleteFileIsRefusedBeforeAnythingIsSent_data()
+{
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<int>("size");   // what the array is cut to, or kRemoved, kOneMore
+    QTest::addColumn<QStringList>("messages");   // empty: the file loads
+
+    const auto slotFailed = [](int k) { return QStringList{QStringLiteral("第%1组预置音效数据读取失败").arg(k)}; };
+    const QString currentFailed = QStringLiteral("第0组预置音效数据读取失败");
+    QTest::newRow("slot 6 missing") << "data/6" << kRemoved << slotFailed(6);
+    QTest::newRow("slots 2 to 6 missing") << "data" << 2 << slotFailed(2);
+    QTest::newRow("slot 3 with 7 output rows") << "data/3/output/output" << 7 << slotFailed(3);
+    QTest::newRow("slot 4 with a record of 200 bytes") << "data/4/output/output/11" << 200 << slotFailed(4);
+    QTest::newRow("slot 1 with a name of 15 bytes") << "data/1/group_name" << 15 << slotFailed(1);
+    QTest::newRow("slot 5 with an input record of 100 bytes") << "data/5/music/music/0" << 100 << slotFailed(5);
+    QTest::newRow("slot 2 with a channel that is no array") << "data/2/output/output/0" << kRemoved
+                                                            << slotFailed(2);
+    QTest::newRow("current set with 7 output rows")
+        << "data/0/output/output" << 7 << QStringList{QStringLiteral("无输出音效数据"), currentFailed};
+    QTest::newRow("current set with a name of 3 bytes")
+        << "data/0/group_name" << 3 << QStringList{QStringLiteral("无音效名称数据"), currentFailed};
+    QTest::newRow("current set with an input record of 111 bytes")
+        << "data/0/music/music/0" << 111 << QStringList{QStringLiteral("无输入音效数据"), currentFailed};
+    // Longer than the records: read up to their size, as the program always has.
+    QTest::newRow("an eighth group") << "data" << kOneMore << QStringList();
+    QTest::newRow("a 297th byte in a record") << "data/2/output/output/5" << kOneMore << QStringList();
+}
+
+// The download sends every group whole: a file that lacks a part would
+// leave the program's own copy of a stored slot to go out in its place.
+void TestPresetFileMenu::cutOffCompleteFileIsRefusedBeforeAnythingIsSent()
+{
+    QFETCH(QString, edit);
+    QFETCH(int, size);
+    QFETCH(QStringList, messages);
+    SimState state = m_rig->device()->state();
+    for (int k = 1; k <= kStoredGroups; ++k) {
+        for (int ch = 0; ch < kOutputChannels; ++ch)
+            PutSimOutput(state, k, ch, Pattern(ch, 50 + k));
+        PutSimName(state, k, QStringLiteral("Dev%1").arg(k));
+    }
+    m_rig->device()->setState(state);
+    Connect();
+    // The program's own copy of the slots holds other tunings the editors
+    // can show: a part the file lacks would pass every value test.
+    for (int k = 0; k < kStoredGroups; ++k) {
+        for (int ch = 0; ch < kOutputChannels; ++ch)
+            PutOutput(g_UserGroup[k], ch, Pattern(ch, 70 + k));
+    }
+    const ImageSnapshot connected = ImageSnapshot::Take();
+    StageCompleteImage();
+    QJsonObject root = WriterRoot(false);
+    connected.Restore();
+    if (size == kRemoved)
+        root = Edited(root, edit, kRemove);
+    else if (size == kOneMore)
+        root = Lengthened(root, edit);
+    else
+        root = Shortened(root, edit, size);
+    const QString path = PathOf(QStringLiteral("cut.jsah"));
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(MaskJson(root));
+    }
+    const SimState device = m_rig->device()->state();
+
+    m_files->answer(path);
+    Trigger(PresetFileBtn::ENTRY_OPEN_ALL);
+    QTest::qWait(ScaledMs(PresetFileBtn::kCompleteLoadDelayMs) * 3);
+    QVERIFY(m_rig->settle());
+    QCOMPARE(BoxTexts(*m_boxes), messages);
+    if (!messages.isEmpty()) {
+        QCOMPARE(WithoutStatusReads(m_rig->describedSinceMark()), QStringList());
+        QCOMPARE(ImageSnapshot::Take().FirstDifference(connected), QString());
+        const SimState after = m_rig->device()->state();
+        QVERIFY(after.current == device.current && after.userGroups == device.userGroups && after.sys == device.sys);
+        QVERIFY(!g_bTransferPending);
+        QVERIFY(m_main->calls.isEmpty());
+        return;
+    }
+    const SimState loaded = m_rig->device()->state();
+    for (int k = 1; k <= kStoredGroups; ++k)
+        QCOMPARE(SimOutput(loaded, k, 11), Pattern(11, 9 + k));
+    QCOMPARE(DeviceMainOn(*m_rig->device()), 1);
+}
+
 void TestPresetFileMenu::outOfRangeFileIsRefusedBeforeAnythingIsSent_data()
 {
     QTest::addColumn<bool>("single");
     QTest::addColumn<QString>("message");
-    QTest::newRow("single file") << true << QStringLiteral("无有效音效数据");
-    QTest::newRow("complete file") << false << QStringLiteral("第0组预置音效数据读取失败");
+    // Output 1's high-pass is the first value the editors cannot hold.
+    const QString refused = QStringLiteral("高低通频率数据错误：65535（当前音效，CH1），文件未加载");
+    QTest::newRow("single file") << true << refused;
+    QTest::newRow("complete file") << false << refused;
 }
 
 // Every channel gain code 4696 and output 1's high-pass at 65535 Hz: the
@@ -770,7 +880,7 @@ void TestPresetFileMenu::refusedSecondChoiceEndsTheFirst()
     Trigger(PresetFileBtn::ENTRY_OPEN_ALL);
     QTest::qWait(ScaledMs(PresetFileBtn::kCompleteLoadDelayMs) * 3);
     QVERIFY(m_rig->settle());
-    QCOMPARE(BoxTexts(*m_boxes), QStringList{QStringLiteral("第0组预置音效数据读取失败")});
+    QCOMPARE(BoxTexts(*m_boxes), QStringList{QStringLiteral("高低通频率数据错误：65535（当前音效，CH1），文件未加载")});
     QCOMPARE(ImageSnapshot::Take().FirstDifference(connected), QString());
     QCOMPARE(DeviceTest::MasterSwitchWrites(m_rig->framesSinceMark()), (QList<int>{0, 1}));
     QCOMPARE(DeviceMainOn(*m_rig->device()), 1);
@@ -796,7 +906,7 @@ void TestPresetFileMenu::unplugDuringACompleteLoadSaysItWasCutOff()
     m_files->answer(path);
     Trigger(PresetFileBtn::ENTRY_OPEN_ALL);
     QVERIFY(m_rig->passUntil([] { return !g_bConnected; }));
-    QCOMPARE(BoxTexts(*m_boxes), QStringList{kCutOffLoad});
+    QTRY_COMPARE(BoxTexts(*m_boxes), QStringList{kCutOffLoad});
     QCOMPARE(m_boxes->requests().first().icon, int(MSG_WARN));
     QCOMPARE(m_boxes->requests().first().buttons, int(MSG_BTN_OK));
     // The load's mute, the download's own and its system item 5, sent from
@@ -817,6 +927,31 @@ void TestPresetFileMenu::unplugDuringACompleteLoadSaysItWasCutOff()
     QCOMPARE(int(g_SentSYSData.bMainOn), 0);
     QCOMPARE(DeviceTest::MasterSwitchWrites(m_rig->framesSinceMark()), muted);
     QCOMPARE(m_boxes->requests().size(), 1);
+}
+
+// The link ends within the complete load's delay, and the disconnect
+// notice runs its own event loop before the button hears of the end: the
+// load's timer fires inside the notice. The device was muted for the load
+// and stays so; the installer is told, in a box that waits for OK.
+void TestPresetFileMenu::linkEndInTheDelayHeardAfterTheNoticeSaysSo()
+{
+    Connect();
+    const QString path = PathOf(QStringLiteral("delay.jsah"));
+    WriteFile(path, false);
+    m_boxes.reset();
+    ProgramBoxes boxes(2 * ScaledMs(kResultMs));
+
+    m_files->answer(path);
+    Trigger(PresetFileBtn::ENTRY_OPEN_ALL);
+    // No event runs between the end and the notice, whose loop outlasts the delay.
+    EndLink(*m_rig->worker());
+    ShowMsgBox(QStringLiteral("USB连接已断开"), MSG_USB_CLOSED, MSG_BTN_NONE, kResultMs);
+    m_btn->transfer().LinkEnded();
+    m_btn->setUSBActionsEnabled(false);
+    QTRY_COMPARE(boxes.texts(), (QStringList{QStringLiteral("USB连接已断开"), kCutOffLoad}));
+    QTRY_COMPARE(boxes.answered(), QStringList{kCutOffLoad});
+    QVERIFY(!g_bReqDownAllPreset);
+    QVERIFY(m_main->calls.isEmpty());
 }
 
 void TestPresetFileMenu::linkEndingWhileARejectionShowsSendsNothing()
@@ -899,8 +1034,9 @@ void TestPresetFileMenu::lostLinkBeforeTheDelayLoadsNothing()
     QCOMPARE(OutputBytes(g_CurGroup, 0), OutputBytes(connected.cur, 0));
     QCOMPARE(OutputBytes(g_UserGroup[2], 0), OutputBytes(connected.user[2], 0));
     QVERIFY(!g_bReqDownAllPreset);
-    // The device was muted for the load: a link that ended under it says so.
-    QCOMPARE(BoxTexts(*m_boxes), reconnected ? QStringList() : QStringList{kCutOffLoad});
+    // The device was muted for the load: a link that ended under it says so,
+    // also when the button hears of it only from the link that follows.
+    QCOMPARE(BoxTexts(*m_boxes), QStringList{kCutOffLoad});
     QVERIFY(m_main->calls.isEmpty());
 }
 

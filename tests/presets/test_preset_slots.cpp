@@ -395,7 +395,7 @@ void TestPresetSlots::linkEndCutsOffAStoreOrRecall()
         NameNextDialog(QStringLiteral("Cut"));
     ClickSlot(dialog, 3);
     QVERIFY(m_rig->passUntil([] { return !g_bConnected; }));
-    QCOMPARE(BoxTexts(*m_boxes), QStringList{message});
+    QTRY_COMPARE(BoxTexts(*m_boxes), QStringList{message});
     QVERIFY(!DeviceTest::MasterSwitchWrites(m_rig->framesSinceMark()).contains(1));
     QCOMPARE(int(quint8(m_rig->device()->state().sys[SimLayout::kSysMainOn])), deviceSwitch);
 }

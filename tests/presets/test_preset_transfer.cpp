@@ -48,6 +48,7 @@ bool &StageAndFlag(PresetTransfer::Kind kind)
     std::lock_guard<std::mutex> lock(g_ImageMutex);
     switch (kind) {
     case PresetTransfer::FILE_SINGLE:
+    case PresetTransfer::CLEAR_DATA:
         return g_bReqDownPresetFile;
     case PresetTransfer::FILE_COMPLETE:
         return g_bReqDownAllPreset;
@@ -58,6 +59,8 @@ bool &StageAndFlag(PresetTransfer::Kind kind)
     case PresetTransfer::SLOT_RECALL:
         g_nPGGroupID = kStoredSlot;
         return g_bReqUpMCUPreset;
+    case PresetTransfer::COMPLETE_SAVE:
+        break;
     }
     return g_bReqDownPresetFile;
 }
@@ -78,6 +81,7 @@ private slots:
     void undoSendsTheInstallersSwitch();
     void linkEndCutsTheTransferOff_data();
     void linkEndCutsTheTransferOff();
+    void earlierBatchDoesNotEndTheTransfer();
     void linkEndWhileTheFileIsRead_data();
     void linkEndWhileTheFileIsRead();
     void finishedTransferEndsQuietly_data();
@@ -194,21 +198,35 @@ void TestPresetTransfer::linkEndCutsTheTransferOff_data()
 {
     QTest::addColumn<PresetTransfer::Kind>("kind");
     QTest::addColumn<int>("command");
+    QTest::addColumn<int>("block");
+    QTest::addColumn<int>("id");
     QTest::addColumn<int>("nth");   // 0: the link ends before the frames are queued
     QTest::addColumn<QString>("message");
     QTest::addColumn<int>("deviceSwitch");
 
-    QTest::newRow("single file, after 5 records") << PresetTransfer::FILE_SINGLE << int(CMD_WRITE) << 6
+    const int write = CMD_WRITE;
+    const int output = BLOCK_OUTPUT;
+    const int any = SimFault::kAny;
+    QTest::newRow("single file, after 5 records") << PresetTransfer::FILE_SINGLE << write << output << any << 6
                                                   << kCutOffLoad << 0;
     QTest::newRow("complete file, after the 10th record of slot 2")
-        << PresetTransfer::FILE_COMPLETE << int(CMD_WRITE) << 2 * kOutputChannels + 11 << kCutOffLoad << 0;
-    QTest::newRow("complete file, before its frames") << PresetTransfer::FILE_COMPLETE << int(CMD_WRITE) << 0
+        << PresetTransfer::FILE_COMPLETE << write << output << any << 2 * kOutputChannels + 11 << kCutOffLoad << 0;
+    QTest::newRow("complete file, before its frames") << PresetTransfer::FILE_COMPLETE << write << output << any << 0
                                                       << kCutOffLoad << 1;
-    QTest::newRow("slot recall, after 4 records") << PresetTransfer::SLOT_RECALL << int(CMD_READ) << 5
-                                                  << kCutOffLoad << 0;
+    QTest::newRow("slot recall, after 4 records") << PresetTransfer::SLOT_RECALL << int(CMD_READ) << output << any
+                                                  << 5 << kCutOffLoad << 0;
+    QTest::newRow("clear data, after 5 records") << PresetTransfer::CLEAR_DATA << write << output << any << 6
+                                                 << kCutOffClearData << 0;
     // A store is sent without the mute around it.
-    QTest::newRow("slot store, after 4 records") << PresetTransfer::SLOT_STORE << int(CMD_WRITE) << 5
+    QTest::newRow("slot store, after 4 records") << PresetTransfer::SLOT_STORE << write << output << any << 5
                                                  << kCutOffStore << 1;
+    // Every frame but the last, the switch-on, answered: the mute, for a
+    // complete file its system item 5 too, and each record.
+    const int masterSwitch = SYS_OUTCTRL;
+    QTest::newRow("single file, all but its switch-on") << PresetTransfer::FILE_SINGLE << write << int(BLOCK_SYS)
+                                                        << masterSwitch << 2 << kCutOffLoad << 0;
+    QTest::newRow("complete file, all but its switch-on") << PresetTransfer::FILE_COMPLETE << write << int(BLOCK_SYS)
+                                                          << masterSwitch << 3 << kCutOffLoad << 0;
 }
 
 // Cut off: the installer is told, and nothing unmutes the device.
@@ -216,12 +234,14 @@ void TestPresetTransfer::linkEndCutsTheTransferOff()
 {
     QFETCH(PresetTransfer::Kind, kind);
     QFETCH(int, command);
+    QFETCH(int, block);
+    QFETCH(int, id);
     QFETCH(int, nth);
     QFETCH(QString, message);
     QFETCH(int, deviceSwitch);
     connect(m_rig->worker(), &DataCommunication::USB_Closed, this, [this] { TakeLinkDown(); });
     if (nth > 0)
-        m_rig->device()->armFault(SimFault::make(SimFault::Kind::Unplug, command, BLOCK_OUTPUT, SimFault::kAny, nth));
+        m_rig->device()->armFault(SimFault::make(SimFault::Kind::Unplug, command, block, id, nth));
 
     QVERIFY(m_transfer->Begin(kind));
     m_transfer->Request(StageAndFlag(kind));
@@ -231,7 +251,8 @@ void TestPresetTransfer::linkEndCutsTheTransferOff()
     else
         TakeLinkDown();
 
-    QCOMPARE(m_msgs.texts(), QStringList{message});
+    // Said once the event loop runs again, after the link's own notice.
+    QTRY_COMPARE(m_msgs.texts(), QStringList{message});
     QCOMPARE(m_msgs.shown().first().icon, 1);
     QCOMPARE(m_msgs.shown().first().buttons, 0);
     QCOMPARE(m_msgs.shown().first().ms, 0);
@@ -240,7 +261,24 @@ void TestPresetTransfer::linkEndCutsTheTransferOff()
     QCOMPARE(int(DeviceSys(*m_rig->device()).bMainOn), deviceSwitch);
     // A later link end has nothing more to say.
     m_transfer->LinkEnded();
+    QCoreApplication::processEvents();
     QCOMPARE(m_msgs.shown().size(), 1);
+}
+
+// Two scan passes in a row may each hand a bulk request to the GUI thread
+// before it queues the first: here a complete save's 72 reads go ahead of a
+// single file's download. Their progress codes pass the download's frame
+// count long before its own frames are sent, and must not end it.
+void TestPresetTransfer::earlierBatchDoesNotEndTheTransfer()
+{
+    connect(m_rig->worker(), &DataCommunication::USB_Closed, this, [this] { TakeLinkDown(); });
+    QVERIFY(m_transfer->Begin(PresetTransfer::FILE_SINGLE));
+    m_transfer->Request(StageAndFlag(PresetTransfer::FILE_SINGLE));
+    m_rig->worker()->GetAllUserProgroms();
+    m_rig->worker()->DownPresetFile();
+    m_rig->device()->armFault(SimFault::make(SimFault::Kind::Unplug, CMD_WRITE, BLOCK_OUTPUT, SimFault::kAny, 3));
+    QVERIFY(m_rig->passUntil([] { return !g_bConnected; }));
+    QTRY_COMPARE(m_msgs.texts(), QStringList{kCutOffLoad});
 }
 
 void TestPresetTransfer::linkEndWhileTheFileIsRead_data()

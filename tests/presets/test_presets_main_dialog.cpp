@@ -33,6 +33,7 @@
 #include "widgets/myPushButton.h"
 
 #include <QAction>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -56,6 +57,7 @@ constexpr int kLinkTimeoutMs = 10000;
 constexpr int kSimTemperature = 41;
 constexpr int kMarkerOffset = int(offsetof(OutputData, nLockFlag));
 constexpr int kPasswordOffset = int(offsetof(OutputData, szPwd));
+constexpr int kUnlinkNoticeMs = 2200;
 
 SimRegistry &Sim()
 {
@@ -131,6 +133,10 @@ private slots:
     void completeLoadInABusyWindowEndsUnmuted();
     void refusedCompleteFileShowsTheSwitchOn();
     void unplugDuringACompleteLoadSaysItDidNotFinish();
+    void unplugInTheCompleteLoadsDelaySaysItDidNotFinish();
+    void unplugDuringClearDataSaysItDidNotFinish();
+    void closeDuringACompleteLoadLetsItFinish();
+    void closeWithATransferThatCannotEndSaysSo();
     void completeFileFromUnusedSlotsLoadsBack();
 
 private:
@@ -147,6 +153,7 @@ private:
     std::unique_ptr<PresetBoxes> m_pBoxes;
     std::unique_ptr<ScriptedFiles> m_pFiles;
     std::unique_ptr<QTemporaryDir> m_pDir;
+    int m_nQuits = 0;
 };
 
 void TestPresetsMainDialog::initTestCase()
@@ -157,6 +164,7 @@ void TestPresetsMainDialog::initTestCase()
 
 void TestPresetsMainDialog::init()
 {
+    m_nQuits = 0;
     InitParamMemory();
     ClearRequestFlags();
     AppSettings(g_strKeyUSB).clear();
@@ -170,6 +178,7 @@ void TestPresetsMainDialog::init()
 
 void TestPresetsMainDialog::cleanup()
 {
+    Tovrin::SetQuitFunction(nullptr);
     MainDialogRig::Close(m_pDlg);
     m_pFiles.reset();
     m_pBoxes.reset();
@@ -682,6 +691,122 @@ void TestPresetsMainDialog::unplugDuringACompleteLoadSaysItDidNotFinish()
     QCOMPARE(WithImageLock([] { return int(g_SYSData.bMainOn); }), 0);
     QVERIFY(!MuteButtonShowsOn());
     QCOMPARE(m_pBoxes->requests().size(), 2);
+}
+
+// The device goes away within the half second between the choice of a
+// complete file and its load, with the program's own boxes: the disconnect
+// notice runs its own event loop, and the load's timer fires inside it.
+// The installer is told the load did not finish, in a box that waits for
+// OK, and the device stays muted.
+void TestPresetsMainDialog::unplugInTheCompleteLoadsDelaySaysItDidNotFinish()
+{
+    MakeDialog();
+    QVERIFY(WaitLinked());
+    QTRY_VERIFY_WITH_TIMEOUT(!m_pDlg->LoadOverlay()->isVisible(), kLinkTimeoutMs);
+    const QString path = m_pDir->filePath(QStringLiteral("Delay.jsah"));
+    QVERIFY(PresetDocument().SavePresetFile(path, false));
+    QTRY_COMPARE_WITH_TIMEOUT(DeviceMainOn(), 1, kLinkTimeoutMs);
+    m_pBoxes.reset();
+    // Longer than the notice stays: only a box that waits for OK is answered.
+    ProgramBoxes boxes(2 * ScaledMs(kUnlinkNoticeMs));
+
+    m_pFiles->answer(path);
+    Trigger(PresetFileBtn::ENTRY_OPEN_ALL);
+    // The worker thread sends the mute; no event of this thread may run
+    // meanwhile, so the load's timer is still to fire when the link ends.
+    QElapsedTimer muting;
+    muting.start();
+    while (DeviceMainOn() != 0 && muting.elapsed() < kLinkTimeoutMs)
+        QThread::msleep(1);
+    Sim().device(0)->unplug();
+    QTRY_COMPARE_WITH_TIMEOUT(boxes.texts(), (QStringList{QStringLiteral("USB连接已断开"), kCutOffLoad}),
+                              kLinkTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(boxes.answered(), QStringList{kCutOffLoad}, kLinkTimeoutMs);
+    QVERIFY(!g_bConnected);
+    QCOMPARE(DeviceMainOn(), 0);
+    QCOMPARE(OutputWrites(Sim().device(0)->hostFrames()), 0);
+}
+
+// "Clear data" on a locked device that goes away after the fifth record:
+// the device is muted with five channels cleared and seven still locked,
+// and the installer is told to clear the data again.
+void TestPresetsMainDialog::unplugDuringClearDataSaysItDidNotFinish()
+{
+    SimState state = Sim().device(0)->state();
+    for (int ch = 0; ch < kOutputChannels; ++ch) {
+        QByteArray record = Pattern(ch, 12);
+        record[kMarkerOffset] = char(LOCK_MARKER_LOCKED);
+        PutSimOutput(state, 0, ch, record);
+    }
+    Sim().device(0)->setState(state);
+    MakeDialog();
+    QVERIFY(WaitLinked());
+    QVERIFY(g_bDataLocked);
+    const int recordsBeforeTheCut = 5;
+    Sim().device(0)->armFault(SimFault::make(SimFault::Kind::Unplug, CMD_WRITE, BLOCK_OUTPUT, SimFault::kAny,
+                                             recordsBeforeTheCut + 1));
+
+    WhenShown<EncryPwd_Dlg>([](EncryPwd_Dlg *dialog) {
+        QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("QB_skip")), Qt::LeftButton);
+    });
+    QTest::mouseClick(m_pDlg->findChild<QPushButton *>(QStringLiteral("QBtn_Encry")), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(BoxTexts(*m_pBoxes).mid(1),
+                              (QStringList{QStringLiteral("USB连接已断开"), kCutOffClearData}), kLinkTimeoutMs);
+    QVERIFY(!g_bConnected);
+    QCOMPARE(DeviceMainOn(), 0);
+    const SimState cut = Sim().device(0)->state();
+    QCOMPARE(int(quint8(SimOutput(cut, 0, recordsBeforeTheCut - 1).at(kMarkerOffset))), int(LOCK_MARKER_UNLOCKED));
+    QCOMPARE(int(quint8(SimOutput(cut, 0, recordsBeforeTheCut).at(kMarkerOffset))), int(LOCK_MARKER_LOCKED));
+}
+
+// The window is closed right after a complete file was chosen: the load
+// runs to its end first, so the device holds the whole file and plays again.
+void TestPresetsMainDialog::closeDuringACompleteLoadLetsItFinish()
+{
+    MakeDialog();
+    QVERIFY(WaitLinked());
+    QTRY_VERIFY_WITH_TIMEOUT(!m_pDlg->LoadOverlay()->isVisible(), kLinkTimeoutMs);
+    const ImageSnapshot connected = ImageSnapshot::Take();
+    for (int ch = 0; ch < kOutputChannels; ++ch)
+        PutOutput(g_UserGroup[kStoredGroups - 1], ch, Pattern(ch, 45));
+    const QString path = m_pDir->filePath(QStringLiteral("Closing.jsah"));
+    QVERIFY(PresetDocument().SavePresetFile(path, false));
+    connected.Restore();
+    Tovrin::SetQuitFunction([this] { ++m_nQuits; });
+
+    m_pFiles->answer(path);
+    Trigger(PresetFileBtn::ENTRY_OPEN_ALL);
+    m_pDlg->close();
+    QTRY_COMPARE_WITH_TIMEOUT(m_nQuits, 1, kLinkTimeoutMs);
+    const SimState device = Sim().device(0)->state();
+    for (int ch = 0; ch < kOutputChannels; ++ch)
+        QCOMPARE(SimOutput(device, kStoredGroups, ch), Pattern(ch, 45));
+    QCOMPARE(DeviceMainOn(), 1);
+    QVERIFY(m_pBoxes->requests().isEmpty());
+}
+
+// A device that stops answering in the middle of a complete load, and the
+// window is closed: the close waits as long as the link would for the
+// frame, then ends the link and says what it leaves on the device before
+// the program goes.
+void TestPresetsMainDialog::closeWithATransferThatCannotEndSaysSo()
+{
+    MakeDialog();
+    QVERIFY(WaitLinked());
+    QTRY_VERIFY_WITH_TIMEOUT(!m_pDlg->LoadOverlay()->isVisible(), kLinkTimeoutMs);
+    const QString path = m_pDir->filePath(QStringLiteral("Stalled.jsah"));
+    QVERIFY(PresetDocument().SavePresetFile(path, false));
+    // The reply to the tenth record is held until the link is stopped.
+    Sim().device(0)->armFault(SimFault::make(SimFault::Kind::StallRead, CMD_WRITE, BLOCK_OUTPUT, SimFault::kAny, 10));
+    Tovrin::SetQuitFunction([this] { ++m_nQuits; });
+
+    m_pFiles->answer(path);
+    Trigger(PresetFileBtn::ENTRY_OPEN_ALL);
+    QTRY_COMPARE_WITH_TIMEOUT(OutputWrites(Sim().device(0)->hostFrames()), 10, kLinkTimeoutMs);
+    m_pDlg->close();
+    QTRY_COMPARE_WITH_TIMEOUT(m_nQuits, 1, kLinkTimeoutMs);
+    QCOMPARE(BoxTexts(*m_pBoxes), QStringList{kCutOffLoad});
+    QCOMPARE(DeviceMainOn(), 0);
 }
 
 // Unused slots hold zero bytes: a complete file saved from such a device

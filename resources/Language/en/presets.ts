@@ -166,6 +166,42 @@
         <source>第%1组预置音效数据读取失败</source>
         <translation>Failed to read preset for group %1</translation>
     </message>
+    <message>
+        <source>%1数据错误：%2（%3，CH%4），文件未加载</source>
+        <translation>%1 data error: %2 (%3, CH%4). The file was not loaded.</translation>
+    </message>
+    <message>
+        <source>当前音效</source>
+        <translation>current preset</translation>
+    </message>
+    <message>
+        <source>预置%1</source>
+        <translation>Preset%1</translation>
+    </message>
+    <message>
+        <source>EQ频率</source>
+        <translation>EQ frequency</translation>
+    </message>
+    <message>
+        <source>EQ增益</source>
+        <translation>EQ gain</translation>
+    </message>
+    <message>
+        <source>Q值</source>
+        <translation>Q</translation>
+    </message>
+    <message>
+        <source>高低通频率</source>
+        <translation>Crossover frequency</translation>
+    </message>
+    <message>
+        <source>通道音量</source>
+        <translation>Channel volume</translation>
+    </message>
+    <message>
+        <source>延时</source>
+        <translation>Delay</translation>
+    </message>
 </context>
 <context>
     <name>PresetFileBtn</name>
@@ -223,6 +259,14 @@
     <message>
         <source>场景加载未完成，设备可能只收到部分数据并保持静音，请重新加载</source>
         <translation>The preset did not finish loading. The device may hold only part of it and stays muted. Please load it again.</translation>
+    </message>
+    <message>
+        <source>清空数据未完成，设备可能只收到部分数据并保持静音，请重新清空数据</source>
+        <translation>Clearing the data did not finish. The device may hold only part of it and stays muted. Please clear the data again.</translation>
+    </message>
+    <message>
+        <source>保存整机场景错误</source>
+        <translation>The complete preset set was not saved</translation>
     </message>
 </context>
 <context>

@@ -166,6 +166,42 @@
         <source>第%1组预置音效数据读取失败</source>
         <translation>グループ %1 のプリセットデータを読み込めませんでした</translation>
     </message>
+    <message>
+        <source>%1数据错误：%2（%3，CH%4），文件未加载</source>
+        <translation>%1データエラー：%2（%3、CH%4）。ファイルは読み込まれませんでした</translation>
+    </message>
+    <message>
+        <source>当前音效</source>
+        <translation>現在のプリセット</translation>
+    </message>
+    <message>
+        <source>预置%1</source>
+        <translation>プリセット%1</translation>
+    </message>
+    <message>
+        <source>EQ频率</source>
+        <translation>EQ周波数</translation>
+    </message>
+    <message>
+        <source>EQ增益</source>
+        <translation>EQゲイン</translation>
+    </message>
+    <message>
+        <source>Q值</source>
+        <translation>Q値</translation>
+    </message>
+    <message>
+        <source>高低通频率</source>
+        <translation>クロスオーバー周波数</translation>
+    </message>
+    <message>
+        <source>通道音量</source>
+        <translation>チャンネル音量</translation>
+    </message>
+    <message>
+        <source>延时</source>
+        <translation>ディレイ</translation>
+    </message>
 </context>
 <context>
     <name>PresetFileBtn</name>
@@ -223,6 +259,14 @@
     <message>
         <source>场景加载未完成，设备可能只收到部分数据并保持静音，请重新加载</source>
         <translation>プリセットの読み込みが完了しませんでした。デバイスには一部のデータしか届いていない可能性があり、ミュートのままです。もう一度読み込んでください。</translation>
+    </message>
+    <message>
+        <source>清空数据未完成，设备可能只收到部分数据并保持静音，请重新清空数据</source>
+        <translation>データの消去が完了しませんでした。デバイスには一部のデータしか届いていない可能性があり、ミュートのままです。もう一度データを消去してください。</translation>
+    </message>
+    <message>
+        <source>保存整机场景错误</source>
+        <translation>全プリセットは保存されませんでした</translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,7 @@
 
 #include "model/Model.h"
 #include "ui_MixControl.h"
+#include "widgets/MainDialog.h"
 #include "widgets/NumSpin.h"
 #include "widgets/myPushButton.h"
 

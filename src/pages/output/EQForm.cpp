@@ -9,6 +9,7 @@
 #include "pages/output/HLP_Dlg.h"
 #include "pages/output/OutEQControls.h"
 #include "ui_EQForm.h"
+#include "widgets/MainDialog.h"
 #include "widgets/NumSpin.h"
 #include "widgets/QMsgBox.h"
 
@@ -486,8 +487,12 @@ void EQForm::ClearLinkState()
         std::lock_guard<std::mutex> lock(g_ImageMutex);
         ResetLinkState();
     }
-    if (auto *page = qobject_cast<EQForm *>(g_pEQForm.data())) {
-        page->UpdateAllLinkState();
-        emit page->linksCleared(g_nCurRoute);
-    }
+    if (auto *page = qobject_cast<EQForm *>(g_pEQForm.data()))
+        page->ShowLinksCleared();
+}
+
+void EQForm::ShowLinksCleared()
+{
+    UpdateAllLinkState();
+    emit linksCleared(g_nCurRoute);
 }

@@ -68,6 +68,9 @@ signals:
 
 public slots:
     void Slot_RouteID_Changed(int mroute);
+    // The strips show the link state reset (the model's notice), and the
+    // delay page hears of it.
+    void ShowLinksCleared();
 
 private slots:
     void SLOT_CheckEQByPass();

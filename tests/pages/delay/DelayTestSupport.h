@@ -1,7 +1,7 @@
 #pragma once
 
 #include "../../widgets/KitTestSupport.h"
-#include "../../model/NullMainDialog.h"
+#include "../../widgets/NullMainDialog.h"
 #include "pages/delay/DelayForm.h"
 
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "../../device/EditHoldRecorder.h"
-#include "../../model/NullMainDialog.h"
+#include "../../widgets/NullMainDialog.h"
 #include "model/ObjectRegistry.h"
 #include "model/ParamImage.h"
 #include "pages/output/EQForm.h"

@@ -1,4 +1,4 @@
-#include "model/MainDialog.h"
+#include "widgets/MainDialog.h"
 
 #include "model/ParamImage.h"
 

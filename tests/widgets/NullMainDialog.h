@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/MainDialog.h"
+#include "widgets/MainDialog.h"
 
 // Stands in for the main dialog in the tests of a window on its own: it is
 // g_pMainDlg while it exists and does nothing; a test's stand-in overrides
@@ -26,6 +26,5 @@ public:
     void OpenAdvancedDlg() override {}
     void ShowUpgradeProcess() override {}
     void SLOT_USB_UnLink(bool) override {}
-    void ClearLinkState() override {}
     void SelectRoute(int) override {}
 };

@@ -3,7 +3,8 @@
 // What the pages, dialogs and preset windows ask of the program's main
 // dialog. The main dialog implements it and registers itself in g_pMainDlg
 // while it exists; a window made without it (on its own in a test, or before
-// the main dialog) finds the pointer null and asks nothing.
+// the main dialog) finds the pointer null and asks nothing. The widget-free
+// core never asks: it tells the model, and the main dialog listens.
 class MainDialog
 {
 public:
@@ -28,9 +29,6 @@ public:
     virtual void ShowUpgradeProcess() = 0;
     // Takes the device link down; mShowDlg: with the notice.
     virtual void SLOT_USB_UnLink(bool mShowDlg) = 0;
-    // Every output link group, delay link group and solo flag back to none,
-    // and the pages show it.
-    virtual void ClearLinkState() = 0;
     // Output channel ch becomes the current channel of every page (the
     // equaliser page owns that choice). Windows ask through SelectOutputRoute.
     virtual void SelectRoute(int ch) = 0;
