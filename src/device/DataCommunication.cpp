@@ -135,9 +135,9 @@ void DataCommunication::setStatus(DeviceStatus *status)
     m_pBufDataProce->setStatus(m_pStatus);
 }
 
-void DataCommunication::setRequestSlotHook(std::function<void()> hook)
+void DataCommunication::setRequestArrivedHook(std::function<void()> hook)
 {
-    m_requestSlotHook = std::move(hook);
+    m_requestArrivedHook = std::move(hook);
 }
 
 DataCommunication *DataCommunication::CurrentWorker()
@@ -321,9 +321,13 @@ void DataCommunication::TakeScanRequests(const ScanRequests &requests)
 
 void DataCommunication::RequestArrived()
 {
-    Lock lock(g_ImageMutex);
-    if (m_nRequestsInFlight > 0)
-        --m_nRequestsInFlight;
+    {
+        Lock lock(g_ImageMutex);
+        if (m_nRequestsInFlight > 0)
+            --m_nRequestsInFlight;
+    }
+    if (m_requestArrivedHook)
+        m_requestArrivedHook();
 }
 
 void DataCommunication::DownMCUPresetFromScan()

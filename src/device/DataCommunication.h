@@ -44,9 +44,9 @@ public:
     // g_ImageMutex. The worker is a new link: a read the last one asked for
     // is forgotten. Without one the worker keeps its own, on its own clock.
     void setStatus(DeviceStatus *status);
-    // Test seam: runs in the GUI thread as each request of the scan reaches
-    // its slot, before the slot queues anything.
-    void setRequestSlotHook(std::function<void()> hook);
+    // Test seam: runs in the GUI thread as each request of the scan is
+    // counted as arrived, which lets the worker queue a status read again.
+    void setRequestArrivedHook(std::function<void()> hook);
     DeviceStatus &Status() { return *m_pStatus; }
 
     // The worker whose signals count; every other one is stopped or stopping.
@@ -154,8 +154,6 @@ private:
     auto Arriving(void (DataCommunication::*slot)(Args...))
     {
         return [this, slot](Args... args) {
-            if (m_requestSlotHook)
-                m_requestSlotHook();
             (this->*slot)(args...);
             RequestArrived();
         };
@@ -189,7 +187,7 @@ private:
     UpgradeCycle *m_pUpgrade = nullptr;
     HidPort *m_pPort = nullptr;
     DeviceClock *m_pClock = nullptr;
-    std::function<void()> m_requestSlotHook;
+    std::function<void()> m_requestArrivedHook;
 
     quint8 m_szRecvData[kReportDataSize] = {};
     qint64 m_tvCycleStart = 0;
