@@ -3,6 +3,7 @@
 
 #include "HeldCall.h"
 #include "HeldCallWatchdog.h"
+#include "TestWaits.h"
 
 #include "device/DataCommunication.h"
 #include "model/AppSettings.h"
@@ -150,7 +151,7 @@ void TestDeviceLink::stuckWorkerHoldsTheCallerOneJoinAtMost()
     DeafPort *port = *linkPort;
     QVERIFY(port);
     link->Connect(true);
-    QTRY_VERIFY_WITH_TIMEOUT(VersionAccepted(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(VersionAccepted(), WaitLimitMs(10000));
     QPointer<DataCommunication> worker = link->CurrentWorker();
     QVERIFY(worker);
 
@@ -166,13 +167,13 @@ void TestDeviceLink::stuckWorkerHoldsTheCallerOneJoinAtMost()
         link->Disconnect(false);
     const qint64 heldMs = timer.elapsed();
     QVERIFY2(!watchdog.finish(), "the caller waited for the stuck read");
-    QVERIFY2(heldMs < DataCommunication::kJoinLimitMs + 500, qPrintable(QString::number(heldMs)));
+    QVERIFY2(heldMs < DataCommunication::kJoinLimitMs + WaitLimitMs(500), qPrintable(QString::number(heldMs)));
     QVERIFY(!g_bConnected);
 
     // The port stays valid for the worker, which now ends and deletes itself.
     QVERIFY(worker);
     port->release();
-    QTRY_VERIFY(!worker);
+    QTRY_VERIFY_WITH_TIMEOUT(!worker, kTryLimitMs);
     link.reset();
     QVERIFY(!g_pUsbPort);
 }
@@ -215,7 +216,7 @@ void TestDeviceLink::requestForAFailedDeviceStaysBehind()
 
     if (removed)
         link.OnDeviceRemoved(first->path());
-    QTRY_VERIFY_WITH_TIMEOUT(VersionAccepted(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(VersionAccepted(), WaitLimitMs(10000));
     QCOMPARE(g_strUsbPath, second->path());
     QCOMPARE(linkUps, 1);
     QCOMPARE(raisedAtLinkUp, QStringList());

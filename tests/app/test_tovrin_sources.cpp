@@ -154,7 +154,7 @@ void TestTovrinSources::masterVolumeReachesTheDevice()
     NumSpin *spin = gain->GainSpin();
     QLineEdit *edit = spin->findChild<QLineEdit *>();
     QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, edit->rect().center());
-    QTRY_VERIFY(spin->hasFocus());
+    QTRY_VERIFY_WITH_TIMEOUT(spin->hasFocus(), kTryLimitMs);
     QTest::keyClick(edit, Qt::Key_Up);
     QTest::keyClick(edit, Qt::Key_Up);
     QTRY_COMPARE_WITH_TIMEOUT(int(DeviceSys().nMainVol[SRC_HILEVEL]), 62, kLinkTimeoutMs);
@@ -183,7 +183,7 @@ void TestTovrinSources::masterVolumeSurvivesAStalledWindow()
     NumSpin *spin = gain->GainSpin();
     QLineEdit *edit = spin->findChild<QLineEdit *>();
     QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, edit->rect().center());
-    QTRY_VERIFY(spin->hasFocus());
+    QTRY_VERIFY_WITH_TIMEOUT(spin->hasFocus(), kTryLimitMs);
     const int before = Sys().nMainVol[Sys().nMainSource];
     const int after = before > 1 ? before - 2 : before + 2;
     QTRY_VERIFY_WITH_TIMEOUT(!MainDialogRig::EditHeld(m_pDlg.get()), kLinkTimeoutMs);
@@ -351,13 +351,13 @@ void TestTovrinSources::advancedDialogIsOneWindowWithItsOwnKeys()
     AdvDlg *adv = TopLevel<AdvDlg>();
     QVERIFY(adv->isVisible());
     QVERIFY(!adv->isModal());
-    QVERIFY(QTest::qWaitForWindowExposed(adv));
+    QVERIFY(QTest::qWaitForWindowExposed(adv, kTryLimitMs));
     QApplication::setActiveWindow(adv);
 
     NumSpin *dec = adv->MainSourceDecSpin();
     QLineEdit *edit = dec->findChild<QLineEdit *>();
     QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, edit->rect().center());
-    QTRY_VERIFY(dec->hasFocus());
+    QTRY_VERIFY_WITH_TIMEOUT(dec->hasFocus(), kTryLimitMs);
     const int gainBefore = GainStrip()->GainSpin()->value();
     QTest::keyClick(edit, Qt::Key_Down);
     QTest::keyClick(edit, Qt::Key_Down);

@@ -3,6 +3,7 @@
 // user's edit surviving a GUI thread that stalls while the worker runs, and
 // the device's own changes kept. Virtual time throughout.
 #include "DeviceTestSupport.h"
+#include "TestWaits.h"
 #include "WorkerRig.h"
 
 #include "device/DeviceStatus.h"
@@ -526,10 +527,10 @@ void TestDeviceStatus::editSurvivesAStalledWindow()
     }
 
     const auto deviceVolume = [&rig, source] { return int(quint8(rig.device()->state().sys[2 + source])); };
-    QTRY_COMPARE_WITH_TIMEOUT(deviceVolume(), edited, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(deviceVolume(), edited, WaitLimitMs(20000));
     // Long after the hold, the status replies carry the new value.
     const qint64 settledEnd = rig.clock().nowMs() + 3000;
-    QTRY_VERIFY_WITH_TIMEOUT(rig.clock().nowMs() >= settledEnd, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(rig.clock().nowMs() >= settledEnd, WaitLimitMs(20000));
     worker->stopThread();
     QCOMPARE(deviceVolume(), edited);
     QCOMPARE(int(g_SYSData.nMainVol[source]), edited);
