@@ -336,7 +336,9 @@ void TestTovrinSources::deviceStatusIsAdoptedByTheStrips()
     QCOMPARE(int(WithImageLock([] { return g_SentSYSData.nMainVol[SRC_OPTICAL]; })), 90);
     SetDeviceSys([](SYSData &sys) { sys.nMainSource = 9; });
     QTRY_COMPARE_WITH_TIMEOUT(int(Sys().nMainSource), 9, kLinkTimeoutMs);
-    QCOMPARE(SourceStrip()->MainSourceCombo()->currentIndex(), 0);
+    // The worker adopts the report into the image before the window hears
+    // of it: the strips follow once the window has taken it.
+    QTRY_COMPARE_WITH_TIMEOUT(SourceStrip()->MainSourceCombo()->currentIndex(), 0, kLinkTimeoutMs);
     QCOMPARE(GainStrip()->GainSpin()->value(), 0);
     QCOMPARE(SysSourceWrites(), 0);
     QVERIFY(m_pBoxes->requests().isEmpty());
