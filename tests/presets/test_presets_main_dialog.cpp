@@ -289,13 +289,15 @@ void TestPresetsMainDialog::singleFileRoundTrip()
     Trigger(PresetFileBtn::ENTRY_OPEN_SINGLE);
     QTRY_COMPARE_WITH_TIMEOUT(SimOutput(Sim().device(0)->state(), 0, 11), Pattern(11, 1), kLinkTimeoutMs);
     QTRY_VERIFY_WITH_TIMEOUT(!m_pDlg->LoadOverlay()->isVisible(), kLinkTimeoutMs);
+    // The unmute ends the download; the shade may have gone before it, on
+    // its watchdog, when the machine kept the progress back.
+    QTRY_COMPARE_WITH_TIMEOUT(DeviceMainOn(), 1, kLinkTimeoutMs);
     const SimState device = Sim().device(0)->state();
     for (int ch = 0; ch < kOutputChannels; ++ch) {
         QCOMPARE(SimOutput(device, 0, ch), Pattern(ch, 1));
         QCOMPARE(OutputBytes(g_CurGroup, ch), Pattern(ch, 1));
     }
     QCOMPARE(device.groupName(0), WireName(QStringLiteral("Round trip")));
-    QCOMPARE(int(quint8(device.sys[SimLayout::kSysMainOn])), 1);
     QCOMPARE(BoxTexts(*m_pBoxes).size(), 1);
 }
 
