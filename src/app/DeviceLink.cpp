@@ -349,16 +349,19 @@ void DeviceLink::FollowUpgradeWorker(DataCommunication *worker)
     });
 }
 
-// The worker waits meanwhile: the port is ours to close and open again.
+// The worker waits meanwhile: the port and its reports are ours to close and
+// open again. An ask it no longer waits on (it was stopped or gave up) must
+// not pull the port from under it.
 void DeviceLink::ReOpenUpgradeDevice()
 {
+    if (!m_pDataCom || !m_pDataCom->AwaitsReOpen())
+        return;
     const bool ok = m_usbTool.ReOpenUpgradeDevice(m_lstUpgradeOthers);
     if (ok) {
         m_lstUpgradeOthers = m_usbTool.MatchingPaths();
         m_lstUpgradeOthers.removeAll(g_strUsbPath);
     }
-    if (m_pDataCom)
-        m_pDataCom->ReOpenFinished(ok);
+    m_pDataCom->ReOpenFinished(ok);
     if (!ok)
         Disconnect(true);
 }

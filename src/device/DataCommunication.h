@@ -68,6 +68,10 @@ public:
     void CommunicateNormal();
     // The firmware upgrade's cycle (in upgrade mode, UpgradeCycle).
     void CommunicateUpdateHex();
+    // The upgrade has asked for its device to be opened again (ReOpenUSB())
+    // and waits, leaving the port and its reports to the main dialog until
+    // ReOpenFinished(); any thread.
+    bool AwaitsReOpen() const { return m_bAwaitsReOpen.load(std::memory_order_acquire); }
     // The main dialog has handled ReOpenUSB(); any thread.
     void ReOpenFinished(bool ok);
     const UpgradeCycle *Upgrade() const { return m_pUpgrade; }
@@ -196,6 +200,7 @@ private:
     std::atomic<bool> m_bRunEnded{false};
     // A join gave up on the thread; later joins only look.
     std::atomic<bool> m_bJoinGaveUp{false};
+    std::atomic<bool> m_bAwaitsReOpen{false};
     bool m_bLinkLost = false;
     // Requests of the scan on their way to their slots (under g_ImageMutex).
     int m_nRequestsInFlight = 0;

@@ -7,6 +7,7 @@
 
 #include "device/DataCommunication.h"
 #include "model/AppSettings.h"
+#include "model/Constants.h"
 #include "model/DeviceGlobals.h"
 #include "model/ImageMutex.h"
 #include "model/ParamImage.h"
@@ -47,6 +48,21 @@ public:
 private:
     std::atomic<bool> m_deaf{false};
     HeldCall m_read;
+};
+
+// A port onto the simulated device that counts its closes.
+class CountedPort : public SimPort
+{
+public:
+    void close() override
+    {
+        ++m_closes;
+        SimPort::close();
+    }
+    int closes() const { return m_closes; }
+
+private:
+    std::atomic<int> m_closes{0};
 };
 
 bool VersionAccepted()
@@ -112,6 +128,7 @@ private slots:
     void stuckWorkerHoldsTheCallerOneJoinAtMost();
     void requestForAFailedDeviceStaysBehind_data();
     void requestForAFailedDeviceStaysBehind();
+    void reopenTheUpgradeNoLongerWaitsOnLeavesItsPort();
 };
 
 void TestDeviceLink::init()
@@ -221,6 +238,41 @@ void TestDeviceLink::requestForAFailedDeviceStaysBehind()
     QCOMPARE(linkUps, 1);
     QCOMPARE(raisedAtLinkUp, QStringList());
     link.Disconnect(false);
+}
+
+// The upgrade's worker asks for its device to be opened again, and waits
+// meanwhile with the port and its reports left alone. An ask it does not
+// wait on (one that outlived a stop, or came from a worker still in its
+// first steps) must not close the port under it.
+void TestDeviceLink::reopenTheUpgradeNoLongerWaitsOnLeavesItsPort()
+{
+    SimRegistry::instance().reset(1);
+    auto linkPort = std::make_shared<CountedPort *>(nullptr);
+    DeviceBackend backend = DeviceBackend::Simulator();
+    backend.makePort = [linkPort]() -> std::unique_ptr<HidPort> {
+        auto port = std::make_unique<CountedPort>();
+        if (!*linkPort)
+            *linkPort = port.get();
+        return port;
+    };
+    DeviceLink link(backend);
+    g_lstUpdateUsbPath = QStringList{SimRegistry::instance().device(0)->path()};
+    g_nUpdateUsbIndex = 0;
+    link.ConnectUpgrade();
+    QVERIFY(g_nUpdateMode);
+    DataCommunication *worker = link.CurrentWorker();
+    QVERIFY(worker);
+    QVERIFY(!worker->AwaitsReOpen());
+    const int closes = (*linkPort)->closes();
+
+    emit worker->ReOpenUSB();
+    QCOMPARE((*linkPort)->closes(), closes);
+    QVERIFY(g_bUsbOpen);
+    QVERIFY(SimRegistry::instance().device(0)->isOpenByPort());
+    link.Disconnect(false);
+    g_nUpdateMode = 0;
+    g_bUpdateLink = false;
+    g_lstUpdateUsbPath.clear();
 }
 
 QTEST_MAIN(TestDeviceLink)
