@@ -204,7 +204,9 @@ bool DataCommunication::joinThread()
 void DataCommunication::run()
 {
     // Close signals are the main thread's: one taken here would cut a port
-    // call short, and the link would end in the middle of the close.
+    // call short, and the link would end in the middle of the close. The
+    // link starts the thread with them blocked; a worker started otherwise
+    // blocks them here.
     BlockCloseSignals();
 #ifdef Q_OS_LINUX
     // The cycle is paced by short sleeps; the default 50 us of timer slack
