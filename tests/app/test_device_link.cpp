@@ -65,6 +65,21 @@ private:
     std::atomic<int> m_closes{0};
 };
 
+// The simulator's backend, whose ports are Ports; the link's own port is the
+// first one made (later ones are claim probes), and lands in linkPort.
+template <typename Port>
+DeviceBackend BackendKeepingLinkPort(const std::shared_ptr<Port *> &linkPort)
+{
+    DeviceBackend backend = DeviceBackend::Simulator();
+    backend.makePort = [linkPort]() -> std::unique_ptr<HidPort> {
+        auto port = std::make_unique<Port>();
+        if (!*linkPort)
+            *linkPort = port.get();
+        return port;
+    };
+    return backend;
+}
+
 bool VersionAccepted()
 {
     std::lock_guard<std::mutex> lock(g_ImageMutex);
@@ -155,16 +170,8 @@ void TestDeviceLink::stuckWorkerHoldsTheCallerOneJoinAtMost()
 {
     QFETCH(bool, deleteLink);
     SimRegistry::instance().reset(1);
-    // The link's own port is the first one made; later ones are claim probes.
     auto linkPort = std::make_shared<DeafPort *>(nullptr);
-    DeviceBackend backend = DeviceBackend::Simulator();
-    backend.makePort = [linkPort]() -> std::unique_ptr<HidPort> {
-        auto port = std::make_unique<DeafPort>();
-        if (!*linkPort)
-            *linkPort = port.get();
-        return port;
-    };
-    auto link = std::make_unique<DeviceLink>(backend);
+    auto link = std::make_unique<DeviceLink>(BackendKeepingLinkPort(linkPort));
     DeafPort *port = *linkPort;
     QVERIFY(port);
     link->Connect(true);
@@ -248,14 +255,7 @@ void TestDeviceLink::reopenTheUpgradeNoLongerWaitsOnLeavesItsPort()
 {
     SimRegistry::instance().reset(1);
     auto linkPort = std::make_shared<CountedPort *>(nullptr);
-    DeviceBackend backend = DeviceBackend::Simulator();
-    backend.makePort = [linkPort]() -> std::unique_ptr<HidPort> {
-        auto port = std::make_unique<CountedPort>();
-        if (!*linkPort)
-            *linkPort = port.get();
-        return port;
-    };
-    DeviceLink link(backend);
+    DeviceLink link(BackendKeepingLinkPort(linkPort));
     g_lstUpdateUsbPath = QStringList{SimRegistry::instance().device(0)->path()};
     g_nUpdateUsbIndex = 0;
     link.ConnectUpgrade();
