@@ -75,7 +75,7 @@ bool WaitLinked(Tovrin *dialog, int temperature, int timeoutMs)
     }
     if (WaitLinked(dialog, [&] { return shown->temperature() == temperature; }, timeoutMs))
         return true;
-    qWarning("the dialog shows a temperature of %d, the device reports %d", shown->temperature(), temperature);
+    qWarning("the dialog shows a temperature of %d, not the %d waited for", shown->temperature(), temperature);
     return false;
 }
 
