@@ -29,7 +29,8 @@ if(ZELK_FUZZ)
 endif()
 
 # How many times slower the tests run in this tree: CTest's limit for each
-# test and every wait of the tests (tests/TestWaits.h) stretch by it.
+# test, QtTest's for each test function and every wait of the tests
+# (tests/TestWaits.h) stretch by it.
 if(ZELK_SANITIZE STREQUAL "thread")
     set(ZELK_TEST_SLOWDOWN 10)
 elseif(ZELK_SANITIZE)

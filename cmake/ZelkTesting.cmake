@@ -10,8 +10,9 @@ target_link_libraries(zelk_test_waits INTERFACE Qt5::Test)
 
 # zelk_add_test(NAME test_x SOURCES a.cpp ... LIBS zelk_model ... [LABELS l ...] [TIMEOUT s])
 # One QtTest executable registered with CTest, headless and with its own
-# settings folder; its limit (TIMEOUT, 120 s unless given) and its waits
-# (tests/TestWaits.h) at the tree's slowdown.
+# settings folder; its limit (TIMEOUT, 120 s unless given), QtTest's limit
+# for each of its functions and its waits (tests/TestWaits.h) at the tree's
+# slowdown.
 function(zelk_add_test)
     cmake_parse_arguments(T "" "NAME;TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
     add_executable(${T_NAME} ${T_SOURCES})
@@ -21,8 +22,10 @@ function(zelk_add_test)
     add_test(NAME ${T_NAME} COMMAND ${T_NAME})
     set(config_home ${CMAKE_BINARY_DIR}/test-config/${T_NAME})
     file(MAKE_DIRECTORY ${config_home})
-    set_tests_properties(${T_NAME} PROPERTIES
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;XDG_CONFIG_HOME=${config_home};ZELK_TEST_MODE=1")
+    # QtTest's own limit for one test function, 300 s unless told.
+    math(EXPR function_limit_ms "300000 * ${ZELK_TEST_SLOWDOWN}")
+    set_tests_properties(${T_NAME} PROPERTIES ENVIRONMENT
+        "QT_QPA_PLATFORM=offscreen;XDG_CONFIG_HOME=${config_home};ZELK_TEST_MODE=1;QTEST_FUNCTION_TIMEOUT=${function_limit_ms}")
     if(T_LABELS)
         set_tests_properties(${T_NAME} PROPERTIES LABELS "${T_LABELS}")
     endif()
