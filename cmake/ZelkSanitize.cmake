@@ -27,3 +27,14 @@ if(ZELK_FUZZ)
     endif()
     add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
+
+# How many times slower the tests run in this tree: CTest's limit for each
+# test, QtTest's for each test function and every wait of the tests
+# (tests/TestWaits.h) stretch by it.
+if(ZELK_SANITIZE STREQUAL "thread")
+    set(ZELK_TEST_SLOWDOWN 10)
+elseif(ZELK_SANITIZE)
+    set(ZELK_TEST_SLOWDOWN 3)
+else()
+    set(ZELK_TEST_SLOWDOWN 1)
+endif()

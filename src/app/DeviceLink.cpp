@@ -6,6 +6,7 @@
 #include "model/DeviceGlobals.h"
 #include "model/LogCategories.h"
 #include "model/Model.h"
+#include "platform/CloseSignalMask.h"
 #include "platform/DeviceMonitor.h"
 #include "platform/HidPort.h"
 
@@ -25,6 +26,14 @@ void DropLinkRequests()
 {
     std::lock_guard<std::mutex> lock(g_ImageMutex);
     ClearRequestFlags();
+}
+
+// Born blocking the close signals, which are the main thread's: none can
+// reach the worker's thread before its first instruction.
+void StartWorkerThread(DataCommunication *worker)
+{
+    const CloseSignalsBlocked blocked;
+    worker->start();
 }
 } // namespace
 
@@ -104,7 +113,7 @@ void DeviceLink::StartWorker()
     emit linkUp();
     if (worker->ReadVersion())
         emit progressRange(worker->getProgressTotal());
-    worker->start();
+    StartWorkerThread(worker);
 }
 
 // The worker deletes itself once its thread has ended.
@@ -320,7 +329,7 @@ void DeviceLink::ConnectUpgrade()
 
     DataCommunication *worker = NewWorker();
     FollowUpgradeWorker(worker);
-    worker->start();
+    StartWorkerThread(worker);
 }
 
 void DeviceLink::FollowUpgradeWorker(DataCommunication *worker)
@@ -349,16 +358,19 @@ void DeviceLink::FollowUpgradeWorker(DataCommunication *worker)
     });
 }
 
-// The worker waits meanwhile: the port is ours to close and open again.
+// The worker waits meanwhile: the port and its reports are ours to close and
+// open again. An ask it no longer waits on (it was stopped or gave up) must
+// not pull the port from under it.
 void DeviceLink::ReOpenUpgradeDevice()
 {
+    if (!m_pDataCom || !m_pDataCom->AwaitsReOpen())
+        return;
     const bool ok = m_usbTool.ReOpenUpgradeDevice(m_lstUpgradeOthers);
     if (ok) {
         m_lstUpgradeOthers = m_usbTool.MatchingPaths();
         m_lstUpgradeOthers.removeAll(g_strUsbPath);
     }
-    if (m_pDataCom)
-        m_pDataCom->ReOpenFinished(ok);
+    m_pDataCom->ReOpenFinished(ok);
     if (!ok)
         Disconnect(true);
 }

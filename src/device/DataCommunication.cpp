@@ -135,9 +135,9 @@ void DataCommunication::setStatus(DeviceStatus *status)
     m_pBufDataProce->setStatus(m_pStatus);
 }
 
-void DataCommunication::setRequestSlotHook(std::function<void()> hook)
+void DataCommunication::setRequestArrivedHook(std::function<void()> hook)
 {
-    m_requestSlotHook = std::move(hook);
+    m_requestArrivedHook = std::move(hook);
 }
 
 DataCommunication *DataCommunication::CurrentWorker()
@@ -204,7 +204,9 @@ bool DataCommunication::joinThread()
 void DataCommunication::run()
 {
     // Close signals are the main thread's: one taken here would cut a port
-    // call short, and the link would end in the middle of the close.
+    // call short, and the link would end in the middle of the close. The
+    // link starts the thread with them blocked; a worker started otherwise
+    // blocks them here.
     BlockCloseSignals();
 #ifdef Q_OS_LINUX
     // The cycle is paced by short sleeps; the default 50 us of timer slack
@@ -321,9 +323,13 @@ void DataCommunication::TakeScanRequests(const ScanRequests &requests)
 
 void DataCommunication::RequestArrived()
 {
-    Lock lock(g_ImageMutex);
-    if (m_nRequestsInFlight > 0)
-        --m_nRequestsInFlight;
+    {
+        Lock lock(g_ImageMutex);
+        if (m_nRequestsInFlight > 0)
+            --m_nRequestsInFlight;
+    }
+    if (m_requestArrivedHook)
+        m_requestArrivedHook();
 }
 
 void DataCommunication::DownMCUPresetFromScan()

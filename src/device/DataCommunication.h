@@ -44,9 +44,9 @@ public:
     // g_ImageMutex. The worker is a new link: a read the last one asked for
     // is forgotten. Without one the worker keeps its own, on its own clock.
     void setStatus(DeviceStatus *status);
-    // Test seam: runs in the GUI thread as each request of the scan reaches
-    // its slot, before the slot queues anything.
-    void setRequestSlotHook(std::function<void()> hook);
+    // Test seam: runs in the GUI thread as each request of the scan is
+    // counted as arrived, which lets the worker queue a status read again.
+    void setRequestArrivedHook(std::function<void()> hook);
     DeviceStatus &Status() { return *m_pStatus; }
 
     // The worker whose signals count; every other one is stopped or stopping.
@@ -68,6 +68,10 @@ public:
     void CommunicateNormal();
     // The firmware upgrade's cycle (in upgrade mode, UpgradeCycle).
     void CommunicateUpdateHex();
+    // The upgrade has asked for its device to be opened again (ReOpenUSB())
+    // and waits, leaving the port and its reports to the main dialog until
+    // ReOpenFinished(); any thread.
+    bool AwaitsReOpen() const { return m_bAwaitsReOpen.load(std::memory_order_acquire); }
     // The main dialog has handled ReOpenUSB(); any thread.
     void ReOpenFinished(bool ok);
     const UpgradeCycle *Upgrade() const { return m_pUpgrade; }
@@ -157,8 +161,6 @@ private:
     auto Arriving(void (DataCommunication::*slot)(Args...))
     {
         return [this, slot](Args... args) {
-            if (m_requestSlotHook)
-                m_requestSlotHook();
             (this->*slot)(args...);
             RequestArrived();
         };
@@ -196,7 +198,7 @@ private:
     UpgradeCycle *m_pUpgrade = nullptr;
     HidPort *m_pPort = nullptr;
     DeviceClock *m_pClock = nullptr;
-    std::function<void()> m_requestSlotHook;
+    std::function<void()> m_requestArrivedHook;
 
     quint8 m_szRecvData[kReportDataSize] = {};
     qint64 m_tvCycleStart = 0;
@@ -205,6 +207,7 @@ private:
     std::atomic<bool> m_bRunEnded{false};
     // A join gave up on the thread; later joins only look.
     std::atomic<bool> m_bJoinGaveUp{false};
+    std::atomic<bool> m_bAwaitsReOpen{false};
     bool m_bLinkLost = false;
     // Requests of the scan on their way to their slots (under g_ImageMutex).
     int m_nRequestsInFlight = 0;

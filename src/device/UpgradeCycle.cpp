@@ -188,7 +188,25 @@ bool UpgradeCycle::AwaitRestart()
     if (!WaitMs(Scaled(kRestartWaitMs)))
         return false;
     m_nReOpen = 0;
+    // After this thread's last use of the port and its reports, and before
+    // the ask: the main dialog takes them over only while this holds.
+    m_pWorker->m_bAwaitsReOpen.store(true, std::memory_order_release);
     emit m_pWorker->ReOpenUSB();
+    const bool answered = AwaitReOpen();
+    m_pWorker->m_bAwaitsReOpen.store(false);
+    if (!answered)
+        return false;
+    // A device that was not found: the main dialog has ended the upgrade.
+    if (m_nReOpen.load() < 0) {
+        m_bFailed = true;
+        return false;
+    }
+    m_pWorker->m_pBufDataProce->ResetRecv();
+    return true;
+}
+
+bool UpgradeCycle::AwaitReOpen()
+{
     DeviceClock *clock = m_pWorker->m_pClock;
     const qint64 start = clock->nowUs();
     while (m_nReOpen.load() == 0) {
@@ -200,12 +218,6 @@ bool UpgradeCycle::AwaitRestart()
         }
         clock->sleepMs(kWaitSliceMs);
     }
-    // A device that was not found: the main dialog has ended the upgrade.
-    if (m_nReOpen.load() < 0) {
-        m_bFailed = true;
-        return false;
-    }
-    m_pWorker->m_pBufDataProce->ResetRecv();
     return true;
 }
 

@@ -53,6 +53,9 @@ private:
     Answer ReadStepReply(int step);
     void StepAccepted(int step);
     bool AwaitRestart();
+    // Until the main dialog has answered ReOpenUSB(); false on a stop or
+    // when it never does (then the upgrade has failed).
+    bool AwaitReOpen();
     bool WaitMs(int ms);
     int Scaled(int ms) const;
     void Fail();

@@ -4,13 +4,13 @@
 #include <pthread.h>
 
 namespace {
-void SetCloseSignalMask(int how)
+void SetCloseSignalMask(int how, sigset_t *saved = nullptr)
 {
     sigset_t signals;
     sigemptyset(&signals);
     for (int signalNumber : kCloseSignals)
         sigaddset(&signals, signalNumber);
-    pthread_sigmask(how, &signals, nullptr);
+    pthread_sigmask(how, &signals, saved);
 }
 } // namespace
 
@@ -23,7 +23,19 @@ void UnblockCloseSignals()
 {
     SetCloseSignalMask(SIG_UNBLOCK);
 }
+
+CloseSignalsBlocked::CloseSignalsBlocked()
+{
+    SetCloseSignalMask(SIG_BLOCK, &m_saved);
+}
+
+CloseSignalsBlocked::~CloseSignalsBlocked()
+{
+    pthread_sigmask(SIG_SETMASK, &m_saved, nullptr);
+}
 #else
 void BlockCloseSignals() {}
 void UnblockCloseSignals() {}
+CloseSignalsBlocked::CloseSignalsBlocked() {}
+CloseSignalsBlocked::~CloseSignalsBlocked() {}
 #endif

@@ -9,7 +9,8 @@
 // A thread starts with the mask of the thread that starts it. So the main
 // thread blocks them before it starts any thread (Qt's own included) and
 // takes them once the watcher is in place; the program's threads that start
-// after that block them first thing. Qt starts threads of its pool later on
+// after that are started with them blocked (CloseSignalsBlocked), so none
+// can take one before its first instruction. Qt starts threads of its pool later on
 // as well (for large picture conversions); they make no port calls, and one
 // that takes a signal while the main thread is inside the handler handles
 // it as the main thread would. Idle where these signals do not exist.
@@ -27,3 +28,19 @@ constexpr int kCloseSignals[] = {SIGTERM, SIGINT};
 void BlockCloseSignals();
 // In the calling thread.
 void UnblockCloseSignals();
+
+// Blocks them in the calling thread while it lives, so that a thread started
+// meanwhile is born blocking them; then the calling thread's mask is as it was.
+class CloseSignalsBlocked
+{
+public:
+    CloseSignalsBlocked();
+    ~CloseSignalsBlocked();
+    CloseSignalsBlocked(const CloseSignalsBlocked &) = delete;
+    CloseSignalsBlocked &operator=(const CloseSignalsBlocked &) = delete;
+
+private:
+#ifdef Q_OS_UNIX
+    sigset_t m_saved;
+#endif
+};

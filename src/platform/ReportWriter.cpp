@@ -27,6 +27,9 @@ struct ReportWriter::State
 ReportWriter::ReportWriter(WriteFn write)
     : m_state(std::make_shared<State>(std::move(write)))
 {
+    // Close signals are the main thread's: a write here must not be cut
+    // short, so the thread is born blocking them.
+    const CloseSignalsBlocked blocked;
     m_thread = std::thread([state = m_state] { run(state); });
 }
 
@@ -94,8 +97,6 @@ void ReportWriter::stop()
 
 void ReportWriter::run(const std::shared_ptr<State> &state)
 {
-    // Close signals are the main thread's: a write here must not be cut short.
-    BlockCloseSignals();
     State &s = *state;
     std::unique_lock<std::mutex> lock(s.mutex);
     for (;;) {

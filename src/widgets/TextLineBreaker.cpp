@@ -187,6 +187,8 @@ struct Candidate {
 using LineCosts = QVector<QVector<double>>;
 constexpr double kNoBreak = std::numeric_limits<double>::infinity();
 
+qint64 s_nLinesWeighed = 0;
+
 // The line starts, back from the end, of the cheapest break into any number of lines.
 QVector<int> CheapestBreak(const LineCosts &costs)
 {
@@ -280,6 +282,11 @@ int TextLineBreaker::BreakPenalty(QChar before, QChar after)
     return kInsideHan;
 }
 
+qint64 TextLineBreaker::LinesWeighed()
+{
+    return s_nLinesWeighed;
+}
+
 QStringList TextLineBreaker::BreakLines(const QString &text, int width, int maxLines, const Advance &advance)
 {
     const QStringList paragraphs = text.split(QLatin1Char('\n'));
@@ -340,6 +347,7 @@ QStringList TextLineBreaker::BreakParagraph(const QString &raw, int width, int m
         for (int b = a + 1; b < m; ++b) {
             const qint64 drawn = widths.at(cands.at(b).end) - widths.at(cands.at(a).start);
             const int chars = visible.at(cands.at(b).end) - visible.at(cands.at(a).start);
+            ++s_nLinesWeighed;
             // A single character wider than the width takes a line of its own.
             if (drawn > room && chars > 1)
                 break;

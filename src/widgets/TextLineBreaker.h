@@ -22,6 +22,9 @@ public:
     // every line within the width and takes the lines it needs. Explicit line
     // feeds are kept.
     static QStringList BreakLines(const QString &text, int width, int maxLines, const Advance &advance);
+    // Test seam: the lines weighed by every break so far, each by the widths
+    // of its characters (the measuring itself goes through `advance`).
+    static qint64 LinesWeighed();
 
 private:
     // The cost of a break between two characters that are not spaces.

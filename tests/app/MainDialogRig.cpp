@@ -39,8 +39,9 @@ bool OpenWithPages(std::unique_ptr<Tovrin> &dialog)
 {
     Open(dialog);
     // The delay and mixer pages are made once the window has painted.
-    return QTest::qWaitForWindowExposed(dialog.get())
-        && QTest::qWaitFor([&dialog] { return dialog->findChild<MixerForm *>() != nullptr; });
+    return QTest::qWaitForWindowExposed(dialog.get(), kTryLimitMs)
+        && WaitUntil([&dialog] { return dialog->findChild<MixerForm *>() != nullptr; }, kTryLimitMs,
+                     "the late pages");
 }
 
 bool Connect(Tovrin *dialog)
@@ -54,17 +55,28 @@ bool WaitLinked(Tovrin *dialog, const std::function<bool()> &settled, int timeou
         std::lock_guard<std::mutex> lock(g_ImageMutex);
         return g_bVersionOK;
     };
-    return QTest::qWaitFor([&] { return g_bConnected && versionAccepted() && settled()
-                                        && !dialog->LoadOverlay()->isVisible(); },
-                           timeoutMs);
+    const auto overlayShown = [dialog] { return dialog->LoadOverlay()->isVisible(); };
+    const auto state = [&] {
+        const auto yesNo = [](bool b) { return b ? "yes" : "no"; };
+        return QByteArray("the link: connected ") + yesNo(g_bConnected) + ", version accepted "
+            + yesNo(versionAccepted()) + ", settled " + yesNo(settled()) + ", loading overlay shown "
+            + yesNo(overlayShown());
+    };
+    return WaitUntil([&] { return g_bConnected && versionAccepted() && settled() && !overlayShown(); }, timeoutMs,
+                     state);
 }
 
 bool WaitLinked(Tovrin *dialog, int temperature, int timeoutMs)
 {
     const USBTempForm *shown = dialog->findChild<USBTempForm *>(QStringLiteral("widget_USBTemp"));
-    if (!shown)
+    if (!shown) {
+        qWarning("the dialog has no temperature strip to wait on");
         return false;
-    return WaitLinked(dialog, [&] { return shown->temperature() == temperature; }, timeoutMs);
+    }
+    if (WaitLinked(dialog, [&] { return shown->temperature() == temperature; }, timeoutMs))
+        return true;
+    qWarning("the dialog shows a temperature of %d, not the %d waited for", shown->temperature(), temperature);
+    return false;
 }
 
 void Close(std::unique_ptr<Tovrin> &dialog)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TestWaits.h"
+
 #include "model/Records.h"
 
 #include <QApplication>
@@ -19,7 +21,8 @@ struct SimState;
 // dialog and of its pages open, link and end it.
 namespace MainDialogRig {
 
-constexpr int kLinkTimeoutMs = 10000;
+// A link's start, a transfer or an edit's way to the device and back.
+constexpr int kLinkTimeoutMs = WaitLimitMs(10000);
 
 // A new main dialog, shown, over the simulator's devices as they stand; the
 // application's events pass its filter as they do in the program.

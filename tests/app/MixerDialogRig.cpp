@@ -91,7 +91,7 @@ void MixerDialogFixture::Reset()
 void MixerDialogFixture::MakeDialog(bool connect)
 {
     LinkedDialogFixture::MakeDialog(connect ? 1 : 0);
-    QVERIFY(QTest::qWaitForWindowExposed(m_pDlg.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(m_pDlg.get(), kTryLimitMs));
     QApplication::setActiveWindow(m_pDlg.get());
     if (!connect)
         return;
@@ -128,7 +128,7 @@ void MixerDialogFixture::TypeLevel(MixControl *cell, int level)
     NumSpin *spin = cell->LevelSpin();
     QLineEdit *edit = spin->findChild<QLineEdit *>();
     QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, edit->rect().center());
-    QTRY_VERIFY(spin->hasFocus());
+    QTRY_VERIFY_WITH_TIMEOUT(spin->hasFocus(), kTryLimitMs);
     spin->selectAll();
     QTest::keyClicks(edit, QString::number(level));
     QTest::keyClick(edit, Qt::Key_Return);

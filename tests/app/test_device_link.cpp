@@ -3,9 +3,11 @@
 
 #include "HeldCall.h"
 #include "HeldCallWatchdog.h"
+#include "TestWaits.h"
 
 #include "device/DataCommunication.h"
 #include "model/AppSettings.h"
+#include "model/Constants.h"
 #include "model/DeviceGlobals.h"
 #include "model/ImageMutex.h"
 #include "model/ParamImage.h"
@@ -47,6 +49,36 @@ private:
     std::atomic<bool> m_deaf{false};
     HeldCall m_read;
 };
+
+// A port onto the simulated device that counts its closes.
+class CountedPort : public SimPort
+{
+public:
+    void close() override
+    {
+        ++m_closes;
+        SimPort::close();
+    }
+    int closes() const { return m_closes; }
+
+private:
+    std::atomic<int> m_closes{0};
+};
+
+// The simulator's backend, whose ports are Ports; the link's own port is the
+// first one made (later ones are claim probes), and lands in linkPort.
+template <typename Port>
+DeviceBackend BackendKeepingLinkPort(const std::shared_ptr<Port *> &linkPort)
+{
+    DeviceBackend backend = DeviceBackend::Simulator();
+    backend.makePort = [linkPort]() -> std::unique_ptr<HidPort> {
+        auto port = std::make_unique<Port>();
+        if (!*linkPort)
+            *linkPort = port.get();
+        return port;
+    };
+    return backend;
+}
 
 bool VersionAccepted()
 {
@@ -111,6 +143,7 @@ private slots:
     void stuckWorkerHoldsTheCallerOneJoinAtMost();
     void requestForAFailedDeviceStaysBehind_data();
     void requestForAFailedDeviceStaysBehind();
+    void reopenTheUpgradeNoLongerWaitsOnLeavesItsPort();
 };
 
 void TestDeviceLink::init()
@@ -137,20 +170,12 @@ void TestDeviceLink::stuckWorkerHoldsTheCallerOneJoinAtMost()
 {
     QFETCH(bool, deleteLink);
     SimRegistry::instance().reset(1);
-    // The link's own port is the first one made; later ones are claim probes.
     auto linkPort = std::make_shared<DeafPort *>(nullptr);
-    DeviceBackend backend = DeviceBackend::Simulator();
-    backend.makePort = [linkPort]() -> std::unique_ptr<HidPort> {
-        auto port = std::make_unique<DeafPort>();
-        if (!*linkPort)
-            *linkPort = port.get();
-        return port;
-    };
-    auto link = std::make_unique<DeviceLink>(backend);
+    auto link = std::make_unique<DeviceLink>(BackendKeepingLinkPort(linkPort));
     DeafPort *port = *linkPort;
     QVERIFY(port);
     link->Connect(true);
-    QTRY_VERIFY_WITH_TIMEOUT(VersionAccepted(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(VersionAccepted(), WaitLimitMs(10000));
     QPointer<DataCommunication> worker = link->CurrentWorker();
     QVERIFY(worker);
 
@@ -166,13 +191,13 @@ void TestDeviceLink::stuckWorkerHoldsTheCallerOneJoinAtMost()
         link->Disconnect(false);
     const qint64 heldMs = timer.elapsed();
     QVERIFY2(!watchdog.finish(), "the caller waited for the stuck read");
-    QVERIFY2(heldMs < DataCommunication::kJoinLimitMs + 500, qPrintable(QString::number(heldMs)));
+    QVERIFY2(heldMs < DataCommunication::kJoinLimitMs + WaitLimitMs(500), qPrintable(QString::number(heldMs)));
     QVERIFY(!g_bConnected);
 
     // The port stays valid for the worker, which now ends and deletes itself.
     QVERIFY(worker);
     port->release();
-    QTRY_VERIFY(!worker);
+    QTRY_VERIFY_WITH_TIMEOUT(!worker, kTryLimitMs);
     link.reset();
     QVERIFY(!g_pUsbPort);
 }
@@ -215,11 +240,39 @@ void TestDeviceLink::requestForAFailedDeviceStaysBehind()
 
     if (removed)
         link.OnDeviceRemoved(first->path());
-    QTRY_VERIFY_WITH_TIMEOUT(VersionAccepted(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(VersionAccepted(), WaitLimitMs(10000));
     QCOMPARE(g_strUsbPath, second->path());
     QCOMPARE(linkUps, 1);
     QCOMPARE(raisedAtLinkUp, QStringList());
     link.Disconnect(false);
+}
+
+// The upgrade's worker asks for its device to be opened again, and waits
+// meanwhile with the port and its reports left alone. An ask it does not
+// wait on (one that outlived a stop, or came from a worker still in its
+// first steps) must not close the port under it.
+void TestDeviceLink::reopenTheUpgradeNoLongerWaitsOnLeavesItsPort()
+{
+    SimRegistry::instance().reset(1);
+    auto linkPort = std::make_shared<CountedPort *>(nullptr);
+    DeviceLink link(BackendKeepingLinkPort(linkPort));
+    g_lstUpdateUsbPath = QStringList{SimRegistry::instance().device(0)->path()};
+    g_nUpdateUsbIndex = 0;
+    link.ConnectUpgrade();
+    QVERIFY(g_nUpdateMode);
+    DataCommunication *worker = link.CurrentWorker();
+    QVERIFY(worker);
+    QVERIFY(!worker->AwaitsReOpen());
+    const int closes = (*linkPort)->closes();
+
+    emit worker->ReOpenUSB();
+    QCOMPARE((*linkPort)->closes(), closes);
+    QVERIFY(g_bUsbOpen);
+    QVERIFY(SimRegistry::instance().device(0)->isOpenByPort());
+    link.Disconnect(false);
+    g_nUpdateMode = 0;
+    g_bUpdateLink = false;
+    g_lstUpdateUsbPath.clear();
 }
 
 QTEST_MAIN(TestDeviceLink)

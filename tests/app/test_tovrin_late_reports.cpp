@@ -168,7 +168,7 @@ void TestTovrinLateReports::lateReportOfAReplacedWorkerIsIgnored()
     log.clear();
     if (up)
         QVERIFY(WaitLinked());
-    QTRY_VERIFY(marked);
+    QTRY_VERIFY_WITH_TIMEOUT(marked, kTryLimitMs);
     QVERIFY2(passedOn.isEmpty(), qPrintable(QStringLiteral("passed on: ") + passedOn.join(QStringLiteral(", "))));
     QTest::qWait(ScaledMs(500));
 

@@ -191,13 +191,20 @@ void TestTovrinLauncher::closeSignalRunsTheCloseSequence()
     // Linked: the worker runs, and it blocks the signals, as every thread
     // that started before the main thread took them on does. Qt starts
     // threads of its pool later on as well (picture conversions); they make
-    // no port calls.
+    // no port calls. A thread just started bears the program's name until
+    // it names itself: one of the pool's (the program's own threads are born
+    // blocking them).
     QTRY_VERIFY_WITH_TIMEOUT(WorkerRuns(program), kEndWithinMs);
     for (int watched : {int(SIGTERM), int(SIGINT)}) {
-        for (const ChildSignals::ThreadMask &thread : ChildSignals::ThreadMasks(program, watched)) {
+        const QList<ChildSignals::ThreadMask> threads = ChildSignals::ThreadMasks(program, watched);
+        const auto main = std::find_if(threads.begin(), threads.end(),
+                                       [program](const ChildSignals::ThreadMask &t) { return t.tid == program; });
+        QVERIFY(main != threads.end());
+        const QByteArray programName = main->name;
+        for (const ChildSignals::ThreadMask &thread : threads) {
             if (thread.tid == program)
                 QVERIFY2(!thread.blocks, "the main thread blocks a close signal");
-            else if (thread.name != "Thread (pooled)")
+            else if (thread.name != "Thread (pooled)" && thread.name != programName)
                 QVERIFY2(thread.blocks, thread.name.constData());
         }
     }

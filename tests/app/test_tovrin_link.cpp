@@ -236,11 +236,11 @@ void TestTovrinLink::mismatchWithLauncherReportsAndQuits()
     Sim().device(0)->setVersion(kBadVersion);
     Connect();
     QTRY_VERIFY_WITH_TIMEOUT(m_pDlg->IsClosing(), kLinkTimeoutMs);
-    QTRY_COMPARE(launcher.messages.size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(launcher.messages.size(), 1, kTryLimitMs);
     QCOMPARE(launcher.messages.first(), QByteArray("P7__MR__new_model_recheck_sn"));
     QCOMPARE(m_pBoxes->texts(), QStringList{QStringLiteral("设备更换，软件即将重新检测")});
     QCOMPARE(m_pBoxes->requests().first().ms, 2200);
-    QTRY_COMPARE(m_nQuits, 1);
+    QTRY_COMPARE_WITH_TIMEOUT(m_nQuits, 1, kTryLimitMs);
 
     // The report waits a second after the notice has closed, the quit a
     // further 200 ms; timers may fire a little early, never much. Both are
@@ -268,7 +268,7 @@ void TestTovrinLink::unplugDuringBulkTransferShowsOneNotice()
         g_bTransferPending = true;
     }
     QTRY_VERIFY_WITH_TIMEOUT(!g_bConnected, kLinkTimeoutMs);
-    QTRY_VERIFY(!m_pDlg->LoadOverlay()->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(!m_pDlg->LoadOverlay()->isVisible(), kTryLimitMs);
     QTest::qWait(ScaledMs(3000));
     QCOMPARE(m_pBoxes->texts(), QStringList{QStringLiteral("USB连接已断开")});
     QCOMPARE(CurrentGroupBytes(), before);
@@ -308,7 +308,7 @@ void TestTovrinLink::arrivalConnectsOnlyWithoutALink()
 
     Sim().device(0)->unplug();
     QTRY_VERIFY_WITH_TIMEOUT(!g_bConnected, kLinkTimeoutMs);
-    QTRY_COMPARE(m_pBoxes->requests().size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(m_pBoxes->requests().size(), 1, kTryLimitMs);
 
     // A device of another kind arrives: no attempt, no notice.
     other->unplug();
@@ -487,13 +487,13 @@ void TestTovrinLink::closeSequence()
     QTest::mouseClick(closeBtn, Qt::LeftButton);
     m_pDlg->close();
 
-    QTRY_VERIFY(!worker || worker->isFinished());
+    QTRY_VERIFY_WITH_TIMEOUT(!worker || worker->isFinished(), kTryLimitMs);
     QVERIFY(AppSettings(g_strKeyUSB).value(g_strKeyPath).toString().isEmpty());
-    QTRY_COMPARE(m_nQuits, 1);
+    QTRY_COMPARE_WITH_TIMEOUT(m_nQuits, 1, kTryLimitMs);
     QTest::qWait(ScaledMs(1000));
     QCOMPARE(m_nQuits, 1);
     if (launched) {
-        QTRY_COMPARE(launcher.messages.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(launcher.messages.size(), 1, kTryLimitMs);
         QCOMPARE(launcher.messages.first(), QStringLiteral("前缀__MR__close").toUtf8());
     } else {
         QVERIFY(launcher.messages.isEmpty());

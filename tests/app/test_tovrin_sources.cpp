@@ -154,7 +154,7 @@ void TestTovrinSources::masterVolumeReachesTheDevice()
     NumSpin *spin = gain->GainSpin();
     QLineEdit *edit = spin->findChild<QLineEdit *>();
     QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, edit->rect().center());
-    QTRY_VERIFY(spin->hasFocus());
+    QTRY_VERIFY_WITH_TIMEOUT(spin->hasFocus(), kTryLimitMs);
     QTest::keyClick(edit, Qt::Key_Up);
     QTest::keyClick(edit, Qt::Key_Up);
     QTRY_COMPARE_WITH_TIMEOUT(int(DeviceSys().nMainVol[SRC_HILEVEL]), 62, kLinkTimeoutMs);
@@ -183,7 +183,7 @@ void TestTovrinSources::masterVolumeSurvivesAStalledWindow()
     NumSpin *spin = gain->GainSpin();
     QLineEdit *edit = spin->findChild<QLineEdit *>();
     QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, edit->rect().center());
-    QTRY_VERIFY(spin->hasFocus());
+    QTRY_VERIFY_WITH_TIMEOUT(spin->hasFocus(), kTryLimitMs);
     const int before = Sys().nMainVol[Sys().nMainSource];
     const int after = before > 1 ? before - 2 : before + 2;
     QTRY_VERIFY_WITH_TIMEOUT(!MainDialogRig::EditHeld(m_pDlg.get()), kLinkTimeoutMs);
@@ -336,7 +336,9 @@ void TestTovrinSources::deviceStatusIsAdoptedByTheStrips()
     QCOMPARE(int(WithImageLock([] { return g_SentSYSData.nMainVol[SRC_OPTICAL]; })), 90);
     SetDeviceSys([](SYSData &sys) { sys.nMainSource = 9; });
     QTRY_COMPARE_WITH_TIMEOUT(int(Sys().nMainSource), 9, kLinkTimeoutMs);
-    QCOMPARE(SourceStrip()->MainSourceCombo()->currentIndex(), 0);
+    // The worker adopts the report into the image before the window hears
+    // of it: the strips follow once the window has taken it.
+    QTRY_COMPARE_WITH_TIMEOUT(SourceStrip()->MainSourceCombo()->currentIndex(), 0, kLinkTimeoutMs);
     QCOMPARE(GainStrip()->GainSpin()->value(), 0);
     QCOMPARE(SysSourceWrites(), 0);
     QVERIFY(m_pBoxes->requests().isEmpty());
@@ -351,13 +353,13 @@ void TestTovrinSources::advancedDialogIsOneWindowWithItsOwnKeys()
     AdvDlg *adv = TopLevel<AdvDlg>();
     QVERIFY(adv->isVisible());
     QVERIFY(!adv->isModal());
-    QVERIFY(QTest::qWaitForWindowExposed(adv));
+    QVERIFY(QTest::qWaitForWindowExposed(adv, kTryLimitMs));
     QApplication::setActiveWindow(adv);
 
     NumSpin *dec = adv->MainSourceDecSpin();
     QLineEdit *edit = dec->findChild<QLineEdit *>();
     QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, edit->rect().center());
-    QTRY_VERIFY(dec->hasFocus());
+    QTRY_VERIFY_WITH_TIMEOUT(dec->hasFocus(), kTryLimitMs);
     const int gainBefore = GainStrip()->GainSpin()->value();
     QTest::keyClick(edit, Qt::Key_Down);
     QTest::keyClick(edit, Qt::Key_Down);

@@ -37,7 +37,8 @@
 using namespace UsbFrame;
 
 namespace {
-constexpr int kTimeoutMs = 20000;
+// A whole upgrade, at the test's time scale.
+constexpr int kTimeoutMs = WaitLimitMs(20000);
 constexpr int kUpgradeEntry = 3;
 }   // namespace
 

@@ -14,7 +14,7 @@ class TestUSBTempForm : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase();
+    void init();
     void colourThreshold_data();
     void colourThreshold();
     void holdDropsUpdatesUntilItEnds();
@@ -27,14 +27,18 @@ private:
     static int HoldMs() { return ScaledMs(USBTempForm::kHoldMs); }
     static qint64 MsUntilTaken(USBTempForm &form, int value, const QElapsedTimer &since);
 
+    // Holds of 50 ms; and of 50 s, which no machine outlasts between two
+    // lines of a test.
+    static constexpr double kShortHoldScale = 0.01;
+    static constexpr double kLongHoldScale = 10;
     // Timers may fire a little early, never much.
     static constexpr double kEarly = 0.9;
     static constexpr int kGiveUpMs = 5000;
 };
 
-void TestUSBTempForm::initTestCase()
+void TestUSBTempForm::init()
 {
-    g_fTimeScale = 0.01;
+    g_fTimeScale = kShortHoldScale;
 }
 
 QString TestUSBTempForm::ValueStyle(const USBTempForm &form)
@@ -104,14 +108,14 @@ void TestUSBTempForm::lastReadingOfAHoldShowsWhenItEnds()
     form.setTemperature(44, false);
     form.setTemperature(45, false);
     QCOMPARE(form.temperature(), 40);
+    // Shown, the last reading starts a hold of its own, at the program's
+    // time scale as it stands then.
+    const qint64 firstHoldMs = HoldMs();
+    g_fTimeScale = kLongHoldScale;
     QTRY_COMPARE_WITH_TIMEOUT(form.temperature(), 45, kGiveUpMs);
-    QVERIFY2(since.elapsed() >= kEarly * HoldMs(), qPrintable(QString::number(since.elapsed())));
-    // Shown, it starts a hold of its own, no earlier than a hold after the
-    // start: until two holds have passed it still runs. A busy machine may
-    // let the test come back only later, and then this tells nothing.
+    QVERIFY2(since.elapsed() >= kEarly * firstHoldMs, qPrintable(QString::number(since.elapsed())));
     form.setTemperature(46, false);
-    if (since.elapsed() < 2 * HoldMs())
-        QCOMPARE(form.temperature(), 45);
+    QCOMPARE(form.temperature(), 45);
 }
 
 void TestUSBTempForm::resetToZeroIsSubjectToTheHold()

@@ -3,6 +3,7 @@
 // user's edit surviving a GUI thread that stalls while the worker runs, and
 // the device's own changes kept. Virtual time throughout.
 #include "DeviceTestSupport.h"
+#include "TestWaits.h"
 #include "WorkerRig.h"
 
 #include "device/DeviceStatus.h"
@@ -526,10 +527,10 @@ void TestDeviceStatus::editSurvivesAStalledWindow()
     }
 
     const auto deviceVolume = [&rig, source] { return int(quint8(rig.device()->state().sys[2 + source])); };
-    QTRY_COMPARE_WITH_TIMEOUT(deviceVolume(), edited, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(deviceVolume(), edited, WaitLimitMs(20000));
     // Long after the hold, the status replies carry the new value.
     const qint64 settledEnd = rig.clock().nowMs() + 3000;
-    QTRY_VERIFY_WITH_TIMEOUT(rig.clock().nowMs() >= settledEnd, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(rig.clock().nowMs() >= settledEnd, WaitLimitMs(20000));
     worker->stopThread();
     QCOMPARE(deviceVolume(), edited);
     QCOMPARE(int(g_SYSData.nMainVol[source]), edited);
@@ -544,17 +545,18 @@ void TestDeviceStatus::editSurvivesAStalledRequestSlot_data()
     QTest::addColumn<int>("offset");    // the system byte edited
     QTest::addColumn<int>("item");      // the system item that carries it
     QTest::addColumn<int>("stallMs");
-    QTest::newRow("master volume, slot held 1 s") << -1 << int(SYS_SOURCE) << 1000;
-    QTest::newRow("master volume, slot held 4 s") << -1 << int(SYS_SOURCE) << 4000;
-    QTest::newRow("master volume, slot held 6 s, past the reply limit") << -1 << int(SYS_SOURCE) << 6000;
-    QTest::newRow("master switch, slot held 2 s") << SimLayout::kSysMainOn << int(SYS_OUTCTRL) << 2000;
+    QTest::newRow("master volume, window stalled 1 s") << -1 << int(SYS_SOURCE) << 1000;
+    QTest::newRow("master volume, window stalled 4 s") << -1 << int(SYS_SOURCE) << 4000;
+    QTest::newRow("master volume, window stalled 6 s, past the reply limit") << -1 << int(SYS_SOURCE) << 6000;
+    QTest::newRow("master switch, window stalled 2 s") << SimLayout::kSysMainOn << int(SYS_OUTCTRL) << 2000;
 }
 
-// The user's edit reaches its request slot, and the window stalls there,
-// longer than the hold, before the slot has queued the write; the worker
-// runs on meanwhile. A status read queued ahead of the write would be
-// answered with the old value once the hold is over, and that value would
-// go out in place of the edit.
+// The user's edit reaches its request slot, and the window stalls as soon
+// as the request counts as arrived, longer than the hold; the worker runs on
+// meanwhile and may queue a status read of its own from then on. Were the
+// request counted before its slot had queued the write, that read would go
+// out ahead of it, be answered with the old value once the hold is over,
+// and that value would go out in place of the edit.
 void TestDeviceStatus::editSurvivesAStalledRequestSlot()
 {
     QFETCH(int, offset);
@@ -569,7 +571,7 @@ void TestDeviceStatus::editSurvivesAStalledRequestSlot()
     const quint8 before = ImageByte(offset);
     const quint8 edited = offset == SimLayout::kSysMainOn ? quint8(before ? 0 : 1) : quint8(before > 20 ? before - 20 : before + 20);
     bool stalled = false;
-    worker->setRequestSlotHook([&] {
+    worker->setRequestArrivedHook([&] {
         if (stalled)
             return;
         stalled = true;

@@ -3,6 +3,7 @@
 #include "DeviceTestSupport.h"
 #include "FakeHidapi.h"
 #include "HeldCallWatchdog.h"
+#include "TestWaits.h"
 #include "WorkerRig.h"
 
 #include "model/Constants.h"
@@ -226,7 +227,7 @@ void TestHidUsbTool::closeDoesNotWaitForAHeldWrite()
         g_bConnected = true;
     }
     worker->start();
-    QVERIFY(hid->waitForHeldWrite(5000));
+    QVERIFY(hid->waitForHeldWrite(WaitLimitMs(5000)));
 
     HeldCallWatchdog watchdog([&hid] { hid->releaseWrites(); });
     QElapsedTimer timer;
@@ -240,7 +241,7 @@ void TestHidUsbTool::closeDoesNotWaitForAHeldWrite()
     QCOMPARE(hid->closes(), 0);
 
     hid->releaseWrites();
-    QTRY_COMPARE(hid->closes(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(hid->closes(), 1, kTryLimitMs);
     QVERIFY(!hid->closedUnderCall());
     worker.reset();
     g_pUsbPort = nullptr;

@@ -4,6 +4,7 @@
 // one USB_Closed, no further frame.
 #include "DeviceTestSupport.h"
 #include "FirmwareFiles.h"
+#include "TestWaits.h"
 #include "WorkerRig.h"
 
 #include "device/FirmwareFile.h"
@@ -401,7 +402,7 @@ void TestUpgradeWorker::stopDuringTheRestartWaitReturnsAtOnce()
     }, Qt::DirectConnection);
     w->start();
     // The enter step's reply has come: the worker now waits 12 s of its time.
-    QTRY_VERIFY_WITH_TIMEOUT(enterAt >= 0, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(enterAt >= 0, WaitLimitMs(5000));
     QElapsedTimer stop;
     stop.start();
     w->stopThread();

@@ -4,6 +4,7 @@
 #include "DeviceTestSupport.h"
 #include "HeldCall.h"
 #include "HeldCallWatchdog.h"
+#include "TestWaits.h"
 #include "WorkerRig.h"
 
 #include "device/UsbFrame.h"
@@ -887,13 +888,13 @@ void TestWorker::newWorkerDoesNotWaitForAStuckOldOne()
     auto *next = new DataCommunication;
     const qint64 joinMs = timer.elapsed();
     QVERIFY2(!watchdog.finish(), "the new worker waited for the old one's read");
-    QVERIFY2(joinMs < DataCommunication::kJoinLimitMs + 500, qPrintable(QString::number(joinMs)));
+    QVERIFY2(joinMs < DataCommunication::kJoinLimitMs + WaitLimitMs(500), qPrintable(QString::number(joinMs)));
     QVERIFY(old->isRunning());
     QCOMPARE(DataCommunication::CurrentWorker(), next);
     next->ReadVersion();
 
     port.release();
-    QTRY_VERIFY(old->isFinished());
+    QTRY_VERIFY_WITH_TIMEOUT(old->isFinished(), kTryLimitMs);
     QCOMPARE(QueuedFrames().size(), 1);
     QVERIFY(!g_bVersionOK);
     delete old;
@@ -931,19 +932,20 @@ void TestWorker::threadRunsAndStops()
     QObject::connect(w, &DataCommunication::reDataOver, &receiver, [&] { ++over; });
     QObject::connect(w, &DataCommunication::USB_Closed, &receiver, [&] { ++closed; });
     w->start();
-    QTRY_COMPARE_WITH_TIMEOUT(over, 1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(over, 1, WaitLimitMs(5000));
     const int polled = rig.device()->statusReads();
-    QTRY_VERIFY_WITH_TIMEOUT(rig.device()->statusReads() >= polled + 3, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(rig.device()->statusReads() >= polled + 3, WaitLimitMs(5000));
     {
         Lock lock(g_ImageMutex);
         g_CurGroup.output[4].eq[0].nGain = 610;
     }
-    QTRY_COMPARE_WITH_TIMEOUT(int(quint8(rig.device()->state().current[408 + 4 * 296 + 2])), 610 & 0xFF, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(int(quint8(rig.device()->state().current[408 + 4 * 296 + 2])), 610 & 0xFF,
+                              WaitLimitMs(5000));
     QElapsedTimer t;
     t.start();
     w->stopThread();
     QVERIFY(w->isFinished());
-    QVERIFY(t.elapsed() < 1000);
+    QVERIFY(t.elapsed() < WaitLimitMs(1000));
     QCoreApplication::processEvents();
     QCOMPARE(closed, 0);
 }
@@ -958,7 +960,7 @@ void TestWorker::editsWhileTheThreadRunsAllArrive()
     int over = 0;
     QObject::connect(w, &DataCommunication::reDataOver, &receiver, [&] { ++over; });
     w->start();
-    QTRY_COMPARE_WITH_TIMEOUT(over, 1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(over, 1, WaitLimitMs(5000));
     for (int i = 0; i < 40; ++i) {
         {
             Lock lock(g_ImageMutex);
@@ -975,7 +977,7 @@ void TestWorker::editsWhileTheThreadRunsAllArrive()
                 return false;
         return dev.sys.mid(0, 8) == bytesOf(&g_SYSData, 8);
     };
-    QTRY_VERIFY_WITH_TIMEOUT(deviceMatches(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(deviceMatches(), WaitLimitMs(10000));
     w->stopThread();
 }
 
@@ -998,15 +1000,16 @@ void TestWorker::stopWakesABlockedTransfer()
     QObject::connect(w, &DataCommunication::reDataOver, &receiver, [&] { ++over; });
     QObject::connect(w, &DataCommunication::USB_Closed, &receiver, [&] { ++closed; });
     w->start();
-    QTRY_COMPARE_WITH_TIMEOUT(over, 1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(over, 1, WaitLimitMs(5000));
     rig.device()->armFault(fault);
-    QTRY_VERIFY_WITH_TIMEOUT(rig.device()->armedFaults().isEmpty() || rig.device()->hostFrames().size() > 40, 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(rig.device()->armedFaults().isEmpty() || rig.device()->hostFrames().size() > 40,
+                             WaitLimitMs(2000));
     QTest::qWait(100);   // well inside the held transfer, far from any limit
     QElapsedTimer t;
     t.start();
     w->stopThread();
     QVERIFY(w->isFinished());
-    QVERIFY2(t.elapsed() < 300, qPrintable(QString::number(t.elapsed())));
+    QVERIFY2(t.elapsed() < WaitLimitMs(300), qPrintable(QString::number(t.elapsed())));
     QCoreApplication::processEvents();
     QCOMPARE(closed, 0);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TestWaits.h"
+
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -13,7 +15,7 @@
 class HeldCallWatchdog
 {
 public:
-    static constexpr int kPatienceMs = 5000;
+    static constexpr int kPatienceMs = WaitLimitMs(5000);
 
     explicit HeldCallWatchdog(std::function<void()> release)
         : m_thread([this, release] {

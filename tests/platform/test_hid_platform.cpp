@@ -1,6 +1,7 @@
 #include "FakeHidapi.h"
 #include "HeldCall.h"
 #include "HeldCallWatchdog.h"
+#include "TestWaits.h"
 
 #include "platform/ExclusiveLock.h"
 #include "platform/HidapiPort.h"
@@ -267,7 +268,7 @@ void TestHidPlatform::writerBoundsAStuckWrite()
     timer.start();
     QCOMPARE(writer.write(bytesOf(reportOf(1)), 40, wake), HidPort::Result::Timeout);
     QVERIFY(timer.elapsed() >= 35);
-    QVERIFY(timer.elapsed() < 1000);
+    QVERIFY(timer.elapsed() < WaitLimitMs(1000));
     // The next write waits for the earlier one within its own limit.
     QCOMPARE(writer.write(bytesOf(reportOf(2)), 20, wake), HidPort::Result::Timeout);
     device.release();
@@ -321,7 +322,7 @@ void TestHidPlatform::writerStopsWithoutWaitingForAStuckWrite()
     // The write function, and what it holds, lives on until the device lets go.
     QVERIFY(!watch.expired());
     device.release();
-    QTRY_VERIFY(watch.expired());
+    QTRY_VERIFY_WITH_TIMEOUT(watch.expired(), kTryLimitMs);
     QCOMPARE(device.written(), QList<QByteArray>{reportOf(1)});
 }
 
@@ -349,7 +350,7 @@ void TestHidPlatform::closeNeverWaitsForTheDevice()
     hid->holdWrites();
     HidPort::Result result = HidPort::Result::Ok;
     TestThread worker([&] { result = port.writeReport(bytesOf(reportOf(7)), writeLimitMs); });
-    QVERIFY(hid->waitForHeldWrite(5000));
+    QVERIFY(hid->waitForHeldWrite(WaitLimitMs(5000)));
     if (callerResult == int(HidPort::Result::Timeout))
         worker.join();
     HeldCallWatchdog watchdog([&hid] { hid->releaseWrites(); });
@@ -360,7 +361,7 @@ void TestHidPlatform::closeNeverWaitsForTheDevice()
     const qint64 closeMs = timer.elapsed();
     worker.join();
     QVERIFY2(!watchdog.finish(), "close waited for the device");
-    QVERIFY2(closeMs < 1000, qPrintable(QString::number(closeMs)));
+    QVERIFY2(closeMs < WaitLimitMs(1000), qPrintable(QString::number(closeMs)));
     QCOMPARE(int(result), callerResult);
     QVERIFY(!port.isOpen());
     QCOMPARE(hid->closes(), 0);
@@ -369,7 +370,7 @@ void TestHidPlatform::closeNeverWaitsForTheDevice()
     QVERIFY(!other.open(node.fileName()));
 
     hid->releaseWrites();
-    QTRY_COMPARE(hid->closes(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(hid->closes(), 1, kTryLimitMs);
     QCOMPARE(hid->openHandles(), 0);
     QVERIFY(!hid->closedUnderCall());
     QVERIFY(other.open(node.fileName()));
@@ -389,7 +390,7 @@ void TestHidPlatform::closeLetsReadsLeaveFirst()
         reading = true;
         result = port.readReport(report, 5000);
     });
-    QTRY_VERIFY(reading);
+    QTRY_VERIFY_WITH_TIMEOUT(reading, kTryLimitMs);
     port.close();
     reader.join();
     QCOMPARE(result, HidPort::Result::Error);

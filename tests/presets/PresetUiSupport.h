@@ -4,6 +4,8 @@
 // a modal dialog once it shows, and the bytes of records in the image and in
 // the simulated device.
 
+#include "TestWaits.h"
+
 #include "model/Model.h"
 #include "presets/PresetFileBtn.h"
 #include "widgets/MsgPresenter.h"
@@ -45,9 +47,10 @@ private:
 };
 
 // Runs act on the first visible top-level widget of type T once it shows
-// (a modal run does not return before it closes); gives up after timeoutMs.
+// (a modal run does not return before it closes); gives up after timeoutMs,
+// and says so.
 template <typename T>
-void WhenShown(std::function<void(T *)> act, int timeoutMs = 5000)
+void WhenShown(std::function<void(T *)> act, int timeoutMs = kTryLimitMs)
 {
     auto *poll = new QTimer;
     auto *clock = new QElapsedTimer;
@@ -64,6 +67,7 @@ void WhenShown(std::function<void(T *)> act, int timeoutMs = 5000)
             return;
         }
         if (clock->elapsed() > timeoutMs) {
+            qWarning("gave up after %d ms waiting for a %s to show", timeoutMs, T::staticMetaObject.className());
             poll->stop();
             poll->deleteLater();
             delete clock;

@@ -53,7 +53,7 @@ using namespace PresetUi;
 
 namespace {
 
-constexpr int kLinkTimeoutMs = 10000;
+using MainDialogRig::kLinkTimeoutMs;
 constexpr int kSimTemperature = 41;
 constexpr int kMarkerOffset = int(offsetof(OutputData, nLockFlag));
 constexpr int kPasswordOffset = int(offsetof(OutputData, szPwd));
@@ -216,13 +216,13 @@ bool TestPresetsMainDialog::RecallFirstSlot()
     bool recalled = false;
     WhenShown<MCUPreset_Load_Save_Dlg>([&recalled, &reloads](MCUPreset_Load_Save_Dlg *dialog) {
         QTest::mouseClick(dialog->presetButtons().at(0), Qt::LeftButton);
-        recalled = QTest::qWaitFor([&reloads] { return reloads.count() == 1; }, kLinkTimeoutMs);
+        recalled = WaitUntil([&reloads] { return reloads.count() == 1; }, kLinkTimeoutMs, "the recall's reload");
         dialog->reject();
     });
     Trigger(PresetFileBtn::ENTRY_LOAD_MCU);
-    return recalled && QTest::qWaitFor([this] {
+    return recalled && WaitUntil([this] {
         return !m_pDlg->LoadOverlay()->isVisible() && ScanIdle(Sim().device(0)->hostFrames());
-    }, kLinkTimeoutMs);
+    }, kLinkTimeoutMs, "the loading overlay to close and the change scan to idle");
 }
 
 int TestPresetsMainDialog::ShownHighPass() const
@@ -298,13 +298,15 @@ void TestPresetsMainDialog::singleFileRoundTrip()
     Trigger(PresetFileBtn::ENTRY_OPEN_SINGLE);
     QTRY_COMPARE_WITH_TIMEOUT(SimOutput(Sim().device(0)->state(), 0, 11), Pattern(11, 1), kLinkTimeoutMs);
     QTRY_VERIFY_WITH_TIMEOUT(!m_pDlg->LoadOverlay()->isVisible(), kLinkTimeoutMs);
+    // The unmute ends the download; the shade may have gone before it, on
+    // its watchdog, when the machine kept the progress back.
+    QTRY_COMPARE_WITH_TIMEOUT(DeviceMainOn(), 1, kLinkTimeoutMs);
     const SimState device = Sim().device(0)->state();
     for (int ch = 0; ch < kOutputChannels; ++ch) {
         QCOMPARE(SimOutput(device, 0, ch), Pattern(ch, 1));
         QCOMPARE(OutputBytes(g_CurGroup, ch), Pattern(ch, 1));
     }
     QCOMPARE(device.groupName(0), WireName(QStringLiteral("Round trip")));
-    QCOMPARE(int(quint8(device.sys[SimLayout::kSysMainOn])), 1);
     QCOMPARE(BoxTexts(*m_pBoxes).size(), 1);
 }
 
@@ -535,7 +537,7 @@ void TestPresetsMainDialog::sourcePresetsEndWithAPageReload()
     // The reload ended the run, and the dialog is gone.
     QVERIFY(!gaveUp);
     QVERIFY(!shown);
-    QVERIFY(QTest::qWaitFor([] { return g_bConnected.load(); }, kLinkTimeoutMs));
+    QVERIFY(WaitUntil([] { return g_bConnected.load(); }, kLinkTimeoutMs, "the link"));
     // The device's own choice came with the read, over the unsent one.
     const int stored = WithImageLock([] { return int(g_SYSData.nOptPreset); });
     QCOMPARE(stored, int(quint8(Sim().device(0)->state().sys[int(offsetof(SYSData, nOptPreset))])));

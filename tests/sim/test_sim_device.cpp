@@ -1,3 +1,5 @@
+#include "TestWaits.h"
+
 #include "model/ParamImage.h"
 #include "sim/SimDevice.h"
 #include "sim/SimDeviceMonitor.h"
@@ -882,7 +884,7 @@ void TestSimDevice::stallUntilWokenEndsOnWake()
     const Result r = port.readReport(report, 5000);
     waker.join();
     QCOMPARE(r, Result::Woken);
-    QVERIFY(timer.elapsed() < 2000);
+    QVERIFY(timer.elapsed() < WaitLimitMs(2000));
 
     // A write held until woken: the same.
     dev()->armFault(SimFault::make(SimFault::Kind::StallWrite, SimFault::kAny, SimFault::kAny, SimFault::kAny));
@@ -894,7 +896,7 @@ void TestSimDevice::stallUntilWokenEndsOnWake()
     const Result w = host.send(readFrame(0, 9, 3), 5000);
     waker2.join();
     QCOMPARE(w, Result::Woken);
-    QVERIFY(timer.elapsed() < 2000);
+    QVERIFY(timer.elapsed() < WaitLimitMs(2000));
 }
 
 void TestSimDevice::wakeIsOneShot()

@@ -1,6 +1,5 @@
 #include "widgets/TextLineBreaker.h"
 
-#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QtTest>
 
@@ -183,21 +182,34 @@ void TestTextLineBreaker::longTextsBreakInLinearTime_data()
     QTest::newRow("Chinese, within the box's lines") << QString(2000, QChar(0x97F3)) << 6;
 }
 
-// The search ends each line where it stops fitting, so a text of 2,000
-// characters at a message box's width breaks in a few milliseconds. Weighing
-// every pair of break points took seconds and a hundred megabytes; the limit
-// here lies far above the linear time, even on a loaded machine.
+// The search ends each line where it stops fitting and weighs a line by the
+// widths of its characters, each measured once: the work grows with the
+// text, a few steps for each character. Weighing every pair of break points
+// grew with the square of the text (seconds for 2,000 characters), and
+// measuring every line that fits whole took a line's length again for each.
 void TestTextLineBreaker::longTextsBreakInLinearTime()
 {
     QFETCH(QString, text);
     QFETCH(int, maxLines);
     constexpr int kWidth = 271;
-    constexpr qint64 kLimitMs = 1000;
-    QElapsedTimer timer;
-    timer.start();
-    const QStringList lines = Break(text, kWidth, maxLines);
-    const qint64 elapsed = timer.elapsed();
-    QVERIFY2(elapsed < kLimitMs, qPrintable(QStringLiteral("%1 ms").arg(elapsed)));
+    // From each break point the search weighs the lines that fit, which hold
+    // no more characters than the width has room for at the narrowest
+    // pitch, and the one that stops fitting.
+    constexpr qint64 kLineReach = kWidth / 5 + 2;
+    // A character is measured alone (as a short row of it) and once more in
+    // the line it ends up on.
+    constexpr qint64 kMeasuredPerCharacter = 3;
+    qint64 measured = 0;
+    const auto countedAdvance = [&measured](const QString &part) {
+        measured += part.size();
+        return PitchAdvance(part);
+    };
+    const qint64 weighedBefore = TextLineBreaker::LinesWeighed();
+    const QStringList lines = TextLineBreaker::BreakLines(text, kWidth, maxLines, countedAdvance);
+    const qint64 weighed = TextLineBreaker::LinesWeighed() - weighedBefore;
+    QVERIFY2(weighed <= kLineReach * text.size(), qPrintable(QStringLiteral("%1 lines weighed").arg(weighed)));
+    QVERIFY2(measured <= kMeasuredPerCharacter * text.size(),
+             qPrintable(QStringLiteral("%1 characters measured").arg(measured)));
     QCOMPARE(WithoutSpaces(lines.join(QString())), WithoutSpaces(text));
     for (const QString &line : lines)
         QVERIFY2(PitchAdvance(line) <= kWidth, qPrintable(line));

@@ -33,7 +33,7 @@
 using namespace UsbFrame;
 
 namespace {
-constexpr int kLinkTimeoutMs = 10000;
+using MainDialogRig::kLinkTimeoutMs;
 constexpr int kSimTemperature = 41;
 constexpr int kDelayOffset = int(offsetof(OutputData, nDelay));
 constexpr int kFlagOffset = int(offsetof(OutputData, nFlag));
@@ -173,13 +173,13 @@ void TestDelayLink::LinkWithDelays(const QList<int> &delays, const std::function
         alsoOnDevice(state);
     Device()->setState(state);
     MainDialogRig::Open(m_pDlg);
-    QVERIFY(QTest::qWaitForWindowExposed(m_pDlg.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(m_pDlg.get(), kTryLimitMs));
     QVERIFY(MainDialogRig::Connect(m_pDlg.get()));
     QVERIFY(MainDialogRig::WaitLinked(m_pDlg.get(), kSimTemperature, kLinkTimeoutMs));
     m_nQuestionsAtLink = DataErrorQuestions();
     // The loading overlay had the activation during the initial read.
     m_pDlg->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_pDlg.get()));
+    QVERIFY(QTest::qWaitForWindowActive(m_pDlg.get(), kTryLimitMs));
     QTest::mouseClick(m_pDlg->findChild<myPushButton *>(QStringLiteral("QBtn_delay_gui")), Qt::LeftButton);
     QCOMPARE(m_pDlg->CurrentPage(), int(Tovrin::PAGE_DELAY));
     m_pPage = m_pDlg->findChild<DelayForm *>();
@@ -215,7 +215,7 @@ NumSpin *TestDelayLink::Field(int ch, const char *name) const
 void TestDelayLink::Type(NumSpin *field, const QString &text)
 {
     field->setFocus(Qt::MouseFocusReason);
-    QTRY_VERIFY(field->hasFocus());
+    QTRY_VERIFY_WITH_TIMEOUT(field->hasFocus(), kTryLimitMs);
     field->selectAll();
     QTest::keyClicks(field, text);
     QTest::keyClick(field, Qt::Key_Return);
@@ -231,7 +231,7 @@ void TestDelayLink::JoinGroups(const QList<int> &groups)
 
 bool TestDelayLink::DeviceHasDelays(const QList<int> &delays)
 {
-    return QTest::qWaitFor([&] { return DeviceDelays() == delays; }, kLinkTimeoutMs);
+    return WaitUntil([&] { return DeviceDelays() == delays; }, kLinkTimeoutMs, "the device to hold the delays");
 }
 
 void TestDelayLink::pageSwitchLoadsTheStripsAndTheirFields()
@@ -422,7 +422,7 @@ void TestDelayLink::arrowKeysStepOneStepInEveryUnit()
     for (const auto &step : steps) {
         NumSpin *field = Field(2, step.field);
         field->setFocus(Qt::MouseFocusReason);
-        QTRY_VERIFY(field->hasFocus());
+        QTRY_VERIFY_WITH_TIMEOUT(field->hasFocus(), kTryLimitMs);
         QTest::keyClick(field, Qt::Key(step.key));
         QCOMPARE(ImageDelays().at(2), step.after);
     }
@@ -492,7 +492,7 @@ void TestDelayLink::clicksChooseTheChannelOnEveryPage()
     SpeakerForm *view = m_pPage->SpeakerView();
 
     QTest::mouseClick(view->speakerButton(g_nDefCHTypes[6]), Qt::LeftButton);
-    QTRY_COMPARE(g_nCurRoute, 6);
+    QTRY_COMPARE_WITH_TIMEOUT(g_nCurRoute, 6, kTryLimitMs);
     QCOMPARE(eqChosen(), QList<int>{6});
     QCOMPARE(delayMarked(), (QList<int>{6, 10}));
     QVERIFY(view->speakerButton(g_nDefCHTypes[10])->isSelectedLook());
@@ -504,7 +504,7 @@ void TestDelayLink::clicksChooseTheChannelOnEveryPage()
     QCOMPARE(delayMarked(), QList<int>{3});
 
     Field(8, "QSpin_DelayCM")->setFocus(Qt::MouseFocusReason);
-    QTRY_COMPARE(g_nCurRoute, 8);
+    QTRY_COMPARE_WITH_TIMEOUT(g_nCurRoute, 8, kTryLimitMs);
     QCOMPARE(eqChosen(), QList<int>{8});
     QCOMPARE(delayMarked(), QList<int>{8});
     QVERIFY(view->speakerButton(g_nDefCHTypes[8])->isSelectedLook());

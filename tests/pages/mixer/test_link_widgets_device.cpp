@@ -26,7 +26,7 @@
 #include <memory>
 
 namespace {
-constexpr int kLinkTimeoutMs = 10000;
+using MainDialogRig::kLinkTimeoutMs;
 constexpr int kSimTemperature = 41;
 constexpr int kFlagOffset = int(offsetof(OutputData, nFlag));
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TestWaits.h"
+
 #include "model/Model.h"
 #include "widgets/MsgPresenter.h"
 #include "widgets/NumSpin.h"
@@ -149,7 +151,7 @@ public:
         m_form.reset(form);
         form->show();
         form->activateWindow();
-        return QTest::qWaitForWindowActive(form);
+        return QTest::qWaitForWindowActive(form, kTryLimitMs);
     }
     Form *form() const { return m_form.get(); }
     template <typename T>

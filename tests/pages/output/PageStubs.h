@@ -2,6 +2,8 @@
 
 #include "../../device/EditHoldRecorder.h"
 #include "../../widgets/NullMainDialog.h"
+#include "TestWaits.h"
+
 #include "model/ObjectRegistry.h"
 #include "model/ParamImage.h"
 #include "pages/output/EQForm.h"
@@ -59,7 +61,7 @@ protected:
         m_page->resize(1366, 712);
         m_page->show();
         m_page->activateWindow();
-        return QTest::qWaitForWindowActive(m_page.get());
+        return QTest::qWaitForWindowActive(m_page.get(), kTryLimitMs);
     }
     void ResetPage()
     {

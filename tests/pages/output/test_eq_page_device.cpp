@@ -3,6 +3,7 @@
 #define QTEST_QPA_MOUSE_HANDLING
 
 #include "OutputTestSupport.h"
+#include "TestWaits.h"
 #include "app/DeviceBackend.h"
 #include "app/ThemeLoader.h"
 #include "app/Tovrin.h"
@@ -30,8 +31,8 @@
 #include <memory>
 
 namespace {
-constexpr int kLinkTimeoutMs = 10000;
-constexpr int kDeviceTimeoutMs = 8000;
+constexpr int kLinkTimeoutMs = WaitLimitMs(10000);
+constexpr int kDeviceTimeoutMs = WaitLimitMs(8000);
 constexpr int kSimTemperature = 41;
 
 SimRegistry &Sim()
@@ -100,17 +101,17 @@ void TestEQPageDevice::init()
     qApp->installEventFilter(m_pDlg.get());
     m_pDlg->show();
     m_pDlg->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_pDlg.get()));
+    QVERIFY(QTest::qWaitForWindowActive(m_pDlg.get(), kTryLimitMs));
     QVERIFY(QMetaObject::invokeMethod(m_pDlg.get(), "SLOT_AutoConnectUSB"));
     auto *temp = m_pDlg->findChild<USBTempForm *>(QStringLiteral("widget_USBTemp"));
-    QVERIFY(QTest::qWaitFor([&] { return g_bConnected && temp->temperature() == kSimTemperature
-                                         && !m_pDlg->LoadOverlay()->isVisible(); },
-                            kLinkTimeoutMs));
+    QVERIFY(WaitUntil([&] { return g_bConnected && temp->temperature() == kSimTemperature
+                                   && !m_pDlg->LoadOverlay()->isVisible(); },
+                      kLinkTimeoutMs, "the link and the device's temperature shown"));
     QVERIFY(Page());
     Page()->UpdateEQMap();
     // The loading overlay ran over the window during the initial read.
     m_pDlg->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_pDlg.get()));
+    QVERIFY(QTest::qWaitForWindowActive(m_pDlg.get(), kTryLimitMs));
 }
 
 void TestEQPageDevice::cleanup()
@@ -125,14 +126,14 @@ void TestEQPageDevice::cleanup()
 
 bool TestEQPageDevice::DeviceHolds(const QList<int> &channels)
 {
-    return QTest::qWaitFor([&] {
+    return WaitUntil([&] {
         const SimState device = Sim().device(0)->state();
         for (int ch : channels) {
             if (device.outputRecord(0, ch) != ImageRecord(ch))
                 return false;
         }
         return true;
-    }, kDeviceTimeoutMs);
+    }, kDeviceTimeoutMs, "the device to hold the program's records of the channels");
 }
 
 void TestEQPageDevice::Edit(const QString &action)
@@ -272,7 +273,8 @@ void TestEQPageDevice::declinedModeQuestionWritesNothing()
 
     QCOMPARE(m_boxes->requests().size(), 1);
     // Several scans with nothing to send: only status polls reach the device.
-    QVERIFY(QTest::qWaitFor([&] { return device->hostFrames().size() > frames + 5; }, kDeviceTimeoutMs));
+    QVERIFY(WaitUntil([&] { return device->hostFrames().size() > frames + 5; }, kDeviceTimeoutMs,
+                      "several scans to reach the device"));
     for (const QByteArray &frame : device->hostFrames().mid(frames))
         QVERIFY(!IsOutputWrite(frame));
     QCOMPARE(ChangedSince(before), QStringList());
