@@ -55,10 +55,11 @@ screens: build
 	@SCENES="$(SCENES)" cmake --build $(BUILD_DIR) -j $(JOBS) --target screens
 
 # A tree of its own: the program only, with the flags Debian builds its
-# packages with, so the everyday tree keeps its flags and its build.
+# packages with, so the everyday tree keeps its flags and its build; and
+# without precompiled headers, so each source compiles from what it includes.
 package: deps
 	@cmake -S . -B $(PACKAGE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZELK_BUILD_TESTS=OFF \
-	    -DZELK_DEBIAN_BUILDFLAGS=ON $(CMAKE_FLAGS) >/dev/null
+	    -DZELK_DEBIAN_BUILDFLAGS=ON -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON $(CMAKE_FLAGS) >/dev/null
 	@cmake --build $(PACKAGE_DIR) -j $(JOBS)
 	@rm -f $(PACKAGE_DIR)/*.deb
 	@cd $(PACKAGE_DIR) && cpack
