@@ -15,6 +15,14 @@
 set(ZELK_FUZZ_MANIFEST ${CMAKE_BINARY_DIR}/fuzzers.txt)
 file(WRITE ${ZELK_FUZZ_MANIFEST} "")
 
+# Outside a fuzzing tree every fuzzer shares one main, compiled once.
+function(zelk_fuzz_seed_main)
+    if(NOT TARGET zelk_fuzz_seed_main)
+        add_library(zelk_fuzz_seed_main OBJECT ${CMAKE_SOURCE_DIR}/tests/FuzzSeedMain.cpp)
+        target_link_libraries(zelk_fuzz_seed_main PRIVATE Qt5::Core)
+    endif()
+endfunction()
+
 function(zelk_add_fuzzer)
     cmake_parse_arguments(F "" "NAME;SEEDS;SEED_SCRIPT;DICT;LSAN" "SOURCES;LIBS;ARGS" ${ARGN})
     if(NOT F_NAME OR NOT F_SOURCES)
@@ -50,7 +58,8 @@ function(zelk_add_fuzzer)
         file(APPEND ${ZELK_FUZZ_MANIFEST}
             "${F_NAME}|${CMAKE_CURRENT_BINARY_DIR}/${F_NAME}|${seeds}|${script}|${dict}|${lsan}|${args}\n")
     else()
-        target_sources(${F_NAME} PRIVATE ${CMAKE_SOURCE_DIR}/tests/FuzzSeedMain.cpp)
+        zelk_fuzz_seed_main()
+        target_link_libraries(${F_NAME} PRIVATE zelk_fuzz_seed_main)
         if(script)
             add_test(NAME ${F_NAME}_seeds COMMAND sh -c "\"$1\" \"$2\" && exec \"$3\" \"$2\""
                 sh ${script} ${seeds} $<TARGET_FILE:${F_NAME}>)
