@@ -1,11 +1,13 @@
 # zelk_add_fuzzer(NAME fuzz_x SOURCES a.cpp ... LIBS ...
 #                 SEEDS <dir> | SEED_SCRIPT <script>
-#                 [DICT <file>] [LSAN <file>] [ARGS <libFuzzer option> ...])
+#                 RUNS <n> [DICT <file>] [LSAN <file>] [ARGS <libFuzzer option> ...])
 #
 # One line per fuzzer, in the tests folder of what it fuzzes. The source
 # defines LLVMFuzzerTestOneInput (and may define LLVMFuzzerInitialize).
 #  - In a ZELK_FUZZ tree it is a libFuzzer program; scripts/fuzz runs every
-#    fuzzer listed in <tree>/fuzzers.txt for FUZZ_SECONDS from its seeds.
+#    fuzzer listed in <tree>/fuzzers.txt from its seeds, for FUZZ_SECONDS, or
+#    (make test) for RUNS inputs: as many as it tries in about 30 s on a
+#    quiet machine, a count, so that a slow machine tries the same inputs.
 #  - In every other tree it is a CTest test that feeds each seed once, so
 #    the fuzzer keeps building and its checks hold on the seeds.
 # Seeds are a committed folder (SEEDS), or a script that writes them into
@@ -24,9 +26,12 @@ function(zelk_fuzz_seed_main)
 endfunction()
 
 function(zelk_add_fuzzer)
-    cmake_parse_arguments(F "" "NAME;SEEDS;SEED_SCRIPT;DICT;LSAN" "SOURCES;LIBS;ARGS" ${ARGN})
+    cmake_parse_arguments(F "" "NAME;SEEDS;SEED_SCRIPT;DICT;LSAN;RUNS" "SOURCES;LIBS;ARGS" ${ARGN})
     if(NOT F_NAME OR NOT F_SOURCES)
         message(FATAL_ERROR "zelk_add_fuzzer: NAME and SOURCES are needed")
+    endif()
+    if(NOT F_RUNS MATCHES "^[1-9][0-9]*$")
+        message(FATAL_ERROR "zelk_add_fuzzer(${F_NAME}): RUNS, a count of inputs, is needed")
     endif()
     set(script "")
     if(F_SEED_SCRIPT)
@@ -56,7 +61,7 @@ function(zelk_add_fuzzer)
         endif()
         string(REPLACE ";" " " args "${F_ARGS}")
         file(APPEND ${ZELK_FUZZ_MANIFEST}
-            "${F_NAME}|${CMAKE_CURRENT_BINARY_DIR}/${F_NAME}|${seeds}|${script}|${dict}|${lsan}|${args}\n")
+            "${F_NAME}|${CMAKE_CURRENT_BINARY_DIR}/${F_NAME}|${seeds}|${script}|${dict}|${lsan}|${F_RUNS}|${args}\n")
     else()
         zelk_fuzz_seed_main()
         target_link_libraries(${F_NAME} PRIVATE zelk_fuzz_seed_main)
