@@ -4,11 +4,11 @@
 # `make package` (the Debian package, built in build-package/ with Debian's hardening
 # flags and checked with lintian).
 BUILD_DIR   ?= build
-# Seconds each fuzzer runs: in make test (from the committed seeds alone and
-# a fixed seed, so that a run can be repeated and goes the same in every
-# tree), and in make fuzz (a new seed each run, and the corpus the tree has
-# grown).
-FUZZ_TEST_SECONDS ?= 30
+# make test fuzzes from the committed seeds alone, with a fixed seed, for the
+# number of inputs each fuzzer's registration gives, so that a run can be
+# repeated and tries the same inputs in every tree and on every machine;
+# make fuzz runs each fuzzer this many seconds, with a new seed each run and
+# the corpus the tree has grown.
 FUZZ_SECONDS ?= 600
 BENCH_DIR   ?= build-bench
 PACKAGE_DIR ?= build-package
@@ -34,7 +34,7 @@ run: build
 test: build
 	@cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 	@JOBS=$(JOBS) scripts/sanitize-tests
-	@JOBS=$(JOBS) FUZZ_SECONDS=$(FUZZ_TEST_SECONDS) FUZZ_SEED=1 FUZZ_FROM=seeds scripts/fuzz
+	@JOBS=$(JOBS) FUZZ_LIMIT=runs FUZZ_SEED=1 FUZZ_FROM=seeds scripts/fuzz
 
 fuzz: deps
 	@JOBS=$(JOBS) FUZZ_SECONDS=$(FUZZ_SECONDS) scripts/fuzz
@@ -55,10 +55,11 @@ screens: build
 	@SCENES="$(SCENES)" cmake --build $(BUILD_DIR) -j $(JOBS) --target screens
 
 # A tree of its own: the program only, with the flags Debian builds its
-# packages with, so the everyday tree keeps its flags and its build.
+# packages with, so the everyday tree keeps its flags and its build; and
+# without precompiled headers, so each source compiles from what it includes.
 package: deps
 	@cmake -S . -B $(PACKAGE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZELK_BUILD_TESTS=OFF \
-	    -DZELK_DEBIAN_BUILDFLAGS=ON $(CMAKE_FLAGS) >/dev/null
+	    -DZELK_DEBIAN_BUILDFLAGS=ON -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON $(CMAKE_FLAGS) >/dev/null
 	@cmake --build $(PACKAGE_DIR) -j $(JOBS)
 	@rm -f $(PACKAGE_DIR)/*.deb
 	@cd $(PACKAGE_DIR) && cpack

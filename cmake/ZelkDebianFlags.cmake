@@ -5,6 +5,13 @@
 # everyday tree keeps its flags (and its ccache hits).
 option(ZELK_DEBIAN_BUILDFLAGS "Build with the flags of dpkg-buildflags, all hardening on" OFF)
 if(NOT ZELK_DEBIAN_BUILDFLAGS)
+    # The other trees link with lld where it is there: it links a test (the
+    # static libraries with their debug information) in a third of the time
+    # ld takes. The package keeps the system's linker, as Debian's own do.
+    find_program(ZELK_LLD ld.lld)
+    if(ZELK_LLD)
+        add_link_options(-fuse-ld=lld)
+    endif()
     return()
 endif()
 

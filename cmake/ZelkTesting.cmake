@@ -36,6 +36,16 @@ function(zelk_add_test)
     set_tests_properties(${T_NAME} PROPERTIES TIMEOUT ${limit})
 endfunction()
 
+# zelk_add_tool(<name> <sources...>): a program run by hand, such as one that
+# writes a fuzzer's seeds. The everyday tree builds it, so that it keeps
+# building; the sanitizer trees, which are there for their tests, leave it out.
+function(zelk_add_tool name)
+    add_executable(${name} ${ARGN})
+    if(ZELK_SANITIZE OR ZELK_FUZZ)
+        set_target_properties(${name} PROPERTIES EXCLUDE_FROM_ALL ON)
+    endif()
+endfunction()
+
 # zelk_add_bench(NAME bench_x SOURCES ... LIBS ...): a benchmark that prints
 # its figures; `make bench` runs each one in turn, so they never compete for
 # the processor. Its exit code never fails a build.

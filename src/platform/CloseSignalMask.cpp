@@ -6,11 +6,11 @@
 namespace {
 void SetCloseSignalMask(int how, sigset_t *saved = nullptr)
 {
-    sigset_t signals;
-    sigemptyset(&signals);
+    sigset_t closeSignals;
+    sigemptyset(&closeSignals);
     for (int signalNumber : kCloseSignals)
-        sigaddset(&signals, signalNumber);
-    pthread_sigmask(how, &signals, saved);
+        sigaddset(&closeSignals, signalNumber);
+    pthread_sigmask(how, &closeSignals, saved);
 }
 } // namespace
 

@@ -8,6 +8,7 @@
 #include "FrameFuzzRequests.h"
 
 #include "device/DataCommunication.h"
+#include "device/VirtualDeviceClock.h"
 #include "model/DeviceGlobals.h"
 #include "model/ImageMutex.h"
 #include "model/ParamImage.h"
@@ -247,7 +248,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         g_lstHexStep.clear();
         g_bVersionOK = false;
     }
+    // Time stands still: what an input covers must not depend on how fast
+    // the machine runs it, or a run of so many inputs would go another way
+    // on a slower one.
+    static VirtualDeviceClock clock;
     auto worker = std::make_unique<DataCommunication>();
+    worker->setClock(&clock);
     {
         Lock lock(g_ImageMutex);
         for (int i = 0; i < kQueued; ++i)
