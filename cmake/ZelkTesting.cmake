@@ -10,9 +10,11 @@ target_link_libraries(zelk_test_waits INTERFACE Qt5::Test)
 
 # zelk_add_test(NAME test_x SOURCES a.cpp ... LIBS zelk_model ... [LABELS l ...] [TIMEOUT s])
 # One QtTest executable registered with CTest, headless and with its own
-# settings folder; its limit (TIMEOUT, 120 s unless given), QtTest's limit
+# settings folder; its limit (TIMEOUT, 300 s unless given), QtTest's limit
 # for each of its functions and its waits (tests/TestWaits.h) at the tree's
-# slowdown.
+# slowdown. The limit only catches a test that hangs: the longest take about
+# 15 s on a quiet machine, and a machine busy many times over stretches the
+# link's real-time pacing in them well past 100 s.
 function(zelk_add_test)
     cmake_parse_arguments(T "" "NAME;TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
     add_executable(${T_NAME} ${T_SOURCES})
@@ -30,7 +32,7 @@ function(zelk_add_test)
         set_tests_properties(${T_NAME} PROPERTIES LABELS "${T_LABELS}")
     endif()
     if(NOT T_TIMEOUT)
-        set(T_TIMEOUT 120)
+        set(T_TIMEOUT 300)
     endif()
     math(EXPR limit "${T_TIMEOUT} * ${ZELK_TEST_SLOWDOWN}")
     set_tests_properties(${T_NAME} PROPERTIES TIMEOUT ${limit})
