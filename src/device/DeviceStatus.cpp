@@ -40,6 +40,8 @@ void DeviceStatus::Restart()
     m_bRemembered = false;
     m_Report = Report();
     m_bToldOnce = false;
+    // A transfer of the last link ended with it; the device is read as it is.
+    m_bTransferUnderWay = false;
 }
 
 bool DeviceStatus::TakeTurn()
@@ -60,17 +62,33 @@ bool DeviceStatus::TakeTurn()
     m_LiveAtRead = statusBytesOf(g_SYSData);
     m_SentAtRead = statusBytesOf(g_SentSYSData);
     m_bRemembered = true;
-    // A preset load or recall has begun: the image, and the copy of what
-    // the device was sent, already hold what the transfer is about to
-    // send, and a reply from before it would undo that. Its temperature
-    // still counts.
-    m_bAdoptable = !g_bTransferPending;
+    // A preset transfer is under way: the image, and the copy of what
+    // the device was sent, hold what the transfer sends, and the device may
+    // answer muted by it. Its temperature still counts.
+    m_bAdoptable = !g_bTransferPending && !m_bTransferUnderWay;
     return true;
 }
 
 void DeviceStatus::ReadQueued()
 {
     m_nQueuedUs = nowUs();
+}
+
+void DeviceStatus::TransferBegun()
+{
+    std::lock_guard<std::mutex> lock(g_ImageMutex);
+    m_bTransferUnderWay = true;
+    // The outstanding read may still be queued behind the transfer's mute,
+    // and its reply be handled only once the file is in the image and the
+    // load's hold has run out: the device's muted switch would then pass
+    // for the installer's.
+    m_bAdoptable = false;
+}
+
+void DeviceStatus::TransferEnded()
+{
+    std::lock_guard<std::mutex> lock(g_ImageMutex);
+    m_bTransferUnderWay = false;
 }
 
 DeviceStatus::StatusBytes DeviceStatus::statusBytesOf(SYSData &sys)

@@ -24,10 +24,12 @@ struct SYSData;
 // device after the read. What a reply does overwrite goes into the image and
 // the last-sent copy alike: the device runs with it, and a write back could
 // only undo a volume turned on the device meanwhile. A reply to a read asked
-// while a transfer is pending overwrites nothing: the transfer is about to
-// write the image over what it reports. The window hears of a reply only when
-// there is something new to show, so a device that reports the same values
-// costs the GUI thread nothing.
+// before a preset transfer of the program has ended, the read outstanding as
+// it begins among them, overwrites nothing: the device may answer it muted
+// or part-loaded by the transfer, which is not the installer's doing, and the
+// transfer writes the image over what it reports anyway. The window hears of
+// a reply only when there is something new to show, so a device that reports
+// the same values costs the GUI thread nothing.
 //
 // Threads: the worker runs TakeTurn in its scan and ReplyArrived in its
 // dispatch, ReadQueued runs where the read is queued (the worker itself, or
@@ -77,6 +79,12 @@ public:
     // The status read's frame has been queued.
     void ReadQueued();
     bool ReadOutstanding() const { return m_bOutstanding; }
+    // A preset transfer of the program (a file load, a slot store or
+    // recall, the data lock's clear) has begun, before it mutes or loads the
+    // device, and has ended, sent, given up or cut off. From the one to the
+    // other no reply overwrites anything. Both take the lock.
+    void TransferBegun();
+    void TransferEnded();
 
     // The reply is in g_nLampData: adopts what it may, unless a hold runs
     // or no read was asked for, and allows the next read. Returns whether
@@ -122,7 +130,8 @@ private:
     bool m_bOutstanding = false;
     qint64 m_nQueuedUs = -1;      // when the outstanding read was queued; -1: not yet
     bool m_bRemembered = false;   // the two copies below hold the bytes of the outstanding read
-    bool m_bAdoptable = false;    // the outstanding read was asked with no transfer pending
+    bool m_bAdoptable = false;    // the outstanding read was asked, and is answered, with no transfer under way
+    bool m_bTransferUnderWay = false;
     StatusBytes m_LiveAtRead{};
     StatusBytes m_SentAtRead{};
 

@@ -63,8 +63,10 @@ bool PresetTransfer::MuteForLoad()
     m_kind = FILE_COMPLETE;
     // Raised first: the scan must not compare the image, whose switch is
     // still the installer's, with the muted copy and send it back on, and a
-    // status reply read meanwhile must not be taken for the file's.
+    // status reply read meanwhile must not be taken for the file's or the
+    // installer's.
     PresetHooks::SetFlag(g_bTransferPending, true);
+    worker->Status().TransferBegun();
     worker->SendMasterOutput(kMasterMuted);
     m_bMuted = true;
     m_state = State::Muted;
@@ -100,6 +102,7 @@ bool PresetTransfer::Begin(Kind kind, int holdMs)
     Follow(worker);
     m_kind = kind;
     PresetHooks::SetFlag(g_bTransferPending, true);
+    worker->Status().TransferBegun();
     if (holdMs > 0)
         DeviceStatus::SetLinkEditHold(holdMs);
     m_state = State::Loading;
@@ -214,8 +217,12 @@ bool PresetTransfer::Finish()
     m_state = State::Idle;
     m_bMuted = false;
     m_nBatch = 0;
-    if (m_pWorker)
+    if (m_pWorker) {
+        // Status reads asked from now on see the device as the transfer left it.
+        if (wasUnderWay)
+            m_pWorker->Status().TransferEnded();
         disconnect(m_pWorker, nullptr, this, nullptr);
+    }
     m_pWorker = nullptr;
     if (wasUnderWay)
         emit transferEnded();

@@ -18,10 +18,12 @@ class DataCommunication;
 // reads the six stored groups -> TakeStoredGroups -> the file is written.
 // The load's mute is the device's alone: the live image keeps the
 // installer's master switch, so no file and no rejection can take the mute
-// for it, and undoing the mute sends that switch again. A link that ends on
-// the way cuts the transfer off: the device may hold part of it and stays
-// muted, and the installer is told so in a box that waits for OK; nothing
-// unmutes it, and the next link reads its switch as it is.
+// for it, and undoing the mute sends that switch again. From a transfer's
+// beginning to its end the image takes no switch, volume or source from a
+// status reply: the device answers muted or part-loaded by the transfer. A
+// link that ends on the way cuts the transfer off: the device may hold part
+// of it and stays muted, and the installer is told so in a box that waits
+// for OK; nothing unmutes it, and the next link reads its switch as it is.
 class PresetTransfer : public QObject
 {
     Q_OBJECT

@@ -7,8 +7,11 @@
 #include "WorkerRig.h"
 
 #include "device/DataCommunication.h"
+#include "device/DeviceStatus.h"
 #include "device/UsbFrame.h"
 #include "model/Model.h"
+#include "model/TimeScale.h"
+#include "presets/PresetHooks.h"
 #include "presets/PresetTransfer.h"
 #include "sim/SimFault.h"
 #include "sim/SimLayout.h"
@@ -28,6 +31,8 @@ namespace {
 constexpr int kStoredSlot = 3;
 // Long enough for many status reads: the complete load's delay is 500 ms.
 constexpr int kDelayPasses = 400;
+// As long as the complete load's hold on the status replies.
+constexpr int kLoadHoldMs = 3000;
 
 SYSData DeviceSys(const SimDevice &device)
 {
@@ -40,6 +45,23 @@ SYSData Sys()
 {
     std::lock_guard<std::mutex> lock(g_ImageMutex);
     return g_SYSData;
+}
+
+QStringList QueuedDescribed()
+{
+    QStringList out;
+    for (const QByteArray &frame : DeviceTest::QueuedFrames())
+        out << WorkerRig::describe(frame);
+    return out;
+}
+
+// A request of the scan on its way through the GUI thread, which is busy,
+// and a scan after it: the status read it asks for takes the same way,
+// behind it. False when the worker queued anything meanwhile.
+bool AskForStatusThroughABusyGuiThread(DataCommunication *worker)
+{
+    PresetHooks::SetFlag(g_bReqSendEffName, true);
+    return worker->RunPass() && worker->RunPass() && DeviceTest::QueuedFrames().isEmpty();
 }
 
 // What the windows do for each kind before they ask for the transfer.
@@ -86,6 +108,8 @@ private slots:
     void linkEndWhileTheFileIsRead();
     void finishedTransferEndsQuietly_data();
     void finishedTransferEndsQuietly();
+    void statusReadAcrossTheLoadsMuteIsNotTaken_data();
+    void statusReadAcrossTheLoadsMuteIsNotTaken();
 
 private:
     void TakeLinkDown();
@@ -108,6 +132,7 @@ void TestPresetTransfer::init()
 
 void TestPresetTransfer::cleanup()
 {
+    DeviceStatus::SetOfLink(nullptr);
     m_transfer.reset();
     m_rig.reset();
 }
@@ -327,6 +352,68 @@ void TestPresetTransfer::finishedTransferEndsQuietly()
     TakeLinkDown();
     QVERIFY(m_msgs.shown().isEmpty());
     QCOMPARE(int(DeviceSys(*m_rig->device()).bMainOn), 1);
+}
+
+void TestPresetTransfer::statusReadAcrossTheLoadsMuteIsNotTaken_data()
+{
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("the file loaded") << false;
+    QTest::newRow("the file refused: the mute undone") << true;
+}
+
+// The scan asks for a status read while the GUI thread, busy with the
+// installer's choice of a complete file, has yet to queue it: the read goes
+// behind the load's mute, and the muted device answers it. On a slow machine
+// the reply is handled only once the file is in the image and the load's
+// hold has run out. That muted switch is the program's, not the
+// installer's: the load ends with the device on, and the image never says
+// otherwise. A read asked once the transfer has ended is taken as before.
+void TestPresetTransfer::statusReadAcrossTheLoadsMuteIsNotTaken()
+{
+    QFETCH(bool, refused);
+    DeviceStatus::SetOfLink(&m_rig->worker()->Status());
+    QVERIFY(AskForStatusThroughABusyGuiThread(m_rig->worker()));
+    QVERIFY(m_transfer->MuteForLoad());
+    QCoreApplication::processEvents();
+    // The load's mute first, the read last.
+    const QStringList queued = QueuedDescribed();
+    QCOMPARE(queued.first(), QStringLiteral("W(9,5,0,0)"));
+    QCOMPARE(queued.last(), WorkerRig::kStatusRead);
+    m_rig->markFrames();
+    QVERIFY(m_rig->pass());
+    QCOMPARE(int(DeviceSys(*m_rig->device()).bMainOn), 0);
+
+    QVERIFY(m_transfer->ArmedOnLiveLink());
+    QVERIFY(m_transfer->Begin(PresetTransfer::FILE_COMPLETE, kLoadHoldMs));
+    if (refused) {
+        m_transfer->Abandon();
+    } else {
+        {
+            // What the document's load does with a file whose switch is on.
+            std::lock_guard<std::mutex> lock(g_ImageMutex);
+            g_SentSYSData = g_SYSData;
+        }
+        m_transfer->Request(g_bReqDownAllPreset);
+    }
+    m_rig->clock().sleepMs(ScaledMs(kLoadHoldMs) + 1);
+    const int reads = m_rig->device()->statusReads();
+    QVERIFY(m_rig->passUntil([this, reads] { return m_rig->device()->statusReads() > reads; }));
+    QCOMPARE(int(Sys().bMainOn), 1);
+
+    QVERIFY(m_rig->settle());
+    QVERIFY(!m_transfer->UnderWay());
+    // The load's mute, then the download's: its own mute, its system items
+    // (the switch among them, muted), its switch-on.
+    const QList<int> switches = refused ? QList<int>{0, 1} : QList<int>{0, 0, 0, 1};
+    QCOMPARE(DeviceTest::MasterSwitchWrites(m_rig->framesSinceMark()), switches);
+    QCOMPARE(int(DeviceSys(*m_rig->device()).bMainOn), 1);
+    QCOMPARE(int(Sys().bMainOn), 1);
+
+    const int source = Sys().nMainSource;
+    const int volume = quint8(Sys().nMainVol[source] + 7);
+    m_rig->device()->setOwnMasterVolume(source, volume);
+    QVERIFY(m_rig->settle());
+    QCOMPARE(int(Sys().nMainVol[source]), volume);
 }
 
 QTEST_GUILESS_MAIN(TestPresetTransfer)
