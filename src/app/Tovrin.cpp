@@ -44,9 +44,6 @@
 namespace {
 constexpr int kCenterDelayMs = 50;
 constexpr int kCloseFadeMs = 1000;
-// The close waits for a preset transfer as long as the device goes on taking
-// its frames, and gives one up that stops as long as the link would wait.
-constexpr int kCloseTransferStallMs = DataCommunication::kHeadFrameLimitMs;
 constexpr int kMismatchReportDelayMs = 1000;
 constexpr int kQuitDelayMs = 200;
 constexpr int kNoticeMs = 2000;
@@ -754,7 +751,10 @@ void Tovrin::on_btnMenu_Close_clicked()
 }
 
 // A preset transfer under way runs to its end first: cut off by the close
-// it would leave the device muted, holding part of it.
+// it would leave the device muted, holding part of it. It ends with its own
+// last frame or with the link; a device that stops answering ends the link
+// by the worker's own limit for a frame, so the close keeps no clock of its
+// own that could give up on a transfer the device is still taking.
 void Tovrin::CloseAfterTransfer()
 {
     PresetTransfer &transfer = m_pUi->QB_File_Menu->transfer();
@@ -762,14 +762,8 @@ void Tovrin::CloseAfterTransfer()
         SLOT_CloseWindows();
         return;
     }
-    const auto close = qOverload<>(&Tovrin::SLOT_CloseWindows);
-    connect(&transfer, &PresetTransfer::transferEnded, this, close, Qt::QueuedConnection);
-    auto *stalled = new QTimer(this);
-    stalled->setSingleShot(true);
-    stalled->setInterval(ScaledMs(kCloseTransferStallMs));
-    connect(stalled, &QTimer::timeout, this, close);
-    connect(m_pLink, &DeviceLink::progress, stalled, qOverload<>(&QTimer::start));
-    stalled->start();
+    connect(&transfer, &PresetTransfer::transferEnded, this, qOverload<>(&Tovrin::SLOT_CloseWindows),
+            Qt::QueuedConnection);
 }
 
 void Tovrin::SLOT_CloseWindows()
@@ -786,7 +780,8 @@ void Tovrin::SLOT_CloseWindows(int mtype)
     m_pLink->BeginClose();
     PresetTransfer &transfer = m_pUi->QB_File_Menu->transfer();
     if (transfer.UnderWay()) {
-        // It did not end in time: the link ends here, and the installer is
+        // A close that does not wait for it (another model's device, handed
+        // back to the launcher): the link ends here, and the installer is
         // told what that leaves on the device before the program goes.
         m_pLink->StopWorker();
         transfer.LinkClosing();

@@ -788,9 +788,11 @@ void TestPresetsMainDialog::closeDuringACompleteLoadLetsItFinish()
 }
 
 // A device that stops answering in the middle of a complete load, and the
-// window is closed: the close waits as long as the link would for the
-// frame, then ends the link and says what it leaves on the device before
-// the program goes.
+// window is closed: the close keeps waiting while the link lives, for the
+// device may yet answer, and gives nothing up on a clock of its own. The
+// link ends (by the worker's limit for a frame, or here as the device is
+// pulled out), and the close says what that leaves on the device before the
+// program goes.
 void TestPresetsMainDialog::closeWithATransferThatCannotEndSaysSo()
 {
     MakeDialog();
@@ -806,8 +808,15 @@ void TestPresetsMainDialog::closeWithATransferThatCannotEndSaysSo()
     Trigger(PresetFileBtn::ENTRY_OPEN_ALL);
     QTRY_COMPARE_WITH_TIMEOUT(OutputWrites(Sim().device(0)->hostFrames()), 10, kLinkTimeoutMs);
     m_pDlg->close();
+    // Ten times the fade: a close with a clock of its own would have given up.
+    QTest::qWait(ScaledMs(10000));
+    QCOMPARE(m_nQuits, 0);
+    QVERIFY(g_bConnected);
+    QCOMPARE(BoxTexts(*m_pBoxes), QStringList());
+
+    Sim().device(0)->unplug();
     QTRY_COMPARE_WITH_TIMEOUT(m_nQuits, 1, kLinkTimeoutMs);
-    QCOMPARE(BoxTexts(*m_pBoxes), QStringList{kCutOffLoad});
+    QCOMPARE(BoxTexts(*m_pBoxes), (QStringList{QStringLiteral("USB连接已断开"), kCutOffLoad}));
     QCOMPARE(DeviceMainOn(), 0);
 }
 
