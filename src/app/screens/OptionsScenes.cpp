@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QTimer>
+#include <QWindow>
 
 namespace {
 enum Entry { ENTRY_UPGRADE = 3, ENTRY_FACTORY_RESET = 4, ENTRY_ABOUT = 6 };
@@ -61,7 +62,10 @@ void firmwareDialog(SceneContext &scene)
 }
 
 // The firmware dialog's browse button opens the file chooser inside the
-// dialog's own event loop: it is clicked once the dialog is up.
+// dialog's own event loop: it is clicked once the dialog is on the display,
+// as a user sees it. Before, the window manager may still be placing it, and
+// the chooser, centred over where the dialog is at that moment, would open
+// in the screen's corner.
 void firmwareChooser(SceneContext &scene)
 {
     // The chooser opens in a folder of its own, as an installer's download
@@ -82,7 +86,7 @@ void firmwareChooser(SceneContext &scene)
     triggerEntry(scene, ENTRY_UPGRADE);
     auto *poll = new QTimer(scene.mainDialog());
     QObject::connect(poll, &QTimer::timeout, poll, [poll] {
-        if (!modalIs("UpgradeDlg"))
+        if (!modalIs("UpgradeDlg") || !QApplication::activeModalWidget()->windowHandle()->isExposed())
             return;
         poll->stop();
         poll->deleteLater();

@@ -7,6 +7,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCursor>
 #include <QDialog>
 #include <QDir>
 #include <QPixmap>
@@ -15,6 +16,7 @@
 #include <QToolTip>
 #include <QWindow>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <mutex>
@@ -172,8 +174,44 @@ void ScreenDriver::waitLink()
     }
 }
 
+// The screen's corner, which the main dialog, centred, leaves free: a pointer
+// left over a window would give what lies under it a hover look nobody
+// asked for. A scene about hover moves it itself.
+QPoint ScreenDriver::PointerPark()
+{
+    return QGuiApplication::primaryScreen()->geometry().bottomRight();
+}
+
+void ScreenDriver::parkPointer()
+{
+    if (QCursor::pos() != PointerPark())
+        QCursor::setPos(PointerPark());
+}
+
+// The display moves the pointer at once; the windows hear that it left them
+// in their own time.
+bool ScreenDriver::IsPointerParked() const
+{
+    const QSet<QWidget *> windows = visibleWindows();
+    return QCursor::pos() == PointerPark()
+        && std::none_of(windows.begin(), windows.end(), [](QWidget *w) { return w->underMouse(); });
+}
+
 void ScreenDriver::setUpScene()
 {
+    // A scene before may have taken the link down: each starts on the device
+    // linked and read again, as the first does.
+    parkPointer();
+    if (!IsLinkReady() || !IsPointerParked()) {
+        if (timedOut(kLinkTimeoutMs)) {
+            std::fprintf(stderr, "screens: before scene %s, %s within %d ms\n", qPrintable(current().name),
+                         IsLinkReady() ? "the pointer did not leave the windows" : "the device was not linked again",
+                         kLinkTimeoutMs);
+            m_failures.append(current().name);
+            finish(1);
+        }
+        return;
+    }
     m_windowsBefore = visibleWindows();
     m_conditions.clear();
     m_strSceneFailure.clear();

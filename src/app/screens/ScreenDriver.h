@@ -51,6 +51,9 @@ private:
     void finish(int code);
 
     bool IsLinkReady() const;
+    static QPoint PointerPark();
+    void parkPointer();
+    bool IsPointerParked() const;
     bool IsSceneReady() const;
     bool IsEveryNewWindowExposed() const;
     bool IsEverythingClosed() const;

@@ -8,7 +8,10 @@
 // the device is done, then runs every registered scene in name order: it
 // calls the scene, waits until the scene's conditions hold, saves the whole
 // screen (menus and dialogs included) to build/screens/<zh|en|ja>/<name>.png
-// and closes the menus, dialogs and windows the scene opened.
+// and closes the menus, dialogs and windows the scene opened. Each scene
+// starts on the linked device, read again after a scene that unplugged it,
+// with the pointer in the screen's corner, off every window: a scene about
+// hover moves it itself.
 // `make screens SCENES="delay mixer"` runs only the scenes whose names
 // contain one of the words; LANGS="en" only the languages named.
 //

@@ -3,6 +3,7 @@
 // delete question, the data lock both ways and the source presets, each opened
 // the way the user opens it.
 
+#include "app/USBTempForm.h"
 #include "app/screens/ScreenScene.h"
 #include "device/UsbFrame.h"
 #include "model/Model.h"
@@ -64,20 +65,57 @@ void fileMenu(SceneContext &scene)
     scene.readyWhen([] { return qobject_cast<QMenu *>(QApplication::activePopupWidget()) != nullptr; });
 }
 
-// The menu as it is while no device is linked: the device entries are
-// disabled, as a disconnect leaves them, and enabled again once it closes.
+// Runs `action` once `ready` holds: for windows that open inside another's
+// event loop, and for a window manager that activates them in its own time.
+void Once(SceneContext &scene, std::function<bool()> ready, std::function<void()> action)
+{
+    auto *poll = new QTimer(scene.mainDialog());
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, ready, action] {
+        if (!ready())
+            return;
+        poll->deleteLater();
+        poll->stop();
+        action();
+    });
+    poll->start(10);
+}
+
+// The window as the end of a link leaves it: no link, and no temperature once
+// the display's hold of the last reading has run out.
+std::function<bool()> UnlinkShown(SceneContext &scene)
+{
+    const QPointer<myPushButton> linkButton = scene.find<myPushButton>("QBtn_LinkUSB");
+    const QPointer<USBTempForm> temperature = scene.find<USBTempForm>("widget_USBTemp");
+    return [linkButton, temperature] {
+        return !g_bConnected && linkButton && !linkButton->isCheckedState() && temperature
+            && temperature->temperature() == 0;
+    };
+}
+
+// The menu as it is once the device has gone: it is unplugged, and the menu
+// opens when the window shows no link and the notice of its end has gone.
+// The device is plugged in again once the menu has closed.
 void unlinkedFileMenu(SceneContext &scene)
 {
-    PresetFileBtn *button = scene.find<PresetFileBtn>("QB_File_Menu");
-    if (!button)
-        return;
-    button->setUSBActionsEnabled(false);
-    auto restore = std::make_shared<QMetaObject::Connection>();
-    *restore = QObject::connect(button->menu(), &QMenu::aboutToHide, button, [button, restore] {
-        QObject::disconnect(*restore);
-        button->setUSBActionsEnabled(true);
+    SimDevice *device = SimRegistry::instance().device(0);
+    PresetFileBtn *menuButton = scene.find<PresetFileBtn>("QB_File_Menu");
+    if (!device || !menuButton)
+        return scene.fail(QStringLiteral("no device to unplug"));
+    device->unplug();
+    SceneContext *context = &scene;
+    const auto unlinkShown = [unlinked = UnlinkShown(scene)] {
+        return unlinked() && !QApplication::activeModalWidget();
+    };
+    Once(scene, unlinkShown, [context, menuButton] {
+        auto plugIn = std::make_shared<QMetaObject::Connection>();
+        *plugIn = QObject::connect(menuButton->menu(), &QMenu::aboutToHide, menuButton, [plugIn] {
+            QObject::disconnect(*plugIn);
+            if (SimDevice *gone = SimRegistry::instance().device(0))
+                gone->plug();
+        });
+        context->clickLater(menuButton);
     });
-    fileMenu(scene);
+    scene.readyWhen([] { return qobject_cast<QMenu *>(QApplication::activePopupWidget()) != nullptr; });
 }
 
 bool FileChooserOpen()
@@ -134,21 +172,6 @@ void slotRecall(SceneContext &scene)
 {
     TriggerLater(scene, PresetFileBtn::ENTRY_LOAD_MCU);
     scene.readyWhen([] { return VisibleWindow<MCUPreset_Load_Save_Dlg>() != nullptr; });
-}
-
-// Runs `action` once `ready` holds: for windows that open inside another's
-// event loop, and for a window manager that activates them in its own time.
-void Once(SceneContext &scene, std::function<bool()> ready, std::function<void()> action)
-{
-    auto *poll = new QTimer(scene.mainDialog());
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, ready, action] {
-        if (!ready())
-            return;
-        poll->deleteLater();
-        poll->stop();
-        action();
-    });
-    poll->start(10);
 }
 
 template <class T>
@@ -276,6 +299,7 @@ void transferCutOff(SceneContext &scene)
         });
     });
     scene.readyWhen(CutOffBoxShown);
+    scene.readyWhen(UnlinkShown(scene));
 }
 
 const ScreenSceneRegistration fileMenuScene("presets-file-menu", fileMenu);
