@@ -187,14 +187,31 @@ private slots:
     void tabEndsTheEditAtOnce();
 
 private:
-    // The field's page shown, and its editor.
-    NumSpin *ShowField(const TypedField &target);
+    // A field typed over on its shown page, with what the device and the
+    // field held before and how many frames the device had seen.
+    struct TypedEdit
+    {
+        TypedField target;
+        NumSpin *spin = nullptr;
+        int before = 0;
+        QString shown;
+        int mark = 0;
+    };
+    TypedEdit TypeInto(const QString &field, const QString &typed);
 };
 
-NumSpin *TestTovrinTypedValues::ShowField(const TypedField &target)
+TestTovrinTypedValues::TypedEdit TestTovrinTypedValues::TypeInto(const QString &field, const QString &typed)
 {
-    QTest::mouseClick(m_pDlg->findChild<myPushButton *>(QLatin1String(target.page)), Qt::LeftButton);
-    return target.spin(m_pDlg.get());
+    TypedEdit typing{Field(field), nullptr, 0, QString(), 0};
+    QTest::mouseClick(m_pDlg->findChild<myPushButton *>(QLatin1String(typing.target.page)), Qt::LeftButton);
+    typing.spin = typing.target.spin(m_pDlg.get());
+    if (!typing.spin)
+        return typing;
+    typing.before = typing.target.deviceValue(Sim().device(0)->state());
+    typing.shown = typing.spin->text();
+    typing.mark = Sim().device(0)->hostFrames().size();
+    TypeOver(typing.spin, typed);
+    return typing;
 }
 
 void TestTovrinTypedValues::initTestCase()
@@ -256,17 +273,11 @@ void TestTovrinTypedValues::onlyNumbersOfTheFieldReachTheDevice()
     QFETCH(QString, field);
     QFETCH(QString, typed);
     QFETCH(int, sent);
-    const TypedField target = Field(field);
-    NumSpin *spin = ShowField(target);
+    const auto [target, spin, before, shown, mark] = TypeInto(field, typed);
     QVERIFY(spin);
-    const int before = target.deviceValue(Sim().device(0)->state());
+    QVERIFY(!QTest::currentTestFailed());
     if (field == QLatin1String("high-pass"))
         QCOMPARE(before, kTweeterHighPass);
-    const QString shown = spin->text();
-    const int mark = Sim().device(0)->hostFrames().size();
-
-    TypeOver(spin, typed);
-    QVERIFY(!QTest::currentTestFailed());
     QTest::keyClick(spin->findChild<QLineEdit *>(), Qt::Key_Return);
 
     if (sent == kRefused) {
@@ -312,15 +323,11 @@ void TestTovrinTypedValues::tabEndsTheEditAtOnce()
     QFETCH(QString, typed);
     QFETCH(int, sent);
     QFETCH(bool, focusKept);
-    const TypedField target = Field(field);
-    NumSpin *spin = ShowField(target);
+    const TypedEdit typing = TypeInto(field, typed);
+    const auto &[target, spin, before, shown, typedAt] = typing;
     QVERIFY(spin);
-    const int before = target.deviceValue(Sim().device(0)->state());
-    const QString shown = spin->text();
-    int mark = Sim().device(0)->hostFrames().size();
-
-    TypeOver(spin, typed);
     QVERIFY(!QTest::currentTestFailed());
+    int mark = typedAt;
     QLineEdit *edit = spin->findChild<QLineEdit *>();
     QTest::keyClick(edit, Qt::Key_Tab);
 
