@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmapCache>
+#include <QStringList>
 #include <QStyleOptionFocusRect>
 #include <QTimer>
 
@@ -16,6 +17,10 @@ constexpr qreal kDisabledOpacity = 0.5;
 
 // Buttons keep their own scaled copies; the shared cache would only hold stale ones.
 constexpr int kPixmapCacheKb = 1;
+// The free columns a fitted text keeps at either side of its picture; below
+// kMinFitPixels a text stops being readable and may touch the edges instead.
+constexpr int kFitMargin = 4;
+constexpr int kMinFitPixels = 8;
 } // namespace
 
 myPushButton::myPushButton(QWidget *parent)
@@ -83,6 +88,31 @@ void myPushButton::setTextColors(const QColor &normal, const QColor &hover, cons
 void myPushButton::setFontPixelSize(int size)
 {
     m_nFontPixelSize = size;
+}
+
+void myPushButton::setFitTexts(bool fit)
+{
+    m_bFitTexts = fit;
+    update();
+}
+
+int myPushButton::shownPixelSize() const
+{
+    const int own = qRound(m_nFontPixelSize * g_fUIScale);
+    if (!m_bFitTexts)
+        return own;
+    QFont font;
+    font.setPixelSize(own);
+    font.setWeight(m_bBold ? QFont::Bold : QFont::Normal);
+    const QStringList texts{m_strText.isEmpty() ? text() : shownText()};
+    const int room = computeTextRect().width() - 2 * ScaledLength(kFitMargin);
+    // Every repaint asks; the text and the room change only with the state, the language and the scale.
+    const QString key = texts.join(QChar(0)) + QChar(0) + font.key() + QChar(0) + QString::number(room);
+    if (key != m_strFitKey) {
+        m_strFitKey = key;
+        m_nFitPixels = FittingPixelSize(font, texts, room, ScaledLength(kMinFitPixels));
+    }
+    return m_nFitPixels;
 }
 
 void myPushButton::setTextAlignLeft()
@@ -278,14 +308,14 @@ void myPushButton::paintEvent(QPaintEvent *event)
     placePicture();
     if (!m_pixDisabled.isNull() && !isEnabled())
         painter.drawPixmap(m_nPicX, m_nPicY, m_bCheckedState ? m_pixDisabledChecked : m_pixDisabled);
-    QFont font;
-    font.setPixelSize(qRound(m_nFontPixelSize * g_fUIScale));
-    font.setWeight(m_bBold ? QFont::Bold : QFont::Normal);
-    painter.setFont(font);
     if (m_strText.isEmpty()) {
         m_strText = text();
         m_strCheckedText = text();
     }
+    QFont font;
+    font.setPixelSize(shownPixelSize());
+    font.setWeight(m_bBold ? QFont::Bold : QFont::Normal);
+    painter.setFont(font);
     if (!isEnabled())
         painter.setOpacity(kDisabledOpacity);
     drawStatePicture(painter);

@@ -21,6 +21,13 @@ public:
     void setTextColors(const QColor &normal, const QColor &hover, const QColor &checked,
                        const QColor &checkedHover);
     void setFontPixelSize(int size);
+    // The shown text drawn at the largest size, up to the button's own, at
+    // which it keeps the kit's margin free at either side of the picture, so
+    // that a longer translation never touches the edges; each state's text
+    // is fitted on its own, so a short one keeps the button's size.
+    void setFitTexts(bool fit);
+    // The pixel size the shown text is drawn at.
+    int shownPixelSize() const;
     void setTextAlignLeft();
     void setTextTopOffset(int offset);
     void setTextLeftOffset(int offset);
@@ -87,6 +94,10 @@ private:
     int m_nTextRight = 0;
     int m_nTextBottom = 0;
     int m_nFontPixelSize = 12;
+    bool m_bFitTexts = false;
+    // The fitted size, and the text and room it was found for.
+    mutable QString m_strFitKey;
+    mutable int m_nFitPixels = 0;
     bool m_bEnterOnlyEnabled = false;
     int m_nFixedWidth = 0;
     int m_nFixedHeight = 0;

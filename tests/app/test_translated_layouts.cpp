@@ -6,6 +6,7 @@
 #include "device/UpgradeDlg.h"
 #include "model/Model.h"
 #include "pages/delay/DelayArrowWidget.h"
+#include "pages/delay/SingleDelayForm.h"
 #include "pages/output/CH_OutRoute.h"
 #include "pages/output/EQForm.h"
 #include "pages/output/HLP_Dlg.h"
@@ -17,6 +18,7 @@
 #include "widgets/QMsgBox.h"
 #include "widgets/TextLineBreaker.h"
 #include "widgets/WidgetKit.h"
+#include "widgets/myPushButton.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -65,6 +67,8 @@ private slots:
     void delayTileUnitsKeepOffTheEdge();
     void presetPanelNameKeepsClearOfItsButtons_data();
     void presetPanelNameKeepsClearOfItsButtons();
+    void pictureButtonTextsKeepOffTheEdges_data();
+    void pictureButtonTextsKeepOffTheEdges();
 
 private:
     void MakeDialog(int language);
@@ -690,6 +694,83 @@ void TestTranslatedLayouts::presetPanelNameKeepsClearOfItsButtons()
     QVERIFY2(read->geometry().left() - nameEnd >= ScaledLength(kMinGap),
              qPrintable(QStringLiteral("\"%1\" ends at %2, its button starts at %3")
                             .arg(name->text()).arg(nameEnd).arg(read->geometry().left())));
+}
+
+void TestTranslatedLayouts::pictureButtonTextsKeepOffTheEdges_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<bool>("delayPage");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<bool>("checked");
+    const struct {
+        bool delayPage;
+        const char *button;
+        const char *what;
+    } buttons[] = {
+        {true, "QCH_B_Pharse", "delay tile phase"},
+        {true, "QBtn_delaypass", "delay tile reset"},
+        {false, "QCH_B_Pharse", "output strip phase"},
+        {false, "QBtn_solo", "output strip solo"},
+    };
+    for (const auto &language : kLanguages) {
+        for (const auto &button : buttons) {
+            for (bool checked : {false, true}) {
+                QTest::addRow("%s, %s, %s", language.first, button.what, checked ? "checked" : "not checked")
+                    << language.second << button.delayPage << QString::fromLatin1(button.button) << checked;
+            }
+        }
+    }
+}
+
+// The small fixed-size picture buttons of the delay tiles and the output
+// strips ("Normal" filled the phase button edge to edge, "リセット" touched
+// the reset button's sides): in either state the text keeps a margin to
+// the picture's edges, as the Chinese texts the pictures were drawn for do.
+void TestTranslatedLayouts::pictureButtonTextsKeepOffTheEdges()
+{
+    QFETCH(int, language);
+    QFETCH(bool, delayPage);
+    QFETCH(QString, button);
+    QFETCH(bool, checked);
+    constexpr int kMinMargin = 3;
+    MakeDialog(language);
+    // The delay page builds its tiles when it is first opened.
+    SingleDelayForm tile;
+    tile.SetRouteID(0);
+    QWidget *owner = &tile;
+    if (!delayPage) {
+        auto *page = m_pDlg->findChild<EQForm *>();
+        QVERIFY(page);
+        owner = page->OutRoute(0);
+    }
+    auto *picture = owner->findChild<myPushButton *>(button);
+    QVERIFY(picture);
+    picture->setCheckedState(!checked, false);
+    const QString other = picture->shownText();
+    picture->setCheckedState(checked, false);
+    const QString shown = picture->shownText();
+    QVERIFY(!shown.trimmed().isEmpty());
+    const QImage withText = picture->grab().toImage();
+    // The text's own columns: those that change when the texts are blank.
+    picture->setTexts(QStringLiteral(" "), QStringLiteral(" "));
+    const QImage blank = picture->grab().toImage();
+    checked ? picture->setTexts(other, shown) : picture->setTexts(shown, other);
+    QCOMPARE(withText.size(), blank.size());
+    int first = withText.width();
+    int last = -1;
+    for (int y = 0; y < withText.height(); ++y) {
+        for (int x = 0; x < withText.width(); ++x) {
+            if (withText.pixel(x, y) != blank.pixel(x, y)) {
+                first = qMin(first, x);
+                last = qMax(last, x);
+            }
+        }
+    }
+    QVERIFY2(last >= 0, "no text drawn");
+    const int margin = ScaledLength(kMinMargin);
+    QVERIFY2(first >= margin && last < withText.width() - margin,
+             qPrintable(QStringLiteral("\"%1\" spans x %2..%3 of a %4 px button")
+                            .arg(shown).arg(first).arg(last).arg(withText.width())));
 }
 
 int main(int argc, char **argv)

@@ -122,11 +122,11 @@
     </message>
     <message>
         <source>正相</source>
-        <translation>Normal</translation>
+        <translation>0°</translation>
     </message>
     <message>
         <source>反相</source>
-        <translation>Invert</translation>
+        <translation>180°</translation>
     </message>
     <message>
         <source>恢复</source>

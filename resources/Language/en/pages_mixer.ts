@@ -296,7 +296,7 @@
     </message>
     <message>
         <source>高电平</source>
-        <translation>Hi-level </translation>
+        <translation>High-level </translation>
     </message>
     <message>
         <source>低电平左</source>

@@ -64,11 +64,11 @@
     <name>CH_OutRoute</name>
     <message>
         <source>正相</source>
-        <translation>Normal</translation>
+        <translation>0°</translation>
     </message>
     <message>
         <source>反相</source>
-        <translation>Invert</translation>
+        <translation>180°</translation>
     </message>
     <message>
         <source>关闭</source>
@@ -338,11 +338,11 @@
     </message>
     <message>
         <source>反相</source>
-        <translation>Inverted</translation>
+        <translation>180°</translation>
     </message>
     <message>
         <source>正相</source>
-        <translation>Normal</translation>
+        <translation>0°</translation>
     </message>
     <message>
         <source>相位</source>

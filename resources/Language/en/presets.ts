@@ -308,11 +308,11 @@
     </message>
     <message>
         <source>高电平</source>
-        <translation>High level</translation>
+        <translation>High-level</translation>
     </message>
     <message>
         <source>低电平</source>
-        <translation>Low level</translation>
+        <translation>Low-level</translation>
     </message>
     <message>
         <source>光纤</source>

@@ -43,7 +43,7 @@
     </message>
     <message>
         <source>灵敏度设置</source>
-        <translation>入力感度</translation>
+        <translation>入力感度設定</translation>
     </message>
     <message>
         <source>音源联动音效</source>
@@ -118,7 +118,7 @@
     </message>
     <message>
         <source>空间全景声</source>
-        <translation>立体音場</translation>
+        <translation>3D音場</translation>
     </message>
     <message>
         <source>数据已加密!</source>

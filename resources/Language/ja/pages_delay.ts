@@ -87,7 +87,7 @@
     </message>
     <message>
         <source>超低音</source>
-        <translation>サブウーハー</translation>
+        <translation>サブウーファー</translation>
     </message>
 </context>
 <context>

@@ -296,15 +296,15 @@
     </message>
     <message>
         <source>高电平</source>
-        <translation>高レベル</translation>
+        <translation>ハイレベル</translation>
     </message>
     <message>
         <source>低电平左</source>
-        <translation>低レベル左</translation>
+        <translation>ローレベル左</translation>
     </message>
     <message>
         <source>低电平右</source>
-        <translation>低レベル右</translation>
+        <translation>ローレベル右</translation>
     </message>
     <message>
         <source>光纤/同轴左</source>

@@ -94,7 +94,7 @@
     </message>
     <message>
         <source>恢复</source>
-        <translation>復帰</translation>
+        <translation>復元</translation>
     </message>
     <message>
         <source>波段</source>
@@ -130,7 +130,7 @@
     </message>
     <message>
         <source>恢复均衡</source>
-        <translation>EQ復帰</translation>
+        <translation>EQ復元</translation>
     </message>
     <message>
         <source>直通均衡</source>
@@ -154,11 +154,11 @@
     </message>
     <message>
         <source>确定恢复所有均衡?</source>
-        <translation>このチャンネルの全バンドを元に戻しますか？</translation>
+        <translation>このチャンネルの全バンドを復元しますか？</translation>
     </message>
     <message>
         <source>输出配置自定义或恢复默认</source>
-        <translation>出力構成を設定します：カスタム（スピーカー種別なし）または初期設定</translation>
+        <translation>出力構成をカスタム（スピーカー種別なし）にしますか、初期設定に戻しますか？</translation>
     </message>
 </context>
 <context>
@@ -252,7 +252,7 @@
     <name>HPFForm</name>
     <message>
         <source>Form</source>
-        <translation>Form</translation>
+        <translation>フォーム</translation>
     </message>
     <message>
         <source>高通滤波器</source>
@@ -314,7 +314,7 @@
     <name>PhaseGainForm</name>
     <message>
         <source>Form</source>
-        <translation>Form</translation>
+        <translation>フォーム</translation>
     </message>
     <message>
         <source>通道设置</source>

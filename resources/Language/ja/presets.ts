@@ -316,7 +316,7 @@
     </message>
     <message>
         <source>光纤</source>
-        <translation>光デジタル</translation>
+        <translation>光</translation>
     </message>
     <message>
         <source>同轴</source>

@@ -141,7 +141,7 @@
     </message>
     <message>
         <source>默认</source>
-        <translation>デフォルト</translation>
+        <translation>初期設定</translation>
     </message>
     <message>
         <source>退出</source>

@@ -15,8 +15,6 @@
 namespace {
 constexpr int kLabelHeight = 20;
 constexpr int kSliderMarginTop = 3;
-constexpr int kBypassFontChinese = 12;
-constexpr int kBypassFontOther = 11;
 constexpr qreal kCurrentStripOpacity = 0.6;
 const QColor kStripColour("#9FA8B3");
 const QColor kTextNormal("#fff");
@@ -60,8 +58,10 @@ void SingleDelayForm::SetupSwitchButtons()
                                    g_strOutputPath + "Phase_Sel", g_strOutputPath + "Phase_Sel", none, none);
     m_pUi->QBtn_delaypass->setImages(g_strButtonPath + "BYPASS", g_strButtonPath + "BYPASS_Focus",
                                      g_strButtonPath + "BYPASS_Sel", g_strButtonPath + "BYPASS_Sel", none, none);
-    SetTextColours(m_pUi->QCH_B_Pharse);
-    SetTextColours(m_pUi->QBtn_delaypass);
+    for (myPushButton *button : {m_pUi->QCH_B_Pharse, m_pUi->QBtn_delaypass}) {
+        SetTextColours(button);
+        button->setFitTexts(true);
+    }
 }
 
 void SingleDelayForm::SetupGroupButtons()
@@ -109,7 +109,6 @@ void SingleDelayForm::ApplyTexts()
 {
     m_pUi->QCH_B_Pharse->setTexts(tr("正相"), tr("反相"));
     m_pUi->QBtn_delaypass->setTexts(tr("恢复"), tr("重置"));
-    m_pUi->QBtn_delaypass->setFontPixelSize(g_nLanguage == LANG_CN ? kBypassFontChinese : kBypassFontOther);
     for (int i = 0; i < m_lstGroupBtn.size(); ++i)
         m_lstGroupBtn.at(i)->setTexts(tr(kGroupLetters[i]), QString());
     update();

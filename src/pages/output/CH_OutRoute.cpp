@@ -75,6 +75,7 @@ void CH_OutRoute::SetUpButtons()
         button->setImages(g_strOutputPath + "Phase_Normal", g_strOutputPath + "Phase_Focus",
                           g_strOutputPath + "Phase_Sel", g_strOutputPath + "Phase_Sel", none, none);
         button->setTextColors(white, white, black, black);
+        button->setFitTexts(true);
     }
     ui->QB_CH_TypeName->setFixedSize(ScaledSize(kTypeButtonSize));
     ui->QB_Link->setFixedSize(ScaledSize(kLinkButtonSize));
