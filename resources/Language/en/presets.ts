@@ -304,7 +304,7 @@
     </message>
     <message>
         <source>音效联动开关（关闭软件后生效）</source>
-        <translation>Source presets (take effect once the program is closed)</translation>
+        <translation>Source presets (take effect after closing)</translation>
     </message>
     <message>
         <source>高电平</source>
