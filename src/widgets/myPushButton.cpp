@@ -7,7 +7,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmapCache>
-#include <QStringList>
 #include <QStyleOptionFocusRect>
 #include <QTimer>
 
@@ -96,21 +95,26 @@ void myPushButton::setFitTexts(bool fit)
     update();
 }
 
+QFont myPushButton::textFont(int pixelSize) const
+{
+    QFont font;
+    font.setPixelSize(pixelSize);
+    font.setWeight(m_bBold ? QFont::Bold : QFont::Normal);
+    return font;
+}
+
 int myPushButton::shownPixelSize() const
 {
     const int own = qRound(m_nFontPixelSize * g_fUIScale);
     if (!m_bFitTexts)
         return own;
-    QFont font;
-    font.setPixelSize(own);
-    font.setWeight(m_bBold ? QFont::Bold : QFont::Normal);
-    const QStringList texts{m_strText.isEmpty() ? text() : shownText()};
+    const QString shown = m_strText.isEmpty() ? text() : shownText();
     const int room = computeTextRect().width() - 2 * ScaledLength(kFitMargin);
     // Every repaint asks; the text and the room change only with the state, the language and the scale.
-    const QString key = texts.join(QChar(0)) + QChar(0) + font.key() + QChar(0) + QString::number(room);
-    if (key != m_strFitKey) {
-        m_strFitKey = key;
-        m_nFitPixels = FittingPixelSize(font, texts, room, ScaledLength(kMinFitPixels));
+    const FitInput input{shown, room, own, m_bBold};
+    if (input != m_FitInput) {
+        m_FitInput = input;
+        m_nFitPixels = FittingPixelSize(textFont(own), {shown}, room, ScaledLength(kMinFitPixels));
     }
     return m_nFitPixels;
 }
@@ -312,10 +316,7 @@ void myPushButton::paintEvent(QPaintEvent *event)
         m_strText = text();
         m_strCheckedText = text();
     }
-    QFont font;
-    font.setPixelSize(shownPixelSize());
-    font.setWeight(m_bBold ? QFont::Bold : QFont::Normal);
-    painter.setFont(font);
+    painter.setFont(textFont(shownPixelSize()));
     if (!isEnabled())
         painter.setOpacity(kDisabledOpacity);
     drawStatePicture(painter);

@@ -64,6 +64,7 @@ private:
     bool hasTransparentSheet() const;
     void setTransparentSheet();
     QRect computeTextRect() const;
+    QFont textFont(int pixelSize) const;
     void placePicture();
     void drawStatePicture(QPainter &painter);
 
@@ -95,8 +96,19 @@ private:
     int m_nTextBottom = 0;
     int m_nFontPixelSize = 12;
     bool m_bFitTexts = false;
-    // The fitted size, and the text and room it was found for.
-    mutable QString m_strFitKey;
+    // What the fitted size was found for, and the size.
+    struct FitInput
+    {
+        QString text;
+        int room = -1;
+        int pixelSize = 0;
+        bool bold = false;
+        bool operator!=(const FitInput &o) const
+        {
+            return text != o.text || room != o.room || pixelSize != o.pixelSize || bold != o.bold;
+        }
+    };
+    mutable FitInput m_FitInput;
     mutable int m_nFitPixels = 0;
     bool m_bEnterOnlyEnabled = false;
     int m_nFixedWidth = 0;
