@@ -182,9 +182,9 @@ void DeviceLink::FollowWorker(DataCommunication *worker)
                 emit presetFileSent(reload);
         },
         Qt::QueuedConnection);
-    connect(worker, &DataCommunication::readOutAllData, this, [this, live] {
+    connect(worker, &DataCommunication::versionAccepted, this, [this, live] {
         if (live())
-            emit allDataRead();
+            emit deviceAccepted();
     });
 }
 

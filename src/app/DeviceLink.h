@@ -2,6 +2,7 @@
 
 #include "device/DeviceStatus.h"
 #include "device/HID_UsbTool.h"
+#include "presets/PresetTransfer.h"
 
 #include <QObject>
 #include <QPointer>
@@ -18,9 +19,11 @@ struct DeviceBackend;
 // protocol worker with its version check, the retry through the next
 // matching device, unplug, stopping and joining the worker, and releasing
 // the claim. It owns the port and the device monitor of the backend it was
-// given. The main dialog asks it to act and shows what it reports; only
-// the current worker's signals are passed on, so a worker that has been
-// replaced or stopped can no longer reach the window.
+// given, and the program's one preset transfer, which runs over its links
+// and hears of each worker's stop from the worker itself. The main dialog
+// asks it to act and shows what it reports; only the current worker's
+// signals are passed on, so a worker that has been replaced or stopped can
+// no longer reach the window.
 class DeviceLink : public QObject
 {
     Q_OBJECT
@@ -40,6 +43,7 @@ public:
 
     DataCommunication *CurrentWorker() const;
     HidPort *Port() const { return m_pPort.get(); }
+    PresetTransfer &Transfer() { return m_transfer; }
     int ProgressTotal() const;
 
     // What the status replies since the last call gave the window to show.
@@ -64,7 +68,11 @@ public:
     void ConnectUpgrade();
 
 signals:
+    // A device was opened and its version check begun.
     void linkUp();
+    // The device's version was accepted: the link is the device's, and
+    // transfers can begin.
+    void deviceAccepted();
     void progressRange(int total);
     void linkDown(DeviceLink::LinkEnd end);
     void noDeviceFound();
@@ -77,8 +85,6 @@ signals:
     void transferStarted();
     void progress(int pos);
     void presetFileSent(bool reload);
-    // The six stored groups' output records have been read.
-    void allDataRead();
 
     // The upgrade worker's reports.
     void upgradeProgress(int pos);
@@ -108,4 +114,5 @@ private:
     // The other matching devices when the upgrade last opened its device:
     // the one that arrives after an enter step is ours, these never are.
     QStringList m_lstUpgradeOthers;
+    PresetTransfer m_transfer;
 };

@@ -20,6 +20,7 @@
 #include "pages/output/EQForm.h"
 #include "presets/LockCover.h"
 #include "presets/PresetFileBtn.h"
+#include "presets/TransferView.h"
 #include "ui_Tovrin.h"
 #include "widgets/FramelessFrame.h"
 #include "widgets/LoadDisplayDlg.h"
@@ -75,6 +76,7 @@ Tovrin::Tovrin(const DeviceBackend &backend, QWidget *parent)
 {
     m_pUi->setupUi(this);
     m_pLink = new DeviceLink(backend, this);
+    m_pTransferView = new TransferView(m_pLink->Transfer(), this);
     m_pDialogs = new MainWindowDialogs(m_pLink);
     g_bSmallScreen = IsSmallScreen(QApplication::primaryScreen()->availableGeometry().size());
     LoadLinkSettings();
@@ -91,13 +93,14 @@ Tovrin::Tovrin(const DeviceBackend &backend, QWidget *parent)
 
     connect(SetLanguage::instance(), &SetLanguage::LanguageChaned, this, &Tovrin::UpdateLanguage);
     WireOptionsMenu();
+    m_pUi->QB_File_Menu->SetTransfer(m_pLink->Transfer());
     m_pUi->QB_File_Menu->setUSBActionsEnabled(false);
     connect(m_pUi->QB_File_Menu, &PresetFileBtn::updateEffName, this, &Tovrin::SLOT_Show_CurEffName);
     SetupImages();
     m_pUi->mainTabWidget->tabBar()->hide();
     BuildPages();
 
-    m_pLockCover = new LockCover(this, m_pUi->QBtn_Encry, kTitleBandHeight);
+    m_pLockCover = new LockCover(this, m_pUi->QBtn_Encry, kTitleBandHeight, m_pLink->Transfer());
 
     m_pLoadDlg = new LoadDisplayDlg(nullptr);
     m_pLoadDlg->hide();
@@ -532,11 +535,8 @@ void Tovrin::closeEvent(QCloseEvent *event)
 void Tovrin::FollowLink()
 {
     DeviceLink *link = m_pLink;
-    // First of all that hears of the link's end: the notice below runs its
-    // own event loop, and a transfer's timer or reply inside it must find
-    // the transfer already cut off.
-    connect(link, &DeviceLink::linkDown, &m_pUi->QB_File_Menu->transfer(), &PresetTransfer::LinkEnded);
     connect(link, &DeviceLink::linkUp, this, &Tovrin::OnLinkUp);
+    connect(link, &DeviceLink::deviceAccepted, this, &Tovrin::OnDeviceAccepted);
     connect(link, &DeviceLink::progressRange, m_pLoadDlg, &LoadDisplayDlg::setMaxRange);
     connect(link, &DeviceLink::linkDown, this, &Tovrin::OnLinkDown);
     connect(link, &DeviceLink::noDeviceFound, this, &Tovrin::OnNoDeviceFound);
@@ -547,7 +547,6 @@ void Tovrin::FollowLink()
     connect(link, &DeviceLink::transferStarted, this, &Tovrin::SLOT_showProcessBar);
     connect(link, &DeviceLink::progress, m_pLoadDlg, &LoadDisplayDlg::setPersent);
     connect(link, &DeviceLink::presetFileSent, this, &Tovrin::SLOT_PresetFile_Func);
-    connect(link, &DeviceLink::allDataRead, m_pUi->QB_File_Menu, &PresetFileBtn::SaveAllPresetFile);
     connect(link, &DeviceLink::upgradeDone, this, &Tovrin::SLOT_Close_UpdateHex_Func);
 }
 
@@ -598,6 +597,12 @@ void Tovrin::OnNoDeviceFound()
 void Tovrin::OnLinkUp()
 {
     m_pUi->QBtn_LinkUSB->setCheckedState(true, true);
+}
+
+// A device still being checked may yet give way to the next one: what the
+// menus send to a device waits for its version.
+void Tovrin::OnDeviceAccepted()
+{
     m_pUi->QB_File_Menu->setUSBActionsEnabled(true);
 }
 
@@ -635,7 +640,7 @@ void Tovrin::OnLinkDown(DeviceLink::LinkEnd end)
         break;
     }
     // The notice waits for its time, and a device back meanwhile is linked again.
-    m_pUi->QB_File_Menu->setUSBActionsEnabled(g_bConnected);
+    m_pUi->QB_File_Menu->setUSBActionsEnabled(PresetTransfer::LinkLive());
     update();
 }
 
@@ -683,7 +688,7 @@ void Tovrin::SLOT_ReLampDataOver()
 
 void Tovrin::SLOT_ReDataOver()
 {
-    EQForm::ClearLinkState();
+    LinkStateNotifier::Reset();
     UpdateAllPages(false);
     SLOT_Show_CurEffName();
 }
@@ -722,7 +727,7 @@ void Tovrin::SLOT_PresetFile_Func(bool mFlag)
 
 void Tovrin::SLOT_LoadDefaultFactory_Data()
 {
-    if (!g_bConnected) {
+    if (!PresetTransfer::LinkLive()) {
         ShowMsgBox(tr("未连接设备"), MSG_INFO, MSG_BTN_NONE, kUnlinkNoticeMs);
         return;
     }
@@ -754,16 +759,12 @@ void Tovrin::on_btnMenu_Close_clicked()
 // it would leave the device muted, holding part of it. It ends with its own
 // last frame or with the link; a device that stops answering ends the link
 // by the worker's own limit for a frame, so the close keeps no clock of its
-// own that could give up on a transfer the device is still taking.
+// own that could give up on a transfer the device is still taking. The
+// program goes once the installer has answered what the transfer said: a
+// quit from inside that box's own event loop would take the box with it.
 void Tovrin::CloseAfterTransfer()
 {
-    PresetTransfer &transfer = m_pUi->QB_File_Menu->transfer();
-    if (!transfer.UnderWay()) {
-        SLOT_CloseWindows();
-        return;
-    }
-    connect(&transfer, &PresetTransfer::transferEnded, this, qOverload<>(&Tovrin::SLOT_CloseWindows),
-            Qt::QueuedConnection);
+    m_pTransferView->WhenSettled([this] { SLOT_CloseWindows(); });
 }
 
 void Tovrin::SLOT_CloseWindows()
@@ -776,16 +777,23 @@ void Tovrin::SLOT_CloseWindows(int mtype)
     if (m_bCloseDone)
         return;
     m_bClosing = true;
-    m_bCloseDone = true;
     m_pLink->BeginClose();
-    PresetTransfer &transfer = m_pUi->QB_File_Menu->transfer();
-    if (transfer.UnderWay()) {
-        // A close that does not wait for it (another model's device, handed
-        // back to the launcher): the link ends here, and the installer is
-        // told what that leaves on the device before the program goes.
-        m_pLink->StopWorker();
-        transfer.LinkClosing();
+    if (m_pTransferView->Settled()) {
+        EndProgram(mtype);
+        return;
     }
+    // A close that does not wait for the transfer (another model's device,
+    // handed back to the launcher): the link ends here, and the installer
+    // answers what that leaves on the device before the program goes.
+    m_pLink->StopWorker();
+    m_pTransferView->WhenSettled([this, mtype] { EndProgram(mtype); });
+}
+
+void Tovrin::EndProgram(int mtype)
+{
+    if (m_bCloseDone)
+        return;
+    m_bCloseDone = true;
     m_pLink->ReleaseClaim();
     LauncherLink::SendCopyDataToMainInterface(mtype);
     m_pLink->StopWorker();

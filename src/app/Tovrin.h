@@ -33,6 +33,7 @@ class LockCover;
 class MainWindowDialogs;
 class MixerForm;
 class NumSpin;
+class TransferView;
 
 // The program's one main window: the title band, the navigation row and the
 // stack of the three pages, and the application's event filter.
@@ -149,7 +150,9 @@ private:
     void FollowLink();
     void SLOT_Close_UpdateHex_Func();
     void CloseAfterTransfer();
+    void EndProgram(int mtype);
     void OnLinkUp();
+    void OnDeviceAccepted();
     void OnLinkDown(DeviceLink::LinkEnd end);
     void OnNoDeviceFound();
     void ShowUnlinkNotice();
@@ -164,6 +167,7 @@ private:
     LoadDisplayDlg *m_pLoadDlg = nullptr;
     MainWindowDialogs *m_pDialogs = nullptr;
     LockCover *m_pLockCover = nullptr;
+    TransferView *m_pTransferView = nullptr;
     QList<myPushButton *> m_lstNavBtn;
     FramelessFrame *m_pFrame = nullptr;
     EditorInputFilter m_input;

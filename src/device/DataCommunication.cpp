@@ -36,7 +36,6 @@ constexpr int kInitialSysReads[] = {SYS_SOURCE, SYS_OUTCTRL, SYS_CHTYPE_A, SYS_C
 constexpr int kDownloadSysItems[] = {SYS_SOURCE, SYS_OUTCTRL, SYS_CHTYPE_A, SYS_CHTYPE_B,
                                      SYS_PG_SELECT, SYS_MIXER, SYS_SRC_PRESET};
 constexpr int kMasterMuted = 0;
-constexpr int kMasterOn = 1;
 
 quint8 *outputRecord(GroupData &g, int ch) { return reinterpret_cast<quint8 *>(&g.output[ch]); }
 quint8 *musicRecord(GroupData &g) { return reinterpret_cast<quint8 *>(&g.music); }
@@ -100,6 +99,9 @@ DataCommunication::DataCommunication(QObject *parent)
 
 DataCommunication::~DataCommunication()
 {
+    // A worker deleted without a stop ends what ran over it all the same.
+    if (!m_bPause.exchange(true))
+        emit stopped();
     requestInterruption();
     quit();
     wakeOwnTransfer();
@@ -162,17 +164,20 @@ int DataCommunication::getProgressTotal() const
 
 void DataCommunication::stopThread()
 {
+    bool wasStopped = false;
     {
         Lock lock(g_ImageMutex);
         ClearQueue();
         // Under the lock: a pass that is dispatching a reply or scanning
         // either finishes first or sees the stop, and leaves the queue alone.
-        m_bPause = true;
+        wasStopped = m_bPause.exchange(true);
     }
     requestInterruption();
     wakeOwnTransfer();
     if (QThread::currentThread() != this && !joinThread())
         qCWarning(lcDevice) << "protocol worker: a transfer is still running; the worker ends when it returns";
+    if (!wasStopped)
+        emit stopped();
 }
 
 void DataCommunication::wakeOwnTransfer()
@@ -587,6 +592,7 @@ bool DataCommunication::RecvOutCH()
     GroupData *stored = StoredGroup(group);
     if (head.nItem == DATAID_WHOLE && stored) {
         std::memcpy(outputRecord(*stored, ch), payload, std::size_t(count));
+        ++m_nStoredRecordsRead;
         if (ch == kLastChannel && group == PG_LAST_STORED)
             defer(Pending::AllDataOver);
         return true;
@@ -631,6 +637,7 @@ void DataCommunication::CheckVersion()
         g_strDeviceVersion = version;
         g_bVersionOK = true;
         ReadInit();
+        defer(Pending::Accepted);
         defer(Pending::ShowProcessBar);
         return;
     }
@@ -741,6 +748,7 @@ void DataCommunication::flushPending()
         switch (p.kind) {
         case Pending::Closed: emit USB_Closed(true); break;
         case Pending::Mismatch: emit sig_mismatch(); break;
+        case Pending::Accepted: emit versionAccepted(); break;
         case Pending::ShowProcessBar: emit showProcessBar(); break;
         case Pending::Persent: emit submitPersent(p.value); break;
         case Pending::LampOver: emit reLampDataOver(); break;
@@ -854,17 +862,30 @@ void DataCommunication::DownPresetFile()
     emit sendDownPresetFile(true);
 }
 
+// A batch as the downloads are, without their mute: it has been read once
+// its last read has left the queue, whether the device answered each read
+// with its record or only acknowledged it.
 void DataCommunication::GetAllUserProgroms()
 {
     if (m_bPause)
         return;
+    int batch = 0;
     {
         Lock lock(g_ImageMutex);
-        m_nPersent = 0;
-        for (int group = 1; group <= kStoredGroups; ++group)
-            ReadGroupOutputs(group, DATAID_WHOLE);
+        m_nStoredRecordsRead = 0;
+        batch = OutputMuteBracket(false, [this] {
+            for (int group = 1; group <= kStoredGroups; ++group)
+                ReadGroupOutputs(group, DATAID_WHOLE);
+        });
     }
+    emit transferQueued(batch);
     emit sendDownPresetFile(false);
+}
+
+int DataCommunication::StoredRecordsRead() const
+{
+    Lock lock(g_ImageMutex);
+    return m_nStoredRecordsRead;
 }
 
 void DataCommunication::DownMCUPreset(bool nFlag)
@@ -914,7 +935,9 @@ void DataCommunication::UpMCUPreset()
 }
 
 // Caller holds g_ImageMutex. Counts the transfer's frames from 1; a muted
-// transfer has the master output off before its frames and on after them.
+// transfer has the master output off before its frames, and after them the
+// installer's own switch: a device the installer holds muted is never
+// switched on, not even for the frame before the scan would mute it again.
 // The frames are the queue's last ones: the batch has been sent once as
 // many frames have left the queue as it holds now.
 int DataCommunication::OutputMuteBracket(bool muted, const std::function<void()> &queueFrames)
@@ -924,7 +947,7 @@ int DataCommunication::OutputMuteBracket(bool muted, const std::function<void()>
         QueueMasterOutput(kMasterMuted, ++m_nPersent);
     queueFrames();
     if (muted)
-        QueueMasterOutput(kMasterOn, ++m_nPersent);
+        QueueMasterOutput(g_SYSData.bMainOn, ++m_nPersent);
     m_lstBatchEnds.append(BatchEnd{s_nFramesRetired + quint64(g_lstPacket.size()), ++m_nLastBatch});
     return m_nLastBatch;
 }

@@ -59,6 +59,7 @@ public:
     // outlasted one join is not waited for again. A stopped worker whose
     // thread is still inside a port call touches nothing shared when the
     // call returns. Never call it holding g_ImageMutex.
+    // The first stop emits stopped().
     void stopThread();
     bool isStopped() const { return m_bPause.load(); }
 
@@ -91,6 +92,10 @@ public:
     void SendMasterOutput(int value);
     // Takes the image lock itself.
     void SetCustomEffName(bool bForce);
+    // How many stored groups' output records the last GetAllUserProgroms
+    // has had answered so far: a read the device only acknowledges stores
+    // nothing. Takes the image lock itself.
+    int StoredRecordsRead() const;
 
 signals:
     void USB_Closed(bool m = true);
@@ -114,6 +119,13 @@ signals:
     // counts from 1.
     void transferQueued(int batch);
     void transferSent(int batch);
+    // The device's version matched: from now on the link is the device's.
+    void versionAccepted();
+    // The worker has been stopped, by whatever stopped it (its link's end,
+    // the next device tried, the worker after it, the close), or is being
+    // deleted unstopped: anything that runs over it is over. Emitted once,
+    // in the thread that stopped it.
+    void stopped();
 
 public slots:
     void SendSYSID(int mID);
@@ -133,7 +145,7 @@ private:
 
     // Signals raised while the image lock is held wait here until it is released.
     enum class Pending : quint8 {
-        Closed, Mismatch, ShowProcessBar, Persent, LampOver, DataOver, AllDataOver, TransferSent
+        Closed, Mismatch, Accepted, ShowProcessBar, Persent, LampOver, DataOver, AllDataOver, TransferSent
     };
     struct PendingSignal
     {
@@ -212,6 +224,8 @@ private:
     // Requests of the scan on their way to their slots (under g_ImageMutex).
     int m_nRequestsInFlight = 0;
     int m_nPersent = 0;
+    // Stored groups' records the read of all of them has had answered (under g_ImageMutex).
+    int m_nStoredRecordsRead = 0;
     int m_nHexStep = 0;
     // The head frame being sent: the queue's retired count when it reached
     // the head, and when it was first sent (-1: not sent yet).

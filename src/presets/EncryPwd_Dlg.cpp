@@ -27,9 +27,10 @@ void ResetOutputRecord(OutputData &record)
 
 } // namespace
 
-EncryPwd_Dlg::EncryPwd_Dlg(QWidget *parent)
+EncryPwd_Dlg::EncryPwd_Dlg(PresetTransfer &transfer, QWidget *parent)
     : QDialog(parent)
     , ui(new Ui::EncryPwd_Dlg)
+    , m_transfer(transfer)
 {
     ui->setupUi(this);
     ui->QWidget_Title_Label->hide();
@@ -120,18 +121,23 @@ void EncryPwd_Dlg::on_QB_skip_clicked()
     }
     if (!ShowMsgBox(tr("清空数据将把全部输出通道恢复为默认值，是否继续？"), MSG_WARN, MSG_BTN_OK_CANCEL, 0))
         return;
-    ClearData();
-    accept();
+    if (ClearData())
+        accept();
 }
 
 // The pending flag goes up before the records change and the download
 // request last, so the scan sends nothing in between; the download then
 // carries the cleared records whole. It is a preset transfer as every other:
 // a link that ends under it says so, since the device is left muted with
-// some channels cleared and the others still locked.
-void EncryPwd_Dlg::ClearData()
+// some channels cleared and the others still locked. Without a link the
+// records stay as they are: cleared in the image alone, they would show the
+// editors unlocked over a device that is not.
+bool EncryPwd_Dlg::ClearData()
 {
-    PresetTransfer *transfer = PresetTransfer::BeginCurrent(PresetTransfer::CLEAR_DATA);
+    if (!m_transfer.Begin(PresetTransfer::CLEAR_DATA)) {
+        ShowMsgBox(tr("未连接设备"), MSG_INFO, MSG_BTN_NONE, kNoticeMs);
+        return false;
+    }
     {
         std::lock_guard<std::mutex> lock(g_ImageMutex);
         for (int ch = 0; ch < kOutputChannels; ++ch) {
@@ -148,8 +154,8 @@ void EncryPwd_Dlg::ClearData()
         std::lock_guard<std::mutex> lock(g_ImageMutex);
         g_bDataLocked = false;
     }
-    if (transfer)
-        transfer->Request(g_bReqDownPresetFile);
+    m_transfer.Request(g_bReqDownPresetFile);
+    return true;
 }
 
 void EncryPwd_Dlg::on_QB_CloseDlg_clicked()

@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+class PresetTransfer;
+
 namespace Ui {
 class EncryPwd_Dlg;
 }
@@ -11,7 +13,9 @@ class EncryPwd_Dlg;
 // (output item 36), so it travels with the records to the device, into slots
 // and files. Lock and unlock change only those bytes and leave the sending
 // to the change scan; "clear data" resets the twelve records to their
-// defaults and asks for the download of the current group.
+// defaults and asks for the download of the current group, a transfer of
+// the program's, handed to the dialog when it is made; without a live link
+// it clears nothing.
 // The password is never logged and never shown in the clear.
 class EncryPwd_Dlg : public QDialog
 {
@@ -20,7 +24,7 @@ class EncryPwd_Dlg : public QDialog
 public:
     static constexpr int kPasswordBytes = 6;
 
-    explicit EncryPwd_Dlg(QWidget *parent = nullptr);
+    explicit EncryPwd_Dlg(PresetTransfer &transfer, QWidget *parent = nullptr);
     ~EncryPwd_Dlg() override;
 
     bool isLockedState() const { return m_bLocked; }
@@ -36,9 +40,10 @@ private:
     void SetupPasswordField();
     bool Unlock(const QByteArray &password);
     void Lock(const QByteArray &password);
-    void ClearData();
+    bool ClearData();
 
     Ui::EncryPwd_Dlg *ui;
+    PresetTransfer &m_transfer;
     // The state the dialog was opened in: one run makes at most one change.
     bool m_bLocked = false;
 };

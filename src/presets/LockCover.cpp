@@ -7,9 +7,9 @@
 #include <QLabel>
 #include <QPushButton>
 
-LockCover::LockCover(QWidget *window, QPushButton *lockButton, int coverTop)
+LockCover::LockCover(QWidget *window, QPushButton *lockButton, int coverTop, PresetTransfer &transfer)
     : QObject(window), m_pWindow(window), m_pLockButton(lockButton), m_nCoverTop(coverTop),
-      m_pLabelEncry(new QLabel(window))
+      m_pLabelEncry(new QLabel(window)), m_transfer(transfer)
 {
     m_pLabelEncry->setObjectName(QStringLiteral("LabelEncryDlg"));
     m_pLabelEncry->setText(tr("数据已加密"));
@@ -55,7 +55,7 @@ void LockCover::PlaceCover()
 
 bool LockCover::RunLockDialog()
 {
-    auto *dialog = new EncryPwd_Dlg(nullptr);
+    auto *dialog = new EncryPwd_Dlg(m_transfer);
     m_pEncryPwdDlg = dialog;
     const bool accepted = dialog->exec() == QDialog::Accepted;
     delete dialog;

@@ -10,6 +10,7 @@
 #include <QPointer>
 
 class EncryPwd_Dlg;
+class PresetTransfer;
 class QLabel;
 class QPushButton;
 class QWidget;
@@ -20,7 +21,8 @@ class LockCover : public QObject
 
 public:
     // coverTop: where the cover begins, in form pixels (the UI scale applies).
-    LockCover(QWidget *window, QPushButton *lockButton, int coverTop);
+    // The lock dialog's clear data is a transfer of the program's.
+    LockCover(QWidget *window, QPushButton *lockButton, int coverTop, PresetTransfer &transfer);
 
     // Cover and button follow g_bDataLocked.
     void UpdateEncryState();
@@ -41,5 +43,6 @@ private:
     QPushButton *m_pLockButton;
     int m_nCoverTop;
     QLabel *m_pLabelEncry;
+    PresetTransfer &m_transfer;
     QPointer<EncryPwd_Dlg> m_pEncryPwdDlg;
 };

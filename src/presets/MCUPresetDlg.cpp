@@ -9,9 +9,10 @@ namespace {
 constexpr int kNameGap = 10;
 } // namespace
 
-MCUPresetDlg::MCUPresetDlg(QWidget *parent)
+MCUPresetDlg::MCUPresetDlg(PresetTransfer &transfer, QWidget *parent)
     : QWidget(parent)
     , ui(new Ui::MCUPresetDlg)
+    , m_transfer(transfer)
 {
     ui->setupUi(this);
     ui->MCUPresetlabel->setContentsMargins(0, 0, kNameGap, 0);
@@ -36,7 +37,7 @@ void MCUPresetDlg::on_QB_Write_MCUPreset_clicked()
 void MCUPresetDlg::OpenSlotDlg(int mode)
 {
     CloseSlotDlg();
-    auto *dialog = new MCUPreset_Load_Save_Dlg(nullptr);
+    auto *dialog = new MCUPreset_Load_Save_Dlg(m_transfer);
     // Released when the user closes it too, not only by the next press.
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     m_pSlotDlg = dialog;

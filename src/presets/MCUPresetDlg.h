@@ -8,15 +8,17 @@ class MCUPresetDlg;
 }
 
 class MCUPreset_Load_Save_Dlg;
+class PresetTransfer;
 
 // A strip with two buttons that open the preset slot dialog without
-// blocking, in recall or store mode; one slot dialog at a time.
+// blocking, in recall or store mode; one slot dialog at a time, each handed
+// the program's transfer.
 class MCUPresetDlg : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit MCUPresetDlg(QWidget *parent = nullptr);
+    explicit MCUPresetDlg(PresetTransfer &transfer, QWidget *parent = nullptr);
     ~MCUPresetDlg() override;
 
     void CloseSlotDlg();
@@ -33,6 +35,7 @@ private:
     void OpenSlotDlg(int mode);
 
     Ui::MCUPresetDlg *ui;
+    PresetTransfer &m_transfer;
     // The user may close the window itself; the pointer follows it.
     QPointer<MCUPreset_Load_Save_Dlg> m_pSlotDlg;
 };

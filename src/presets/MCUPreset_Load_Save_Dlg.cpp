@@ -3,7 +3,6 @@
 #include "ui_MCUPreset_Load_Save_Dlg.h"
 
 #include "model/Model.h"
-#include "presets/PresetTransfer.h"
 #include "presets/SaveDlg.h"
 #include "widgets/DialogFrame.h"
 #include "widgets/QMsgBox.h"
@@ -32,9 +31,10 @@ QString EnglishSlotName(const QString &name)
 
 } // namespace
 
-MCUPreset_Load_Save_Dlg::MCUPreset_Load_Save_Dlg(QWidget *parent)
+MCUPreset_Load_Save_Dlg::MCUPreset_Load_Save_Dlg(PresetTransfer &transfer, QWidget *parent)
     : QDialog(parent)
     , ui(new Ui::MCUPreset_Load_Save_Dlg)
+    , m_transfer(transfer)
 {
     ui->setupUi(this);
     InitPresetBtns();
@@ -133,6 +133,19 @@ void MCUPreset_Load_Save_Dlg::OnClickPresetBtn()
     }
 }
 
+void MCUPreset_Load_Save_Dlg::SayNotConnected()
+{
+    ShowMsgBox(tr("未连接设备"), MSG_INFO, MSG_BTN_NONE, kNoticeMs);
+}
+
+bool MCUPreset_Load_Save_Dlg::BeginTransfer(PresetTransfer::Kind kind)
+{
+    if (m_transfer.Begin(kind))
+        return true;
+    SayNotConnected();
+    return false;
+}
+
 void MCUPreset_Load_Save_Dlg::LoadPreset(int index)
 {
     if (index < 0 || index >= kStoredGroups)
@@ -140,7 +153,8 @@ void MCUPreset_Load_Save_Dlg::LoadPreset(int index)
     const int slot = index + 1;
     // Pending first, the image next, the request last: the scan holds back
     // until it finds the request, and then sees the new name and slot.
-    PresetTransfer *transfer = PresetTransfer::BeginCurrent(PresetTransfer::SLOT_RECALL);
+    if (!BeginTransfer(PresetTransfer::SLOT_RECALL))
+        return;
     {
         std::lock_guard<std::mutex> lock(g_ImageMutex);
         std::memcpy(g_CurGroup.szName, g_UserGroup[index].szName, kNameBytes);
@@ -148,8 +162,7 @@ void MCUPreset_Load_Save_Dlg::LoadPreset(int index)
         g_SYSData.nCurPGGroup = quint8(slot);
         g_SentSYSData.nCurPGGroup = quint8(slot);
     }
-    if (transfer)
-        transfer->Request(g_bReqUpMCUPreset);
+    m_transfer.Request(g_bReqUpMCUPreset);
     SetSelectedBtn(index);
 }
 
@@ -158,11 +171,18 @@ void MCUPreset_Load_Save_Dlg::SavePreset(int slot)
     GroupData *stored = StoredGroup(slot);
     if (!stored)
         return;
+    // No name is asked for what cannot be stored.
+    if (!PresetTransfer::LinkLive()) {
+        SayNotConnected();
+        return;
+    }
     SaveDlg names(nullptr);
     names.SetPresetIndex(slot);
     if (names.exec() != QDialog::Accepted)
         return;
-    PresetTransfer *transfer = PresetTransfer::BeginCurrent(PresetTransfer::SLOT_STORE);
+    // The name dialog waited for the installer: the link may have ended meanwhile.
+    if (!BeginTransfer(PresetTransfer::SLOT_STORE))
+        return;
     {
         std::lock_guard<std::mutex> lock(g_ImageMutex);
         std::memcpy(g_CurGroup.szName, g_szSaveName, kNameBytes);
@@ -171,11 +191,9 @@ void MCUPreset_Load_Save_Dlg::SavePreset(int slot)
         // The live copy only: the scan sends the selected slot itself.
         g_SYSData.nCurPGGroup = quint8(slot);
         // What the device holds, not edits still on their way to it.
-        if (transfer)
-            std::memcpy(stored->output, g_SentGroup.output, sizeof stored->output);
+        std::memcpy(stored->output, g_SentGroup.output, sizeof stored->output);
     }
-    if (transfer)
-        transfer->Request(g_bReqDownMCUPreset);
+    m_transfer.Request(g_bReqDownMCUPreset);
     ShowSlotName(slot - 1, names.AcceptedName());
     SetSelectedBtn(slot - 1);
 }

@@ -17,10 +17,12 @@ class myPushButton;
 // settings into a slot under a name from the name dialog; recall mode (1)
 // makes a slot the current settings; in every mode a right click deletes the
 // slot after a question. The dialog only changes the image and has the
-// program's preset transfer raise the requests; the change scan turns them
-// into transfers on its next pass:
+// program's preset transfer, handed to it when it is made, raise the
+// requests; the change scan turns them into transfers on its next pass:
 //   click -> PresetTransfer begins, image, g_bReqDownMCUPreset / g_bReqUpMCUPreset
 //   -> scan -> DataCommunication::DownMCUPreset / UpMCUPreset -> device.
+// Without a live link a click starts nothing and changes nothing: the
+// dialog may have been left open across the link's end.
 class MCUPreset_Load_Save_Dlg : public QDialog
 {
     Q_OBJECT
@@ -28,7 +30,7 @@ class MCUPreset_Load_Save_Dlg : public QDialog
 public:
     enum Mode { MODE_STORE = 0, MODE_RECALL = 1 };
 
-    explicit MCUPreset_Load_Save_Dlg(QWidget *parent = nullptr);
+    explicit MCUPreset_Load_Save_Dlg(PresetTransfer &transfer, QWidget *parent = nullptr);
     ~MCUPreset_Load_Save_Dlg() override;
 
     void SetDlgMode(int mode);
@@ -53,10 +55,14 @@ private slots:
 
 private:
     void InitPresetBtns();
+    void SayNotConnected();
+    // Begins the transfer of kind; without a live link says so, and false.
+    bool BeginTransfer(PresetTransfer::Kind kind);
     QString SlotLabel(int slot) const;
     void ShowSlotName(int index, const QString &text);
 
     Ui::MCUPreset_Load_Save_Dlg *ui;
+    PresetTransfer &m_transfer;
     int m_nMode = -1;
     QList<myPushButton *> m_lstPresetBtn;
     QString m_strPrefix;

@@ -81,7 +81,6 @@ PresetFileBtn::PresetFileBtn(QWidget *parent)
 {
     setCursor(Qt::PointingHandCursor);
     m_Document.setMsgCallback(ShowMsgBox);
-    m_Transfer.setMsgCallback(ShowMsgBox);
     BuildMenu();
     UpdateLanguage();
 
@@ -97,11 +96,18 @@ PresetFileBtn::PresetFileBtn(QWidget *parent)
     m_pTimer = new QTimer(this);
     m_pTimer->setSingleShot(true);
     connect(m_pTimer, &QTimer::timeout, this, &PresetFileBtn::Slot_DownALLPreset_Func);
-    // A chosen complete file whose transfer is over (its link ended) is not loaded later.
-    connect(&m_Transfer, &PresetTransfer::transferEnded, m_pTimer, &QTimer::stop);
 }
 
 PresetFileBtn::~PresetFileBtn() = default;
+
+void PresetFileBtn::SetTransfer(PresetTransfer &transfer)
+{
+    Q_ASSERT(!m_pTransfer);
+    m_pTransfer = &transfer;
+    // A chosen complete file whose transfer is over (its link ended) is not loaded later.
+    connect(&transfer, &PresetTransfer::transferEnded, m_pTimer, &QTimer::stop);
+    connect(&transfer, &PresetTransfer::storedGroupsRead, this, &PresetFileBtn::SaveAllPresetFile);
+}
 
 void PresetFileBtn::BuildMenu()
 {
@@ -185,13 +191,13 @@ void PresetFileBtn::OnOpenSiglePreset()
     if (path.isEmpty())
         return;
     // With a device the scan only polls the status until the download request follows.
-    const bool connected = m_Transfer.Begin(PresetTransfer::FILE_SINGLE);
+    const bool connected = m_pTransfer->Begin(PresetTransfer::FILE_SINGLE);
     if (!m_Document.LoadPresetFile(path, true)) {
-        m_Transfer.Abandon();
+        m_pTransfer->Abandon();
         return;
     }
     if (connected)
-        m_Transfer.Request(g_bReqDownPresetFile);
+        m_pTransfer->Request(g_bReqDownPresetFile);
     FinishLoad(path, false);
 }
 
@@ -219,11 +225,11 @@ void PresetFileBtn::OnOpenAllPreset()
     if (!m_Document.CheckPresetFile(path, false)) {
         if (m_pTimer->isActive()) {
             m_pTimer->stop();
-            m_Transfer.Abandon();
+            m_pTransfer->Abandon();
         }
         return;
     }
-    if (!m_Transfer.MuteForLoad())
+    if (!m_pTransfer->MuteForLoad())
         return;
     m_strAllLoadPath = path;
     // A second choice within the delay replaces the first.
@@ -234,14 +240,14 @@ void PresetFileBtn::Slot_DownALLPreset_Func()
 {
     m_pTimer->stop();
     // The link that muted for this file must still be the live one.
-    if (!m_Transfer.ArmedOnLiveLink())
+    if (!m_pTransfer->ArmedOnLiveLink())
         return;
-    m_Transfer.Begin(PresetTransfer::FILE_COMPLETE, kCompleteLoadHoldMs);
+    m_pTransfer->Begin(PresetTransfer::FILE_COMPLETE, kCompleteLoadHoldMs);
     if (!m_Document.LoadPresetFile(m_strAllLoadPath, false)) {
-        m_Transfer.Abandon();
+        m_pTransfer->Abandon();
         return;
     }
-    m_Transfer.Request(g_bReqDownAllPreset);
+    m_pTransfer->Request(g_bReqDownAllPreset);
     FinishLoad(m_strAllLoadPath, true);
 }
 
@@ -261,14 +267,11 @@ void PresetFileBtn::OnSaveAllPreset()
     RememberDirectoryOf(m_strAllSavePath);
     // The file dialog waited for the user: a link that ended meanwhile
     // reads nothing, and the transfer says that no file was written.
-    m_Transfer.RequestStoredGroups();
+    m_pTransfer->RequestStoredGroups();
 }
 
 void PresetFileBtn::SaveAllPresetFile()
 {
-    // Only the reads this menu asked for end in a file.
-    if (!m_Transfer.TakeStoredGroups())
-        return;
     if (!m_Document.SavePresetFile(m_strAllSavePath, false)) {
         ShowMsgBox(tr("保存整机场景错误"), MSG_ERROR, MSG_BTN_NONE, kResultMsgMs);
         return;
@@ -285,14 +288,14 @@ bool PresetFileBtn::LoadFactoryDefaults()
     if (!IsFileExist(path))
         return false;
     LinkStateNotifier::Reset();
-    m_Transfer.Begin(PresetTransfer::FILE_COMPLETE, kFactoryLoadHoldMs);
+    m_pTransfer->Begin(PresetTransfer::FILE_COMPLETE, kFactoryLoadHoldMs);
     PresetDocument document;
     document.setMsgCallback(ShowMsgBox);
     if (!document.LoadPresetFile(path, false)) {
-        m_Transfer.Abandon();
+        m_pTransfer->Abandon();
         return false;
     }
-    m_Transfer.Request(g_bReqDownAllPreset, kFactoryLoadHoldMs);
+    m_pTransfer->Request(g_bReqDownAllPreset, kFactoryLoadHoldMs);
     return true;
 }
 
@@ -332,7 +335,7 @@ void PresetFileBtn::OnDelMCUPreset()
 
 void PresetFileBtn::RunSlotDialog(int mode)
 {
-    MCUPreset_Load_Save_Dlg dialog(nullptr);
+    MCUPreset_Load_Save_Dlg dialog(*m_pTransfer);
     dialog.SetDlgMode(mode);
     dialog.exec();
 }

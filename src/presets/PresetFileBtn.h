@@ -15,14 +15,15 @@ class QTimer;
 // The main dialog's file button. Its menu stores and recalls the device's
 // preset slots and saves and opens single (".jssh") and complete (".jsah")
 // preset files. A load writes the live images and their last-sent copies at
-// once; the download to the device is the button's PresetTransfer:
+// once; the download to the device is the program's PresetTransfer, which
+// the main dialog hands to the button:
 //   choose file -> [complete: tested, device muted, 500 ms] -> PresetDocument
 //   load -> PresetTransfer request -> change scan ->
 //   DataCommunication::DownPresetFile -> device.
 // A complete save first has the worker read the six stored groups' output
-// records from the device (a transfer too) and writes the file when it
-// reports them read. The transfer hears of the link's end from the link
-// itself (the main dialog wires it); setUSBActionsEnabled only enables.
+// records from the device (a transfer too) and writes the file when the
+// transfer reports them read. The transfer hears of the link's end from the
+// worker itself; setUSBActionsEnabled only enables.
 class PresetFileBtn : public QPushButton
 {
     Q_OBJECT
@@ -61,6 +62,10 @@ public:
     explicit PresetFileBtn(QWidget *parent = nullptr);
     ~PresetFileBtn() override;
 
+    // The program's transfer, for every load, save and slot dialog; set
+    // once, before the menu is used.
+    void SetTransfer(PresetTransfer &transfer);
+
     void UpdateLanguage();
     void setUSBActionsEnabled(bool enabled);
     void SetEffNameByFile(const QString &path, bool complete);
@@ -72,7 +77,6 @@ public:
     QMenu *menu() const { return m_pMenu; }
     QString rememberedDirectory() const { return m_strDir; }
     PresetDocument &document() { return m_Document; }
-    PresetTransfer &transfer() { return m_Transfer; }
 
 signals:
     void updateControls(bool);
@@ -80,7 +84,7 @@ signals:
     void updateEffName();
 
 public slots:
-    // The live worker's readOutAllData(): the stored groups have been read.
+    // The transfer's storedGroupsRead(): the stored groups have been read.
     void SaveAllPresetFile();
 
 private slots:
@@ -116,7 +120,7 @@ private:
     QTimer *m_pTimer = nullptr;
     PresetDocument m_Document;
     QString m_strAllLoadPath;
-    PresetTransfer m_Transfer;
+    PresetTransfer *m_pTransfer = nullptr;
 
     static FileChooser s_chooser;
 };

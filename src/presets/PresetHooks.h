@@ -12,7 +12,8 @@ bool DeviceConnected();
 // Sets or clears a request flag of the change scan under the image lock.
 void SetFlag(bool &flag, bool value);
 
-// The protocol worker of the live link; nullptr while no link is up.
+// The protocol worker of the live link, once its device's version was
+// accepted; nullptr while no such link is up.
 DataCommunication *LiveWorker();
 
 }   // namespace PresetHooks

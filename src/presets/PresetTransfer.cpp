@@ -10,38 +10,18 @@
 
 namespace {
 constexpr int kMasterMuted = 0;
-// The cut-off warning waits for its OK.
-constexpr int kMsgNoAutoClose = 0;
 } // namespace
-
-PresetTransfer *PresetTransfer::s_pCurrent = nullptr;
 
 PresetTransfer::PresetTransfer(QObject *parent)
     : QObject(parent)
 {
-    s_pCurrent = this;
 }
 
-PresetTransfer::~PresetTransfer()
-{
-    if (s_pCurrent == this)
-        s_pCurrent = nullptr;
-}
+PresetTransfer::~PresetTransfer() = default;
 
-PresetTransfer *PresetTransfer::Current()
+bool PresetTransfer::LinkLive()
 {
-    return s_pCurrent;
-}
-
-PresetTransfer *PresetTransfer::BeginCurrent(Kind kind)
-{
-    PresetTransfer *transfer = Current();
-    return transfer && transfer->Begin(kind) ? transfer : nullptr;
-}
-
-void PresetTransfer::setMsgCallback(MsgCallback fn)
-{
-    m_fnMsg = std::move(fn);
+    return PresetHooks::LiveWorker() != nullptr;
 }
 
 void PresetTransfer::Follow(DataCommunication *worker)
@@ -52,6 +32,11 @@ void PresetTransfer::Follow(DataCommunication *worker)
     connect(worker, &DataCommunication::transferQueued, this, &PresetTransfer::OnTransferQueued,
             Qt::UniqueConnection);
     connect(worker, &DataCommunication::transferSent, this, &PresetTransfer::OnTransferSent, Qt::UniqueConnection);
+    // Direct: the link's end stops the worker before it shows its notice,
+    // which runs an event loop of its own; whatever fires inside it (the
+    // complete load's timer, a late batch) must find the transfer over.
+    connect(worker, &DataCommunication::stopped, this, &PresetTransfer::OnWorkerStopped,
+            Qt::UniqueConnection);
 }
 
 bool PresetTransfer::MuteForLoad()
@@ -79,12 +64,10 @@ bool PresetTransfer::ArmedOnLiveLink()
         return false;
     if (m_pWorker && m_pWorker == PresetHooks::LiveWorker())
         return true;
-    // The link that muted for the file has ended before this transfer was
+    // The link that muted for the file has gone without the transfer being
     // told, and the pending flag was raised for that link's load.
     PresetHooks::SetFlag(g_bTransferPending, false);
-    const Kind kind = m_kind;
-    Finish();
-    SayCutOff(kind);
+    CutOff();
     return false;
 }
 
@@ -111,11 +94,11 @@ bool PresetTransfer::Begin(Kind kind, int holdMs)
 
 void PresetTransfer::Request(bool &requestFlag, int holdMs)
 {
-    if (m_state != State::Loading) {
-        // The link ended while the file was read: the image holds it, the
-        // device never got it.
-        if (std::exchange(m_bCutWhileLoading, false))
-            SayCutOff(m_kind);
+    if (m_state != State::Loading)
+        return;
+    if (m_bCutWhileLoading) {
+        // The image holds the file; the device never got it.
+        CutOff();
         return;
     }
     // The download mutes the device around itself from here on.
@@ -148,49 +131,36 @@ bool PresetTransfer::RequestStoredGroups()
 {
     DataCommunication *worker = PresetHooks::LiveWorker();
     if (!worker) {
-        SayCutOff(COMPLETE_SAVE);
+        emit cutOff(COMPLETE_SAVE);
         return false;
     }
     Follow(worker);
     m_kind = COMPLETE_SAVE;
     m_bMuted = false;
-    m_state = State::Reading;
+    m_state = State::Requested;
     PresetHooks::SetFlag(g_bReqAllUserProgrom, true);
     return true;
 }
 
-bool PresetTransfer::TakeStoredGroups()
+void PresetTransfer::OnWorkerStopped()
 {
-    return m_state == State::Reading && Finish();
-}
-
-void PresetTransfer::LinkEnded()
-{
-    const Kind kind = m_kind;
+    if (sender() != m_pWorker)
+        return;
     switch (m_state) {
     case State::Idle:
+    // The reads were whole: the file is the installer's now.
+    case State::Reporting:
         return;
     case State::Loading:
         // Whether the file is refused or taken is still to come.
         m_bCutWhileLoading = true;
-        break;
+        return;
     case State::Muted:
     case State::Requested:
     case State::Sending:
-    case State::Reading:
-        // Posted ahead of whatever hears of the end below, so it is said
-        // before anything that follows from it (a close that waited for it).
-        QMetaObject::invokeMethod(this, [this, kind] { SayCutOff(kind); }, Qt::QueuedConnection);
-        break;
+        CutOff();
+        return;
     }
-    Finish();
-}
-
-void PresetTransfer::LinkClosing()
-{
-    const Kind kind = m_kind;
-    if (Finish())
-        SayCutOff(kind);
 }
 
 void PresetTransfer::OnTransferQueued(int batch)
@@ -208,6 +178,30 @@ void PresetTransfer::OnTransferSent(int batch)
 {
     if (sender() != m_pWorker || m_state != State::Sending || batch != m_nBatch)
         return;
+    if (m_kind == COMPLETE_SAVE)
+        OnStoredGroupsSent();
+    else
+        Finish();
+}
+
+// Every read has left the queue; a read the device only acknowledged left
+// its record as the image had it, which is not what the device holds.
+void PresetTransfer::OnStoredGroupsSent()
+{
+    if (m_pWorker->StoredRecordsRead() < kStoredRecords) {
+        CutOff();
+        return;
+    }
+    // Under way until the file is written and the installer has read so.
+    m_state = State::Reporting;
+    emit storedGroupsRead();
+    Finish();
+}
+
+void PresetTransfer::CutOff()
+{
+    const Kind kind = m_kind;
+    emit cutOff(kind);
     Finish();
 }
 
@@ -216,6 +210,7 @@ bool PresetTransfer::Finish()
     const bool wasUnderWay = UnderWay();
     m_state = State::Idle;
     m_bMuted = false;
+    m_bCutWhileLoading = false;
     m_nBatch = 0;
     if (m_pWorker) {
         // Status reads asked from now on see the device as the transfer left it.
@@ -246,13 +241,4 @@ QString PresetTransfer::CutOffText(Kind kind)
         break;
     }
     return tr("场景加载未完成，设备可能只收到部分数据并保持静音，请重新加载");
-}
-
-// The device may hold part of the transfer and stays muted, or the file
-// the installer asked for is not there: the box waits for the OK.
-void PresetTransfer::SayCutOff(Kind kind)
-{
-    const int icon = kind == COMPLETE_SAVE ? MSG_ERROR : MSG_WARN;
-    if (m_fnMsg)
-        m_fnMsg(CutOffText(kind), icon, MSG_BTN_OK, kMsgNoAutoClose);
 }

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "model/MsgKinds.h"
-
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -15,42 +13,47 @@ class DataCommunication;
 //   or slot request) -> change scan -> worker queues the batch ->
 //   transferSent(batch) -> done.
 // A complete save is the other way round: RequestStoredGroups -> the worker
-// reads the six stored groups -> TakeStoredGroups -> the file is written.
+// reads the six stored groups as a batch -> storedGroupsRead -> the file is
+// written.
 // The load's mute is the device's alone: the live image keeps the
 // installer's master switch, so no file and no rejection can take the mute
 // for it, and undoing the mute sends that switch again. From a transfer's
 // beginning to its end the image takes no switch, volume or source from a
-// status reply: the device answers muted or part-loaded by the transfer. A
-// link that ends on the way cuts the transfer off: the device may hold part
-// of it and stays muted, and the installer is told so in a box that waits
-// for OK; nothing unmutes it, and the next link reads its switch as it is.
+// status reply: the device answers muted or part-loaded by the transfer.
+// Each state ends on what the worker always delivers, its own batch
+// leaving the queue or its stop, never on one particular reply. A worker
+// stopped on the way cuts the transfer off: the device may hold part of it
+// and stays muted. The transfer only tells; the window shows the installer
+// what it said, and the close waits for the answer.
+// The program has one, owned with the link and handed to every window that
+// starts a transfer.
 class PresetTransfer : public QObject
 {
     Q_OBJECT
 
 public:
     enum Kind { FILE_SINGLE, FILE_COMPLETE, SLOT_STORE, SLOT_RECALL, CLEAR_DATA, COMPLETE_SAVE };
+    Q_ENUM(Kind)
+
+    // A complete save has every stored group's output records.
+    static constexpr int kStoredRecords = 72;
 
     explicit PresetTransfer(QObject *parent = nullptr);
     ~PresetTransfer() override;
 
-    // The transfer of the program's file button (the last one made).
-    static PresetTransfer *Current();
-    // Current(), begun for kind; nullptr without it or without a live link:
-    // the windows then change the image only.
-    static PresetTransfer *BeginCurrent(Kind kind);
-
-    void setMsgCallback(MsgCallback fn);
+    // A link whose device was accepted is up: a transfer can begin.
+    static bool LinkLive();
 
     // A complete file was chosen: the device is muted now, the file loaded
     // later. A second choice meanwhile mutes again. False without a link.
     bool MuteForLoad();
     // The link that muted for the chosen file is still the live one. When
-    // it is not, the muted load is over, and the installer is told so.
+    // it is not, the muted load is over, and cut off.
     bool ArmedOnLiveLink();
     // The scan holds back from now on, and status replies leave the
     // source, volumes and switch alone for holdMs (0: no hold). False
-    // without a link: there is nothing to send then.
+    // without a link: there is nothing to send then. Request or Abandon
+    // follows.
     bool Begin(Kind kind, int holdMs = 0);
     // The image holds what is to go: the request flag the scan serves.
     void Request(bool &requestFlag, int holdMs = 0);
@@ -58,47 +61,44 @@ public:
     // device muted for the load hears the installer's switch again.
     void Abandon();
     // A complete save asks the worker for the stored groups' output records.
-    // False without a link, which is said: no file will be written.
+    // False without a link, which is cut off at once: no file will be written.
     bool RequestStoredGroups();
-    // The stored groups have been read: true once, for the reads asked for.
-    bool TakeStoredGroups();
-    // The program takes the link down itself as it closes: what that cuts
-    // off is said now, before the program ends.
-    void LinkClosing();
 
+    // From Begin or a request to the end, and while the installer reads the
+    // complete save's result.
     bool UnderWay() const { return m_state != State::Idle; }
-    // What the installer is told when the link's end cuts a transfer off.
+    // What the installer is told when a transfer is cut off.
     static QString CutOffText(Kind kind);
 
-public slots:
-    // The link has ended. The transfer is over at once, wherever it was
-    // (a box may be running its own event loop meanwhile, the link's own
-    // notice among them); what it cut off is said once the event loop runs
-    // again, so the installer reads the link's notice first.
-    void LinkEnded();
-
 signals:
+    // The transfer did not finish: the link ended under it, or the complete
+    // save's reads ended without every record.
+    void cutOff(PresetTransfer::Kind kind);
+    // The complete save's reads brought every stored record: the file can
+    // be written. The transfer is over once the slots have returned.
+    void storedGroupsRead();
     // The transfer is over: sent, refused or cut off.
     void transferEnded();
 
 private:
-    enum class State { Idle, Muted, Loading, Requested, Sending, Reading };
+    enum class State { Idle, Muted, Loading, Requested, Sending, Reporting };
 
+    void Follow(DataCommunication *worker);
     void OnTransferQueued(int batch);
     void OnTransferSent(int batch);
-    void Follow(DataCommunication *worker);
+    void OnStoredGroupsSent();
+    // The worker the transfer runs on has been stopped.
+    void OnWorkerStopped();
+    void CutOff();
     // Back to idle; false when it was idle already.
     bool Finish();
-    void SayCutOff(Kind kind);
 
     State m_state = State::Idle;
     Kind m_kind = FILE_SINGLE;
     bool m_bMuted = false;
-    // The link ended while the file was being read: a request that follows has no link to go to.
+    // The worker stopped while the file was being read: the request that
+    // follows has no link to go to.
     bool m_bCutWhileLoading = false;
     int m_nBatch = 0;
     QPointer<DataCommunication> m_pWorker;
-    MsgCallback m_fnMsg;
-
-    static PresetTransfer *s_pCurrent;
 };

@@ -20,6 +20,7 @@
 #include "presets/EncryPwd_Dlg.h"
 #include "presets/MCUPresetDlg.h"
 #include "presets/MCUPreset_Load_Save_Dlg.h"
+#include "presets/PresetTransfer.h"
 #include "presets/SaveDlg.h"
 #include "presets/SourcePresetDialog.h"
 #include "widgets/QMsgBox.h"
@@ -61,6 +62,13 @@ struct StyledWindow
     const char *name;
     std::function<Opener()> make;
 };
+// What the preset dialogs are handed where no link owns one.
+PresetTransfer &Transfer()
+{
+    static PresetTransfer transfer;
+    return transfer;
+}
+
 const StyledWindow kStyledWindows[] = {
     {"firmware dialog", [] { return Alone(new UpgradeDlg); }},
     {"main dialog's file button",
@@ -71,12 +79,12 @@ const StyledWindow kStyledWindows[] = {
          return opener;
      }},
     {"about dialog", [] { return Alone(new AboutDlg); }},
-    {"slot dialog", [] { return Alone(new MCUPreset_Load_Save_Dlg); }},
+    {"slot dialog", [] { return Alone(new MCUPreset_Load_Save_Dlg(Transfer())); }},
     {"slot name dialog", [] { return Alone(new SaveDlg); }},
-    {"data lock dialog", [] { return Alone(new EncryPwd_Dlg); }},
+    {"data lock dialog", [] { return Alone(new EncryPwd_Dlg(Transfer())); }},
     {"source presets", [] { return Alone(new SourcePresetDialog); }},
     {"default source dialog", [] { return Alone(new DefaultSourceDlg); }},
-    {"panel presets", [] { return Alone(new MCUPresetDlg); }},
+    {"panel presets", [] { return Alone(new MCUPresetDlg(Transfer())); }},
     {"advanced settings", [] { return Alone(new AdvDlg); }},
     {"amplifier dialog", [] { return Alone(new AMPDialog); }},
     {"source mix", [] { return Alone(new AudioMix); }},

@@ -13,6 +13,7 @@
 #include "pages/output/LinkBtnMenuItem.h"
 #include "pages/output/LinkButton.h"
 #include "presets/MCUPresetDlg.h"
+#include "presets/PresetTransfer.h"
 #include "presets/MCUPreset_Load_Save_Dlg.h"
 #include "widgets/ComBoxBtn.h"
 #include "widgets/QMsgBox.h"
@@ -163,8 +164,10 @@ const MessageText kMessageTexts[] = {
     {"EncryPwd_Dlg", "请输入六位密码", nullptr},
     {"EncryPwd_Dlg", "密码错误", nullptr},
     {"EncryPwd_Dlg", "清空数据将把全部输出通道恢复为默认值，是否继续？", nullptr},
+    {"EncryPwd_Dlg", "未连接设备", nullptr},
     {"MCUPreset_Load_Save_Dlg", "是否删除第", "组预置场景？"},
     {"MCUPreset_Load_Save_Dlg", "未找到设备！", nullptr},
+    {"MCUPreset_Load_Save_Dlg", "未连接设备", nullptr},
     {"PresetFileBtn", "保存整机场景错误", nullptr},
     {"PresetFileBtn", "另存为电脑上场景保存错误", nullptr},
     {"PresetFileBtn", "保存场景成功", nullptr},
@@ -676,7 +679,8 @@ void TestTranslatedLayouts::presetPanelNameKeepsClearOfItsButtons()
     constexpr int kMinGap = 10;
     UseLanguage(language);
     QWidget host;
-    auto *panel = new MCUPresetDlg(&host);
+    PresetTransfer transfer;
+    auto *panel = new MCUPresetDlg(transfer, &host);
     panel->UpdateLanguage();
     host.resize(panel->size());
     host.show();

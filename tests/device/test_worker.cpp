@@ -582,8 +582,9 @@ void TestWorker::completePresetDownload()
         for (int ch = 0; ch < 12; ++ch)
             expected << QStringLiteral("W(4,%1,0,%2)").arg(ch).arg(g);
     }
+    // The bracket ends with the live switch, which is off: the device is
+    // never switched on, and the scan has nothing left to send.
     expected << QStringLiteral("W(9,5,0,0)");
-    expected << QStringLiteral("W(9,5,0,0)");   // the live switch is off: muted again
     const QStringList got = withoutStatusReads(rig.describedSinceMark());
     QCOMPARE(got, expected);
     QCOMPARE(intsOf(persent), codes(1, 99));   // the direct mute is not counted

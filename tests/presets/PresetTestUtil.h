@@ -9,6 +9,7 @@
 #include "model/Model.h"
 #include "presets/PresetDocument.h"
 #include "presets/PresetFileMask.h"
+#include "presets/PresetTransfer.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -251,6 +252,32 @@ public:
 
 private:
     QVector<ShownMsg> m_shown;
+};
+
+// What a transfer tells the window: what each cut-off would say, in order,
+// and how many times a transfer ended.
+class TransferRecorder
+{
+public:
+    explicit TransferRecorder(PresetTransfer &transfer)
+    {
+        QObject::connect(&transfer, &PresetTransfer::cutOff, &m_context,
+                         [this](PresetTransfer::Kind kind) { m_cutOffs << PresetTransfer::CutOffText(kind); });
+        QObject::connect(&transfer, &PresetTransfer::transferEnded, &m_context, [this] { ++m_nEnded; });
+    }
+
+    const QStringList &cutOffs() const { return m_cutOffs; }
+    int ended() const { return m_nEnded; }
+    void clear()
+    {
+        m_cutOffs.clear();
+        m_nEnded = 0;
+    }
+
+private:
+    QObject m_context;
+    QStringList m_cutOffs;
+    int m_nEnded = 0;
 };
 
 // What the installer is told when the link's end cuts a load or a slot store off.

@@ -1,6 +1,7 @@
 // The data lock dialog against the simulated device, the worker driven pass
 // by pass in virtual time; message boxes are scripted.
 
+#include "PresetTestUtil.h"
 #include "PresetUiSupport.h"
 #include "WorkerRig.h"
 
@@ -20,6 +21,8 @@
 #include <cstddef>
 #include <memory>
 
+using PresetTest::EndLink;
+using PresetTest::ImageSnapshot;
 using namespace PresetUi;
 
 namespace {
@@ -96,8 +99,9 @@ private slots:
     void cancelAndCloseChangeNothing();
     void lockReachesTheDevice();
     void clearDataAsksFirst();
-    void clearDataResetsTheOutputs_data();
     void clearDataResetsTheOutputs();
+    void clearDataWithoutALiveLinkClearsNothing_data();
+    void clearDataWithoutALiveLinkClearsNothing();
     void passwordIsNeverLoggedOrShown();
 
 private:
@@ -105,7 +109,7 @@ private:
 
     std::unique_ptr<WorkerRig> m_rig;
     std::unique_ptr<ScriptedMsgPresenter> m_boxes;
-    // The program's one transfer, which the file button owns there.
+    // The program's one transfer, which the link owns there.
     std::unique_ptr<PresetTransfer> m_transfer;
 };
 
@@ -120,7 +124,6 @@ void TestDataLock::init()
     m_rig.reset(new WorkerRig);
     m_boxes.reset(new ScriptedMsgPresenter(1));
     m_transfer.reset(new PresetTransfer);
-    m_transfer->setMsgCallback(ShowMsgBox);
     std::memset(g_szLockPwd, 0, sizeof g_szLockPwd);
     g_bDataLocked = false;
 }
@@ -156,7 +159,7 @@ void TestDataLock::stateDecidesTheDialog()
     QFETCH(QString, skip);
     if (locked)
         LockImage();
-    EncryPwd_Dlg dialog;
+    EncryPwd_Dlg dialog(*m_transfer);
     QCOMPARE(dialog.windowTitle(), title);
     QCOMPARE(Button(dialog, "QB_skip")->text(), skip);
     QCOMPARE(Button(dialog, "QB_next")->text(), QStringLiteral("确定"));
@@ -204,7 +207,7 @@ void TestDataLock::passwords()
         LockImage();
     if (passwordAfter.isEmpty())
         passwordAfter = StoredPassword();
-    EncryPwd_Dlg dialog;
+    EncryPwd_Dlg dialog(*m_transfer);
     dialog.show();
     QTest::keyClicks(PasswordEdit(dialog), typed);
     QTest::mouseClick(Button(dialog, "QB_next"), Qt::LeftButton);
@@ -238,7 +241,7 @@ void TestDataLock::okKeys()
 {
     QFETCH(int, key);
     QFETCH(int, modifiers);
-    EncryPwd_Dlg dialog;
+    EncryPwd_Dlg dialog(*m_transfer);
     dialog.show();
     dialog.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
@@ -261,7 +264,7 @@ void TestDataLock::cancelAndCloseChangeNothing_data()
 void TestDataLock::cancelAndCloseChangeNothing()
 {
     QFETCH(QString, how);
-    EncryPwd_Dlg dialog;
+    EncryPwd_Dlg dialog(*m_transfer);
     dialog.show();
     QTest::keyClicks(PasswordEdit(dialog), QStringLiteral("abc123"));
     if (how.isEmpty())
@@ -277,7 +280,7 @@ void TestDataLock::cancelAndCloseChangeNothing()
 void TestDataLock::lockReachesTheDevice()
 {
     Connect();
-    EncryPwd_Dlg dialog;
+    EncryPwd_Dlg dialog(*m_transfer);
     dialog.show();
     QTest::keyClicks(PasswordEdit(dialog), QString(kPassword));
     QTest::mouseClick(Button(dialog, "QB_next"), Qt::LeftButton);
@@ -295,7 +298,7 @@ void TestDataLock::lockReachesTheDevice()
 
     // Unlocking sends the markers back; the password bytes stay.
     g_bDataLocked = true;
-    EncryPwd_Dlg unlock;
+    EncryPwd_Dlg unlock(*m_transfer);
     unlock.show();
     QTest::keyClicks(PasswordEdit(unlock), QString(kPassword));
     QTest::mouseClick(Button(unlock, "QB_next"), Qt::LeftButton);
@@ -313,7 +316,7 @@ void TestDataLock::clearDataAsksFirst()
     PutOutput(g_CurGroup, 2, Pattern(2, 4));
     const QByteArray before = OutputBytes(g_CurGroup, 2);
     m_boxes->queueAnswer(0);
-    EncryPwd_Dlg dialog;
+    EncryPwd_Dlg dialog(*m_transfer);
     dialog.show();
     QTest::mouseClick(Button(dialog, "QB_skip"), Qt::LeftButton);
     QCOMPARE(m_boxes->requests().size(), 1);
@@ -326,18 +329,9 @@ void TestDataLock::clearDataAsksFirst()
     QVERIFY(!g_bTransferPending && !g_bReqDownPresetFile);
 }
 
-void TestDataLock::clearDataResetsTheOutputs_data()
-{
-    QTest::addColumn<bool>("connected");
-    QTest::newRow("connected: downloaded") << true;
-    QTest::newRow("no device: the image only") << false;
-}
-
 void TestDataLock::clearDataResetsTheOutputs()
 {
-    QFETCH(bool, connected);
-    if (connected)
-        Connect();
+    Connect();
     // What clear data must leave alone, and records that are not defaults.
     {
         std::lock_guard<std::mutex> lock(g_ImageMutex);
@@ -353,13 +347,13 @@ void TestDataLock::clearDataResetsTheOutputs()
     LockImage();
     const QByteArray name = NameBytes(g_CurGroup);
 
-    EncryPwd_Dlg dialog;
+    EncryPwd_Dlg dialog(*m_transfer);
     dialog.show();
     QTest::mouseClick(Button(dialog, "QB_skip"), Qt::LeftButton);
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QVERIFY(!g_bDataLocked);
-    QCOMPARE(g_bTransferPending, connected);
-    QCOMPARE(g_bReqDownPresetFile, connected);
+    QVERIFY(g_bTransferPending);
+    QVERIFY(g_bReqDownPresetFile);
 
     // The expected records: defaults, with each channel's crossover and mix
     // row for its speaker type.
@@ -391,8 +385,6 @@ void TestDataLock::clearDataResetsTheOutputs()
     QCOMPARE(OutputBytes(g_UserGroup[0], 1), Pattern(1, 9));
     QCOMPARE(g_nLinkGroup[1], 0);
 
-    if (!connected)
-        return;
     QVERIFY(m_rig->settle());
     QStringList frames{QStringLiteral("W(9,5,0,0)")};
     for (int ch = 0; ch < kOutputChannels; ++ch)
@@ -404,13 +396,48 @@ void TestDataLock::clearDataResetsTheOutputs()
         QCOMPARE(SimOutput(device, 0, ch), OutputBytes(expected, ch));
 }
 
+void TestDataLock::clearDataWithoutALiveLinkClearsNothing_data()
+{
+    QTest::addColumn<bool>("everLinked");
+    QTest::newRow("never linked") << false;
+    QTest::newRow("the link ended with the dialog open") << true;
+}
+
+// Cleared in the image alone, the records would show the editors unlocked
+// over a device that still holds them locked: the dialog says so and stays.
+void TestDataLock::clearDataWithoutALiveLinkClearsNothing()
+{
+    QFETCH(bool, everLinked);
+    if (everLinked)
+        Connect();
+    for (int ch = 0; ch < kOutputChannels; ++ch)
+        PutOutput(g_CurGroup, ch, Pattern(ch, 8));
+    LockImage();
+    EncryPwd_Dlg dialog(*m_transfer);
+    dialog.show();
+    if (everLinked)
+        EndLink(*m_rig->worker());
+    const ImageSnapshot before = ImageSnapshot::Take();
+
+    QTest::mouseClick(Button(dialog, "QB_skip"), Qt::LeftButton);
+
+    QCOMPARE(BoxTexts(*m_boxes), (QStringList{QStringLiteral("清空数据将把全部输出通道恢复为默认值，是否继续？"),
+                                              QStringLiteral("未连接设备")}));
+    QVERIFY(dialog.isVisible());
+    QVERIFY(g_bDataLocked);
+    QCOMPARE(Markers(), AllMarkers(LOCK_MARKER_LOCKED));
+    QCOMPARE(ImageSnapshot::Take().FirstDifference(before), QString());
+    QVERIFY(!m_transfer->UnderWay());
+    QVERIFY(!g_bTransferPending && !g_bReqDownPresetFile);
+}
+
 void TestDataLock::passwordIsNeverLoggedOrShown()
 {
     Connect();
     LogLines.clear();
     const QtMessageHandler previous = qInstallMessageHandler(CaptureLog);
     {
-        EncryPwd_Dlg lock;
+        EncryPwd_Dlg lock(*m_transfer);
         lock.show();
         QTest::keyClicks(PasswordEdit(lock), QString(kPassword));
         QCOMPARE(PasswordEdit(lock)->displayText().contains(QString(kPassword)), false);
@@ -418,11 +445,11 @@ void TestDataLock::passwordIsNeverLoggedOrShown()
     }
     QVERIFY(m_rig->settle());
     {
-        EncryPwd_Dlg wrong;
+        EncryPwd_Dlg wrong(*m_transfer);
         wrong.show();
         QTest::keyClicks(PasswordEdit(wrong), QStringLiteral("Zq7x9L"));
         QTest::mouseClick(Button(wrong, "QB_next"), Qt::LeftButton);
-        EncryPwd_Dlg unlock;
+        EncryPwd_Dlg unlock(*m_transfer);
         unlock.show();
         QTest::keyClicks(PasswordEdit(unlock), QString(kPassword));
         QTest::mouseClick(Button(unlock, "QB_next"), Qt::LeftButton);

@@ -14,6 +14,8 @@
 #include "model/DeviceGlobals.h"
 #include "presets/MCUPreset_Load_Save_Dlg.h"
 #include "presets/PresetFileBtn.h"
+#include "presets/PresetTransfer.h"
+#include "presets/TransferView.h"
 #include "sim/SimFault.h"
 #include "sim/SimLayout.h"
 #include "widgets/MsgPresenter.h"
@@ -184,6 +186,8 @@ private:
     std::unique_ptr<ScriptedMsgPresenter> m_boxes;
     std::unique_ptr<ScriptedFiles> m_files;
     std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<PresetTransfer> m_transfer;
+    std::unique_ptr<TransferView> m_view;
     std::unique_ptr<PresetFileBtn> m_btn;
     std::unique_ptr<MainDialogStandIn> m_main;
 };
@@ -201,7 +205,11 @@ void TestPresetFileMenu::init()
     m_files.reset(new ScriptedFiles);
     m_dir.reset(new QTemporaryDir);
     AppSettings(g_strKeyPCFile).clear();
+    // As the main dialog hands the link's transfer to the button and shows what it tells.
+    m_transfer.reset(new PresetTransfer);
+    m_view.reset(new TransferView(*m_transfer));
     m_btn.reset(new PresetFileBtn);
+    m_btn->SetTransfer(*m_transfer);
     m_main.reset(new MainDialogStandIn);
     g_pMainDlg = m_main.get();
 }
@@ -209,6 +217,8 @@ void TestPresetFileMenu::init()
 void TestPresetFileMenu::cleanup()
 {
     m_btn.reset();
+    m_view.reset();
+    m_transfer.reset();
     m_main.reset();
     m_files.reset();
     m_boxes.reset();
@@ -221,7 +231,6 @@ void TestPresetFileMenu::Connect()
 {
     QVERIFY(m_rig->connect());
     QVERIFY(m_rig->settle());
-    connect(m_rig->worker(), &DataCommunication::readOutAllData, m_btn.get(), &PresetFileBtn::SaveAllPresetFile);
     m_btn->setUSBActionsEnabled(true);
     m_rig->markFrames();
 }
@@ -239,12 +248,11 @@ void TestPresetFileMenu::WriteFile(const QString &path, bool single)
     QVERIFY(writer.SavePresetFile(path, single));
 }
 
-// What the main dialog does when the link ends: the transfer hears of it
-// first, from the link itself.
+// What the link and the main dialog do when the link ends: the transfer
+// hears of it first, from the worker's stop.
 void TestPresetFileMenu::TakeLinkDown()
 {
     EndLink(*m_rig->worker());
-    m_btn->transfer().LinkEnded();
     m_btn->setUSBActionsEnabled(false);
 }
 
@@ -594,9 +602,6 @@ void TestPresetFileMenu::unplugDuringTheReadsWritesNoFile()
     QCOMPARE(m_boxes->requests().first().buttons, int(MSG_BTN_OK));
     QCOMPARE(m_boxes->requests().first().ms, 0);
     QVERIFY(!QFile::exists(path));
-    // A late report of the reads writes nothing either.
-    emit m_rig->worker()->readOutAllData();
-    QVERIFY(!QFile::exists(path));
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList());
 }
 
@@ -610,13 +615,12 @@ void TestPresetFileMenu::linkEndedInTheSaveDialogReadsNothingLater()
         return path;
     });
     Trigger(PresetFileBtn::ENTRY_SAVE_ALL);
-    QCOMPARE(BoxTexts(*m_boxes), QStringList{QStringLiteral("保存整机场景错误")});
+    QTRY_COMPARE(BoxTexts(*m_boxes), QStringList{QStringLiteral("保存整机场景错误")});
     QCOMPARE(m_boxes->requests().first().icon, int(MSG_ERROR));
 
     // The next link reads no stored group for it and no file appears.
     m_rig->newWorker();
     g_bConnected = true;
-    connect(m_rig->worker(), &DataCommunication::readOutAllData, m_btn.get(), &PresetFileBtn::SaveAllPresetFile);
     m_rig->markFrames();
     QVERIFY(m_rig->settle());
     QCOMPARE(WithoutStatusReads(m_rig->describedSinceMark()), QStringList());
@@ -930,9 +934,9 @@ void TestPresetFileMenu::unplugDuringACompleteLoadSaysItWasCutOff()
 }
 
 // The link ends within the complete load's delay, and the disconnect
-// notice runs its own event loop before the button hears of the end: the
-// load's timer fires inside the notice. The device was muted for the load
-// and stays so; the installer is told, in a box that waits for OK.
+// notice runs its own event loop: the load's timer fires inside the notice.
+// The device was muted for the load and stays so; the installer is told,
+// once the notice has been read, in a box that waits for OK.
 void TestPresetFileMenu::linkEndInTheDelayHeardAfterTheNoticeSaysSo()
 {
     Connect();
@@ -946,7 +950,6 @@ void TestPresetFileMenu::linkEndInTheDelayHeardAfterTheNoticeSaysSo()
     // No event runs between the end and the notice, whose loop outlasts the delay.
     EndLink(*m_rig->worker());
     ShowMsgBox(QStringLiteral("USB连接已断开"), MSG_USB_CLOSED, MSG_BTN_NONE, kResultMs);
-    m_btn->transfer().LinkEnded();
     m_btn->setUSBActionsEnabled(false);
     QTRY_COMPARE(boxes.texts(), (QStringList{QStringLiteral("USB连接已断开"), kCutOffLoad}));
     QTRY_COMPARE(boxes.answered(), QStringList{kCutOffLoad});

@@ -11,6 +11,7 @@
 #include "device/UsbFrame.h"
 #include "presets/MCUPreset_Load_Save_Dlg.h"
 #include "presets/PresetTransfer.h"
+#include "presets/TransferView.h"
 #include "presets/SaveDlg.h"
 #include "sim/SimFault.h"
 #include "sim/SimLayout.h"
@@ -34,6 +35,9 @@ using namespace PresetUi;
 namespace {
 
 constexpr int kNoticeMs = 2200;
+
+// When the link a slot dialog could use ends, if it was ever up.
+enum LinkEnd { kNeverLinked, kEndedWhileOpen, kEndedWhileNaming };
 
 QLineEdit *NameEdit(SaveDlg *dialog)
 {
@@ -101,7 +105,8 @@ private slots:
     void storeSendsWhatTheDeviceHolds();
     void storeCancelledChangesNothing_data();
     void storeCancelledChangesNothing();
-    void storeWithoutDeviceCopiesNoRecords();
+    void withoutALiveLinkNothingIsDone_data();
+    void withoutALiveLinkNothingIsDone();
     void recallMakesTheSlotCurrent();
     void linkEndCutsOffAStoreOrRecall_data();
     void linkEndCutsOffAStoreOrRecall();
@@ -121,8 +126,10 @@ private:
 
     std::unique_ptr<WorkerRig> m_rig;
     std::unique_ptr<ScriptedMsgPresenter> m_boxes;
-    // The program's transfer, which the file button owns there.
+    // The program's transfer, which the link owns there, and what the main
+    // dialog shows of it.
     std::unique_ptr<PresetTransfer> m_transfer;
+    std::unique_ptr<TransferView> m_view;
 };
 
 void TestPresetSlots::initTestCase()
@@ -136,12 +143,13 @@ void TestPresetSlots::init()
     m_rig.reset(new WorkerRig);
     m_boxes.reset(new ScriptedMsgPresenter(1));
     m_transfer.reset(new PresetTransfer);
-    m_transfer->setMsgCallback(ShowMsgBox);
+    m_view.reset(new TransferView(*m_transfer));
     std::memset(g_szSaveName, 0, sizeof g_szSaveName);
 }
 
 void TestPresetSlots::cleanup()
 {
+    m_view.reset();
     m_transfer.reset();
     m_boxes.reset();
     m_rig.reset();
@@ -196,7 +204,7 @@ void TestPresetSlots::slotNames()
     g_SYSData.nCurPGGroup = quint8(selectedSlot);
     g_nLanguage = language;
 
-    MCUPreset_Load_Save_Dlg dialog;
+    MCUPreset_Load_Save_Dlg dialog(*m_transfer);
     QCOMPARE(ButtonTexts(dialog), texts);
     QCOMPARE(SelectedButtons(dialog), selected);
     QVERIFY(!(dialog.windowFlags() & Qt::WindowMaximizeButtonHint));
@@ -216,7 +224,7 @@ void TestPresetSlots::modeSetsTheTitle()
 {
     QFETCH(int, mode);
     QFETCH(QString, title);
-    MCUPreset_Load_Save_Dlg dialog;
+    MCUPreset_Load_Save_Dlg dialog(*m_transfer);
     dialog.SetDlgMode(mode);
     QCOMPARE(dialog.windowTitle(), title);
     // An inert mode neither stores nor recalls on a click.
@@ -237,7 +245,7 @@ void TestPresetSlots::storeNamesAndSelectsTheSlot()
         g_SentSYSData.nCurPGGroup = 0;
     }
     SetStoredName(3, QStringLiteral("Old three"));
-    MCUPreset_Load_Save_Dlg dialog;
+    MCUPreset_Load_Save_Dlg dialog(*m_transfer);
     dialog.SetDlgMode(MCUPreset_Load_Save_Dlg::MODE_STORE);
     QString prefilled;
     WhenShown<SaveDlg>([&prefilled](SaveDlg *names) {
@@ -273,7 +281,7 @@ void TestPresetSlots::storeSendsWhatTheDeviceHolds()
     const QByteArray deviceHolds = OutputBytes(g_SentGroup, 4);
     // An edit the scan has not sent yet: the slot gets what the device holds.
     PutOutput(g_CurGroup, 4, Pattern(4, 7));
-    MCUPreset_Load_Save_Dlg dialog;
+    MCUPreset_Load_Save_Dlg dialog(*m_transfer);
     dialog.SetDlgMode(MCUPreset_Load_Save_Dlg::MODE_STORE);
     NameNextDialog(QStringLiteral("Held"));
     ClickSlot(dialog, 2);
@@ -299,7 +307,7 @@ void TestPresetSlots::storeCancelledChangesNothing()
     Connect();
     const QByteArray name = NameBytes(g_CurGroup);
     const QByteArray stored = NameBytes(g_UserGroup[0]);
-    MCUPreset_Load_Save_Dlg dialog;
+    MCUPreset_Load_Save_Dlg dialog(*m_transfer);
     dialog.SetDlgMode(MCUPreset_Load_Save_Dlg::MODE_STORE);
     WhenShown<SaveDlg>([button](SaveDlg *names) {
         QTest::keyClicks(NameEdit(names), QStringLiteral("Never"));
@@ -318,19 +326,55 @@ void TestPresetSlots::storeCancelledChangesNothing()
     QCOMPARE(WithoutStatusReads(m_rig->describedSinceMark()), QStringList());
 }
 
-void TestPresetSlots::storeWithoutDeviceCopiesNoRecords()
+void TestPresetSlots::withoutALiveLinkNothingIsDone_data()
 {
-    PutOutput(g_SentGroup, 0, Pattern(0, 5));
-    const QByteArray stored = OutputBytes(g_UserGroup[5], 0);
-    MCUPreset_Load_Save_Dlg dialog;
-    dialog.SetDlgMode(MCUPreset_Load_Save_Dlg::MODE_STORE);
-    NameNextDialog(QStringLiteral("Offline"));
-    ClickSlot(dialog, 6);
-    QCOMPARE(NameBytes(g_UserGroup[5]), NameField(QStringLiteral("Offline")));
-    QCOMPARE(int(g_SYSData.nCurPGGroup), 6);
-    QCOMPARE(OutputBytes(g_UserGroup[5], 0), stored);
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("linkEnds");
+    const int store = MCUPreset_Load_Save_Dlg::MODE_STORE;
+    const int recall = MCUPreset_Load_Save_Dlg::MODE_RECALL;
+    QTest::newRow("store, never linked") << store << int(kNeverLinked);
+    QTest::newRow("recall, never linked") << recall << int(kNeverLinked);
+    QTest::newRow("store, the link ended with the dialog open") << store << int(kEndedWhileOpen);
+    QTest::newRow("recall, the link ended with the dialog open") << recall << int(kEndedWhileOpen);
+    QTest::newRow("store, the link ended while the name was typed") << store << int(kEndedWhileNaming);
+}
+
+// A slot dialog may stay open across the link's end. Without a live link a
+// click says so and changes nothing: no name, no selection, no slot shown
+// as stored or recalled, no transfer to wait for.
+void TestPresetSlots::withoutALiveLinkNothingIsDone()
+{
+    QFETCH(int, mode);
+    QFETCH(int, linkEnds);
+    if (linkEnds != kNeverLinked)
+        Connect();
+    SetStoredName(3, QStringLiteral("Old three"));
+    MCUPreset_Load_Save_Dlg dialog(*m_transfer);
+    dialog.SetDlgMode(mode);
+    const QStringList texts = ButtonTexts(dialog);
+    const QList<bool> selected = SelectedButtons(dialog);
+    const ImageSnapshot before = ImageSnapshot::Take();
+    if (linkEnds == kEndedWhileOpen)
+        EndLink(*m_rig->worker());
+    if (linkEnds == kEndedWhileNaming) {
+        WhenShown<SaveDlg>([this](SaveDlg *names) {
+            EndLink(*m_rig->worker());
+            Type(NameEdit(names), QStringLiteral("Again"));
+            QTest::mouseClick(names->findChild<QPushButton *>(QStringLiteral("QB_next")), Qt::LeftButton);
+        });
+    }
+
+    ClickSlot(dialog, 3);
+
+    QCOMPARE(BoxTexts(*m_boxes), QStringList{QStringLiteral("未连接设备")});
+    QCOMPARE(ButtonTexts(dialog), texts);
+    QCOMPARE(SelectedButtons(dialog), selected);
+    QCOMPARE(ImageSnapshot::Take().FirstDifference(before), QString());
+    QVERIFY(!m_transfer->UnderWay());
+    std::lock_guard<std::mutex> lock(g_ImageMutex);
     QVERIFY(!g_bTransferPending);
     QVERIFY(!g_bReqDownMCUPreset);
+    QVERIFY(!g_bReqUpMCUPreset);
 }
 
 void TestPresetSlots::recallMakesTheSlotCurrent()
@@ -342,7 +386,7 @@ void TestPresetSlots::recallMakesTheSlotCurrent()
     m_rig->device()->setState(state);
     Connect();
 
-    MCUPreset_Load_Save_Dlg dialog;
+    MCUPreset_Load_Save_Dlg dialog(*m_transfer);
     dialog.SetDlgMode(MCUPreset_Load_Save_Dlg::MODE_RECALL);
     ClickSlot(dialog, 6);
     // Named and selected before the transfer starts.
@@ -384,12 +428,9 @@ void TestPresetSlots::linkEndCutsOffAStoreOrRecall()
     QFETCH(QString, message);
     QFETCH(int, deviceSwitch);
     Connect();
-    connect(m_rig->worker(), &DataCommunication::USB_Closed, this, [this] {
-        EndLink(*m_rig->worker());
-        m_transfer->LinkEnded();
-    });
+    connect(m_rig->worker(), &DataCommunication::USB_Closed, this, [this] { EndLink(*m_rig->worker()); });
     m_rig->device()->armFault(SimFault::make(SimFault::Kind::Unplug, command, BLOCK_OUTPUT, SimFault::kAny, 5));
-    MCUPreset_Load_Save_Dlg dialog;
+    MCUPreset_Load_Save_Dlg dialog(*m_transfer);
     dialog.SetDlgMode(mode);
     if (mode == MCUPreset_Load_Save_Dlg::MODE_STORE)
         NameNextDialog(QStringLiteral("Cut"));
@@ -425,7 +466,7 @@ void TestPresetSlots::deleteAsksFirst()
         Connect();
     SetStoredName(4, QStringLiteral("Four"));
     g_SYSData.nCurPGGroup = 4;
-    MCUPreset_Load_Save_Dlg dialog;
+    MCUPreset_Load_Save_Dlg dialog(*m_transfer);
     m_boxes->queueAnswer(answer);
     dialog.DelPreset(4);
 
@@ -463,7 +504,7 @@ void TestPresetSlots::rightPressAddressesTheFocusedSlot()
     QFETCH(bool, onButton);
     QFETCH(QStringList, boxes);
     m_boxes->setDefaultAnswer(0);
-    MCUPreset_Load_Save_Dlg dialog;
+    MCUPreset_Load_Save_Dlg dialog(*m_transfer);
     dialog.show();
     dialog.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&dialog));

@@ -16,6 +16,7 @@
 #include "sim/SimFault.h"
 #include "sim/SimLayout.h"
 
+#include <QSignalSpy>
 #include <QtTest>
 
 #include <cstddef>
@@ -88,7 +89,6 @@ bool &StageAndFlag(PresetTransfer::Kind kind)
 }
 
 } // namespace
-Q_DECLARE_METATYPE(PresetTransfer::Kind)
 
 class TestPresetTransfer : public QObject
 {
@@ -103,7 +103,13 @@ private slots:
     void undoSendsTheInstallersSwitch();
     void linkEndCutsTheTransferOff_data();
     void linkEndCutsTheTransferOff();
+    void workerGoneCutsTheTransferOff_data();
+    void workerGoneCutsTheTransferOff();
     void earlierBatchDoesNotEndTheTransfer();
+    void completeSaveEndsWithItsReads_data();
+    void completeSaveEndsWithItsReads();
+    void mutedSwitchIsNeverSwitchedOn_data();
+    void mutedSwitchIsNeverSwitchedOn();
     void linkEndWhileTheFileIsRead_data();
     void linkEndWhileTheFileIsRead();
     void finishedTransferEndsQuietly_data();
@@ -116,15 +122,14 @@ private:
 
     std::unique_ptr<WorkerRig> m_rig;
     std::unique_ptr<PresetTransfer> m_transfer;
-    MsgRecorder m_msgs;
+    std::unique_ptr<TransferRecorder> m_told;
 };
 
 void TestPresetTransfer::init()
 {
     m_rig.reset(new WorkerRig);
     m_transfer.reset(new PresetTransfer);
-    m_msgs.clear();
-    m_transfer->setMsgCallback(m_msgs.callback());
+    m_told.reset(new TransferRecorder(*m_transfer));
     QVERIFY(m_rig->connect());
     QVERIFY(m_rig->settle());
     m_rig->markFrames();
@@ -133,15 +138,15 @@ void TestPresetTransfer::init()
 void TestPresetTransfer::cleanup()
 {
     DeviceStatus::SetOfLink(nullptr);
+    m_told.reset();
     m_transfer.reset();
     m_rig.reset();
 }
 
-// What the main dialog does when the link ends.
+// What the link does when it ends: the worker's stop tells the transfer.
 void TestPresetTransfer::TakeLinkDown()
 {
     EndLink(*m_rig->worker());
-    m_transfer->LinkEnded();
 }
 
 // During the complete load's delay the device is muted while the image keeps
@@ -276,34 +281,133 @@ void TestPresetTransfer::linkEndCutsTheTransferOff()
     else
         TakeLinkDown();
 
-    // Said once the event loop runs again, after the link's own notice.
-    QTRY_COMPARE(m_msgs.texts(), QStringList{message});
-    QCOMPARE(m_msgs.shown().first().icon, 1);
-    QCOMPARE(m_msgs.shown().first().buttons, 0);
-    QCOMPARE(m_msgs.shown().first().ms, 0);
+    QCOMPARE(m_told->cutOffs(), QStringList{message});
+    QCOMPARE(m_told->ended(), 1);
     QVERIFY(!m_transfer->UnderWay());
     QVERIFY(!DeviceTest::MasterSwitchWrites(m_rig->framesSinceMark()).contains(1));
     QCOMPARE(int(DeviceSys(*m_rig->device()).bMainOn), deviceSwitch);
-    // A later link end has nothing more to say.
-    m_transfer->LinkEnded();
-    QCoreApplication::processEvents();
-    QCOMPARE(m_msgs.shown().size(), 1);
+    // A later stop has nothing more to say.
+    m_rig->worker()->stopThread();
+    QCOMPARE(m_told->cutOffs().size(), 1);
 }
 
-// Two scan passes in a row may each hand a bulk request to the GUI thread
-// before it queues the first: here a complete save's 72 reads go ahead of a
-// single file's download. Their progress codes pass the download's frame
-// count long before its own frames are sent, and must not end it.
+void TestPresetTransfer::workerGoneCutsTheTransferOff_data()
+{
+    QTest::addColumn<bool>("deleted");
+    // The next matching device is tried without the link's end.
+    QTest::newRow("stopped for the next worker") << false;
+    QTest::newRow("deleted unstopped") << true;
+}
+
+// However its worker goes, a transfer under way on it is cut off, and a
+// close waiting for it can go on.
+void TestPresetTransfer::workerGoneCutsTheTransferOff()
+{
+    QFETCH(bool, deleted);
+    QVERIFY(m_transfer->Begin(PresetTransfer::FILE_SINGLE));
+    m_transfer->Request(StageAndFlag(PresetTransfer::FILE_SINGLE));
+    QVERIFY(m_rig->pass());
+    QVERIFY(m_transfer->UnderWay());
+
+    if (deleted) {
+        m_rig->newWorker();
+    } else {
+        DataCommunication next;
+    }
+
+    QVERIFY(!m_transfer->UnderWay());
+    QCOMPARE(m_told->cutOffs(), QStringList{kCutOffLoad});
+    QCOMPARE(m_told->ended(), 1);
+}
+
+// A batch queued ahead of the transfer's own (the stored groups' 72 reads)
+// ends first: its end, and its progress codes, which pass the download's
+// frame count long before the download's own frames are sent, must not end
+// the transfer. The link ends inside the download, which is cut off.
 void TestPresetTransfer::earlierBatchDoesNotEndTheTransfer()
 {
     connect(m_rig->worker(), &DataCommunication::USB_Closed, this, [this] { TakeLinkDown(); });
+    QSignalSpy sent(m_rig->worker(), &DataCommunication::transferSent);
     QVERIFY(m_transfer->Begin(PresetTransfer::FILE_SINGLE));
-    m_transfer->Request(StageAndFlag(PresetTransfer::FILE_SINGLE));
     m_rig->worker()->GetAllUserProgroms();
+    m_transfer->Request(StageAndFlag(PresetTransfer::FILE_SINGLE));
     m_rig->worker()->DownPresetFile();
     m_rig->device()->armFault(SimFault::make(SimFault::Kind::Unplug, CMD_WRITE, BLOCK_OUTPUT, SimFault::kAny, 3));
     QVERIFY(m_rig->passUntil([] { return !g_bConnected; }));
-    QTRY_COMPARE(m_msgs.texts(), QStringList{kCutOffLoad});
+    QCOMPARE(sent.count(), 1);
+    QCOMPARE(m_told->cutOffs(), QStringList{kCutOffLoad});
+}
+
+void TestPresetTransfer::completeSaveEndsWithItsReads_data()
+{
+    QTest::addColumn<int>("acknowledgedRead");   // 0: every read answered with its record
+    QTest::addColumn<bool>("whole");
+    QTest::newRow("every record read") << 0 << true;
+    QTest::newRow("the last read only acknowledged") << PresetTransfer::kStoredRecords << false;
+    QTest::newRow("the first read only acknowledged") << 1 << false;
+}
+
+// The save's reads end when the last of them leaves the queue, whatever the
+// device answered it: a read only acknowledged ('Q') leaves its record as
+// the image had it, so the save says it failed and writes no file.
+void TestPresetTransfer::completeSaveEndsWithItsReads()
+{
+    QFETCH(int, acknowledgedRead);
+    QFETCH(bool, whole);
+    if (acknowledgedRead > 0)
+        m_rig->device()->armFault(SimFault::make(SimFault::Kind::Nak, CMD_READ, BLOCK_OUTPUT, SimFault::kAny,
+                                                 acknowledgedRead, 'Q'));
+    QSignalSpy read(m_transfer.get(), &PresetTransfer::storedGroupsRead);
+    bool underWayWhileRead = false;
+    connect(m_transfer.get(), &PresetTransfer::storedGroupsRead, this,
+            [this, &underWayWhileRead] { underWayWhileRead = m_transfer->UnderWay(); });
+
+    QVERIFY(m_transfer->RequestStoredGroups());
+    QVERIFY(m_rig->passUntil([this] { return !m_transfer->UnderWay(); }));
+
+    QCOMPARE(read.count(), whole ? 1 : 0);
+    QCOMPARE(m_told->cutOffs(), whole ? QStringList() : QStringList{PresetTransfer::CutOffText(PresetTransfer::COMPLETE_SAVE)});
+    QCOMPARE(m_told->ended(), 1);
+    // A close waits while the installer reads the save's result.
+    QCOMPARE(underWayWhileRead, whole);
+    QVERIFY(m_rig->queueEmpty());
+}
+
+void TestPresetTransfer::mutedSwitchIsNeverSwitchedOn_data()
+{
+    QTest::addColumn<PresetTransfer::Kind>("kind");
+    QTest::addColumn<QList<int>>("switches");
+    QTest::newRow("single file") << PresetTransfer::FILE_SINGLE << QList<int>{0, 0};
+    QTest::newRow("slot recall") << PresetTransfer::SLOT_RECALL << QList<int>{0, 0};
+    QTest::newRow("clear data") << PresetTransfer::CLEAR_DATA << QList<int>{0, 0};
+    // Its system items carry the switch too.
+    QTest::newRow("complete file") << PresetTransfer::FILE_COMPLETE << QList<int>{0, 0, 0};
+}
+
+// The installer holds the device muted: a transfer that mutes around itself
+// gives it back muted, and no frame between switches it on.
+void TestPresetTransfer::mutedSwitchIsNeverSwitchedOn()
+{
+    QFETCH(PresetTransfer::Kind, kind);
+    QFETCH(QList<int>, switches);
+    {
+        std::lock_guard<std::mutex> lock(g_ImageMutex);
+        g_SYSData.bMainOn = 0;
+    }
+    QVERIFY(m_rig->settle());
+    QCOMPARE(int(DeviceSys(*m_rig->device()).bMainOn), 0);
+    m_rig->markFrames();
+
+    QVERIFY(m_transfer->Begin(kind));
+    m_transfer->Request(StageAndFlag(kind));
+    QVERIFY(m_rig->settle());
+
+    QVERIFY(!m_transfer->UnderWay());
+    QCOMPARE(DeviceTest::MasterSwitchWrites(m_rig->framesSinceMark()), switches);
+    QCOMPARE(int(DeviceSys(*m_rig->device()).bMainOn), 0);
+    std::lock_guard<std::mutex> lock(g_ImageMutex);
+    QCOMPARE(int(g_SYSData.bMainOn), 0);
+    QCOMPARE(int(g_SentSYSData.bMainOn), 0);
 }
 
 void TestPresetTransfer::linkEndWhileTheFileIsRead_data()
@@ -321,12 +425,15 @@ void TestPresetTransfer::linkEndWhileTheFileIsRead()
     QVERIFY(m_transfer->ArmedOnLiveLink());
     QVERIFY(m_transfer->Begin(PresetTransfer::FILE_COMPLETE));
     TakeLinkDown();
-    QVERIFY(m_msgs.shown().isEmpty());
+    QVERIFY(m_told->cutOffs().isEmpty());
+    // The window's message about the file is still to be answered.
+    QVERIFY(m_transfer->UnderWay());
     if (refused)
         m_transfer->Abandon();
     else
         m_transfer->Request(g_bReqDownAllPreset);
-    QCOMPARE(m_msgs.texts(), refused ? QStringList() : QStringList{kCutOffLoad});
+    QCOMPARE(m_told->cutOffs(), refused ? QStringList() : QStringList{kCutOffLoad});
+    QCOMPARE(m_told->ended(), 1);
     std::lock_guard<std::mutex> lock(g_ImageMutex);
     QVERIFY(!g_bReqDownAllPreset);
     QVERIFY(!g_bTransferPending);
@@ -341,16 +448,21 @@ void TestPresetTransfer::finishedTransferEndsQuietly_data()
     QTest::newRow("slot recall") << PresetTransfer::SLOT_RECALL;
 }
 
-// The last acknowledgement ends the transfer: a link that ends later cut nothing.
+// The acknowledgement of the batch's last frame ends the transfer, and
+// nothing after it: a link that ends once that frame is answered cut nothing.
 void TestPresetTransfer::finishedTransferEndsQuietly()
 {
     QFETCH(PresetTransfer::Kind, kind);
     QVERIFY(m_transfer->Begin(kind));
     m_transfer->Request(StageAndFlag(kind));
-    QVERIFY(m_rig->settle());
-    QVERIFY(!m_transfer->UnderWay());
+    QVERIFY(m_rig->passUntil([this] { return !m_transfer->UnderWay(); }));
+    const QStringList frames = m_rig->describedSinceMark();
+    const QString last = kind == PresetTransfer::SLOT_STORE ? QStringLiteral("W(4,11,0,%1)").arg(kStoredSlot)
+                                                            : QStringLiteral("W(9,5,0,0)");
+    QCOMPARE(frames.last(), last);
     TakeLinkDown();
-    QVERIFY(m_msgs.shown().isEmpty());
+    QVERIFY(m_told->cutOffs().isEmpty());
+    QCOMPARE(m_told->ended(), 1);
     QCOMPARE(int(DeviceSys(*m_rig->device()).bMainOn), 1);
 }
 

@@ -17,6 +17,8 @@
 #include "pages/mixer/MainGain_Dlg.h"
 #include "pages/output/EQForm.h"
 #include "pages/output/HLP_Dlg.h"
+#include "pages/delay/DelayForm.h"
+#include "pages/delay/SingleDelayForm.h"
 #include "presets/EncryPwd_Dlg.h"
 #include "presets/MCUPreset_Load_Save_Dlg.h"
 #include "presets/PresetFileBtn.h"
@@ -29,11 +31,13 @@
 #include "widgets/LoadDisplayDlg.h"
 #include "widgets/MsgPresenter.h"
 #include "widgets/NumSpin.h"
+#include "widgets/QMsgBox.h"
 #include "widgets/WidgetKit.h"
 #include "widgets/myPushButton.h"
 
 #include <QAction>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -100,6 +104,20 @@ int OutputWrites(const QList<QByteArray> &frames)
     return writes;
 }
 
+// The texts of the program's message boxes on the screen now.
+QStringList ShownBoxTexts()
+{
+    QStringList texts;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        auto *box = qobject_cast<QMsgBox *>(w);
+        if (!box || !box->isVisible())
+            continue;
+        const auto *content = box->findChild<QLabel *>(QStringLiteral("QMSG_content"));
+        texts << (content ? content->text() : QString());
+    }
+    return texts;
+}
+
 void TypePassword(EncryPwd_Dlg *dialog, const QString &password)
 {
     QTest::keyClicks(dialog->findChild<QLineEdit *>(QStringLiteral("QEdit_Encry")), password);
@@ -136,7 +154,12 @@ private slots:
     void unplugInTheCompleteLoadsDelaySaysItDidNotFinish();
     void unplugDuringClearDataSaysItDidNotFinish();
     void closeDuringACompleteLoadLetsItFinish();
-    void closeWithATransferThatCannotEndSaysSo();
+    void closeWaitsForTheTransfersLastAnswer_data();
+    void closeWaitsForTheTransfersLastAnswer();
+    void deviceBeingCheckedTakesNoTransfer_data();
+    void deviceBeingCheckedTakesNoTransfer();
+    void loadOrClearShowsTheLinksCleared_data();
+    void loadOrClearShowsTheLinksCleared();
     void completeFileFromUnusedSlotsLoadsBack();
 
 private:
@@ -148,12 +171,17 @@ private:
     int DeviceMainOn() const;
     bool MuteButtonShowsOn() const;
     int ShownHighPass() const;
+    void LockTheDevice();
+    void StartTransfer(const QString &action, const QString &path);
+    void RecordQuits();
 
     std::unique_ptr<Tovrin> m_pDlg;
     std::unique_ptr<PresetBoxes> m_pBoxes;
     std::unique_ptr<ScriptedFiles> m_pFiles;
     std::unique_ptr<QTemporaryDir> m_pDir;
     int m_nQuits = 0;
+    // The program's boxes still shown when the close ended the program.
+    QStringList m_lstBoxesAtQuit;
 };
 
 void TestPresetsMainDialog::initTestCase()
@@ -165,6 +193,7 @@ void TestPresetsMainDialog::initTestCase()
 void TestPresetsMainDialog::init()
 {
     m_nQuits = 0;
+    m_lstBoxesAtQuit.clear();
     InitParamMemory();
     ClearRequestFlags();
     AppSettings(g_strKeyUSB).clear();
@@ -675,11 +704,17 @@ void TestPresetsMainDialog::unplugDuringACompleteLoadSaysItDidNotFinish()
     const int recordsBeforeTheCut = 2 * kOutputChannels + 10;
     Sim().device(0)->armFault(SimFault::make(SimFault::Kind::Unplug, CMD_WRITE, BLOCK_OUTPUT, SimFault::kAny,
                                              recordsBeforeTheCut + 1));
+    // The notice runs an event loop of its own: whatever fires inside it
+    // must find the transfer over.
+    bool overInTheNotice = false;
+    m_pBoxes->hookedText = QStringLiteral("USB连接已断开");
+    m_pBoxes->whileShown = [this, &overInTheNotice] { overInTheNotice = !m_pDlg->Link()->Transfer().UnderWay(); };
 
     m_pFiles->answer(path);
     Trigger(PresetFileBtn::ENTRY_OPEN_ALL);
     QTRY_COMPARE_WITH_TIMEOUT(BoxTexts(*m_pBoxes), (QStringList{QStringLiteral("USB连接已断开"), kCutOffLoad}),
                               kLinkTimeoutMs);
+    QVERIFY(overInTheNotice);
     QVERIFY(!g_bConnected);
     QCOMPARE(DeviceMainOn(), 0);
     QCOMPARE(OutputWrites(Sim().device(0)->hostFrames()), recordsBeforeTheCut);
@@ -787,37 +822,232 @@ void TestPresetsMainDialog::closeDuringACompleteLoadLetsItFinish()
     QVERIFY(m_pBoxes->requests().isEmpty());
 }
 
-// A device that stops answering in the middle of a complete load, and the
-// window is closed: the close keeps waiting while the link lives, for the
-// device may yet answer, and gives nothing up on a clock of its own. The
-// link ends (by the worker's limit for a frame, or here as the device is
-// pulled out), and the close says what that leaves on the device before the
-// program goes.
-void TestPresetsMainDialog::closeWithATransferThatCannotEndSaysSo()
+// Every record of the device's current settings locked, as the data lock leaves them.
+void TestPresetsMainDialog::LockTheDevice()
 {
+    SimState state = Sim().device(0)->state();
+    for (int ch = 0; ch < kOutputChannels; ++ch) {
+        QByteArray record = Pattern(ch, 12);
+        record[kMarkerOffset] = char(LOCK_MARKER_LOCKED);
+        PutSimOutput(state, 0, ch, record);
+    }
+    Sim().device(0)->setState(state);
+}
+
+// As the installer starts each kind of transfer from the window; path is
+// the file chosen.
+void TestPresetsMainDialog::StartTransfer(const QString &action, const QString &path)
+{
+    m_pFiles->answer(path);
+    if (action == QLatin1String("complete load")) {
+        Trigger(PresetFileBtn::ENTRY_OPEN_ALL);
+    } else if (action == QLatin1String("single load")) {
+        Trigger(PresetFileBtn::ENTRY_OPEN_SINGLE);
+    } else if (action == QLatin1String("complete save")) {
+        Trigger(PresetFileBtn::ENTRY_SAVE_ALL);
+    } else {
+        WhenShown<EncryPwd_Dlg>([](EncryPwd_Dlg *dialog) {
+            QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("QB_skip")), Qt::LeftButton);
+        });
+        QTest::mouseClick(m_pDlg->findChild<QPushButton *>(QStringLiteral("QBtn_Encry")), Qt::LeftButton);
+    }
+}
+
+// The close ends the program here by counting, and notes the program's
+// boxes still up: a quit from inside a box's own event loop ends that box too.
+void TestPresetsMainDialog::RecordQuits()
+{
+    Tovrin::SetQuitFunction([this] {
+        ++m_nQuits;
+        m_lstBoxesAtQuit = ShownBoxTexts();
+    });
+}
+
+void TestPresetsMainDialog::closeWaitsForTheTransfersLastAnswer_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<int>("fault");   // a SimFault::Kind; -1: none
+    QTest::addColumn<int>("command");
+    QTest::addColumn<int>("nth");
+    QTest::addColumn<int>("framesBeforeTheClose");
+    // The device is pulled out once the close waits.
+    QTest::addColumn<bool>("unplug");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("waitsForOK");
+
+    const int write = CMD_WRITE;
+    const int read = CMD_READ;
+    const int stallRead = int(SimFault::Kind::StallRead);
+    const QString saveFailed = QStringLiteral("保存整机场景错误");
+    QTest::newRow("complete load, the device unplugged")
+        << "complete load" << stallRead << write << 10 << 10 << true << kCutOffLoad << true;
+    // The worker's limit for a reply ends the link.
+    QTest::newRow("complete load, a reply dropped")
+        << "complete load" << int(SimFault::Kind::DropReply) << write << 10 << 10 << false << kCutOffLoad << true;
+    // The worker's limit for a write ends the link.
+    QTest::newRow("complete load, a write stalled")
+        << "complete load" << int(SimFault::Kind::StallWrite) << write << 10 << 9 << false << kCutOffLoad << true;
+    QTest::newRow("single load, the device unplugged")
+        << "single load" << stallRead << write << 5 << 5 << true << kCutOffLoad << true;
+    QTest::newRow("clear data, the device unplugged")
+        << "clear data" << stallRead << write << 5 << 5 << true << kCutOffClearData << true;
+    QTest::newRow("complete save, its last read only acknowledged")
+        << "complete save" << int(SimFault::Kind::Nak) << read << PresetTransfer::kStoredRecords << 0 << false
+        << saveFailed << true;
+    // The result closes by itself; the program goes once it has.
+    QTest::newRow("complete save, every record read")
+        << "complete save" << -1 << read << 0 << 0 << false << QStringLiteral("保存整机场景成功") << false;
+}
+
+// The window is closed during a transfer, and the transfer then ends with
+// the device's failure or with its last frame: the program goes only once
+// the installer has answered the transfer's last message, shown in the
+// program's own box with its own event loop, and leaves no box behind.
+void TestPresetsMainDialog::closeWaitsForTheTransfersLastAnswer()
+{
+    QFETCH(QString, action);
+    QFETCH(int, fault);
+    QFETCH(int, command);
+    QFETCH(int, nth);
+    QFETCH(int, framesBeforeTheClose);
+    QFETCH(bool, unplug);
+    QFETCH(QString, message);
+    QFETCH(bool, waitsForOK);
+    const bool load = action != QLatin1String("complete save");
+    if (action == QLatin1String("clear data"))
+        LockTheDevice();
     MakeDialog();
     QVERIFY(WaitLinked());
     QTRY_VERIFY_WITH_TIMEOUT(!m_pDlg->LoadOverlay()->isVisible(), kLinkTimeoutMs);
-    const QString path = m_pDir->filePath(QStringLiteral("Stalled.jsah"));
-    QVERIFY(PresetDocument().SavePresetFile(path, false));
-    // The reply to the tenth record is held until the link is stopped.
-    Sim().device(0)->armFault(SimFault::make(SimFault::Kind::StallRead, CMD_WRITE, BLOCK_OUTPUT, SimFault::kAny, 10));
-    Tovrin::SetQuitFunction([this] { ++m_nQuits; });
+    const bool single = action == QLatin1String("single load");
+    const QString path = m_pDir->filePath(single ? QStringLiteral("Closing.jssh") : QStringLiteral("Closing.jsah"));
+    if (action != QLatin1String("complete save"))
+        QVERIFY(PresetDocument().SavePresetFile(path, single));
+    if (fault >= 0) {
+        SimFault armed = SimFault::make(SimFault::Kind(fault), command, BLOCK_OUTPUT, SimFault::kAny, nth);
+        if (armed.kind == SimFault::Kind::Nak)
+            armed.value = 'Q';
+        Sim().device(0)->armFault(armed);
+    }
+    m_pBoxes.reset();
+    // Longer than the link's notice stays: only a box that waits for OK is answered.
+    ProgramBoxes boxes(2 * ScaledMs(kUnlinkNoticeMs));
+    RecordQuits();
 
-    m_pFiles->answer(path);
-    Trigger(PresetFileBtn::ENTRY_OPEN_ALL);
-    QTRY_COMPARE_WITH_TIMEOUT(OutputWrites(Sim().device(0)->hostFrames()), 10, kLinkTimeoutMs);
+    StartTransfer(action, path);
+    if (framesBeforeTheClose > 0) {
+        QVERIFY(WaitUntil([&] { return OutputWrites(Sim().device(0)->hostFrames()) >= framesBeforeTheClose; },
+                          kLinkTimeoutMs, "the records sent before the close"));
+    }
     m_pDlg->close();
-    // Ten times the fade: a close with a clock of its own would have given up.
-    QTest::qWait(ScaledMs(10000));
-    QCOMPARE(m_nQuits, 0);
-    QVERIFY(g_bConnected);
-    QCOMPARE(BoxTexts(*m_pBoxes), QStringList());
+    QVERIFY(WaitUntil([this] { return qFuzzyIsNull(m_pDlg->windowOpacity()); }, kLinkTimeoutMs,
+                      "the close's fade"));
+    if (unplug) {
+        QCOMPARE(m_nQuits, 0);
+        Sim().device(0)->unplug();
+    }
 
-    Sim().device(0)->unplug();
-    QTRY_COMPARE_WITH_TIMEOUT(m_nQuits, 1, kLinkTimeoutMs);
-    QCOMPARE(BoxTexts(*m_pBoxes), (QStringList{QStringLiteral("USB连接已断开"), kCutOffLoad}));
-    QCOMPARE(DeviceMainOn(), 0);
+    QVERIFY(WaitUntil([this] { return m_nQuits > 0; }, kLinkTimeoutMs, "the program's end"));
+    QVERIFY2(boxes.texts().contains(message), qPrintable(boxes.texts().join(QLatin1String(" | "))));
+    QCOMPARE(boxes.answered().contains(message), waitsForOK);
+    QCOMPARE(m_lstBoxesAtQuit, QStringList());
+    QCOMPARE(m_nQuits, 1);
+    QVERIFY(!m_pDlg->Link()->Transfer().UnderWay());
+    if (load)
+        QCOMPARE(DeviceMainOn(), 0);
+    else
+        QCOMPARE(QFile::exists(path), !waitsForOK);
+}
+
+void TestPresetsMainDialog::deviceBeingCheckedTakesNoTransfer_data()
+{
+    QTest::addColumn<bool>("anotherModel");
+    QTest::newRow("another model") << true;
+    // It gives way as it is pulled out, before its reply limit.
+    QTest::newRow("its version never answered") << false;
+}
+
+// Two matching devices; the first fails its version check and gives way to
+// the second without the link ending. While it is checked, the menus send
+// nothing to it, and a single file opened meanwhile (Ctrl+O) goes to the
+// image alone: nothing is left under way on a link that was never the
+// device's, for a close to wait for.
+void TestPresetsMainDialog::deviceBeingCheckedTakesNoTransfer()
+{
+    QFETCH(bool, anotherModel);
+    Sim().reset(2);
+    for (int i = 0; i < 2; ++i)
+        Sim().device(i)->setTemperature(kSimTemperature);
+    if (anotherModel)
+        Sim().device(0)->setVersion(QByteArrayLiteral("XX-OTHER-9.9"));
+    else
+        Sim().device(0)->armFault(SimFault::make(SimFault::Kind::StallRead, CMD_READ, BLOCK_SYS, SYS_VERSION));
+    MakeDialog();
+    const QString path = m_pDir->filePath(QStringLiteral("Checked.jssh"));
+    QVERIFY(PresetDocument().SavePresetFile(path, true));
+    RecordQuits();
+    const QList<QAction *> actions = FileButton()->menu()->actions();
+
+    QVERIFY(MainDialogRig::Connect(m_pDlg.get()));
+    QVERIFY(g_bConnected);
+    for (int entry : {PresetFileBtn::ENTRY_LOAD_MCU, PresetFileBtn::ENTRY_SAVE_MCU, PresetFileBtn::ENTRY_OPEN_ALL,
+                      PresetFileBtn::ENTRY_SAVE_ALL})
+        QVERIFY2(!actions.at(entry)->isEnabled(), qPrintable(actions.at(entry)->text()));
+    m_pFiles->answer(path);
+    actions.at(PresetFileBtn::ENTRY_OPEN_SINGLE)->trigger();
+    QVERIFY(!m_pDlg->Link()->Transfer().UnderWay());
+    if (!anotherModel)
+        Sim().device(0)->unplug();
+
+    QVERIFY(WaitLinked());
+    QVERIFY(Sim().device(1)->isOpenByPort());
+    QVERIFY(!m_pDlg->Link()->Transfer().UnderWay());
+    QCOMPARE(OutputWrites(Sim().device(1)->hostFrames()), 0);
+    QVERIFY(actions.at(PresetFileBtn::ENTRY_OPEN_ALL)->isEnabled());
+    m_pDlg->close();
+    QVERIFY(WaitUntil([this] { return m_nQuits > 0; }, kLinkTimeoutMs, "the program's end"));
+    QCOMPARE(BoxTexts(*m_pBoxes), QStringList());
+}
+
+void TestPresetsMainDialog::loadOrClearShowsTheLinksCleared_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::newRow("single file, no device") << "single load";
+    QTest::newRow("clear data") << "clear data";
+}
+
+// A load or a clear resets every link group: the delay page, which marks
+// the channels delay-linked with the current one, marks none afterwards,
+// and selects the current channel.
+void TestPresetsMainDialog::loadOrClearShowsTheLinksCleared()
+{
+    QFETCH(QString, action);
+    const bool clear = action == QLatin1String("clear data");
+    if (clear)
+        LockTheDevice();
+    QVERIFY(MainDialogRig::OpenWithPages(m_pDlg));
+    if (clear)
+        QVERIFY(WaitLinked());
+    const QString path = m_pDir->filePath(QStringLiteral("Unlinked.jssh"));
+    QVERIFY(PresetDocument().SavePresetFile(path, true));
+    {
+        std::lock_guard<std::mutex> lock(g_ImageMutex);
+        g_nDelayLinkGroup[2] = 1;
+        g_nDelayLinkGroup[5] = 1;
+    }
+    m_pDlg->SelectRoute(2);
+    auto *navDelay = m_pDlg->findChild<QPushButton *>(QStringLiteral("QBtn_delay_gui"));
+    QTest::mouseClick(navDelay, Qt::LeftButton);
+    const DelayForm *delay = m_pDlg->findChild<DelayForm *>();
+    QVERIFY(delay->DelayStrip(5)->isSelected());
+
+    StartTransfer(action, path);
+    QVERIFY(WaitUntil([&] { return !delay->DelayStrip(5)->isSelected(); }, kLinkTimeoutMs,
+                      "the delay page to mark no link"));
+    QVERIFY(delay->DelayStrip(2)->isSelected());
+    QCOMPARE(g_nDelayLinkGroup[2], 0);
+    QVERIFY(WaitUntil([this] { return !m_pDlg->Link()->Transfer().UnderWay(); }, kLinkTimeoutMs,
+                      "the transfer's end"));
 }
 
 // Unused slots hold zero bytes: a complete file saved from such a device

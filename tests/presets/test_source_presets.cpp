@@ -7,6 +7,7 @@
 
 #include "presets/DefaultSourceDlg.h"
 #include "presets/MCUPresetDlg.h"
+#include "presets/PresetTransfer.h"
 #include "presets/MCUPreset_Load_Save_Dlg.h"
 #include "presets/SourcePresetDialog.h"
 #include "widgets/ComBoxBtn.h"
@@ -279,7 +280,8 @@ void TestSourcePresets::defaultSourceShowsAndStores()
 
 void TestSourcePresets::panelOpensOneSlotDialogAtATime()
 {
-    MCUPresetDlg panel;
+    PresetTransfer transfer;
+    MCUPresetDlg panel(transfer);
     panel.show();
     auto *read = panel.findChild<QPushButton *>(QStringLiteral("QB_Read_MCUPreset"));
     auto *write = panel.findChild<QPushButton *>(QStringLiteral("QB_Write_MCUPreset"));

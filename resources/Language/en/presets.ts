@@ -62,6 +62,10 @@
         <source>清空数据将把全部输出通道恢复为默认值，是否继续？</source>
         <translation>Clearing the data resets every output channel to its defaults. Continue?</translation>
     </message>
+    <message>
+        <source>未连接设备</source>
+        <translation>No device connected</translation>
+    </message>
 </context>
 <context>
     <name>LockCover</name>
@@ -122,6 +126,10 @@
     <message>
         <source>未找到设备！</source>
         <translation>No device found!</translation>
+    </message>
+    <message>
+        <source>未连接设备</source>
+        <translation>No device connected</translation>
     </message>
 </context>
 <context>

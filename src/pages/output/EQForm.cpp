@@ -478,17 +478,8 @@ void EQForm::ResetOutputConfig()
     InitEQData();
     // The reset is offered on every page: the mixer page may be the one shown.
     emit outputConfigReset();
-    ClearLinkState();
-}
-
-void EQForm::ClearLinkState()
-{
-    {
-        std::lock_guard<std::mutex> lock(g_ImageMutex);
-        ResetLinkState();
-    }
-    if (auto *page = qobject_cast<EQForm *>(g_pEQForm.data()))
-        page->ShowLinksCleared();
+    // The page shows it as the main dialog wired it to the model's notice.
+    LinkStateNotifier::Reset();
 }
 
 void EQForm::ShowLinksCleared()

@@ -38,8 +38,6 @@ public:
     void UpdateLanguage();
     QList<NumSpin *> GetNumSpinList();
     void ResetOutputConfig();
-    // Every output link group, delay link group and solo flag back to none.
-    static void ClearLinkState();
     void UpdateAllLinkState();
 
     CH_OutRoute *OutRoute(int ch) const;

@@ -9,6 +9,7 @@
 #include "presets/MCUPresetDlg.h"
 #include "presets/MCUPreset_Load_Save_Dlg.h"
 #include "presets/PresetFileBtn.h"
+#include "presets/PresetTransfer.h"
 #include "presets/SaveDlg.h"
 #include "presets/SourcePresetDialog.h"
 #include "widgets/MsgPresenter.h"
@@ -111,14 +112,15 @@ void fileMenuSheet(GallerySheet &sheet)
 void slotsSheet(GallerySheet &sheet)
 {
     StageImage();
-    MCUPreset_Load_Save_Dlg store;
+    PresetTransfer transfer;
+    MCUPreset_Load_Save_Dlg store(transfer);
     store.SetDlgMode(MCUPreset_Load_Save_Dlg::MODE_STORE);
     sheet.add(QStringLiteral("store, slot 2 current"), WithTitleBar(&store));
-    MCUPreset_Load_Save_Dlg recall;
+    MCUPreset_Load_Save_Dlg recall(transfer);
     recall.SetDlgMode(MCUPreset_Load_Save_Dlg::MODE_RECALL);
     sheet.add(QStringLiteral("recall"), WithTitleBar(&recall));
     g_bConnected = false;
-    MCUPreset_Load_Save_Dlg offline;
+    MCUPreset_Load_Save_Dlg offline(transfer);
     offline.SetDlgMode(MCUPreset_Load_Save_Dlg::MODE_RECALL);
     sheet.add(QStringLiteral("recall, not connected"), WithTitleBar(&offline));
     SaveDlg name;
@@ -136,11 +138,12 @@ void sourcePresetsSheet(GallerySheet &sheet)
 void lockSheet(GallerySheet &sheet)
 {
     StageImage();
-    EncryPwd_Dlg lock;
+    PresetTransfer transfer;
+    EncryPwd_Dlg lock(transfer);
     lock.findChild<QLineEdit *>(QStringLiteral("QEdit_Encry"))->setText(QStringLiteral("abc"));
     sheet.add(QStringLiteral("unlocked: lock, three typed"), WithTitleBar(&lock));
     g_bDataLocked = true;
-    EncryPwd_Dlg unlock;
+    EncryPwd_Dlg unlock(transfer);
     sheet.add(QStringLiteral("locked: unlock or clear"), WithTitleBar(&unlock));
     g_bDataLocked = false;
 }
@@ -154,7 +157,9 @@ void messagesSheet(GallerySheet &sheet)
     StageImage();
     QTemporaryDir dir;
     ScriptedMsgPresenter boxes;
+    PresetTransfer transfer;
     PresetFileBtn button;
+    button.SetTransfer(transfer);
     const auto choose = [&button](const QString &path, int entry) {
         PresetFileBtn::SetFileChooser([path](QWidget *, const PresetFileBtn::FileRequest &) { return path; });
         button.menu()->actions().at(entry)->trigger();
@@ -197,7 +202,8 @@ void panelSheet(GallerySheet &sheet)
     QWidget host;
     host.setAttribute(Qt::WA_StyledBackground);
     host.setStyleSheet(QStringLiteral("background:%1;").arg(kMainBand.name()));
-    auto *panel = new MCUPresetDlg(&host);
+    PresetTransfer transfer;
+    auto *panel = new MCUPresetDlg(transfer, &host);
     panel->UpdateLanguage();
     host.resize(panel->size());
     sheet.add(QStringLiteral("preset panel"), &host);

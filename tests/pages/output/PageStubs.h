@@ -4,6 +4,7 @@
 #include "../../widgets/NullMainDialog.h"
 #include "TestWaits.h"
 
+#include "model/LinkStateNotifier.h"
 #include "model/ObjectRegistry.h"
 #include "model/ParamImage.h"
 #include "pages/output/EQForm.h"
@@ -79,6 +80,8 @@ protected:
         connect(page, &EQForm::speakerTypeChanged, delay, &PageStub::InitDelayData);
         connect(page, &EQForm::speakerTypeChanged, m_mixer.get(), &PageStub::InitMixData);
         connect(page, &EQForm::outputConfigReset, m_mixer.get(), &PageStub::InitMixData);
+        connect(LinkStateNotifier::instance(), &LinkStateNotifier::linkStateReset, page, &EQForm::ShowLinksCleared,
+                Qt::UniqueConnection);
         m_page->Slot_RouteID_Changed(0);
         m_main->calls.clear();
         m_delay->calls.clear();

@@ -365,7 +365,7 @@ void TestEQForm::clearLinkState()
     m_page->InitEQData();
     QVERIFY(!m_page->OutRoute(1)->findChild<CH_Map_Button *>()->isEnabled());
 
-    EQForm::ClearLinkState();
+    LinkStateNotifier::Reset();
 
     for (int ch = 0; ch < kOutputChannels; ++ch) {
         QCOMPARE(g_nLinkGroup[ch + 1], 0);

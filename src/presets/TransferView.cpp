@@ -1,0 +1,65 @@
+#include "presets/TransferView.h"
+
+#include "model/MsgKinds.h"
+#include "widgets/QMsgBox.h"
+
+#include <QMetaObject>
+
+#include <utility>
+
+namespace {
+// The cut-off warning waits for its OK.
+constexpr int kMsgNoAutoClose = 0;
+} // namespace
+
+TransferView::TransferView(PresetTransfer &transfer, QObject *parent)
+    : QObject(parent)
+    , m_transfer(transfer)
+{
+    connect(&transfer, &PresetTransfer::cutOff, this, &TransferView::OnCutOff);
+    connect(&transfer, &PresetTransfer::transferEnded, this, &TransferView::RunIfSettled);
+}
+
+bool TransferView::Settled() const
+{
+    return !m_transfer.UnderWay() && m_nUnanswered == 0;
+}
+
+void TransferView::WhenSettled(std::function<void()> then)
+{
+    if (m_fnSettled)
+        return;
+    m_fnSettled = std::move(then);
+    RunIfSettled();
+}
+
+// Counted at once, so that the transfer's end, which follows, finds the
+// message still to be answered; shown once the event loop runs again, so
+// that the link's own notice, which comes of the same end, is read first.
+void TransferView::OnCutOff(PresetTransfer::Kind kind)
+{
+    ++m_nUnanswered;
+    QMetaObject::invokeMethod(this, [this, kind] { ShowCutOff(kind); }, Qt::QueuedConnection);
+}
+
+// The device may hold part of the transfer and stays muted, or the file
+// the installer asked for is not there.
+void TransferView::ShowCutOff(PresetTransfer::Kind kind)
+{
+    const int icon = kind == PresetTransfer::COMPLETE_SAVE ? MSG_ERROR : MSG_WARN;
+    ShowMsgBox(PresetTransfer::CutOffText(kind), icon, MSG_BTN_OK, kMsgNoAutoClose);
+    --m_nUnanswered;
+    RunIfSettled();
+}
+
+// From the event loop: a close run from inside the transfer's own signal
+// would stop the worker whose signal it is.
+void TransferView::RunIfSettled()
+{
+    if (!m_fnSettled || !Settled())
+        return;
+    QMetaObject::invokeMethod(this, [this] {
+        if (m_fnSettled && Settled())
+            std::exchange(m_fnSettled, nullptr)();
+    }, Qt::QueuedConnection);
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "presets/PresetTransfer.h"
+
+#include <QObject>
+
+#include <functional>
+
+// The window's side of the program's preset transfer: it shows the
+// installer what the transfer tells (a transfer cut off, in a box that
+// waits for OK), and lets the close wait until the transfer is over and
+// its last message answered. A program that quit from inside that box's
+// own event loop would take the box with it, and leave the device muted
+// and part-loaded without a word.
+class TransferView : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit TransferView(PresetTransfer &transfer, QObject *parent = nullptr);
+
+    // Nothing under way, and no message of a transfer waits to be answered.
+    bool Settled() const;
+    // Runs then from the event loop once settled (soon, when it is now);
+    // a later call while one waits is not run.
+    void WhenSettled(std::function<void()> then);
+
+private:
+    void OnCutOff(PresetTransfer::Kind kind);
+    void ShowCutOff(PresetTransfer::Kind kind);
+    void RunIfSettled();
+
+    PresetTransfer &m_transfer;
+    int m_nUnanswered = 0;
+    std::function<void()> m_fnSettled;
+};
