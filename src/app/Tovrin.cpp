@@ -7,6 +7,7 @@
 #include "app/LauncherLink.h"
 #include "app/MainWindowDialogs.h"
 #include "app/OptionsMenuBtn.h"
+#include "app/ProgramClose.h"
 #include "app/SetLanguage.h"
 #include "app/USBTempForm.h"
 #include "device/DataCommunication.h"
@@ -33,7 +34,6 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QKeyEvent>
-#include <QPropertyAnimation>
 #include <QScreen>
 #include <QStackedWidget>
 #include <QTabBar>
@@ -44,9 +44,7 @@
 
 namespace {
 constexpr int kCenterDelayMs = 50;
-constexpr int kCloseFadeMs = 1000;
 constexpr int kMismatchReportDelayMs = 1000;
-constexpr int kQuitDelayMs = 200;
 constexpr int kNoticeMs = 2000;
 constexpr int kUnlinkNoticeMs = 2200;
 constexpr int kWindowButtonSize = 20;
@@ -56,11 +54,6 @@ QSize WindowBaseSize(bool smallScreen)
 {
     return smallScreen ? QSize(Tovrin::kSmallWidth, Tovrin::kSmallHeight)
                        : QSize(Tovrin::kLargeWidth, Tovrin::kLargeHeight);
-}
-
-void ExitApplication()
-{
-    QCoreApplication::exit(0);
 }
 
 // Every widget below root at the UI scale: the forms are laid out at scale 1.
@@ -77,6 +70,7 @@ Tovrin::Tovrin(const DeviceBackend &backend, QWidget *parent)
     m_pUi->setupUi(this);
     m_pLink = new DeviceLink(backend, this);
     m_pTransferView = new TransferView(m_pLink->Transfer(), this);
+    m_pClose = new ProgramClose(this, *m_pLink, *m_pTransferView);
     m_pDialogs = new MainWindowDialogs(m_pLink);
     g_bSmallScreen = IsSmallScreen(QApplication::primaryScreen()->availableGeometry().size());
     LoadLinkSettings();
@@ -524,7 +518,7 @@ void Tovrin::reject()
 
 void Tovrin::closeEvent(QCloseEvent *event)
 {
-    if (m_bCloseDone) {
+    if (m_pClose->Done()) {
         event->accept();
         return;
     }
@@ -746,25 +740,7 @@ void Tovrin::SelectRoute(int ch)
 
 void Tovrin::on_btnMenu_Close_clicked()
 {
-    if (m_bClosing)
-        return;
-    m_bClosing = true;
-    m_pLink->BeginClose();
-    QPropertyAnimation *fade = NewOpacityFade(this, kCloseFadeMs, 1.0, 0.0);
-    connect(fade, &QPropertyAnimation::finished, this, &Tovrin::CloseAfterTransfer);
-    fade->start(QAbstractAnimation::DeleteWhenStopped);
-}
-
-// A preset transfer under way runs to its end first: cut off by the close
-// it would leave the device muted, holding part of it. It ends with its own
-// last frame or with the link; a device that stops answering ends the link
-// by the worker's own limit for a frame, so the close keeps no clock of its
-// own that could give up on a transfer the device is still taking. The
-// program goes once the installer has answered what the transfer said: a
-// quit from inside that box's own event loop would take the box with it.
-void Tovrin::CloseAfterTransfer()
-{
-    m_pTransferView->WhenSettled([this] { SLOT_CloseWindows(); });
+    m_pClose->Begin();
 }
 
 void Tovrin::SLOT_CloseWindows()
@@ -774,38 +750,10 @@ void Tovrin::SLOT_CloseWindows()
 
 void Tovrin::SLOT_CloseWindows(int mtype)
 {
-    if (m_bCloseDone)
-        return;
-    m_bClosing = true;
-    m_pLink->BeginClose();
-    if (m_pTransferView->Settled()) {
-        EndProgram(mtype);
-        return;
-    }
-    // A close that does not wait for the transfer (another model's device,
-    // handed back to the launcher): the link ends here, and the installer
-    // answers what that leaves on the device before the program goes.
-    m_pLink->StopWorker();
-    m_pTransferView->WhenSettled([this, mtype] { EndProgram(mtype); });
+    m_pClose->CloseWindows(mtype);
 }
 
-void Tovrin::EndProgram(int mtype)
+bool Tovrin::IsClosing() const
 {
-    if (m_bCloseDone)
-        return;
-    m_bCloseDone = true;
-    m_pLink->ReleaseClaim();
-    LauncherLink::SendCopyDataToMainInterface(mtype);
-    m_pLink->StopWorker();
-    if (mtype <= LauncherLink::MR_SERIAL)
-        s_quit();
-    else
-        QTimer::singleShot(ScaledMs(kQuitDelayMs), qApp, [] { s_quit(); });
-}
-
-std::function<void()> Tovrin::s_quit = ExitApplication;
-
-void Tovrin::SetQuitFunction(std::function<void()> quit)
-{
-    s_quit = quit ? std::move(quit) : ExitApplication;
+    return m_pClose->Closing();
 }

@@ -16,7 +16,6 @@
 #include <QList>
 #include <QSize>
 
-#include <functional>
 
 namespace Ui {
 class Tovrin;
@@ -33,6 +32,7 @@ class LockCover;
 class MainWindowDialogs;
 class MixerForm;
 class NumSpin;
+class ProgramClose;
 class TransferView;
 
 // The program's one main window: the title band, the navigation row and the
@@ -74,13 +74,9 @@ public:
     QString CurEffName() const { return m_strCurEffName; }
     const QList<NumSpin *> &NumSpinList() const { return m_input.Spins(); }
     LoadDisplayDlg *LoadOverlay() const { return m_pLoadDlg; }
-    bool IsClosing() const { return m_bClosing; }
+    bool IsClosing() const;
 
     bool eventFilter(QObject *watched, QEvent *event) override;
-
-    // How the close sequence ends the program; tests observe it instead of
-    // leaving every later event loop of the process quit at once.
-    static void SetQuitFunction(std::function<void()> quit);
 
 public slots:
     // The options menu's "音源联动音效": the source-preset dialog, modal.
@@ -149,15 +145,11 @@ private:
 
     void FollowLink();
     void SLOT_Close_UpdateHex_Func();
-    void CloseAfterTransfer();
-    void EndProgram(int mtype);
     void OnLinkUp();
     void OnDeviceAccepted();
     void OnLinkDown(DeviceLink::LinkEnd end);
     void OnNoDeviceFound();
     void ShowUnlinkNotice();
-
-    static std::function<void()> s_quit;
 
     MixerForm *m_pMixerForm = nullptr;
     EQForm *m_pEQForm = nullptr;
@@ -168,14 +160,13 @@ private:
     MainWindowDialogs *m_pDialogs = nullptr;
     LockCover *m_pLockCover = nullptr;
     TransferView *m_pTransferView = nullptr;
+    ProgramClose *m_pClose = nullptr;
     QList<myPushButton *> m_lstNavBtn;
     FramelessFrame *m_pFrame = nullptr;
     EditorInputFilter m_input;
     int m_nCurPage = PAGE_EQ;
 
     QString m_strCurEffName;
-    bool m_bClosing = false;
-    bool m_bCloseDone = false;
     bool m_bUnlinkNoticePending = false;
     bool m_bHiddenPagesQueued = false;
 };

@@ -2,6 +2,7 @@
 
 #include "app/DeviceLink.h"
 #include "app/ThemeLoader.h"
+#include "app/ProgramClose.h"
 #include "app/Tovrin.h"
 #include "device/DataCommunication.h"
 #include "model/Model.h"
@@ -41,7 +42,7 @@ private slots:
 void TestTovrinLateReports::initTestCase()
 {
     g_fTimeScale = 0.05;
-    Tovrin::SetQuitFunction([this] { ++m_nQuits; });
+    ProgramClose::SetQuitFunction([this] { ++m_nQuits; });
 }
 
 using LateReport = std::function<void(DataCommunication *)>;

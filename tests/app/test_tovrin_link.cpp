@@ -4,6 +4,7 @@
 #include "app/DeviceBackend.h"
 #include "app/DeviceLink.h"
 #include "app/ThemeLoader.h"
+#include "app/ProgramClose.h"
 #include "app/Tovrin.h"
 #include "app/USBTempForm.h"
 #include "device/DataCommunication.h"
@@ -123,7 +124,7 @@ void TestTovrinLink::initTestCase()
 {
     g_fTimeScale = 0.05;
     m_clock.start();
-    Tovrin::SetQuitFunction([this] {
+    ProgramClose::SetQuitFunction([this] {
         ++m_nQuits;
         m_nQuitAt = m_clock.elapsed();
     });

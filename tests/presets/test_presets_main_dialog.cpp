@@ -9,6 +9,7 @@
 
 #include "app/DeviceBackend.h"
 #include "app/OptionsMenuBtn.h"
+#include "app/ProgramClose.h"
 #include "app/Tovrin.h"
 #include "app/USBTempForm.h"
 #include "device/DataCommunication.h"
@@ -207,7 +208,7 @@ void TestPresetsMainDialog::init()
 
 void TestPresetsMainDialog::cleanup()
 {
-    Tovrin::SetQuitFunction(nullptr);
+    ProgramClose::SetQuitFunction(nullptr);
     MainDialogRig::Close(m_pDlg);
     m_pFiles.reset();
     m_pBoxes.reset();
@@ -809,7 +810,7 @@ void TestPresetsMainDialog::closeDuringACompleteLoadLetsItFinish()
     const QString path = m_pDir->filePath(QStringLiteral("Closing.jsah"));
     QVERIFY(PresetDocument().SavePresetFile(path, false));
     connected.Restore();
-    Tovrin::SetQuitFunction([this] { ++m_nQuits; });
+    ProgramClose::SetQuitFunction([this] { ++m_nQuits; });
 
     m_pFiles->answer(path);
     Trigger(PresetFileBtn::ENTRY_OPEN_ALL);
@@ -857,7 +858,7 @@ void TestPresetsMainDialog::StartTransfer(const QString &action, const QString &
 // boxes still up: a quit from inside a box's own event loop ends that box too.
 void TestPresetsMainDialog::RecordQuits()
 {
-    Tovrin::SetQuitFunction([this] {
+    ProgramClose::SetQuitFunction([this] {
         ++m_nQuits;
         m_lstBoxesAtQuit = ShownBoxTexts();
     });

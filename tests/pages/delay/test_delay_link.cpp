@@ -2,6 +2,7 @@
 #include "MainDialogRig.h"
 
 #include "app/DeviceBackend.h"
+#include "app/ProgramClose.h"
 #include "app/Tovrin.h"
 #include "app/USBTempForm.h"
 #include "device/UsbFrame.h"
@@ -139,7 +140,7 @@ private:
 
 void TestDelayLink::initTestCase()
 {
-    Tovrin::SetQuitFunction([] {});
+    ProgramClose::SetQuitFunction([] {});
 }
 
 void TestDelayLink::init()

@@ -6,6 +6,7 @@
 
 #include "app/DeviceBackend.h"
 #include "app/OptionsMenuBtn.h"
+#include "app/ProgramClose.h"
 #include "app/Tovrin.h"
 #include "app/USBTempForm.h"
 #include "model/DeviceGlobals.h"
@@ -78,7 +79,7 @@ private:
 
 void TestLinkWidgetsDevice::initTestCase()
 {
-    Tovrin::SetQuitFunction([] {});
+    ProgramClose::SetQuitFunction([] {});
 }
 
 void TestLinkWidgetsDevice::init()
