@@ -211,17 +211,17 @@ SYSData FactorySystemData()
 {
     SYSData s;
     std::memset(&s, 0, sizeof s);
-    s.nMainSource = 1;
+    s.nMainSource = SRC_HILEVEL;
     s.nAuxSource = SRC_NONE;
-    std::memset(s.nMainVol, 60, sizeof s.nMainVol);
+    std::memset(s.nMainVol, kMainVolZeroDB, sizeof s.nMainVol);
     s.reserved8 = 60;
-    s.nNoise = 55;
+    s.nNoise = kNoiseGateReset;
     s.nAttenuation = 100;
     s.bMainOn = 1;
     std::memcpy(s.nCHType, g_nDefCHTypes, sizeof s.nCHType);
     s.nMixDelayOpen = 2;
     s.nMixerSource = SRC_NONE;
-    s.nBootSource = 1;
+    s.nBootSource = BOOT_ANALOG;
     return s;
 }
 

@@ -164,6 +164,17 @@ constexpr std::uint16_t kBandGainMax = 720;
 constexpr std::uint16_t kChannelGainMax = 600;
 // The main-source attenuation, in percent.
 constexpr std::uint8_t kMainSourceDecMax = 100;
+// A source's master volume: 0 is off, kMainVolZeroDB is 0 dB, a step is a dB.
+constexpr std::uint8_t kMainVolMax = 66;
+constexpr std::uint8_t kMainVolZeroDB = 60;
+// The noise gate as the image reset leaves it. The advanced settings' switch
+// writes 0 or 1 and reads any other value as on.
+constexpr std::uint8_t kNoiseGateReset = 55;
+// The number of high-level inputs: 0 ten, 1 twelve.
+constexpr std::uint8_t kHiNumTwelve = 1;
+// The source the device starts with.
+constexpr std::uint8_t BOOT_ANALOG = 1;
+constexpr std::uint8_t BOOT_PLAYER = 5;
 constexpr std::uint16_t kDelayMax = 1920;
 constexpr std::uint8_t kSlopeOff = 8;
 constexpr std::uint8_t LOCK_MARKER_LOCKED = 0x21;
@@ -179,6 +190,7 @@ inline bool IsParkedLastBand(int band, const EQData &data)
 // The device-wide effect switches are bits of SYSData::nEffectFlag.
 constexpr int kEffectDynamicBassBit = 0;
 constexpr int kEffect3DBit = 1;
+constexpr std::uint8_t kEffectBitsMask = (1u << kEffectDynamicBassBit) | (1u << kEffect3DBit);
 
 inline bool EffectBitOn(const SYSData &sys, int bit)
 {
@@ -215,6 +227,15 @@ enum SourceCode : std::uint8_t {
     SRC_COAXIAL = 4,
     SRC_NONE = 255,
 };
+
+// The sources the source selectors offer: the five inputs, codes
+// SRC_OPTICAL to SRC_COAXIAL; the mixer's also offers SRC_NONE.
+constexpr int kInputSourceCount = SRC_COAXIAL + 1;
+
+inline bool IsInputSource(int code)
+{
+    return code >= SRC_OPTICAL && code <= SRC_COAXIAL;
+}
 
 // System items: each addresses 8 bytes of SYSData but the device information.
 enum SysItem : std::uint8_t {

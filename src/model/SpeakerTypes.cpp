@@ -106,6 +106,11 @@ QString SpeakerTypeName(int code)
     return g_strCHTypeName[code];
 }
 
+bool IsOfferedSpeakerType(int code)
+{
+    return code >= 0 && code < kSpeakerTypeCount && code != kFrontMidHighLeft && code != kFrontMidHighRight;
+}
+
 int SpeakerGroupRow(int code)
 {
     return rowContaining(g_lstSpeakerGroup, code);

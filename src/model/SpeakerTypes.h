@@ -20,6 +20,12 @@ extern QList<int> g_lstFreeLinkRoute;
 // The name of a speaker-type code; codes outside the table (a byte from the
 // device or a file) read as a blank name.
 QString SpeakerTypeName(int code);
+// Front mid-high, left and right: codes with a name that no speaker-type
+// menu offers.
+constexpr int kFrontMidHighLeft = 4;
+constexpr int kFrontMidHighRight = 10;
+// A code the speaker-type menu offers: any of the table but front mid-high.
+bool IsOfferedSpeakerType(int code);
 // Row of g_lstSpeakerGroup holding the code, -1 for none.
 int SpeakerGroupRow(int code);
 

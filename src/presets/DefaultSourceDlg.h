@@ -6,15 +6,13 @@ namespace Ui {
 class DefaultSourceDlg;
 }
 
-// Chooses the source the device starts with: system byte 47, 1 analog or
-// 5 player, sent by the change scan as part of system item 10.
+// Chooses the source the device starts with: system byte 47, BOOT_ANALOG or
+// BOOT_PLAYER, sent by the change scan as part of system item 10.
 class DefaultSourceDlg : public QDialog
 {
     Q_OBJECT
 
 public:
-    enum BootSource { BOOT_ANALOG = 1, BOOT_PLAYER = 5 };
-
     explicit DefaultSourceDlg(QWidget *parent = nullptr);
     ~DefaultSourceDlg() override;
 

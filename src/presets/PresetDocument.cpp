@@ -28,7 +28,9 @@ constexpr int kNameBytes = int(sizeof(GroupData::szName));
 constexpr int kMusicBytes = int(sizeof(MusicData));
 constexpr int kOutputBytes = int(sizeof(OutputData));
 constexpr int kFileGroups = 1 + kStoredGroups;
-constexpr unsigned kByteMask = 0xFFu;
+constexpr int kByteMax = 255;
+// An element longer than this is shown cut, so a message box stays a box.
+constexpr int kShownElementChars = 40;
 
 const QString kUploadTimeFormat = QStringLiteral("yyyy.MM.dd hh:mm:ss.zzz ddd");
 
@@ -132,6 +134,22 @@ const PresetMsg kMsgNoGroups = {"No valid sound effect data available",
                                 QT_TRANSLATE_NOOP("PresetDocument", "无有效音效数据")};
 const PresetMsg kMsgGroupFailed = {"Failed to read preset for group %1",
                                    QT_TRANSLATE_NOOP("PresetDocument", "第%1组预置音效数据读取失败")};
+// The current set of a complete file lacking a part: %1 names the set.
+const PresetMsg kMsgSetNoName = {"No sound effect name data (%1)",
+                                 QT_TRANSLATE_NOOP("PresetDocument", "无音效名称数据（%1）")};
+const PresetMsg kMsgSetNoMusic = {"No input sound effect data (%1)",
+                                  QT_TRANSLATE_NOOP("PresetDocument", "无输入音效数据（%1）")};
+const PresetMsg kMsgSetNoOutput = {"No output sound effect data (%1)",
+                                   QT_TRANSLATE_NOOP("PresetDocument", "无输出音效数据（%1）")};
+// An element that is no byte: %1 the element as the file writes it, %2 where.
+const PresetMsg kMsgNotAByte = {"%1 is not a whole number from 0 to 255 (%2). The file was not loaded.",
+                                QT_TRANSLATE_NOOP("PresetDocument", "%1不是0到255的整数（%2），文件未加载")};
+// Where an element lies: %1 the set, %2 the part of it, %3 the element's number.
+const PresetMsg kMsgPlaceInSet = {"%1, %2, value %3", QT_TRANSLATE_NOOP("PresetDocument", "%1，%2，第%3个值")};
+const PresetMsg kMsgPlaceInSystem = {"system settings, value %1",
+                                     QT_TRANSLATE_NOOP("PresetDocument", "系统设置，第%1个值")};
+const PresetMsg kPartName = {"name", QT_TRANSLATE_NOOP("PresetDocument", "音效名称")};
+const PresetMsg kPartInput = {"input", QT_TRANSLATE_NOOP("PresetDocument", "输入")};
 // A value the editors cannot hold: the field's name and the value as the
 // data-error question words them, then where the file holds it: %1 the
 // field, %2 the value, %3 the set, %4 the channel's number.
@@ -145,6 +163,26 @@ const PresetMsg kFieldBandQ = {"Q", QT_TRANSLATE_NOOP("PresetDocument", "Q值")}
 const PresetMsg kFieldCrossover = {"Crossover frequency", QT_TRANSLATE_NOOP("PresetDocument", "高低通频率")};
 const PresetMsg kFieldChannelGain = {"Channel volume", QT_TRANSLATE_NOOP("PresetDocument", "通道音量")};
 const PresetMsg kFieldDelay = {"Delay", QT_TRANSLATE_NOOP("PresetDocument", "延时")};
+// A value of the system block the editors cannot hold: %1 the field, %2 the
+// value, %3 where (the system settings and the element's number).
+const PresetMsg kMsgSystemValueRefused = {"%1 data error: %2 (%3). The file was not loaded.",
+                                          QT_TRANSLATE_NOOP("PresetDocument", "%1数据错误：%2（%3），文件未加载")};
+// The system block's fields by the names their editors show.
+const PresetMsg kFieldMainSource = {"Main source", QT_TRANSLATE_NOOP("PresetDocument", "主音源")};
+const PresetMsg kFieldMainVolume = {"Master volume", QT_TRANSLATE_NOOP("PresetDocument", "主音量")};
+const PresetMsg kFieldNoiseGate = {"Noise gate", QT_TRANSLATE_NOOP("PresetDocument", "噪声门开关")};
+const PresetMsg kFieldMasterSwitch = {"Master output", QT_TRANSLATE_NOOP("PresetDocument", "主输出开关")};
+const PresetMsg kFieldSpeakerType = {"Speaker type", QT_TRANSLATE_NOOP("PresetDocument", "通道类型")};
+const PresetMsg kFieldAmplifier = {"Built-in amplifier", QT_TRANSLATE_NOOP("PresetDocument", "内置功放开关")};
+const PresetMsg kFieldMixerSource = {"Mixer source", QT_TRANSLATE_NOOP("PresetDocument", "混音音源")};
+const PresetMsg kFieldEffects = {"Dynamic loudness/3D sound field",
+                                 QT_TRANSLATE_NOOP("PresetDocument", "动态响度/空间全景声")};
+const PresetMsg kFieldAttenuation = {"Main source attenuation", QT_TRANSLATE_NOOP("PresetDocument", "主音源衰减量")};
+const PresetMsg kFieldHiNum = {"High-level inputs", QT_TRANSLATE_NOOP("PresetDocument", "输入高电平路数")};
+const PresetMsg kFieldSourcePresetSwitch = {"Source presets switch",
+                                            QT_TRANSLATE_NOOP("PresetDocument", "音效联动开关")};
+const PresetMsg kFieldSourcePreset = {"Source preset", QT_TRANSLATE_NOOP("PresetDocument", "音源联动音效")};
+const PresetMsg kFieldBootSource = {"Startup source", QT_TRANSLATE_NOOP("PresetDocument", "开机默认音源")};
 
 QString MsgText(const PresetMsg &msg)
 {
@@ -155,6 +193,11 @@ QString MsgText(const PresetMsg &msg)
     }
 }
 
+bool IsWholeNumber(double d)
+{
+    return std::isfinite(d) && d == std::trunc(d);
+}
+
 // Missing, non-numeric, fractional or out-of-range values read as 0; the
 // range test comes first because converting such a double to int is undefined.
 qint32 JsonToInt(const QJsonValue &value)
@@ -162,25 +205,66 @@ qint32 JsonToInt(const QJsonValue &value)
     if (!value.isDouble())
         return 0;
     const double d = value.toDouble();
-    if (!std::isfinite(d) || d != std::trunc(d))
+    if (!IsWholeNumber(d))
         return 0;
     if (d < double(std::numeric_limits<qint32>::min()) || d > double(std::numeric_limits<qint32>::max()))
         return 0;
     return qint32(d);
 }
 
-unsigned char JsonToByte(const QJsonValue &value)
+bool IsByte(const QJsonValue &value)
 {
-    return static_cast<unsigned char>(quint32(JsonToInt(value)) & kByteMask);
+    if (!value.isDouble())
+        return false;
+    const double d = value.toDouble();
+    return IsWholeNumber(d) && d >= 0.0 && d <= double(kByteMax);
 }
 
-// Only the leading bytes an array holds are replaced; extra elements are ignored.
-int JsonToBytes(const QJsonArray &array, void *field, int fieldSize)
+// The element as the file writes it, in JSON, so a text shows its quotes.
+QString WrittenAs(const QJsonValue &value)
+{
+    QJsonArray holder;
+    holder.append(value);
+    const QString text = QString::fromUtf8(QJsonDocument(holder).toJson(QJsonDocument::Compact)).mid(1).chopped(1);
+    return text.size() > kShownElementChars ? text.left(kShownElementChars) + QChar(0x2026) : text;
+}
+
+// The parts of a file whose elements are bytes.
+enum class FilePart { Name, Input, Output, System };
+
+// Where an array of bytes lies in the file: the set (0 the current one, k
+// slot k), the part of it and, for an output record, its channel.
+struct ElementPlace
+{
+    FilePart part = FilePart::System;
+    int set = 0;
+    int channel = 0;
+};
+
+// The first element of a file that is no byte, and where it lies.
+struct ElementFault
+{
+    ElementPlace place;
+    int index = -1;
+    QString written;
+
+    bool found() const { return index >= 0; }
+};
+
+// Only the leading bytes an array holds are replaced; extra elements are
+// ignored. An element that is no byte is kept out of the field: the first
+// one is noted, to refuse the file with, and still counts as carried.
+int JsonToBytes(const QJsonArray &array, void *field, int fieldSize, const ElementPlace &place, ElementFault &fault)
 {
     auto *bytes = static_cast<unsigned char *>(field);
     const int count = qMin(array.size(), fieldSize);
-    for (int i = 0; i < count; ++i)
-        bytes[i] = JsonToByte(array.at(i));
+    for (int i = 0; i < count; ++i) {
+        const QJsonValue value = array.at(i);
+        if (IsByte(value))
+            bytes[i] = static_cast<unsigned char>(value.toInt());
+        else if (!fault.found())
+            fault = ElementFault{place, i, WrittenAs(value)};
+    }
     return count;
 }
 
@@ -378,10 +462,140 @@ QString RangeFaultText(int k, const RangeFault &fault)
         .arg(MsgText(*fault.field), QString::number(fault.value), SetName(k), QString::number(fault.channel + 1));
 }
 
-bool SystemFitsTheEditors(const SYSData &sys)
+QString PartName(const ElementPlace &place)
 {
-    return sys.nMainSourceDec <= kMainSourceDecMax;
+    switch (place.part) {
+    case FilePart::Name: return MsgText(kPartName);
+    case FilePart::Input: return MsgText(kPartInput);
+    default: return QStringLiteral("CH%1").arg(place.channel + 1);
+    }
 }
+
+// The system block belongs to no set: its place is its element's number.
+QString SystemPlace(int byte)
+{
+    return MsgText(kMsgPlaceInSystem).arg(byte + 1);
+}
+
+QString ElementFaultText(const ElementFault &fault)
+{
+    const QString place = fault.place.part == FilePart::System
+                              ? SystemPlace(fault.index)
+                              : MsgText(kMsgPlaceInSet)
+                                    .arg(SetName(fault.place.set), PartName(fault.place),
+                                         QString::number(fault.index + 1));
+    return MsgText(kMsgNotAByte).arg(fault.written, place);
+}
+
+// The values the system block's editors hold. Switches are written 0 or 1;
+// the noise gate's also reads the image reset's value as on.
+bool HoldsSwitch(int v)
+{
+    return v == 0 || v == 1;
+}
+
+bool HoldsNoiseGate(int v)
+{
+    return HoldsSwitch(v) || v == kNoiseGateReset;
+}
+
+bool HoldsMainVolume(int v)
+{
+    return v <= kMainVolMax;
+}
+
+bool HoldsMixerSource(int v)
+{
+    return IsInputSource(v) || v == SRC_NONE;
+}
+
+bool HoldsEffects(int v)
+{
+    return (v & ~kEffectBitsMask) == 0;
+}
+
+bool HoldsAttenuation(int v)
+{
+    return v <= kMainSourceDecMax;
+}
+
+bool HoldsHiNum(int v)
+{
+    return v <= kHiNumTwelve;
+}
+
+// None, or one of the stored slots.
+bool HoldsSourcePreset(int v)
+{
+    return v <= kStoredGroups;
+}
+
+bool HoldsBootSource(int v)
+{
+    return v == BOOT_ANALOG || v == BOOT_PLAYER;
+}
+
+// A run of system bytes one editor holds, in the order of the block.
+struct SystemField
+{
+    std::size_t offset;
+    int count;
+    const PresetMsg *name;
+    bool (*holds)(int value);
+};
+
+// Every byte is a power-off delay its editor holds, and the reserved bytes
+// and those no window edits pass as they are.
+const SystemField kSystemFields[] = {
+    {offsetof(SYSData, nMainSource), 1, &kFieldMainSource, IsInputSource},
+    {offsetof(SYSData, nMainVol), int(sizeof(SYSData::nMainVol)), &kFieldMainVolume, HoldsMainVolume},
+    {offsetof(SYSData, nNoise), 1, &kFieldNoiseGate, HoldsNoiseGate},
+    {offsetof(SYSData, bMainOn), 1, &kFieldMasterSwitch, HoldsSwitch},
+    {offsetof(SYSData, nCHType), int(sizeof(SYSData::nCHType)), &kFieldSpeakerType, IsOfferedSpeakerType},
+    {offsetof(SYSData, bDynBass), 1, &kFieldAmplifier, HoldsSwitch},
+    {offsetof(SYSData, nMixerSource), 1, &kFieldMixerSource, HoldsMixerSource},
+    {offsetof(SYSData, nEffectFlag), 1, &kFieldEffects, HoldsEffects},
+    {offsetof(SYSData, nMainSourceDec), 1, &kFieldAttenuation, HoldsAttenuation},
+    {offsetof(SYSData, nHiNum), 1, &kFieldHiNum, HoldsHiNum},
+    {offsetof(SYSData, bSourcePreset), 1, &kFieldSourcePresetSwitch, HoldsSwitch},
+    {offsetof(SYSData, nOptPreset), int(offsetof(SYSData, nCoaPreset) - offsetof(SYSData, nOptPreset)) + 1,
+     &kFieldSourcePreset, HoldsSourcePreset},
+    {offsetof(SYSData, nBootSource), 1, &kFieldBootSource, HoldsBootSource},
+};
+
+// A value of the system block its editor cannot hold, and where.
+struct SystemFault
+{
+    const PresetMsg *field = nullptr;
+    int value = 0;
+    int byte = 0;
+};
+
+bool SystemFitsTheEditors(const SYSData &sys, SystemFault &fault)
+{
+    const auto *bytes = reinterpret_cast<const unsigned char *>(&sys);
+    for (const SystemField &field : kSystemFields) {
+        for (int i = 0; i < field.count; ++i) {
+            const int byte = int(field.offset) + i;
+            if (!field.holds(bytes[byte])) {
+                fault = SystemFault{field.name, bytes[byte], byte};
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+QString SystemFaultText(const SystemFault &fault)
+{
+    return MsgText(kMsgSystemValueRefused)
+        .arg(MsgText(*fault.field), QString::number(fault.value), SystemPlace(fault.byte));
+}
+
+// What the current set of a complete file lacks, by its part.
+const PresetMsg *const kSetLacksMsg[] = {nullptr, &kMsgSetNoName, &kMsgSetNoMusic, &kMsgSetNoOutput};
+// What a single file's group lacks.
+const PresetMsg *const kLacksMsg[] = {nullptr, &kMsgNoName, &kMsgNoMusic, &kMsgNoOutput};
 
 } // namespace
 
@@ -425,6 +639,7 @@ struct PresetDocument::Images
     GroupFields fields[kFileGroups];
     SYSData sys;
     int sysBytesRead = 0;
+    ElementFault fault;
 };
 
 struct PresetDocument::RecordSet
@@ -650,43 +865,40 @@ bool PresetDocument::CheckPresetInfo(const QJsonObject &root, bool single, Recor
     return true;
 }
 
-bool PresetDocument::JsonToGroup(const QJsonObject &object, GroupData &group, GroupFields &fields,
-                                 bool current) const
+PresetDocument::GroupLack PresetDocument::JsonToGroup(const QJsonObject &object, int set, Images &staging) const
 {
     const QJsonArray name = object.value(QLatin1String(kKeyGroupName)).toArray();
-    if (name.isEmpty()) {
-        if (current)
-            ShowError(MsgText(kMsgNoName));
-        return false;
-    }
+    if (name.isEmpty())
+        return LACKS_NAME;
     const QJsonObject music = object.value(QLatin1String(kKeyMusic)).toObject();
-    if (music.isEmpty()) {
-        if (current)
-            ShowError(MsgText(kMsgNoMusic));
-        return false;
-    }
+    if (music.isEmpty())
+        return LACKS_MUSIC;
     const QJsonObject output = object.value(QLatin1String(kKeyOutput)).toObject();
-    if (output.isEmpty()) {
-        if (current)
-            ShowError(MsgText(kMsgNoOutput));
-        return false;
-    }
+    if (output.isEmpty())
+        return LACKS_OUTPUT;
 
-    fields.name = JsonToBytes(name, group.szName, kNameBytes);
+    GroupData &group = staging.groups[set];
+    GroupFields &fields = staging.fields[set];
+    fields.name = JsonToBytes(name, group.szName, kNameBytes, {FilePart::Name, set, 0}, staging.fault);
     const QJsonArray musicRows = music.value(QLatin1String(kKeyMusic)).toArray();
     if (!musicRows.isEmpty())
-        fields.music = JsonToBytes(musicRows.at(0).toArray(), &group.music, kMusicBytes);
+        fields.music = JsonToBytes(musicRows.at(0).toArray(), &group.music, kMusicBytes, {FilePart::Input, set, 0},
+                                   staging.fault);
     const QJsonArray outputRows = output.value(QLatin1String(kKeyOutput)).toArray();
     const int channels = qMin(outputRows.size(), kOutputChannels);
     for (int ch = 0; ch < channels; ++ch)
-        fields.output[ch] = JsonToBytes(outputRows.at(ch).toArray(), &group.output[ch], kOutputBytes);
+        fields.output[ch] = JsonToBytes(outputRows.at(ch).toArray(), &group.output[ch], kOutputBytes,
+                                        {FilePart::Output, set, ch}, staging.fault);
     fields.read = true;
-    return true;
+    return GROUP_WHOLE;
 }
 
 bool PresetDocument::ParseSingle(const QJsonObject &root, Images &staging) const
 {
-    return JsonToGroup(root.value(QLatin1String(kKeyData)).toObject(), staging.groups[0], staging.fields[0], true);
+    const GroupLack lack = JsonToGroup(root.value(QLatin1String(kKeyData)).toObject(), 0, staging);
+    if (lack != GROUP_WHOLE)
+        ShowError(MsgText(*kLacksMsg[lack]));
+    return lack == GROUP_WHOLE;
 }
 
 // One failing group rejects the whole file: a half-applied set of groups
@@ -704,7 +916,7 @@ bool PresetDocument::ParseComplete(const QJsonObject &root, Images &staging) con
         ShowNoValidData();
         return false;
     }
-    staging.sysBytesRead = JsonToBytes(system, &staging.sys, kPresetSystemBytes);
+    staging.sysBytesRead = JsonToBytes(system, &staging.sys, kPresetSystemBytes, {}, staging.fault);
 
     const QJsonArray groups = root.value(QLatin1String(kKeyData)).toArray();
     if (groups.isEmpty()) {
@@ -713,37 +925,40 @@ bool PresetDocument::ParseComplete(const QJsonObject &root, Images &staging) con
     }
     // The download sends every group whole: a part the file lacks would go
     // out from the program's own image, which for a stored slot is not what
-    // the device holds.
+    // the device holds. The current set's one message names it and the
+    // part it lacks; a slot's names the slot.
     for (int k = 0; k < kFileGroups; ++k) {
-        const bool read = k < groups.size()
-                          && JsonToGroup(groups.at(k).toObject(), staging.groups[k], staging.fields[k], k == 0);
-        if (!read || !CarriesWholeGroup(staging.fields[k], k == 0)) {
-            ShowError(MsgText(kMsgGroupFailed).arg(k));
+        // "data" holds at least the current set; a slot it lacks lacks all.
+        GroupLack lack = k < groups.size() ? JsonToGroup(groups.at(k).toObject(), k, staging) : LACKS_NAME;
+        if (lack == GROUP_WHOLE)
+            lack = CarriesWholeGroup(staging.fields[k]);
+        if (lack != GROUP_WHOLE) {
+            ShowError(k == 0 ? MsgText(*kSetLacksMsg[lack]).arg(SetName(0)) : MsgText(kMsgGroupFailed).arg(k));
             return false;
         }
     }
     return true;
 }
 
-// The current group's own message names the part it lacks, as for a part
-// that is missing; a stored group has none of its own.
-bool PresetDocument::CarriesWholeGroup(const GroupFields &fields, bool current) const
+PresetDocument::GroupLack PresetDocument::CarriesWholeGroup(const GroupFields &fields) const
 {
-    const PresetMsg *lacking = nullptr;
     if (fields.name < kNameBytes)
-        lacking = &kMsgNoName;
-    else if (fields.music < kMusicBytes)
-        lacking = &kMsgNoMusic;
-    else if (std::any_of(std::begin(fields.output), std::end(fields.output),
-                         [](int bytes) { return bytes < kOutputBytes; }))
-        lacking = &kMsgNoOutput;
-    if (lacking && current)
-        ShowError(MsgText(*lacking));
-    return !lacking;
+        return LACKS_NAME;
+    if (fields.music < kMusicBytes)
+        return LACKS_MUSIC;
+    if (std::any_of(std::begin(fields.output), std::end(fields.output), [](int bytes) { return bytes < kOutputBytes; }))
+        return LACKS_OUTPUT;
+    return GROUP_WHOLE;
 }
 
+// Every element a byte first: a value read from anything else was never
+// the file's.
 bool PresetDocument::CheckValues(const Images &staging) const
 {
+    if (staging.fault.found()) {
+        ShowError(ElementFaultText(staging.fault));
+        return false;
+    }
     for (int k = 0; k < kFileGroups; ++k) {
         if (!staging.fields[k].read)
             continue;
@@ -754,8 +969,9 @@ bool PresetDocument::CheckValues(const Images &staging) const
         ShowError(RangeFaultText(k, fault));
         return false;
     }
-    if (staging.sysBytesRead > 0 && !SystemFitsTheEditors(staging.sys)) {
-        ShowError(MsgText(kMsgNoSystem));
+    SystemFault systemFault;
+    if (staging.sysBytesRead > 0 && !SystemFitsTheEditors(staging.sys, systemFault)) {
+        ShowError(SystemFaultText(systemFault));
         return false;
     }
     return true;

@@ -53,13 +53,14 @@ bool operator==(const DataInfo &a, const DataInfo &b);
 
 // Reader and writer of single (".jssh") and complete (".jsah") preset files.
 // A load only touches the parameter image once the whole file has passed
-// every test, its values within what the editors hold among them (a
-// refusal names the set, the channel, the field and its value) and, in a
-// complete file, every group whole, as its download sends it; so a
-// rejected file leaves the images, their last-sent copies and the
-// document's records exactly as they were, and nothing of it is sent. An accepted file changes
-// only the bytes it carries, under the image lock, so a write made to the
-// image while the file was being read stands.
+// every test: every element a byte, the values within what the editors
+// hold (a refusal names the set, the part, the field and its value or the
+// element as written) and, in a complete file, every group whole, as its
+// download sends it; so a rejected file leaves the images, their last-sent
+// copies and the document's records exactly as they were, and nothing of it
+// is sent. An accepted file changes only the bytes it carries, under the
+// image lock, so a write made to the image while the file was being read
+// stands.
 class PresetDocument
 {
 public:
@@ -105,16 +106,18 @@ private:
     struct Images;
     struct GroupFields;
     struct RecordSet;
+    // The part of a group object a load could not read, if any.
+    enum GroupLack { GROUP_WHOLE, LACKS_NAME, LACKS_MUSIC, LACKS_OUTPUT };
 
     bool ReadPresetFile(const QString &path, QByteArray &bytes) const;
     bool ReadAndTest(const QByteArray &fileBytes, bool single, RecordSet &records, Images &staging) const;
     QJsonObject BuildRoot(const Images &images, bool single) const;
     QJsonObject GroupToJson(const GroupData &group) const;
     bool CheckPresetInfo(const QJsonObject &root, bool single, RecordSet &records) const;
-    bool JsonToGroup(const QJsonObject &object, GroupData &group, GroupFields &fields, bool current) const;
+    GroupLack JsonToGroup(const QJsonObject &object, int set, Images &staging) const;
     bool ParseSingle(const QJsonObject &root, Images &staging) const;
     bool ParseComplete(const QJsonObject &root, Images &staging) const;
-    bool CarriesWholeGroup(const GroupFields &fields, bool current) const;
+    GroupLack CarriesWholeGroup(const GroupFields &fields) const;
     bool CheckValues(const Images &staging) const;
     void Commit(const Images &staging, const RecordSet &records);
     void ShowError(const QString &text) const;

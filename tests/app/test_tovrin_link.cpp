@@ -416,7 +416,7 @@ void TestTovrinLink::statusAdoption()
     QCOMPARE(int(live.nMainVol[reportedSource]), reportedVolume);
     QCOMPARE(int(sent.nMainVol[reportedSource]), reportedVolume);
     auto *gain = m_pDlg->findChild<MainGain_Dlg *>(QStringLiteral("widget_maingain"));
-    QTRY_COMPARE_WITH_TIMEOUT(gain->GainSpin()->value(), std::min(reportedVolume, int(MainGain_Dlg::kGainMax)),
+    QTRY_COMPARE_WITH_TIMEOUT(gain->GainSpin()->value(), std::min(reportedVolume, int(kMainVolMax)),
                               kLinkTimeoutMs);
     // The device runs with what it reported: nothing is written back.
     QTest::qWait(ScaledMs(200));

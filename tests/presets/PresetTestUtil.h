@@ -63,6 +63,35 @@ inline void FitToEditors(GroupData &group)
         FitToEditors(rec);
 }
 
+// The same for the system block's values: each within what its editor
+// holds, the pattern's bits kept where they fit.
+inline void FitToEditors(SYSData &sys)
+{
+    const auto fit = [](std::uint8_t &byte, int values) { byte = std::uint8_t(byte % values); };
+    fit(sys.nMainSource, kInputSourceCount);
+    for (std::uint8_t &volume : sys.nMainVol)
+        fit(volume, kMainVolMax + 1);
+    fit(sys.nNoise, 2);
+    fit(sys.bMainOn, 2);
+    for (std::uint8_t &type : sys.nCHType) {
+        fit(type, kSpeakerTypeCount);
+        if (!IsOfferedSpeakerType(type))
+            ++type;
+    }
+    fit(sys.bDynBass, 2);
+    fit(sys.nMixerSource, kInputSourceCount + 1);
+    if (sys.nMixerSource == kInputSourceCount)
+        sys.nMixerSource = SRC_NONE;
+    sys.nEffectFlag &= kEffectBitsMask;
+    fit(sys.nMainSourceDec, kMainSourceDecMax + 1);
+    fit(sys.nHiNum, kHiNumTwelve + 1);
+    fit(sys.bSourcePreset, 2);
+    for (std::uint8_t *preset :
+         {&sys.nOptPreset, &sys.nHilevelPreset, &sys.nBlePreset, &sys.nAuxPreset, &sys.nCoaPreset})
+        fit(*preset, kStoredGroups + 1);
+    sys.nBootSource = sys.nBootSource % 2 ? BOOT_PLAYER : BOOT_ANALOG;
+}
+
 // Every image gets its own bytes, live and last-sent copies differ, so any
 // write a load makes shows up in a comparison. The values a load tests are
 // within the editors' ranges, so files written from them load.
@@ -79,7 +108,7 @@ inline void SetImages(unsigned seed)
     FitToEditors(g_SentGroup);
     for (GroupData &stored : g_UserGroup)
         FitToEditors(stored);
-    g_SYSData.nMainSourceDec %= kMainSourceDecMax + 1;
+    FitToEditors(g_SYSData);
 }
 
 struct ImageSnapshot

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextCodec>
@@ -13,6 +14,7 @@
 #include <QtTest>
 
 #include <csignal>
+#include <cstddef>
 #include <memory>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -87,12 +89,35 @@ QJsonArray Filled(int count, int value)
     return a;
 }
 
+// The system bytes the test rows name.
+const QMap<QString, std::size_t> kSystemBytes = {
+    {QStringLiteral("main source"), offsetof(SYSData, nMainSource)},
+    {QStringLiteral("volume of code 0"), offsetof(SYSData, nMainVol)},
+    {QStringLiteral("volume of code 5"), offsetof(SYSData, nMainVol) + 5},
+    {QStringLiteral("noise gate"), offsetof(SYSData, nNoise)},
+    {QStringLiteral("master switch"), offsetof(SYSData, bMainOn)},
+    {QStringLiteral("power-off delay"), offsetof(SYSData, nDelayOff)},
+    {QStringLiteral("speaker type CH1"), offsetof(SYSData, nCHType)},
+    {QStringLiteral("speaker type CH12"), offsetof(SYSData, nCHType) + 11},
+    {QStringLiteral("amplifier"), offsetof(SYSData, bDynBass)},
+    {QStringLiteral("mixer source"), offsetof(SYSData, nMixerSource)},
+    {QStringLiteral("effects"), offsetof(SYSData, nEffectFlag)},
+    {QStringLiteral("attenuation"), offsetof(SYSData, nMainSourceDec)},
+    {QStringLiteral("high-level inputs"), offsetof(SYSData, nHiNum)},
+    {QStringLiteral("source presets switch"), offsetof(SYSData, bSourcePreset)},
+    {QStringLiteral("optical preset"), offsetof(SYSData, nOptPreset)},
+    {QStringLiteral("coaxial preset"), offsetof(SYSData, nCoaPreset)},
+    {QStringLiteral("start-up source"), offsetof(SYSData, nBootSource)},
+    {QStringLiteral("reserved 9"), offsetof(SYSData, reserved9)},
+    {QStringLiteral("auxiliary source"), offsetof(SYSData, nAuxSource)},
+};
+
 // One value of a group or the system block, by the name a test row gives it.
 void SetValue(const QString &field, int group, int ch, int value)
 {
     std::lock_guard<std::mutex> lock(g_ImageMutex);
-    if (field == QLatin1String("attenuation")) {
-        g_SYSData.nMainSourceDec = quint8(value);
+    if (kSystemBytes.contains(field)) {
+        bytesOf(g_SYSData)[kSystemBytes.value(field)] = quint8(value);
         return;
     }
     GroupData &g = group == 0 ? g_CurGroup : g_UserGroup[group - 1];
@@ -174,8 +199,8 @@ private slots:
     void messagesFollowLanguage();
     void messagesReadAsTheCatalogues_data();
     void messagesReadAsTheCatalogues();
-    void rangeRefusalNamesTheSetInEachLanguage_data();
-    void rangeRefusalNamesTheSetInEachLanguage();
+    void refusalsSayWhereInEachLanguage_data();
+    void refusalsSayWhereInEachLanguage();
 
     void valuesTheEditorsCannotHoldRefuseTheFile_data();
     void valuesTheEditorsCannotHoldRefuseTheFile();
@@ -450,8 +475,13 @@ void TestPresetDocument::rejectsEachFailingTest_data()
     row("complete data missing", Edited(all, "data", kRemove), false, {kMsgNoData});
     row("complete data empty", Edited(all, "data", QJsonArray()), false, {kMsgNoData});
     row("complete data is an object", Edited(all, "data", one.value("data")), false, {kMsgNoData});
-    row("group 0 without music", Edited(all, "data/0/music", kRemove), false, {kMsgNoMusic, GroupFailed(0)});
-    row("group 0 without name", Edited(all, "data/0/group_name", kRemove), false, {kMsgNoName, GroupFailed(0)});
+    // The current set's refusal names it, once; a slot's names the slot.
+    row("group 0 without music", Edited(all, "data/0/music", kRemove), false,
+        {QStringLiteral("No input sound effect data (current preset)")});
+    row("group 0 without name", Edited(all, "data/0/group_name", kRemove), false,
+        {QStringLiteral("No sound effect name data (current preset)")});
+    row("group 0 not an object", Edited(all, "data/0", 7), false,
+        {QStringLiteral("No sound effect name data (current preset)")});
     row("group 3 without name", Edited(all, "data/3/group_name", kRemove), false, {GroupFailed(3)});
     row("group 6 without output", Edited(all, "data/6/output", QJsonObject()), false, {GroupFailed(6)});
     row("group 2 not an object", Edited(all, "data/2", "x"), false, {GroupFailed(2)});
@@ -461,7 +491,8 @@ void TestPresetDocument::rejectsEachFailingTest_data()
     row("group 5 channel 3 of 295 bytes", Shortened(all, "data/5/output/output/3", 295), false, {GroupFailed(5)});
     row("group 4 name of 15 bytes", Shortened(all, "data/4/group_name", 15), false, {GroupFailed(4)});
     row("group 1 input record of 111 bytes", Shortened(all, "data/1/music/music/0", 111), false, {GroupFailed(1)});
-    row("group 0 with 7 channels", Shortened(all, "data/0/output/output", 7), false, {kMsgNoOutput, GroupFailed(0)});
+    row("group 0 with 7 channels", Shortened(all, "data/0/output/output", 7), false,
+        {QStringLiteral("No output sound effect data (current preset)")});
 }
 
 // Whatever test fails, the images, their last-sent copies and the records
@@ -652,44 +683,64 @@ void TestPresetDocument::byteAndNumberValueRules_data()
 {
     QTest::addColumn<QJsonValue>("value");
     QTest::addColumn<int>("number");
+    QTest::addColumn<QString>("written");   // as the refusal shows it; empty: a byte
 
-    QTest::newRow("0") << QJsonValue(0) << 0;
-    QTest::newRow("255") << QJsonValue(255) << 255;
-    QTest::newRow("256") << QJsonValue(256) << 256;
-    QTest::newRow("300") << QJsonValue(300) << 300;
-    QTest::newRow("-1") << QJsonValue(-1) << -1;
-    QTest::newRow("1000 as a double") << QJsonValue(1000.0) << 1000;
-    QTest::newRow("2.5") << QJsonValue(2.5) << 0;
-    QTest::newRow("text 7") << QJsonValue("7") << 0;
-    QTest::newRow("null") << QJsonValue() << 0;
-    QTest::newRow("true") << QJsonValue(true) << 0;
-    QTest::newRow("object") << QJsonValue(QJsonObject{{"a", 1}}) << 0;
-    QTest::newRow("int32 max") << QJsonValue(2147483647.0) << 2147483647;
-    QTest::newRow("int32 min") << QJsonValue(-2147483648.0) << int(-2147483647 - 1);
-    QTest::newRow("just past int32") << QJsonValue(2147483648.0) << 0;
-    QTest::newRow("1e300") << QJsonValue(1e300) << 0;
+    const QString byte;
+    QTest::newRow("0") << QJsonValue(0) << 0 << byte;
+    QTest::newRow("255") << QJsonValue(255) << 255 << byte;
+    QTest::newRow("minus zero") << QJsonValue(-0.0) << 0 << byte;
+    QTest::newRow("256") << QJsonValue(256) << 256 << "256";
+    QTest::newRow("300") << QJsonValue(300) << 300 << "300";
+    QTest::newRow("-1") << QJsonValue(-1) << -1 << "-1";
+    QTest::newRow("1000 as a double") << QJsonValue(1000.0) << 1000 << "1000";
+    QTest::newRow("2.5") << QJsonValue(2.5) << 0 << "2.5";
+    QTest::newRow("text 7") << QJsonValue("7") << 0 << "\"7\"";
+    QTest::newRow("null") << QJsonValue() << 0 << "null";
+    QTest::newRow("true") << QJsonValue(true) << 0 << "true";
+    QTest::newRow("false") << QJsonValue(false) << 0 << "false";
+    QTest::newRow("object") << QJsonValue(QJsonObject{{"a", 1}}) << 0 << "{\"a\":1}";
+    QTest::newRow("array") << QJsonValue(QJsonArray{7}) << 0 << "[7]";
+    QTest::newRow("int32 max") << QJsonValue(2147483647.0) << 2147483647 << "2147483647";
+    QTest::newRow("int32 min") << QJsonValue(-2147483648.0) << int(-2147483647 - 1) << "-2147483648";
+    QTest::newRow("just past int32") << QJsonValue(2147483648.0) << 0 << "2147483648";
+    QTest::newRow("1e300") << QJsonValue(1e300) << 0 << "1e+300";
+    // Shown cut, so the box stays a box.
+    QTest::newRow("a long text") << QJsonValue(QString(100, QLatin1Char('x'))) << 0
+                                 << QStringLiteral("\"") + QString(39, QLatin1Char('x')) + QChar(0x2026);
 }
 
-// A byte keeps the low 8 bits of the integer the element reads as; the three
-// number members of the information record read the same integer.
+// The three number members of the information record read an integer, and
+// whatever is none reads as 0. A byte element is a whole number from 0 to
+// 255 or the file is refused, saying what the element was: none of it is
+// cut to 8 bits or read as 0.
 void TestPresetDocument::byteAndNumberValueRules()
 {
     QFETCH(QJsonValue, value);
     QFETCH(int, number);
+    QFETCH(QString, written);
 
     SetImages(kStateA);
-    QJsonObject root = WriterRoot(true);
-    root = Edited(root, "data/output/output/0/0", value);
-    root = Edited(root, "data/group_name/15", value);
-    root = Edited(root, "data_info/data_group_num", value);
-    const QString path = WriteFile("values.jssh", MaskJson(root));
+    const QJsonObject root = WriterRoot(true);
+    const QString numberPath = WriteFile("number.jssh", MaskJson(Edited(root, "data_info/data_group_num", value)));
+    const QString bytePath = WriteFile("byte.jssh", MaskJson(Edited(root, "data/output/output/0/0", value)));
 
     SetImages(kStateB);
-    QVERIFY(m_doc->LoadPresetFile(path, true));
-    const int byte = int(quint32(number) & 0xFFu);
-    QCOMPARE(int(reinterpret_cast<const unsigned char *>(&g_CurGroup.output[0])[0]), byte);
-    QCOMPARE(int(static_cast<unsigned char>(g_CurGroup.szName[15])), byte);
+    QVERIFY(m_doc->LoadPresetFile(numberPath, true));
     QCOMPARE(m_doc->infoRecord().nGroupNum, number);
+
+    const ImageSnapshot before = ImageSnapshot::Take();
+    const DataInfo info = m_doc->infoRecord();
+    QCOMPARE(m_doc->LoadPresetFile(bytePath, true), written.isEmpty());
+    if (written.isEmpty()) {
+        QCOMPARE(m_msgs.texts(), QStringList());
+        QCOMPARE(int(reinterpret_cast<const unsigned char *>(&g_CurGroup.output[0])[0]), number);
+        return;
+    }
+    QCOMPARE(m_msgs.texts(), QStringList{QStringLiteral("%1 is not a whole number from 0 to 255 (current preset, CH1, "
+                                                        "value 1). The file was not loaded.")
+                                             .arg(written)});
+    QCOMPARE(ImageSnapshot::Take().FirstDifference(before), QString());
+    QVERIFY(m_doc->infoRecord() == info);
 }
 
 void TestPresetDocument::messagesFollowLanguage_data()
@@ -772,8 +823,8 @@ void TestPresetDocument::messagesReadAsTheCatalogues_data()
     row("no name", Edited(one, "data/group_name", kRemove), true, {QStringLiteral("无音效名称数据")});
     row("no output", Edited(one, "data/output", kRemove), true, {QStringLiteral("无输出音效数据")});
     row("no system", Edited(all, "system", kRemove), false, {QStringLiteral("无有效系统数据")});
-    row("group 0 without music", Edited(all, "data/0/music", kRemove), false,
-        {QStringLiteral("无输入音效数据"), QStringLiteral("第%1组预置音效数据读取失败")}, QStringLiteral("0"));
+    row("group 2 without music", Edited(all, "data/2/music", kRemove), false,
+        {QStringLiteral("第%1组预置音效数据读取失败")}, QStringLiteral("2"));
 }
 
 // Chinese shows the document's own texts; Japanese shows the Japanese
@@ -858,7 +909,43 @@ void TestPresetDocument::valuesTheEditorsCannotHoldRefuseTheFile_data()
                                               << refused("Crossover frequency", 65535, QStringLiteral("Preset3"), 6);
     QTest::newRow("complete: stored group 6, delay") << false << "delay" << 6 << 1921
                                                      << refused("Delay", 1921, QStringLiteral("Preset6"), 6);
-    QTest::newRow("complete: attenuation past 100 %") << false << "attenuation" << 0 << 101 << QStringList{kMsgNoSystem};
+    // A system value its editor cannot hold, with its field's name and its
+    // place in the file's system array.
+    const auto system = [](const char *field, int value, int number) {
+        return QStringList{QStringLiteral("%1 data error: %2 (system settings, value %3). The file was not loaded.")
+                               .arg(QLatin1String(field)).arg(value).arg(number)};
+    };
+    QTest::newRow("complete: attenuation past 100 %") << false << "attenuation" << 0 << 101
+                                                      << system("Main source attenuation", 101, 39);
+    QTest::newRow("complete: main source 5") << false << "main source" << 0 << 5 << system("Main source", 5, 1);
+    QTest::newRow("complete: main source none") << false << "main source" << 0 << 255 << system("Main source", 255, 1);
+    QTest::newRow("complete: master volume 67") << false << "volume of code 0" << 0 << 67
+                                                << system("Master volume", 67, 3);
+    QTest::newRow("complete: master volume 200 of code 5") << false << "volume of code 5" << 0 << 200
+                                                           << system("Master volume", 200, 8);
+    QTest::newRow("complete: noise gate 2") << false << "noise gate" << 0 << 2 << system("Noise gate", 2, 12);
+    QTest::newRow("complete: master switch 7") << false << "master switch" << 0 << 7 << system("Master output", 7, 15);
+    QTest::newRow("complete: speaker type 4") << false << "speaker type CH1" << 0 << 4 << system("Speaker type", 4, 17);
+    QTest::newRow("complete: speaker type 10") << false << "speaker type CH12" << 0 << 10
+                                               << system("Speaker type", 10, 28);
+    QTest::newRow("complete: speaker type 32") << false << "speaker type CH12" << 0 << 32
+                                               << system("Speaker type", 32, 28);
+    QTest::newRow("complete: amplifier 2") << false << "amplifier" << 0 << 2 << system("Built-in amplifier", 2, 32);
+    QTest::newRow("complete: mixer source 5") << false << "mixer source" << 0 << 5 << system("Mixer source", 5, 37);
+    QTest::newRow("complete: a third effect bit") << false << "effects" << 0 << 4
+                                                  << system("Dynamic loudness/3D sound field", 4, 38);
+    QTest::newRow("complete: high-level inputs 2") << false << "high-level inputs" << 0 << 2
+                                                   << system("High-level inputs", 2, 40);
+    QTest::newRow("complete: source presets switch 2") << false << "source presets switch" << 0 << 2
+                                                       << system("Source presets switch", 2, 41);
+    QTest::newRow("complete: optical preset slot 7") << false << "optical preset" << 0 << 7
+                                                     << system("Source preset", 7, 42);
+    QTest::newRow("complete: coaxial preset slot 7") << false << "coaxial preset" << 0 << 7
+                                                     << system("Source preset", 7, 46);
+    QTest::newRow("complete: start-up source 0") << false << "start-up source" << 0 << 0
+                                                 << system("Startup source", 0, 48);
+    QTest::newRow("complete: start-up source 3") << false << "start-up source" << 0 << 3
+                                                 << system("Startup source", 3, 48);
 
     QTest::newRow("band frequency 20 Hz") << true << "band freq" << 0 << 20 << accepted;
     QTest::newRow("band frequency 20000 Hz") << true << "band freq" << 0 << 20000 << accepted;
@@ -868,6 +955,22 @@ void TestPresetDocument::valuesTheEditorsCannotHoldRefuseTheFile_data()
     // Parked as all-pass, the last band shows its default frequency instead.
     QTest::newRow("band 31 parked, frequency 0") << true << "band 31 parked" << 0 << 0 << accepted;
     QTest::newRow("complete: attenuation 100 %") << false << "attenuation" << 0 << 100 << accepted;
+    // Each system field at the bounds of what its editor holds.
+    QTest::newRow("complete: main source coaxial") << false << "main source" << 0 << int(SRC_COAXIAL) << accepted;
+    QTest::newRow("complete: master volume +6 dB") << false << "volume of code 5" << 0 << 66 << accepted;
+    QTest::newRow("complete: noise gate as the reset leaves it") << false << "noise gate" << 0 << 55 << accepted;
+    QTest::newRow("complete: master switch off") << false << "master switch" << 0 << 0 << accepted;
+    QTest::newRow("complete: power-off delay 255 s") << false << "power-off delay" << 0 << 255 << accepted;
+    QTest::newRow("complete: speaker type 31") << false << "speaker type CH12" << 0 << 31 << accepted;
+    QTest::newRow("complete: no speaker") << false << "speaker type CH1" << 0 << 0 << accepted;
+    QTest::newRow("complete: mixer source none") << false << "mixer source" << 0 << int(SRC_NONE) << accepted;
+    QTest::newRow("complete: both effects") << false << "effects" << 0 << 3 << accepted;
+    QTest::newRow("complete: twelve high-level inputs") << false << "high-level inputs" << 0 << 1 << accepted;
+    QTest::newRow("complete: coaxial preset slot 6") << false << "coaxial preset" << 0 << 6 << accepted;
+    QTest::newRow("complete: start-up source player") << false << "start-up source" << 0 << 5 << accepted;
+    // Reserved bytes, and those no window edits, pass as they are.
+    QTest::newRow("complete: reserved byte 9 of 200") << false << "reserved 9" << 0 << 200 << accepted;
+    QTest::newRow("complete: auxiliary source 77") << false << "auxiliary source" << 0 << 77 << accepted;
     // A slot the device never stored: a file saved from it loads back.
     QTest::newRow("complete: stored group 4 of zero bytes") << false << "zero slot" << 4 << 0 << accepted;
     QTest::newRow("complete: current group of zero bytes") << false << "zero slot" << 0 << 0
@@ -902,23 +1005,33 @@ void TestPresetDocument::valuesTheEditorsCannotHoldRefuseTheFile()
     QVERIFY(m_doc->infoRecord() == info);
 }
 
-void TestPresetDocument::rangeRefusalNamesTheSetInEachLanguage_data()
+void TestPresetDocument::refusalsSayWhereInEachLanguage_data()
 {
     QTest::addColumn<int>("language");
-    QTest::addColumn<int>("group");
-    QTest::addColumn<QString>("message");   // empty: the Japanese catalogue's
-    QTest::newRow("Chinese, current set") << int(LANG_CN) << 0
-                                          << QStringLiteral("高低通频率数据错误：65535（当前音效，CH6），文件未加载");
-    QTest::newRow("Chinese, slot 2") << int(LANG_CN) << 2
-                                     << QStringLiteral("高低通频率数据错误：65535（预置2，CH6），文件未加载");
-    QTest::newRow("Japanese, current set") << int(LANG_JP) << 0 << QString();
-    QTest::newRow("Japanese, slot 2") << int(LANG_JP) << 2 << QString();
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("message");   // empty: composed of the Japanese catalogue's texts
+
+    const QStringList faults{"range, current set", "range, slot 2", "element, slot 2 name", "element, current input",
+                             "element, system", "system value", "current set cut off"};
+    const QStringList chinese{QStringLiteral("高低通频率数据错误：65535（当前音效，CH6），文件未加载"),
+                              QStringLiteral("高低通频率数据错误：65535（预置2，CH6），文件未加载"),
+                              QStringLiteral("\"A\"不是0到255的整数（预置2，音效名称，第4个值），文件未加载"),
+                              QStringLiteral("2.5不是0到255的整数（当前音效，输入，第7个值），文件未加载"),
+                              QStringLiteral("null不是0到255的整数（系统设置，第15个值），文件未加载"),
+                              QStringLiteral("主音量数据错误：200（系统设置，第3个值），文件未加载"),
+                              QStringLiteral("无输出音效数据（当前音效）")};
+    for (int i = 0; i < faults.size(); ++i) {
+        QTest::newRow(qPrintable("Chinese, " + faults[i])) << int(LANG_CN) << faults[i] << chinese[i];
+        QTest::newRow(qPrintable("Japanese, " + faults[i])) << int(LANG_JP) << faults[i] << QString();
+    }
 }
 
-void TestPresetDocument::rangeRefusalNamesTheSetInEachLanguage()
+// The set, the part and the place of a refused value in the installer's
+// language; the current set is never "group 0".
+void TestPresetDocument::refusalsSayWhereInEachLanguage()
 {
     QFETCH(int, language);
-    QFETCH(int, group);
+    QFETCH(QString, fault);
     QFETCH(QString, message);
     QTranslator catalogue;
     if (message.isEmpty()) {
@@ -927,16 +1040,48 @@ void TestPresetDocument::rangeRefusalNamesTheSetInEachLanguage()
 #endif
         QVERIFY(catalogue.load(QStringLiteral(":/Language/QT_Japanese.qm")));
         const auto tr = [&catalogue](const char *zh) { return catalogue.translate("PresetDocument", zh); };
-        const QString set = group == 0 ? tr("当前音效") : tr("预置%1").arg(group);
-        message = tr("%1数据错误：%2（%3，CH%4），文件未加载").arg(tr("高低通频率"), QStringLiteral("65535"), set,
-                                                                 QStringLiteral("6"));
-        QVERIFY(!message.contains(QStringLiteral("数据错误")));
+        const QString current = tr("当前音效");
+        const QString slot2 = tr("预置%1").arg(2);
+        const auto range = [&tr](const QString &set) {
+            return tr("%1数据错误：%2（%3，CH%4），文件未加载").arg(tr("高低通频率"), QStringLiteral("65535"), set,
+                                                                     QStringLiteral("6"));
+        };
+        const auto element = [&tr](const QString &written, const QString &place) {
+            return tr("%1不是0到255的整数（%2），文件未加载").arg(written, place);
+        };
+        const auto inSet = [&tr](const QString &set, const char *part, int number) {
+            return tr("%1，%2，第%3个值").arg(set, tr(part), QString::number(number));
+        };
+        const QMap<QString, QString> japanese{
+            {"range, current set", range(current)},
+            {"range, slot 2", range(slot2)},
+            {"element, slot 2 name", element(QStringLiteral("\"A\""), inSet(slot2, "音效名称", 4))},
+            {"element, current input", element(QStringLiteral("2.5"), inSet(current, "输入", 7))},
+            {"element, system", element(QStringLiteral("null"), tr("系统设置，第%1个值").arg(15))},
+            {"system value", tr("%1数据错误：%2（%3），文件未加载")
+                                 .arg(tr("主音量"), QStringLiteral("200"), tr("系统设置，第%1个值").arg(3))},
+            {"current set cut off", tr("无输出音效数据（%1）").arg(current)},
+        };
+        message = japanese.value(fault);
+        QVERIFY(!message.isEmpty() && !message.contains(QStringLiteral("数据错误"))
+                && !message.contains(QStringLiteral("不是")) && !message.contains(QStringLiteral("当前")));
         QCoreApplication::installTranslator(&catalogue);
     }
     SetImages(kStateA);
-    SetValue(QStringLiteral("high-pass"), group, 5, 65535);
-    const QString path = m_dir.filePath(QStringLiteral("language.jsah"));
-    QVERIFY(m_doc->SavePresetFile(path, false));
+    if (fault.startsWith(QLatin1String("range")))
+        SetValue(QStringLiteral("high-pass"), fault.endsWith(QLatin1String("slot 2")) ? 2 : 0, 5, 65535);
+    QJsonObject root = WriterRoot(false);
+    if (fault == QLatin1String("element, slot 2 name"))
+        root = Edited(root, "data/2/group_name/3", "A");
+    else if (fault == QLatin1String("element, current input"))
+        root = Edited(root, "data/0/music/music/0/6", 2.5);
+    else if (fault == QLatin1String("element, system"))
+        root = Edited(root, "system/14", QJsonValue::Null);
+    else if (fault == QLatin1String("system value"))
+        root = Edited(root, "system/2", 200);
+    else if (fault == QLatin1String("current set cut off"))
+        root = Shortened(root, "data/0/output/output", 7);
+    const QString path = WriteFile(QStringLiteral("language.jsah"), MaskJson(root));
     g_nLanguage = language;
     QVERIFY(!m_doc->LoadPresetFile(path, false));
     QCoreApplication::removeTranslator(&catalogue);

@@ -41,6 +41,8 @@ using namespace PresetUi;
 namespace {
 
 constexpr int kResultMs = 2200;
+// Worker passes between two looks at the event loop while a load waits for its delay.
+constexpr int kPassesPerLook = 200;
 const QString kWholeRecordReads = QStringLiteral("R(4,%1,119,%2)");
 
 // Runs an action while a box is up, as the program's modal boxes let the
@@ -164,6 +166,10 @@ private slots:
     void cutOffCompleteFileIsRefusedBeforeAnythingIsSent();
     void outOfRangeFileIsRefusedBeforeAnythingIsSent_data();
     void outOfRangeFileIsRefusedBeforeAnythingIsSent();
+    void wrongElementIsRefusedBeforeAnythingIsSent_data();
+    void wrongElementIsRefusedBeforeAnythingIsSent();
+    void filesTheProgramWritesStillLoadExactly_data();
+    void filesTheProgramWritesStillLoadExactly();
     void refusedSecondChoiceEndsTheFirst();
     void unplugDuringACompleteLoadSaysItWasCutOff();
     void linkEndInTheDelayHeardAfterTheNoticeSaysSo();
@@ -180,6 +186,9 @@ private:
     void Trigger(int entry);
     QString PathOf(const QString &name) const { return m_dir->filePath(name); }
     void WriteFile(const QString &path, bool single);
+    void WriteRoot(const QString &path, const QJsonObject &root);
+    void OpenAndSettle(const QString &path, bool single);
+    void ExpectNothingSent(const ImageSnapshot &connected, const SimState &device);
     void TakeLinkDown();
 
     std::unique_ptr<WorkerRig> m_rig;
@@ -246,6 +255,41 @@ void TestPresetFileMenu::WriteFile(const QString &path, bool single)
 {
     PresetDocument writer;
     QVERIFY(writer.SavePresetFile(path, single));
+}
+
+void TestPresetFileMenu::WriteRoot(const QString &path, const QJsonObject &root)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(MaskJson(root));
+}
+
+// Opens the file from the menu and lets the complete load's delay run out
+// before the worker settles.
+void TestPresetFileMenu::OpenAndSettle(const QString &path, bool single)
+{
+    m_files->answer(path);
+    Trigger(single ? PresetFileBtn::ENTRY_OPEN_SINGLE : PresetFileBtn::ENTRY_OPEN_ALL);
+    // The load's delay runs in the program's time, the worker pass by pass.
+    const auto ended = [this] {
+        m_rig->passUntil([this] { return !m_transfer->UnderWay(); }, kPassesPerLook);
+        return !m_transfer->UnderWay();
+    };
+    QVERIFY(WaitUntil(ended, kTryLimitMs, "the file's transfer to end"));
+    QVERIFY(m_rig->settle());
+}
+
+// A refused file: the device heard nothing but the status polls, not even
+// the complete load's mute, and holds what it held; the program holds what
+// it held and starts no transfer.
+void TestPresetFileMenu::ExpectNothingSent(const ImageSnapshot &connected, const SimState &device)
+{
+    QCOMPARE(WithoutStatusReads(m_rig->describedSinceMark()), QStringList());
+    QCOMPARE(ImageSnapshot::Take().FirstDifference(connected), QString());
+    const SimState after = m_rig->device()->state();
+    QVERIFY(after.current == device.current && after.userGroups == device.userGroups && after.sys == device.sys);
+    QVERIFY(!g_bTransferPending);
+    QVERIFY(m_main->calls.isEmpty());
 }
 
 // What the link and the main dialog do when the link ends: the transfer
@@ -750,7 +794,10 @@ void TestPresetFileMenu::cutOffCompleteFileIsRefusedBeforeAnythingIsSent_data()
     QTest::addColumn<QStringList>("messages");   // empty: the file loads
 
     const auto slotFailed = [](int k) { return QStringList{QStringLiteral("第%1组预置音效数据读取失败").arg(k)}; };
-    const QString currentFailed = QStringLiteral("第0组预置音效数据读取失败");
+    // The current set's refusal names it and what it lacks, once.
+    const auto currentLacks = [](const char *part) {
+        return QStringList{QStringLiteral("无%1数据（当前音效）").arg(QString::fromUtf8(part))};
+    };
     QTest::newRow("slot 6 missing") << "data/6" << kRemoved << slotFailed(6);
     QTest::newRow("slots 2 to 6 missing") << "data" << 2 << slotFailed(2);
     QTest::newRow("slot 3 with 7 output rows") << "data/3/output/output" << 7 << slotFailed(3);
@@ -759,12 +806,11 @@ void TestPresetFileMenu::cutOffCompleteFileIsRefusedBeforeAnythingIsSent_data()
     QTest::newRow("slot 5 with an input record of 100 bytes") << "data/5/music/music/0" << 100 << slotFailed(5);
     QTest::newRow("slot 2 with a channel that is no array") << "data/2/output/output/0" << kRemoved
                                                             << slotFailed(2);
-    QTest::newRow("current set with 7 output rows")
-        << "data/0/output/output" << 7 << QStringList{QStringLiteral("无输出音效数据"), currentFailed};
-    QTest::newRow("current set with a name of 3 bytes")
-        << "data/0/group_name" << 3 << QStringList{QStringLiteral("无音效名称数据"), currentFailed};
+    QTest::newRow("current set with 7 output rows") << "data/0/output/output" << 7 << currentLacks("输出音效");
+    QTest::newRow("current set with a name of 3 bytes") << "data/0/group_name" << 3 << currentLacks("音效名称");
     QTest::newRow("current set with an input record of 111 bytes")
-        << "data/0/music/music/0" << 111 << QStringList{QStringLiteral("无输入音效数据"), currentFailed};
+        << "data/0/music/music/0" << 111 << currentLacks("输入音效");
+    QTest::newRow("current set without output") << "data/0/output" << kRemoved << currentLacks("输出音效");
     // Longer than the records: read up to their size, as the program always has.
     QTest::newRow("an eighth group") << "data" << kOneMore << QStringList();
     QTest::newRow("a 297th byte in a record") << "data/2/output/output/5" << kOneMore << QStringList();
@@ -802,25 +848,13 @@ void TestPresetFileMenu::cutOffCompleteFileIsRefusedBeforeAnythingIsSent()
     else
         root = Shortened(root, edit, size);
     const QString path = PathOf(QStringLiteral("cut.jsah"));
-    {
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(MaskJson(root));
-    }
+    WriteRoot(path, root);
     const SimState device = m_rig->device()->state();
 
-    m_files->answer(path);
-    Trigger(PresetFileBtn::ENTRY_OPEN_ALL);
-    QTest::qWait(ScaledMs(PresetFileBtn::kCompleteLoadDelayMs) * 3);
-    QVERIFY(m_rig->settle());
+    OpenAndSettle(path, false);
     QCOMPARE(BoxTexts(*m_boxes), messages);
     if (!messages.isEmpty()) {
-        QCOMPARE(WithoutStatusReads(m_rig->describedSinceMark()), QStringList());
-        QCOMPARE(ImageSnapshot::Take().FirstDifference(connected), QString());
-        const SimState after = m_rig->device()->state();
-        QVERIFY(after.current == device.current && after.userGroups == device.userGroups && after.sys == device.sys);
-        QVERIFY(!g_bTransferPending);
-        QVERIFY(m_main->calls.isEmpty());
+        ExpectNothingSent(connected, device);
         return;
     }
     const SimState loaded = m_rig->device()->state();
@@ -853,17 +887,208 @@ void TestPresetFileMenu::outOfRangeFileIsRefusedBeforeAnythingIsSent()
     WriteFile(path, single);
     connected.Restore();
 
-    m_files->answer(path);
-    Trigger(single ? PresetFileBtn::ENTRY_OPEN_SINGLE : PresetFileBtn::ENTRY_OPEN_ALL);
-    QTest::qWait(ScaledMs(PresetFileBtn::kCompleteLoadDelayMs) * 3);
-    QVERIFY(m_rig->settle());
+    OpenAndSettle(path, single);
     QCOMPARE(BoxTexts(*m_boxes), QStringList{message});
-    QCOMPARE(WithoutStatusReads(m_rig->describedSinceMark()), QStringList());
-    QCOMPARE(ImageSnapshot::Take().FirstDifference(connected), QString());
-    QVERIFY(m_rig->device()->state().current == device.current);
-    QVERIFY(m_rig->device()->state().sys == device.sys);
-    QVERIFY(!g_bTransferPending);
-    QVERIFY(m_main->calls.isEmpty());
+    ExpectNothingSent(connected, device);
+}
+
+namespace {
+// Stands for a row that writes every element of the array as its text.
+const QString kEveryElement = QStringLiteral("*");
+}
+
+void TestPresetFileMenu::wrongElementIsRefusedBeforeAnythingIsSent_data()
+{
+    QTest::addColumn<bool>("single");
+    QTest::addColumn<QString>("path");   // the element; ending in kEveryElement, each of the array's
+    QTest::addColumn<QJsonValue>("value");
+    QTest::addColumn<QString>("message");
+
+    const auto notAByte = [](const QString &written, const QString &place) {
+        return QStringLiteral("%1不是0到255的整数（%2），文件未加载").arg(written, place);
+    };
+    const auto system = [](int number) { return QStringLiteral("系统设置，第%1个值").arg(number); };
+    const auto inSet = [](const QString &set, const QString &part, int number) {
+        return QStringLiteral("%1，%2，第%3个值").arg(set, part).arg(number);
+    };
+    const auto refused = [](const QString &field, int value, int number) {
+        return QStringLiteral("%1数据错误：%2（系统设置，第%3个值），文件未加载").arg(field).arg(value).arg(number);
+    };
+    const QString current = QStringLiteral("当前音效");
+    const QString name = QStringLiteral("音效名称");
+    const QString input = QStringLiteral("输入");
+    const auto row = [](const char *what, bool single, const QString &path, const QJsonValue &value,
+                        const QString &message) { QTest::newRow(what) << single << path << value << message; };
+
+    // The system block of a complete file: a value read as 0 there switched
+    // the device off and muted every source.
+    row("every system value as text", false, "system/" + kEveryElement, QJsonValue(), notAByte("\"1\"", system(1)));
+    row("system: a master volume as text", false, "system/3", "41", notAByte("\"41\"", system(4)));
+    row("system: the master switch null", false, "system/14", QJsonValue::Null, notAByte("null", system(15)));
+    row("system: a source preset true", false, "system/42", true, notAByte("true", system(43)));
+    row("system: a speaker type 2.5", false, "system/20", 2.5, notAByte("2.5", system(21)));
+    row("system: a master volume as an array", false, "system/2", QJsonArray{60}, notAByte("[60]", system(3)));
+    row("system: the main source -1", false, "system/0", -1, notAByte("-1", system(1)));
+    row("system: a master volume 256", false, "system/7", 256, notAByte("256", system(8)));
+    row("system: a master volume 200", false, "system/2", 200, refused("主音量", 200, 3));
+    row("system: a speaker type no menu offers", false, "system/19", 4, refused("通道类型", 4, 20));
+    row("system: a mixer source no selector offers", false, "system/36", 7, refused("混音音源", 7, 37));
+    row("system: the master switch 7", false, "system/14", 7, refused("主输出开关", 7, 15));
+    // The groups of a complete file, the current set and the slots.
+    row("current set: a name byte true", false, "data/0/group_name/2", true, notAByte("true", inSet(current, name, 3)));
+    row("slot 2: a name byte 300", false, "data/2/group_name/0", 300,
+        notAByte("300", inSet(QStringLiteral("预置2"), name, 1)));
+    row("current set: an input byte 2.5", false, "data/0/music/music/0/4", 2.5,
+        notAByte("2.5", inSet(current, input, 5)));
+    row("slot 4: the last input byte an array", false, "data/4/music/music/0/111", QJsonArray{1},
+        notAByte("[1]", inSet(QStringLiteral("预置4"), input, 112)));
+    row("current set: a gain byte null", false, "data/0/output/output/2/250", QJsonValue::Null,
+        notAByte("null", inSet(current, QStringLiteral("CH3"), 251)));
+    row("slot 1: a mix byte as text", false, "data/1/output/output/0/264", "100",
+        notAByte("\"100\"", inSet(QStringLiteral("预置1"), QStringLiteral("CH1"), 265)));
+    row("slot 6: the last record byte -1", false, "data/6/output/output/11/295", -1,
+        notAByte("-1", inSet(QStringLiteral("预置6"), QStringLiteral("CH12"), 296)));
+    row("current set: a record byte 256", false, "data/0/output/output/7/0", 256,
+        notAByte("256", inSet(current, QStringLiteral("CH8"), 1)));
+    row("slot 3: a record byte false", false, "data/3/output/output/4/10", false,
+        notAByte("false", inSet(QStringLiteral("预置3"), QStringLiteral("CH5"), 11)));
+    // A single file, whose one set is the current one.
+    row("single: a name byte as text", true, "data/group_name/5", "A", notAByte("\"A\"", inSet(current, name, 6)));
+    row("single: the last name byte 256", true, "data/group_name/15", 256, notAByte("256", inSet(current, name, 16)));
+    row("single: an input byte null", true, "data/music/music/0/0", QJsonValue::Null,
+        notAByte("null", inSet(current, input, 1)));
+    row("single: a gain byte as text", true, "data/output/output/4/250", "88",
+        notAByte("\"88\"", inSet(current, QStringLiteral("CH5"), 251)));
+    row("single: the last record byte -1", true, "data/output/output/11/295", -1,
+        notAByte("-1", inSet(current, QStringLiteral("CH12"), 296)));
+    row("single: a record byte an object", true, "data/output/output/0/100", QJsonObject{{"v", 1}},
+        notAByte("{\"v\":1}", inSet(current, QStringLiteral("CH1"), 101)));
+    row("single: a record byte 1000", true, "data/output/output/0/7", 1000,
+        notAByte("1000", inSet(current, QStringLiteral("CH1"), 8)));
+}
+
+// One element of a file the program wrote is no byte its field can hold:
+// the file is refused whole when it is chosen, saying where and what, and
+// nothing of it reaches the device, the complete load's mute included.
+void TestPresetFileMenu::wrongElementIsRefusedBeforeAnythingIsSent()
+{
+    QFETCH(bool, single);
+    QFETCH(QString, path);
+    QFETCH(QJsonValue, value);
+    QFETCH(QString, message);
+    Connect();
+    const ImageSnapshot connected = ImageSnapshot::Take();
+    const SimState device = m_rig->device()->state();
+    StageCompleteImage();
+    {
+        std::lock_guard<std::mutex> lock(g_ImageMutex);
+        g_SYSData.nMainSource = SRC_HILEVEL;
+    }
+    QJsonObject root = WriterRoot(single);
+    connected.Restore();
+    if (path.endsWith(kEveryElement)) {
+        const QString arrayPath = path.chopped(kEveryElement.size() + 1);
+        QJsonArray array = ValueAt(root, arrayPath.split(QLatin1Char('/'))).toArray();
+        for (int i = 0; i < array.size(); ++i)
+            array[i] = QString::number(array.at(i).toInt());
+        root = Edited(root, arrayPath, array);
+    } else {
+        root = Edited(root, path, value);
+    }
+    const QString file = PathOf(single ? QStringLiteral("wrong.jssh") : QStringLiteral("wrong.jsah"));
+    WriteRoot(file, root);
+
+    OpenAndSettle(file, single);
+    QCOMPARE(BoxTexts(*m_boxes), QStringList{message});
+    ExpectNothingSent(connected, device);
+}
+
+void TestPresetFileMenu::filesTheProgramWritesStillLoadExactly_data()
+{
+    QTest::addColumn<bool>("single");
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("complete: as read from the device") << false << "as read";
+    QTest::newRow("complete: the factory settings") << false << "factory";
+    QTest::newRow("complete: unused slots of zero bytes") << false << "zero slots";
+    QTest::newRow("complete: extra elements of any kind") << false << "extra";
+    QTest::newRow("single: short arrays") << true << "short";
+    QTest::newRow("single: extra elements of any kind") << true << "extra";
+}
+
+// Files the program writes hold nothing but bytes its editors hold, and
+// they load as they always have: a single file's short arrays keep the
+// current values for what they lack, extra elements are never read, and a
+// slot the device never stored passes. The device ends holding the file.
+void TestPresetFileMenu::filesTheProgramWritesStillLoadExactly()
+{
+    QFETCH(bool, single);
+    QFETCH(QString, kind);
+    Connect();
+    const ImageSnapshot connected = ImageSnapshot::Take();
+    if (kind == QLatin1String("factory")) {
+        std::lock_guard<std::mutex> lock(g_ImageMutex);
+        g_SYSData = FactorySystemData();
+        FillFactoryGroup(g_CurGroup, g_SYSData);
+        for (GroupData &stored : g_UserGroup)
+            std::memset(&stored, 0, sizeof(stored));
+    } else if (kind == QLatin1String("zero slots")) {
+        StageCompleteImage();
+        std::lock_guard<std::mutex> lock(g_ImageMutex);
+        for (int k = 1; k < kStoredGroups; ++k)
+            std::memset(&g_UserGroup[k], 0, sizeof(GroupData));
+    } else if (kind == QLatin1String("short")) {
+        // Only what the cut file still carries differs from the image.
+        for (int ch = 0; ch < 4; ++ch)
+            PutOutput(g_CurGroup, ch, Pattern(ch, 3));
+        PutOutput(g_CurGroup, 4, Pattern(4, 3).left(10) + OutputBytes(g_CurGroup, 4).mid(10));
+    } else if (kind != QLatin1String("as read")) {
+        StageCompleteImage();
+    }
+    const ImageSnapshot staged = ImageSnapshot::Take();
+    QJsonObject root = WriterRoot(single);
+    connected.Restore();
+    const QString group = single ? QStringLiteral("data") : QStringLiteral("data/2");
+    if (kind == QLatin1String("short")) {
+        root = Shortened(root, "data/group_name", 3);
+        root = Shortened(root, "data/output/output", 5);
+        root = Shortened(root, "data/output/output/4", 10);
+    } else if (kind == QLatin1String("extra")) {
+        const auto append = [&root](const QString &path, const QJsonValue &extra) {
+            QJsonArray array = ValueAt(root, path.split(QLatin1Char('/'))).toArray();
+            array.append(extra);
+            root = Edited(root, path, array);
+        };
+        append(group + "/group_name", "name");
+        append(group + "/music/music/0", QJsonValue::Null);
+        append(group + "/output/output/5", 256);
+        append(group + "/output/output", QJsonArray{"a", "b"});
+        if (!single) {
+            append("system", "x");
+            append("system", -1);
+            append("data", "no group");
+        }
+    }
+    const QString path = PathOf(single ? QStringLiteral("Own.jssh") : QStringLiteral("Own.jsah"));
+    WriteRoot(path, root);
+
+    OpenAndSettle(path, single);
+    QCOMPARE(BoxTexts(*m_boxes), QStringList());
+    const SimState device = m_rig->device()->state();
+    for (int ch = 0; ch < kOutputChannels; ++ch) {
+        const QByteArray expected = OutputBytes(staged.cur, ch);
+        QCOMPARE(OutputBytes(g_CurGroup, ch), expected);
+        QCOMPARE(SimOutput(device, 0, ch), expected);
+    }
+    if (single)
+        return;
+    for (int k = 1; k <= kStoredGroups; ++k) {
+        for (int ch = 0; ch < kOutputChannels; ++ch)
+            QCOMPARE(SimOutput(device, k, ch), OutputBytes(staged.user[k - 1], ch));
+        QCOMPARE(device.groupName(k), NameBytes(staged.user[k - 1]).left(SimLayout::kNameWireBytes));
+    }
+    const QByteArray system(reinterpret_cast<const char *>(&staged.sys), kPresetSystemBytes);
+    QCOMPARE(QByteArray(reinterpret_cast<const char *>(&g_SYSData), kPresetSystemBytes), system);
+    QCOMPARE(device.sys.left(kPresetSystemBytes), system);
 }
 
 // The second choice replaces the first even when it is refused: neither is

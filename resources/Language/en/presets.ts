@@ -210,6 +210,94 @@
         <source>延时</source>
         <translation>Delay</translation>
     </message>
+    <message>
+        <source>无音效名称数据（%1）</source>
+        <translation>No sound effect name data (%1)</translation>
+    </message>
+    <message>
+        <source>无输入音效数据（%1）</source>
+        <translation>No input sound effect data (%1)</translation>
+    </message>
+    <message>
+        <source>无输出音效数据（%1）</source>
+        <translation>No output sound effect data (%1)</translation>
+    </message>
+    <message>
+        <source>%1不是0到255的整数（%2），文件未加载</source>
+        <translation>%1 is not a whole number from 0 to 255 (%2). The file was not loaded.</translation>
+    </message>
+    <message>
+        <source>%1，%2，第%3个值</source>
+        <translation>%1, %2, value %3</translation>
+    </message>
+    <message>
+        <source>系统设置，第%1个值</source>
+        <translation>system settings, value %1</translation>
+    </message>
+    <message>
+        <source>音效名称</source>
+        <translation>name</translation>
+    </message>
+    <message>
+        <source>输入</source>
+        <translation>input</translation>
+    </message>
+    <message>
+        <source>%1数据错误：%2（%3），文件未加载</source>
+        <translation>%1 data error: %2 (%3). The file was not loaded.</translation>
+    </message>
+    <message>
+        <source>主音源</source>
+        <translation>Main source</translation>
+    </message>
+    <message>
+        <source>主音量</source>
+        <translation>Master volume</translation>
+    </message>
+    <message>
+        <source>噪声门开关</source>
+        <translation>Noise gate</translation>
+    </message>
+    <message>
+        <source>主输出开关</source>
+        <translation>Master output</translation>
+    </message>
+    <message>
+        <source>通道类型</source>
+        <translation>Speaker type</translation>
+    </message>
+    <message>
+        <source>内置功放开关</source>
+        <translation>Built-in amplifier</translation>
+    </message>
+    <message>
+        <source>混音音源</source>
+        <translation>Mixer source</translation>
+    </message>
+    <message>
+        <source>动态响度/空间全景声</source>
+        <translation>Dynamic loudness/3D sound field</translation>
+    </message>
+    <message>
+        <source>主音源衰减量</source>
+        <translation>Main source attenuation</translation>
+    </message>
+    <message>
+        <source>输入高电平路数</source>
+        <translation>High-level inputs</translation>
+    </message>
+    <message>
+        <source>音效联动开关</source>
+        <translation>Source presets switch</translation>
+    </message>
+    <message>
+        <source>音源联动音效</source>
+        <translation>Source preset</translation>
+    </message>
+    <message>
+        <source>开机默认音源</source>
+        <translation>Startup source</translation>
+    </message>
 </context>
 <context>
     <name>PresetFileBtn</name>

@@ -16,7 +16,7 @@
 
 namespace {
 constexpr int kDelayOffMax = 255;
-constexpr int kHiNumEntries = 2;
+constexpr int kHiNumEntries = kHiNumTwelve + 1;
 
 // A system byte read or written under the image lock.
 int SysByte(quint8 SYSData::*field)

@@ -10,12 +10,14 @@
 
 #include <QSignalBlocker>
 
+#include <iterator>
 #include <mutex>
 
 namespace {
 constexpr int kIndexCode[] = {SRC_HILEVEL, SRC_LOWLEVEL, SRC_OPTICAL, SRC_COAXIAL, SRC_BLUETOOTH, SRC_NONE};
-constexpr int kMainEntries = 5;
-constexpr int kMixerOffIndex = 5;
+constexpr int kMainEntries = kInputSourceCount;
+constexpr int kMixerOffIndex = kInputSourceCount;
+static_assert(std::size(kIndexCode) == kInputSourceCount + 1, "every input source, then none");
 constexpr int kMixerTextOffset = 15;
 const char *const kPlainColour = "#d9d9d9";
 const char *const kConflictColour = "#f00";

@@ -27,11 +27,11 @@ MainGain_Dlg::MainGain_Dlg(QWidget *parent)
 {
     ui->setupUi(this);
     ui->QSP_Gain->setNumType(NUM_LEVEL_DB, false);
-    ui->QSP_Gain->setValueRange(0, kGainMax);
+    ui->QSP_Gain->setValueRange(0, kMainVolMax);
     ui->QSP_Gain->setDoubleStep(1.0);
-    ui->QSP_Gain->setDisplayOffset(kGainZeroDB);
+    ui->QSP_Gain->setDisplayOffset(kMainVolZeroDB);
 
-    ui->QSlider_Gain->setRange(0, kGainMax);
+    ui->QSlider_Gain->setRange(0, kMainVolMax);
     ui->QSlider_Gain->setGrooveImages(g_strOutputPath + "MainVol_Back", g_strOutputPath + "MainVol_Back2");
     ui->QSlider_Gain->setThumbImages(g_strOutputPath + "EQ_Thumb", g_strOutputPath + "EQ_Thumb");
     ui->QSlider_Gain->setMargins(0, kSliderTopMargin, 0, 0);
@@ -117,7 +117,7 @@ MainGain_Dlg::ShownGain MainGain_Dlg::ImageGain()
     const quint8 *volume = SourceVolume();
     // The volumes come from the device's status replies: one out of range is
     // shown at the limit, never as a data error that offers a factory reset.
-    return ShownGain{std::min(volume ? int(*volume) : 0, int(kGainMax)), g_SYSData.bMainOn != 0};
+    return ShownGain{std::min(volume ? int(*volume) : 0, int(kMainVolMax)), g_SYSData.bMainOn != 0};
 }
 
 bool MainGain_Dlg::ShowsImage() const

@@ -18,9 +18,6 @@ class MainGain_Dlg : public QWidget
 {
     Q_OBJECT
 public:
-    static constexpr int kGainMax = 66;
-    static constexpr int kGainZeroDB = 60;
-
     explicit MainGain_Dlg(QWidget *parent = nullptr);
     ~MainGain_Dlg() override;
 

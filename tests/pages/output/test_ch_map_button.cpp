@@ -10,6 +10,7 @@
 #include <QWidgetAction>
 #include <QtTest>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -109,11 +110,20 @@ void TestCHMapButton::menuStructure()
     QCOMPARE(frontTexts, (QStringList{"[左]", "高频", "中频", "中低频", "低频", "全频", "[右]", "高频", "中频", "中低频",
                                       "低频", "全频"}));
     QCOMPARE(Submenu(menu, QStringLiteral("超低"))->actions().at(1)->text(), g_strCHTypeName[23]);
-    // Front mid-high on either side is never offered.
-    for (QMenu *m : menu->findChildren<QMenu *>()) {
-        for (QAction *action : m->actions())
-            QVERIFY(action->data().toInt() != 4 && action->data().toInt() != 10);
+    // Front mid-high on either side is never offered, and the menus offer
+    // the codes the model counts as offered, which a preset file must keep to.
+    Codes offered = MenuCodes(menu);
+    for (QMenu *m : menu->findChildren<QMenu *>())
+        offered += MenuCodes(m);
+    offered.removeAll(kTitle);
+    std::sort(offered.begin(), offered.end());
+    Codes expected;
+    for (int code = 0; code < kSpeakerTypeCount; ++code) {
+        if (IsOfferedSpeakerType(code))
+            expected << code;
     }
+    QCOMPARE(offered, expected);
+    QVERIFY(!expected.contains(4) && !expected.contains(10));
 }
 
 void TestCHMapButton::popupDisablesOtherChannelsTypes_data()
