@@ -8,7 +8,7 @@
 #include "model/ImageMutex.h"
 #include "model/ParamImage.h"
 #include "model/RequestFlags.h"
-#include "widgets/MainDialog.h"
+#include "services/MainDialog.h"
 #include "widgets/QMsgBox.h"
 #include "widgets/WidgetKit.h"
 

@@ -10,7 +10,7 @@
 
 #include "app/DeviceLink.h"
 #include "widgets/EditorInputFilter.h"
-#include "widgets/MainDialog.h"
+#include "services/MainDialog.h"
 
 #include <QDialog>
 #include <QList>

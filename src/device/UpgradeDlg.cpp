@@ -5,7 +5,7 @@
 #include "model/DeviceGlobals.h"
 #include "model/ImageMutex.h"
 #include "ui_UpgradeDlg.h"
-#include "widgets/MainDialog.h"
+#include "services/MainDialog.h"
 #include "widgets/QMsgBox.h"
 #include "widgets/DialogFrame.h"
 #include "widgets/FileChooserDialog.h"

@@ -4,7 +4,7 @@
 #include "presets/MCUPreset_Load_Save_Dlg.h"
 #include "presets/PresetHooks.h"
 #include "widgets/FileChooserDialog.h"
-#include "widgets/MainDialog.h"
+#include "services/MainDialog.h"
 #include "widgets/QMsgBox.h"
 #include "widgets/WidgetKit.h"
 

@@ -3,7 +3,7 @@
 // a file the upgrade accepts, and the chosen file remembered at once.
 #include "FirmwareFiles.h"
 
-#include "../widgets/NullMainDialog.h"
+#include "../services/NullMainDialog.h"
 
 #include "device/UpgradeDlg.h"
 #include "device/UpgradeProcessDlg.h"

@@ -7,7 +7,7 @@
 #include "WorkerRig.h"
 
 #include "../device/EditHoldRecorder.h"
-#include "../widgets/NullMainDialog.h"
+#include "../services/NullMainDialog.h"
 
 #include "device/DataCommunication.h"
 #include "device/UsbFrame.h"

@@ -3,7 +3,7 @@
 #include "model/Model.h"
 #include "pages/delay/SingleDelayForm.h"
 #include "pages/delay/SpeakerForm.h"
-#include "widgets/MainDialog.h"
+#include "services/MainDialog.h"
 #include "widgets/NumSpin.h"
 #include "widgets/QMsgBox.h"
 #include "widgets/WidgetKit.h"

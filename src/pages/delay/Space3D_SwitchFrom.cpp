@@ -1,7 +1,7 @@
 #include "pages/delay/Space3D_SwitchFrom.h"
 
 #include "model/Model.h"
-#include "widgets/MainDialog.h"
+#include "services/MainDialog.h"
 #include "widgets/myPushButton.h"
 
 #include "ui_Space3D_SwitchFrom.h"

@@ -1,7 +1,7 @@
 #include "pages/delay/SpeakerForm.h"
 
 #include "model/Model.h"
-#include "widgets/MainDialog.h"
+#include "services/MainDialog.h"
 #include "widgets/MuteButton.h"
 #include "widgets/WidgetKit.h"
 

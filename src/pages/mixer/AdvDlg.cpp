@@ -4,7 +4,7 @@
 #include "ui_AdvDlg.h"
 #include "widgets/ComBoxBtn.h"
 #include "widgets/DialogFrame.h"
-#include "widgets/MainDialog.h"
+#include "services/MainDialog.h"
 #include "widgets/NumSpin.h"
 #include "widgets/SpinListKeys.h"
 #include "widgets/myPushButton.h"

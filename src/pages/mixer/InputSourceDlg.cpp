@@ -5,7 +5,7 @@
 #include "pages/mixer/MixerForm.h"
 #include "ui_InputSourceDlg.h"
 #include "widgets/ComBoxBtn.h"
-#include "widgets/MainDialog.h"
+#include "services/MainDialog.h"
 #include "widgets/QMsgBox.h"
 
 #include <QSignalBlocker>

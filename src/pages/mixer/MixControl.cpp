@@ -2,7 +2,7 @@
 
 #include "model/Model.h"
 #include "ui_MixControl.h"
-#include "widgets/MainDialog.h"
+#include "services/MainDialog.h"
 #include "widgets/NumSpin.h"
 #include "widgets/myPushButton.h"
 

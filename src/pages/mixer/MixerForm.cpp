@@ -4,7 +4,7 @@
 #include "pages/mixer/MixControl.h"
 #include "pages/mixer/MixRouteWidget.h"
 #include "ui_MixerForm.h"
-#include "widgets/MainDialog.h"
+#include "services/MainDialog.h"
 #include "widgets/NumLabel.h"
 
 #include <QLabel>

@@ -3,7 +3,7 @@
 #include "model/Model.h"
 #include "pages/output/EQForm.h"
 #include "ui_CH_OutRoute.h"
-#include "widgets/MainDialog.h"
+#include "services/MainDialog.h"
 #include "widgets/NumSpin.h"
 #include "widgets/WidgetKit.h"
 

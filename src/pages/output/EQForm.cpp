@@ -9,7 +9,7 @@
 #include "pages/output/HLP_Dlg.h"
 #include "pages/output/OutEQControls.h"
 #include "ui_EQForm.h"
-#include "widgets/MainDialog.h"
+#include "services/MainDialog.h"
 #include "widgets/NumSpin.h"
 #include "widgets/QMsgBox.h"
 

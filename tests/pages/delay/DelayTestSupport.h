@@ -1,7 +1,7 @@
 #pragma once
 
 #include "../../widgets/KitTestSupport.h"
-#include "../../widgets/NullMainDialog.h"
+#include "../../services/NullMainDialog.h"
 #include "pages/delay/DelayForm.h"
 
 #include <QCoreApplication>

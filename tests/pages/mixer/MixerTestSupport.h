@@ -3,7 +3,7 @@
 #include "KitTestSupport.h"
 
 #include "../../device/EditHoldRecorder.h"
-#include "../../widgets/NullMainDialog.h"
+#include "../../services/NullMainDialog.h"
 #include "model/ObjectRegistry.h"
 
 #include <QList>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "../../device/EditHoldRecorder.h"
-#include "../../widgets/NullMainDialog.h"
+#include "../../services/NullMainDialog.h"
 #include "TestWaits.h"
 
 #include "model/LinkStateNotifier.h"

@@ -1,4 +1,4 @@
-#include "widgets/MainDialog.h"
+#include "services/MainDialog.h"
 
 #include "model/ParamImage.h"
 

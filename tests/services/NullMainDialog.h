@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/MainDialog.h"
+#include "services/MainDialog.h"
 
 // Stands in for the main dialog in the tests of a window on its own: it is
 // g_pMainDlg while it exists and does nothing; a test's stand-in overrides
