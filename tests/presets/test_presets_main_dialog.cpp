@@ -770,13 +770,7 @@ void TestPresetsMainDialog::unplugInTheCompleteLoadsDelaySaysItDidNotFinish()
 // and the installer is told to clear the data again.
 void TestPresetsMainDialog::unplugDuringClearDataSaysItDidNotFinish()
 {
-    SimState state = Sim().device(0)->state();
-    for (int ch = 0; ch < kOutputChannels; ++ch) {
-        QByteArray record = Pattern(ch, 12);
-        record[kMarkerOffset] = char(LOCK_MARKER_LOCKED);
-        PutSimOutput(state, 0, ch, record);
-    }
-    Sim().device(0)->setState(state);
+    LockTheDevice();
     MakeDialog();
     QVERIFY(WaitLinked());
     QVERIFY(g_bDataLocked);
