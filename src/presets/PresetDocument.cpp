@@ -2,6 +2,7 @@
 
 #include "model/Model.h"
 #include "presets/PresetFileMask.h"
+#include "presets/PresetValueRules.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -14,7 +15,6 @@
 #include <QSaveFile>
 
 #include <algorithm>
-#include <cmath>
 #include <iterator>
 #include <cstddef>
 #include <cstring>
@@ -22,13 +22,24 @@
 #include <memory>
 #include <mutex>
 
+using PresetValueRules::EditorField;
+using PresetValueRules::ElementFault;
+using PresetValueRules::ElementPlace;
+using PresetValueRules::FilePart;
+using PresetValueRules::GroupFitsTheEditors;
+using PresetValueRules::IsUnusedSlot;
+using PresetValueRules::IsWholeNumber;
+using PresetValueRules::JsonToBytes;
+using PresetValueRules::RangeFault;
+using PresetValueRules::SystemFault;
+using PresetValueRules::SystemFitsTheEditors;
+
 namespace {
 
 constexpr int kNameBytes = int(sizeof(GroupData::szName));
 constexpr int kMusicBytes = int(sizeof(MusicData));
 constexpr int kOutputBytes = int(sizeof(OutputData));
 constexpr int kFileGroups = 1 + kStoredGroups;
-constexpr int kByteMax = 255;
 // An element longer than this is shown cut, so a message box stays a box.
 constexpr int kShownElementChars = 40;
 
@@ -183,6 +194,14 @@ const PresetMsg kFieldSourcePresetSwitch = {"Source presets switch",
                                             QT_TRANSLATE_NOOP("PresetDocument", "音效联动开关")};
 const PresetMsg kFieldSourcePreset = {"Source preset", QT_TRANSLATE_NOOP("PresetDocument", "音源联动音效")};
 const PresetMsg kFieldBootSource = {"Startup source", QT_TRANSLATE_NOOP("PresetDocument", "开机默认音源")};
+// Every field the editors bound, in the order of EditorField.
+const PresetMsg *const kFieldNames[] = {
+    &kFieldBandFreq, &kFieldBandGain, &kFieldBandQ, &kFieldCrossover, &kFieldChannelGain, &kFieldDelay,
+    &kFieldMainSource, &kFieldMainVolume, &kFieldNoiseGate, &kFieldMasterSwitch, &kFieldSpeakerType,
+    &kFieldAmplifier, &kFieldMixerSource, &kFieldEffects, &kFieldAttenuation, &kFieldHiNum,
+    &kFieldSourcePresetSwitch, &kFieldSourcePreset, &kFieldBootSource,
+};
+static_assert(std::size(kFieldNames) == std::size_t(EditorField::BootSource) + 1, "one name for every field");
 
 QString MsgText(const PresetMsg &msg)
 {
@@ -191,11 +210,6 @@ QString MsgText(const PresetMsg &msg)
     case LANG_JP: return QCoreApplication::translate(kMsgContext, msg.zh);
     default: return QString::fromUtf8(msg.zh);
     }
-}
-
-bool IsWholeNumber(double d)
-{
-    return std::isfinite(d) && d == std::trunc(d);
 }
 
 // Missing, non-numeric, fractional or out-of-range values read as 0; the
@@ -210,62 +224,6 @@ qint32 JsonToInt(const QJsonValue &value)
     if (d < double(std::numeric_limits<qint32>::min()) || d > double(std::numeric_limits<qint32>::max()))
         return 0;
     return qint32(d);
-}
-
-bool IsByte(const QJsonValue &value)
-{
-    if (!value.isDouble())
-        return false;
-    const double d = value.toDouble();
-    return IsWholeNumber(d) && d >= 0.0 && d <= double(kByteMax);
-}
-
-// The element as the file writes it, in JSON, so a text shows its quotes.
-QString WrittenAs(const QJsonValue &value)
-{
-    QJsonArray holder;
-    holder.append(value);
-    const QString text = QString::fromUtf8(QJsonDocument(holder).toJson(QJsonDocument::Compact)).mid(1).chopped(1);
-    return text.size() > kShownElementChars ? text.left(kShownElementChars) + QChar(0x2026) : text;
-}
-
-// The parts of a file whose elements are bytes.
-enum class FilePart { Name, Input, Output, System };
-
-// Where an array of bytes lies in the file: the set (0 the current one, k
-// slot k), the part of it and, for an output record, its channel.
-struct ElementPlace
-{
-    FilePart part = FilePart::System;
-    int set = 0;
-    int channel = 0;
-};
-
-// The first element of a file that is no byte, and where it lies.
-struct ElementFault
-{
-    ElementPlace place;
-    int index = -1;
-    QString written;
-
-    bool found() const { return index >= 0; }
-};
-
-// Only the leading bytes an array holds are replaced; extra elements are
-// ignored. An element that is no byte is kept out of the field: the first
-// one is noted, to refuse the file with, and still counts as carried.
-int JsonToBytes(const QJsonArray &array, void *field, int fieldSize, const ElementPlace &place, ElementFault &fault)
-{
-    auto *bytes = static_cast<unsigned char *>(field);
-    const int count = qMin(array.size(), fieldSize);
-    for (int i = 0; i < count; ++i) {
-        const QJsonValue value = array.at(i);
-        if (IsByte(value))
-            bytes[i] = static_cast<unsigned char>(value.toInt());
-        else if (!fault.found())
-            fault = ElementFault{place, i, WrittenAs(value)};
-    }
-    return count;
 }
 
 QJsonArray BytesToJson(const void *field, int size)
@@ -388,78 +346,21 @@ void CopyLeading(void *to, const void *from, int count)
     std::memcpy(to, from, std::size_t(count));
 }
 
-bool InRange(int value, int low, int high)
-{
-    return value >= low && value <= high;
-}
-
-// A value of a record that the editors' fields cannot hold, and where.
-struct RangeFault
-{
-    int channel = 0;
-    const PresetMsg *field = nullptr;
-    int value = 0;
-};
-
-// The values the editors' fields hold. A file with others would reach the
-// device as it is, and the page would then show the field's bound and ask
-// its data-error question about a value the device already runs with.
-// Fills `fault` with the first value outside them.
-bool OutputFitsTheEditors(const OutputData &rec, int channel, RangeFault &fault)
-{
-    const auto refuse = [&](const PresetMsg &field, int value) {
-        fault = RangeFault{channel, &field, value};
-        return false;
-    };
-    for (int b = 0; b < kOutputBands; ++b) {
-        const EQData &band = rec.eq[b];
-        // A parked band's own frequency is never shown.
-        if (!IsParkedLastBand(b, band) && !InRange(band.nFreq, kFreqMinHz, kFreqMaxHz))
-            return refuse(kFieldBandFreq, band.nFreq);
-        if (!InRange(band.nGain, kBandGainMin, kBandGainMax))
-            return refuse(kFieldBandGain, band.nGain);
-        if (band.nBW > kBWIndexMax)
-            return refuse(kFieldBandQ, band.nBW);
-    }
-    if (!InRange(rec.hlp.nHiFreq, kFreqMinHz, kFreqMaxHz))
-        return refuse(kFieldCrossover, rec.hlp.nHiFreq);
-    if (!InRange(rec.hlp.nLoFreq, kFreqMinHz, kFreqMaxHz))
-        return refuse(kFieldCrossover, rec.hlp.nLoFreq);
-    if (rec.nGain > kChannelGainMax)
-        return refuse(kFieldChannelGain, rec.nGain);
-    if (rec.nDelay > kDelayMax)
-        return refuse(kFieldDelay, rec.nDelay);
-    return true;
-}
-
-// A slot the device never stored holds zero bytes; a complete file saved
-// from such a device must load back. Only the output records come from the
-// device's slot: its name and input record are the program's memory.
-bool IsUnusedSlot(const GroupData &group)
-{
-    const auto *bytes = reinterpret_cast<const unsigned char *>(group.output);
-    return std::all_of(bytes, bytes + sizeof(group.output), [](unsigned char b) { return b == 0; });
-}
-
-bool GroupFitsTheEditors(const GroupData &group, RangeFault &fault)
-{
-    for (int ch = 0; ch < kOutputChannels; ++ch) {
-        if (!OutputFitsTheEditors(group.output[ch], ch, fault))
-            return false;
-    }
-    return true;
-}
-
 // The set as the installer knows it: the current one, or the slot's number.
 QString SetName(int k)
 {
     return k == 0 ? MsgText(kMsgCurrentSet) : MsgText(kMsgStoredSet).arg(k);
 }
 
+QString FieldName(EditorField field)
+{
+    return MsgText(*kFieldNames[std::size_t(field)]);
+}
+
 QString RangeFaultText(int k, const RangeFault &fault)
 {
     return MsgText(kMsgValueRefused)
-        .arg(MsgText(*fault.field), QString::number(fault.value), SetName(k), QString::number(fault.channel + 1));
+        .arg(FieldName(fault.field), QString::number(fault.value), SetName(k), QString::number(fault.channel + 1));
 }
 
 QString PartName(const ElementPlace &place)
@@ -477,6 +378,15 @@ QString SystemPlace(int byte)
     return MsgText(kMsgPlaceInSystem).arg(byte + 1);
 }
 
+// The element as the file writes it, in JSON, so a text shows its quotes.
+QString WrittenAs(const QJsonValue &value)
+{
+    QJsonArray holder;
+    holder.append(value);
+    const QString text = QString::fromUtf8(QJsonDocument(holder).toJson(QJsonDocument::Compact)).mid(1).chopped(1);
+    return text.size() > kShownElementChars ? text.left(kShownElementChars) + QChar(0x2026) : text;
+}
+
 QString ElementFaultText(const ElementFault &fault)
 {
     const QString place = fault.place.part == FilePart::System
@@ -484,112 +394,13 @@ QString ElementFaultText(const ElementFault &fault)
                               : MsgText(kMsgPlaceInSet)
                                     .arg(SetName(fault.place.set), PartName(fault.place),
                                          QString::number(fault.index + 1));
-    return MsgText(kMsgNotAByte).arg(fault.written, place);
-}
-
-// The values the system block's editors hold. Switches are written 0 or 1;
-// the noise gate's also reads the image reset's value as on.
-bool HoldsSwitch(int v)
-{
-    return v == 0 || v == 1;
-}
-
-bool HoldsNoiseGate(int v)
-{
-    return HoldsSwitch(v) || v == kNoiseGateReset;
-}
-
-bool HoldsMainVolume(int v)
-{
-    return v <= kMainVolMax;
-}
-
-bool HoldsMixerSource(int v)
-{
-    return IsInputSource(v) || v == SRC_NONE;
-}
-
-bool HoldsEffects(int v)
-{
-    return (v & ~kEffectBitsMask) == 0;
-}
-
-bool HoldsAttenuation(int v)
-{
-    return v <= kMainSourceDecMax;
-}
-
-bool HoldsHiNum(int v)
-{
-    return v <= kHiNumTwelve;
-}
-
-// None, or one of the stored slots.
-bool HoldsSourcePreset(int v)
-{
-    return v <= kStoredGroups;
-}
-
-bool HoldsBootSource(int v)
-{
-    return v == BOOT_ANALOG || v == BOOT_PLAYER;
-}
-
-// A run of system bytes one editor holds, in the order of the block.
-struct SystemField
-{
-    std::size_t offset;
-    int count;
-    const PresetMsg *name;
-    bool (*holds)(int value);
-};
-
-// Every byte is a power-off delay its editor holds, and the reserved bytes
-// and those no window edits pass as they are.
-const SystemField kSystemFields[] = {
-    {offsetof(SYSData, nMainSource), 1, &kFieldMainSource, IsInputSource},
-    {offsetof(SYSData, nMainVol), int(sizeof(SYSData::nMainVol)), &kFieldMainVolume, HoldsMainVolume},
-    {offsetof(SYSData, nNoise), 1, &kFieldNoiseGate, HoldsNoiseGate},
-    {offsetof(SYSData, bMainOn), 1, &kFieldMasterSwitch, HoldsSwitch},
-    {offsetof(SYSData, nCHType), int(sizeof(SYSData::nCHType)), &kFieldSpeakerType, IsOfferedSpeakerType},
-    {offsetof(SYSData, bDynBass), 1, &kFieldAmplifier, HoldsSwitch},
-    {offsetof(SYSData, nMixerSource), 1, &kFieldMixerSource, HoldsMixerSource},
-    {offsetof(SYSData, nEffectFlag), 1, &kFieldEffects, HoldsEffects},
-    {offsetof(SYSData, nMainSourceDec), 1, &kFieldAttenuation, HoldsAttenuation},
-    {offsetof(SYSData, nHiNum), 1, &kFieldHiNum, HoldsHiNum},
-    {offsetof(SYSData, bSourcePreset), 1, &kFieldSourcePresetSwitch, HoldsSwitch},
-    {offsetof(SYSData, nOptPreset), int(offsetof(SYSData, nCoaPreset) - offsetof(SYSData, nOptPreset)) + 1,
-     &kFieldSourcePreset, HoldsSourcePreset},
-    {offsetof(SYSData, nBootSource), 1, &kFieldBootSource, HoldsBootSource},
-};
-
-// A value of the system block its editor cannot hold, and where.
-struct SystemFault
-{
-    const PresetMsg *field = nullptr;
-    int value = 0;
-    int byte = 0;
-};
-
-bool SystemFitsTheEditors(const SYSData &sys, SystemFault &fault)
-{
-    const auto *bytes = reinterpret_cast<const unsigned char *>(&sys);
-    for (const SystemField &field : kSystemFields) {
-        for (int i = 0; i < field.count; ++i) {
-            const int byte = int(field.offset) + i;
-            if (!field.holds(bytes[byte])) {
-                fault = SystemFault{field.name, bytes[byte], byte};
-                return false;
-            }
-        }
-    }
-    return true;
+    return MsgText(kMsgNotAByte).arg(WrittenAs(fault.value), place);
 }
 
 QString SystemFaultText(const SystemFault &fault)
 {
     return MsgText(kMsgSystemValueRefused)
-        .arg(MsgText(*fault.field), QString::number(fault.value), SystemPlace(fault.byte));
+        .arg(FieldName(fault.field), QString::number(fault.value), SystemPlace(fault.byte));
 }
 
 // What the current set of a complete file lacks, by its part.
