@@ -10,6 +10,7 @@
 #include "presets/EncryPwd_Dlg.h"
 #include "presets/MCUPreset_Load_Save_Dlg.h"
 #include "presets/PresetFileBtn.h"
+#include "presets/PresetFileMask.h"
 #include "presets/SaveDlg.h"
 #include "presets/SourcePresetDialog.h"
 #include "sim/SimDevice.h"
@@ -22,6 +23,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QMenu>
 #include <QRegularExpression>
@@ -259,6 +263,52 @@ void sourcePresets(SceneContext &scene)
     scene.readyWhen([] { return VisibleWindow<SourcePresetDialog>() != nullptr; });
 }
 
+// The file chooser answers with `path` once, then asks the user again.
+void ChooseOnce(const QString &path)
+{
+    PresetFileBtn::SetFileChooser([path](QWidget *, const PresetFileBtn::FileRequest &) {
+        QTimer::singleShot(0, [] { PresetFileBtn::SetFileChooser(nullptr); });
+        return path;
+    });
+}
+
+// A preset file as the program writes it, with output 1's eighth record byte
+// set to 1000: opening it says which value no field can hold.
+bool WriteFileWithAWrongValue(const QString &path)
+{
+    QByteArray bytes = PresetDocument().BuildPresetBytes(true);
+    PresetFileMask(bytes);
+    QJsonObject root = QJsonDocument::fromJson(bytes).object();
+    QJsonObject data = root.value(QStringLiteral("data")).toObject();
+    QJsonObject output = data.value(QStringLiteral("output")).toObject();
+    QJsonArray records = output.value(QStringLiteral("output")).toArray();
+    QJsonArray first = records.at(0).toArray();
+    if (first.size() < 8)
+        return false;
+    first[7] = 1000;
+    records[0] = first;
+    output[QStringLiteral("output")] = records;
+    data[QStringLiteral("output")] = output;
+    root[QStringLiteral("data")] = data;
+    QByteArray wrong = QJsonDocument(root).toJson(QJsonDocument::Compact);
+    PresetFileMask(wrong);
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(wrong) == wrong.size();
+}
+
+void refusedFile(SceneContext &scene)
+{
+    const QString path = QDir::temp().filePath(QStringLiteral("zelk-screens-refused.jssh"));
+    if (!WriteFileWithAWrongValue(path))
+        return scene.fail(QStringLiteral("no preset file to refuse"));
+    ChooseOnce(path);
+    TriggerLater(scene, PresetFileBtn::ENTRY_OPEN_SINGLE);
+    scene.readyWhen([] {
+        QWidget *modal = QApplication::activeModalWidget();
+        return modal && modal->inherits("QMsgBox");
+    });
+}
+
 bool CutOffBoxShown()
 {
     QWidget *modal = QApplication::activeModalWidget();
@@ -284,10 +334,7 @@ void transferCutOff(SceneContext &scene)
         scene.fail(QStringLiteral("no device or no file for the cut-off load"));
         return;
     }
-    PresetFileBtn::SetFileChooser([path](QWidget *, const PresetFileBtn::FileRequest &) {
-        QTimer::singleShot(0, [] { PresetFileBtn::SetFileChooser(nullptr); });
-        return path;
-    });
+    ChooseOnce(path);
     constexpr int kRecordsBeforeTheCut = 2 * kOutputChannels + 10;
     device->armFault(SimFault::make(SimFault::Kind::Unplug, CMD_WRITE, BLOCK_OUTPUT,
                                     SimFault::kAny, kRecordsBeforeTheCut + 1));
@@ -305,6 +352,7 @@ void transferCutOff(SceneContext &scene)
 const ScreenSceneRegistration fileMenuScene("presets-file-menu", fileMenu);
 const ScreenSceneRegistration unlinkedFileMenuScene("presets-file-menu-unlinked", unlinkedFileMenu);
 const ScreenSceneRegistration openChooserScene("presets-file-open-chooser", openFileChooser);
+const ScreenSceneRegistration refusedFileScene("presets-file-refused", refusedFile);
 const ScreenSceneRegistration saveCompleteChooserScene("presets-file-save-complete-chooser", saveCompleteChooser);
 const ScreenSceneRegistration slotRecallScene("presets-slots-recall", slotRecall);
 const ScreenSceneRegistration slotStoreScene("presets-slots-store", slotStore);
