@@ -28,9 +28,10 @@ if(ZELK_FUZZ)
     add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
 
-# How many times slower the tests run in this tree: CTest's limit for each
-# test, QtTest's for each test function and every wait of the tests
-# (tests/TestWaits.h) stretch by it.
+# How many times longer a wait of the tests (tests/TestWaits.h) may take in
+# this tree: room for an instrumented program on a slow machine. The limits
+# that end a hang are the tree's own, from what its runs took
+# (cmake/ZelkTesting.cmake).
 if(ZELK_SANITIZE STREQUAL "thread")
     set(ZELK_TEST_SLOWDOWN 10)
 elseif(ZELK_SANITIZE)

@@ -8,15 +8,44 @@ target_include_directories(zelk_test_waits INTERFACE ${CMAKE_SOURCE_DIR}/tests)
 target_compile_definitions(zelk_test_waits INTERFACE ZELK_TEST_SLOWDOWN=${ZELK_TEST_SLOWDOWN})
 target_link_libraries(zelk_test_waits INTERFACE Qt5::Test)
 
-# zelk_add_test(NAME test_x SOURCES a.cpp ... LIBS zelk_model ... [LABELS l ...] [TIMEOUT s])
+# The limits that end a test that hangs, in seconds: QtTest's for one test
+# function (QTEST_FUNCTION_TIMEOUT, all of a data-driven function's rows
+# together) and CTest's for one test program. QtTest's watchdog comes first,
+# so that a hang fails in minutes and says where: it names the function and
+# prints every thread's stack through gdb. CTest's limit is for what no
+# function's limit covers: initTestCase, cleanupTestCase and the program's
+# end, and a killed program says nothing.
+#
+# Measured two programs at a time on two cores with two busy loops on each
+# (CI's machine, loaded), and eight at a time on sixteen cores with sixteen:
+#   everyday tree: the longest function took 30 s, the longest program 41 s
+#     (85 s has been seen for a main-dialog program on a machine busy with
+#     other builds);
+#   AddressSanitizer tree (the widget-free core only): 5 s and 8 s;
+#   ThreadSanitizer tree: the longest function 68 s, the longest program
+#     68 s (72 s seen).
+# A function's limit is three times the longest function measured or more,
+# and above the tree's longest single wait (tests/TestWaits.h: 20 s in the
+# everyday tree times the slowdown, so 200 s under ThreadSanitizer), so that
+# a wait that gives up says what it waited for before the watchdog speaks.
+# A program's limit leaves 180 s beyond its function's for the rest of the
+# longest program under load and for gdb's dump (2 s under ThreadSanitizer).
+# A test function that hangs then fails after 2 minutes in the everyday tree
+# and 4 under ThreadSanitizer, not after CTest's 5 and 50 minutes with
+# nothing said, when both limits were the everyday 300 s times the slowdown.
+if(ZELK_SANITIZE STREQUAL "thread")
+    set(ZELK_TEST_FUNCTION_LIMIT 240)
+else()
+    set(ZELK_TEST_FUNCTION_LIMIT 120)
+endif()
+math(EXPR ZELK_TEST_PROGRAM_LIMIT "${ZELK_TEST_FUNCTION_LIMIT} + 180")
+
+# zelk_add_test(NAME test_x SOURCES a.cpp ... LIBS zelk_model ... [LABELS l ...])
 # One QtTest executable registered with CTest, headless and with its own
-# settings folder; its limit (TIMEOUT, 300 s unless given), QtTest's limit
-# for each of its functions and its waits (tests/TestWaits.h) at the tree's
-# slowdown. The limit only catches a test that hangs: the longest take about
-# 15 s on a quiet machine, and a machine busy many times over stretches the
-# link's real-time pacing in them well past 100 s.
+# settings folder, under the tree's limits for a hang (above) and with its
+# waits at the tree's slowdown (tests/TestWaits.h).
 function(zelk_add_test)
-    cmake_parse_arguments(T "" "NAME;TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+    cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS;LABELS" ${ARGN})
     add_executable(${T_NAME} ${T_SOURCES})
     target_link_libraries(${T_NAME} PRIVATE Qt5::Test zelk_test_waits ${T_LIBS})
     target_compile_definitions(${T_NAME} PRIVATE ZELK_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
@@ -24,18 +53,12 @@ function(zelk_add_test)
     add_test(NAME ${T_NAME} COMMAND ${T_NAME})
     set(config_home ${CMAKE_BINARY_DIR}/test-config/${T_NAME})
     file(MAKE_DIRECTORY ${config_home})
-    # QtTest's own limit for one test function, 300 s unless told.
-    math(EXPR function_limit_ms "300000 * ${ZELK_TEST_SLOWDOWN}")
-    set_tests_properties(${T_NAME} PROPERTIES ENVIRONMENT
+    math(EXPR function_limit_ms "${ZELK_TEST_FUNCTION_LIMIT} * 1000")
+    set_tests_properties(${T_NAME} PROPERTIES TIMEOUT ${ZELK_TEST_PROGRAM_LIMIT} ENVIRONMENT
         "QT_QPA_PLATFORM=offscreen;XDG_CONFIG_HOME=${config_home};ZELK_TEST_MODE=1;QTEST_FUNCTION_TIMEOUT=${function_limit_ms}")
     if(T_LABELS)
         set_tests_properties(${T_NAME} PROPERTIES LABELS "${T_LABELS}")
     endif()
-    if(NOT T_TIMEOUT)
-        set(T_TIMEOUT 300)
-    endif()
-    math(EXPR limit "${T_TIMEOUT} * ${ZELK_TEST_SLOWDOWN}")
-    set_tests_properties(${T_NAME} PROPERTIES TIMEOUT ${limit})
 endfunction()
 
 # zelk_add_tool(<name> <sources...>): a program run by hand, such as one that

@@ -1,12 +1,12 @@
 #pragma once
 
 // How long a test waits for what the program does. A sanitizer slows every
-// program it instruments several times over, and its tree says by how much
-// (ZELK_TEST_SLOWDOWN, 1 in the everyday tree): CTest's limit for each test,
-// QtTest's for each test function (cmake/ZelkTesting.cmake) and every limit
-// of a wait stretch by that one factor, so a busy machine leaves an
+// program it instruments, and its tree says by how much a wait may stretch
+// (ZELK_TEST_SLOWDOWN, 1 in the everyday tree): every limit of a wait
+// stretches by that one factor, so a slow, busy machine leaves an
 // instrumented run the same room it leaves the everyday one. A wait that
-// cannot be met still fails, and says what it waited for.
+// cannot be met still fails, and says what it waited for, before QtTest's
+// limit for the whole test function (cmake/ZelkTesting.cmake) ends it.
 //
 // Each limit is named once, as WaitLimitMs(what it is in the everyday tree);
 // the waits take it as it is.
