@@ -84,7 +84,7 @@ void OptionsMenuBtn::ResetFactoryFunc()
     if (ShowMsgBox(tr("确定恢复出厂设置？"), MSG_WARN, MSG_BTN_OK_CANCEL, 0) == 0)
         return;
     if (!g_bConnected) {
-        ShowMsgBox(tr("未连接设备"), MSG_INFO, MSG_BTN_NONE, kNoticeMs);
+        ShowNotConnected();
         return;
     }
     // The change scan sends the command; once the device has taken it, the

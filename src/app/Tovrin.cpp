@@ -585,7 +585,7 @@ void Tovrin::on_QBtn_LinkUSB_clicked()
 
 void Tovrin::OnNoDeviceFound()
 {
-    ShowMsgBox(tr("未连接设备"), MSG_INFO, MSG_BTN_NONE, kNoticeMs);
+    ShowNotConnected(kNoticeMs);
 }
 
 void Tovrin::OnLinkUp()
@@ -722,7 +722,7 @@ void Tovrin::SLOT_PresetFile_Func(bool mFlag)
 void Tovrin::SLOT_LoadDefaultFactory_Data()
 {
     if (!PresetTransfer::LinkLive()) {
-        ShowMsgBox(tr("未连接设备"), MSG_INFO, MSG_BTN_NONE, kUnlinkNoticeMs);
+        ShowNotConnected();
         return;
     }
     if (!m_pUi->QB_File_Menu->LoadFactoryDefaults())

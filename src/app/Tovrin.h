@@ -16,7 +16,6 @@
 #include <QList>
 #include <QSize>
 
-
 namespace Ui {
 class Tovrin;
 }

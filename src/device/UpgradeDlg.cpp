@@ -100,7 +100,7 @@ void UpgradeDlg::on_QButton_Upgrade_clicked()
         return;
     TakeMainLinkDown();
     if (g_lstUpdateUsbPath.isEmpty()) {
-        ShowMsgBox(tr("未连接设备"), MSG_INFO, MSG_BTN_NONE, kNoticeMs);
+        ShowNotConnected();
         return;
     }
     if (g_lstUpdateUsbPath.size() == 1) {

@@ -135,7 +135,7 @@ void EncryPwd_Dlg::on_QB_skip_clicked()
 bool EncryPwd_Dlg::ClearData()
 {
     if (!m_transfer.Begin(PresetTransfer::CLEAR_DATA)) {
-        ShowMsgBox(tr("未连接设备"), MSG_INFO, MSG_BTN_NONE, kNoticeMs);
+        ShowNotConnected();
         return false;
     }
     {

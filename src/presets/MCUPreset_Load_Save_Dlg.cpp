@@ -133,16 +133,11 @@ void MCUPreset_Load_Save_Dlg::OnClickPresetBtn()
     }
 }
 
-void MCUPreset_Load_Save_Dlg::SayNotConnected()
-{
-    ShowMsgBox(tr("未连接设备"), MSG_INFO, MSG_BTN_NONE, kNoticeMs);
-}
-
 bool MCUPreset_Load_Save_Dlg::BeginTransfer(PresetTransfer::Kind kind)
 {
     if (m_transfer.Begin(kind))
         return true;
-    SayNotConnected();
+    ShowNotConnected();
     return false;
 }
 
@@ -173,7 +168,7 @@ void MCUPreset_Load_Save_Dlg::SavePreset(int slot)
         return;
     // No name is asked for what cannot be stored.
     if (!PresetTransfer::LinkLive()) {
-        SayNotConnected();
+        ShowNotConnected();
         return;
     }
     SaveDlg names(nullptr);

@@ -55,7 +55,6 @@ private slots:
 
 private:
     void InitPresetBtns();
-    void SayNotConnected();
     // Begins the transfer of kind; without a live link says so, and false.
     bool BeginTransfer(PresetTransfer::Kind kind);
     QString SlotLabel(int slot) const;

@@ -243,6 +243,11 @@ int ShowMsgBox(const QString &text, int icon, int buttons, int ms)
     return ShowMsgBoxEliding(text, QString(), icon, buttons, ms);
 }
 
+void ShowNotConnected(int ms)
+{
+    ShowMsgBox(QMsgBox::tr("未连接设备"), MSG_INFO, MSG_BTN_NONE, ms);
+}
+
 int ShowMsgBoxEliding(const QString &text, const QString &name, int icon, int buttons, int ms)
 {
     MsgRequest request;

@@ -53,3 +53,9 @@ int ShowMsgBox(const QString &text, int icon, int buttons, int ms);
 // The same for a text that holds a name (a file name) the box may shorten in
 // the middle, so that a long name leaves the rest of the message readable.
 int ShowMsgBoxEliding(const QString &text, const QString &name, int icon, int buttons, int ms);
+
+// How long the notice below stays unless told otherwise.
+constexpr int kNotConnectedMs = 2200;
+// The notice that what was asked needs a connected device: "未连接设备",
+// gone by itself after ms.
+void ShowNotConnected(int ms = kNotConnectedMs);

@@ -142,7 +142,7 @@ struct MessageText {
 };
 const MessageText kMessageTexts[] = {
     {"OptionsMenuBtn", "确定恢复出厂设置？", nullptr},
-    {"OptionsMenuBtn", "未连接设备", nullptr},
+    {"QMsgBox", "未连接设备", nullptr},
     {"OptionsMenuBtn", "数据已加密!", nullptr},
     {"MainWindowDialogs", "固件更新完成", nullptr},
     {"Tovrin", "固件更新失败", nullptr},
@@ -164,10 +164,8 @@ const MessageText kMessageTexts[] = {
     {"EncryPwd_Dlg", "请输入六位密码", nullptr},
     {"EncryPwd_Dlg", "密码错误", nullptr},
     {"EncryPwd_Dlg", "清空数据将把全部输出通道恢复为默认值，是否继续？", nullptr},
-    {"EncryPwd_Dlg", "未连接设备", nullptr},
     {"MCUPreset_Load_Save_Dlg", "是否删除第", "组预置场景？"},
     {"MCUPreset_Load_Save_Dlg", "未找到设备！", nullptr},
-    {"MCUPreset_Load_Save_Dlg", "未连接设备", nullptr},
     {"PresetFileBtn", "保存整机场景错误", nullptr},
     {"PresetFileBtn", "另存为电脑上场景保存错误", nullptr},
     {"PresetFileBtn", "保存场景成功", nullptr},

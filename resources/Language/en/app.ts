@@ -78,10 +78,6 @@
         <translation>Restore the factory settings?</translation>
     </message>
     <message>
-        <source>未连接设备</source>
-        <translation>No device connected</translation>
-    </message>
-    <message>
         <source>数据已加密!</source>
         <translation>Data is locked!</translation>
     </message>
@@ -123,10 +119,6 @@
     <message>
         <source>数据已加密!</source>
         <translation>Data is locked!</translation>
-    </message>
-    <message>
-        <source>未连接设备</source>
-        <translation>No device connected</translation>
     </message>
     <message>
         <source>USB连接已断开</source>

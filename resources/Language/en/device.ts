@@ -39,10 +39,6 @@
         <translation>The firmware file cannot be found</translation>
     </message>
     <message>
-        <source>未连接设备</source>
-        <translation>No device connected</translation>
-    </message>
-    <message>
         <source>固件文件错误</source>
         <translation>Invalid firmware file</translation>
     </message>

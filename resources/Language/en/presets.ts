@@ -62,10 +62,6 @@
         <source>清空数据将把全部输出通道恢复为默认值，是否继续？</source>
         <translation>Clearing the data resets every output channel to its defaults. Continue?</translation>
     </message>
-    <message>
-        <source>未连接设备</source>
-        <translation>No device connected</translation>
-    </message>
 </context>
 <context>
     <name>LockCover</name>
@@ -126,10 +122,6 @@
     <message>
         <source>未找到设备！</source>
         <translation>No device found!</translation>
-    </message>
-    <message>
-        <source>未连接设备</source>
-        <translation>No device connected</translation>
     </message>
 </context>
 <context>

@@ -147,6 +147,10 @@
         <source>退出</source>
         <translation>Exit</translation>
     </message>
+    <message>
+        <source>未连接设备</source>
+        <translation>No device connected</translation>
+    </message>
 </context>
 <context>
     <name>SwitchButton</name>

@@ -78,10 +78,6 @@
         <translation>工場出荷時の設定に戻しますか？</translation>
     </message>
     <message>
-        <source>未连接设备</source>
-        <translation>デバイスが接続されていません</translation>
-    </message>
-    <message>
         <source>数据已加密!</source>
         <translation>データはロックされています！</translation>
     </message>
@@ -123,10 +119,6 @@
     <message>
         <source>数据已加密!</source>
         <translation>データはロックされています！</translation>
-    </message>
-    <message>
-        <source>未连接设备</source>
-        <translation>デバイスが接続されていません</translation>
     </message>
     <message>
         <source>USB连接已断开</source>

@@ -39,10 +39,6 @@
         <translation>ファームウェアファイルが見つかりません</translation>
     </message>
     <message>
-        <source>未连接设备</source>
-        <translation>デバイスが接続されていません</translation>
-    </message>
-    <message>
         <source>固件文件错误</source>
         <translation>ファームウェアファイルが不正です</translation>
     </message>

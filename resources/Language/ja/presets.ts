@@ -62,10 +62,6 @@
         <source>清空数据将把全部输出通道恢复为默认值，是否继续？</source>
         <translation>データを消去すると全出力チャンネルが初期値に戻ります。続行しますか？</translation>
     </message>
-    <message>
-        <source>未连接设备</source>
-        <translation>デバイスが接続されていません</translation>
-    </message>
 </context>
 <context>
     <name>LockCover</name>
@@ -126,10 +122,6 @@
     <message>
         <source>未找到设备！</source>
         <translation>デバイスが見つかりません！</translation>
-    </message>
-    <message>
-        <source>未连接设备</source>
-        <translation>デバイスが接続されていません</translation>
     </message>
 </context>
 <context>

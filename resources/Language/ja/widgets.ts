@@ -147,6 +147,10 @@
         <source>退出</source>
         <translation>終了</translation>
     </message>
+    <message>
+        <source>未连接设备</source>
+        <translation>デバイスが接続されていません</translation>
+    </message>
 </context>
 <context>
     <name>SwitchButton</name>
