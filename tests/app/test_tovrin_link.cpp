@@ -5,6 +5,7 @@
 #include "app/DeviceLink.h"
 #include "app/ThemeLoader.h"
 #include "app/ProgramClose.h"
+#include "app/SetLanguage.h"
 #include "app/Tovrin.h"
 #include "app/USBTempForm.h"
 #include "device/DataCommunication.h"
@@ -91,7 +92,7 @@ class TestTovrinLink : public QObject, private LinkedDialogFixture
 private slots:
     void initTestCase();
     void init();
-    void cleanup() { Close(); }
+    void cleanup();
 
     void startupConnectReadsTheDevice();
     void versionFailureTriesTheNextDevice_data();
@@ -109,6 +110,8 @@ private slots:
     void closeSequence();
     void noDevice_data();
     void noDevice();
+    void noDeviceNoticeSpeaksTheLanguage_data();
+    void noDeviceNoticeSpeaksTheLanguage();
     void connectButtonTogglesTheLink();
     void constructionReadsTheSettings_data();
     void constructionReadsTheSettings();
@@ -134,6 +137,13 @@ void TestTovrinLink::init()
 {
     Reset();
     m_nQuitAt = -1;
+}
+
+void TestTovrinLink::cleanup()
+{
+    Close();
+    g_nLanguage = LANG_CN;
+    SetLanguage::instance()->setLanguage(LANG_CN);
 }
 
 void TestTovrinLink::Invoke(const char *slot)
@@ -524,6 +534,30 @@ void TestTovrinLink::noDevice()
     QCOMPARE(m_pBoxes->texts(), texts);
     if (!texts.isEmpty())
         QCOMPARE(m_pBoxes->requests().first().ms, ms);
+    QVERIFY(!g_bConnected);
+}
+
+void TestTovrinLink::noDeviceNoticeSpeaksTheLanguage_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("zh") << int(LANG_CN) << QStringLiteral("未连接设备");
+    QTest::newRow("en") << int(LANG_EN) << QStringLiteral("No device connected");
+    QTest::newRow("ja") << int(LANG_JP) << QStringLiteral("デバイスが接続されていません");
+}
+
+// The connect button pressed with no device there, in each of the
+// program's languages: the notice is in the language chosen.
+void TestTovrinLink::noDeviceNoticeSpeaksTheLanguage()
+{
+    QFETCH(int, language);
+    QFETCH(QString, text);
+    MakeDialog(1);
+    Sim().device(0)->unplug();
+    g_nLanguage = language;
+    SetLanguage::instance()->setLanguage(language);
+    QTest::mouseClick(m_pDlg->findChild<myPushButton *>(QStringLiteral("QBtn_LinkUSB")), Qt::LeftButton);
+    QCOMPARE(m_pBoxes->texts(), QStringList{text});
     QVERIFY(!g_bConnected);
 }
 

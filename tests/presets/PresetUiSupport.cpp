@@ -158,12 +158,29 @@ int ProgramBoxes::present(const MsgRequest &request)
 }
 
 // The box the program is about to show: a top-level box that was not there
-// before and shows the text (broken into lines where it does not fit).
+// before and shows the text.
 void ProgramBoxes::AnswerWhenShown(const QString &text, const QList<QWidget *> &before)
 {
+    WhenBoxShown(text, &m_context, [this, text](QMsgBox *box) {
+        const QPointer<QMsgBox> shown(box);
+        QTimer::singleShot(m_nAnswerAfterMs, &m_context, [this, shown, text] {
+            if (!shown || !shown->isVisible())
+                return;
+            auto *ok = shown->findChild<QPushButton *>(QStringLiteral("QB_next"));
+            if (!ok || !ok->isVisible() || !ok->isEnabled())
+                return;
+            m_answered << text;
+            QTest::mouseClick(ok, Qt::LeftButton);
+        });
+    }, before);
+}
+
+void WhenBoxShown(const QString &text, QObject *context, std::function<void(QMsgBox *)> act,
+                  const QList<QWidget *> &before)
+{
     const auto unbroken = [](QString s) { return s.remove(QRegularExpression(QStringLiteral("\\s"))); };
-    auto *poll = new QTimer(&m_context);
-    QObject::connect(poll, &QTimer::timeout, &m_context, [this, poll, text, before, unbroken] {
+    auto *poll = new QTimer(context);
+    QObject::connect(poll, &QTimer::timeout, context, [poll, text, before, unbroken, act] {
         for (QWidget *w : QApplication::topLevelWidgets()) {
             auto *box = qobject_cast<QMsgBox *>(w);
             if (!box || before.contains(w) || !box->isVisible())
@@ -172,16 +189,9 @@ void ProgramBoxes::AnswerWhenShown(const QString &text, const QList<QWidget *> &
             if (!content || unbroken(content->text()) != unbroken(text))
                 continue;
             poll->deleteLater();
-            const QPointer<QMsgBox> shown(box);
-            QTimer::singleShot(m_nAnswerAfterMs, &m_context, [this, shown, text] {
-                if (!shown || !shown->isVisible())
-                    return;
-                auto *ok = shown->findChild<QPushButton *>(QStringLiteral("QB_next"));
-                if (!ok || !ok->isVisible() || !ok->isEnabled())
-                    return;
-                m_answered << text;
-                QTest::mouseClick(ok, Qt::LeftButton);
-            });
+            // Once: the act may run an event loop in which the poll would fire again.
+            poll->stop();
+            act(box);
             return;
         }
     });

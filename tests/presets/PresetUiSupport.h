@@ -96,7 +96,16 @@ QByteArray WireName(const QString &name);
 
 }   // namespace PresetUi
 
+class QMsgBox;
+
 namespace PresetUi {
+// Runs act once, from the event loop of whatever runs then, on the
+// program's message box that shows text (broken into lines where it does
+// not fit) once it is up; a box among before is not it. Polls until then,
+// or until context goes.
+void WhenBoxShown(const QString &text, QObject *context, std::function<void(QMsgBox *)> act,
+                  const QList<QWidget *> &before = {});
+
 // Frame descriptions of WorkerRig::describe without the status polls between them.
 QStringList WithoutStatusReads(const QStringList &frames);
 

@@ -37,12 +37,15 @@
 #include "widgets/myPushButton.h"
 
 #include <QAction>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -119,6 +122,22 @@ QStringList ShownBoxTexts()
     return texts;
 }
 
+// The user's home, and so the documents folder, elsewhere for as long as it lives.
+class HomeAt
+{
+public:
+    explicit HomeAt(const QString &path) : m_saved(qgetenv("HOME")) { qputenv("HOME", QFile::encodeName(path)); }
+    ~HomeAt() { qputenv("HOME", m_saved); }
+    HomeAt(const HomeAt &) = delete;
+    HomeAt &operator=(const HomeAt &) = delete;
+
+private:
+    QByteArray m_saved;
+};
+
+const QList<int> kDeviceEntries{PresetFileBtn::ENTRY_LOAD_MCU, PresetFileBtn::ENTRY_SAVE_MCU,
+                                PresetFileBtn::ENTRY_OPEN_ALL, PresetFileBtn::ENTRY_SAVE_ALL};
+
 void TypePassword(EncryPwd_Dlg *dialog, const QString &password)
 {
     QTest::keyClicks(dialog->findChild<QLineEdit *>(QStringLiteral("QEdit_Encry")), password);
@@ -162,6 +181,10 @@ private slots:
     void loadOrClearShowsTheLinksCleared_data();
     void loadOrClearShowsTheLinksCleared();
     void completeFileFromUnusedSlotsLoadsBack();
+    void secondCompleteSaveCountsItsOwnReads();
+    void linkEndedInTheSavesResultKeepsTheSave();
+    void factoryDefaultsWaitForAnAcceptedVersion();
+    void deviceCheckedAfterTheUnlinkNoticeGetsNoEntries();
 
 private:
     void MakeDialog();
@@ -840,6 +863,8 @@ void TestPresetsMainDialog::StartTransfer(const QString &action, const QString &
         Trigger(PresetFileBtn::ENTRY_OPEN_SINGLE);
     } else if (action == QLatin1String("complete save")) {
         Trigger(PresetFileBtn::ENTRY_SAVE_ALL);
+    } else if (action == QLatin1String("slot recall")) {
+        QVERIFY(RecallFirstSlot());
     } else {
         WhenShown<EncryPwd_Dlg>([](EncryPwd_Dlg *dialog) {
             QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("QB_skip")), Qt::LeftButton);
@@ -1009,6 +1034,7 @@ void TestPresetsMainDialog::loadOrClearShowsTheLinksCleared_data()
     QTest::addColumn<QString>("action");
     QTest::newRow("single file, no device") << "single load";
     QTest::newRow("clear data") << "clear data";
+    QTest::newRow("slot recall") << "slot recall";
 }
 
 // A load or a clear resets every link group: the delay page, which marks
@@ -1021,7 +1047,7 @@ void TestPresetsMainDialog::loadOrClearShowsTheLinksCleared()
     if (clear)
         LockTheDevice();
     QVERIFY(MainDialogRig::OpenWithPages(m_pDlg));
-    if (clear)
+    if (action != QLatin1String("single load"))
         QVERIFY(WaitLinked());
     const QString path = m_pDir->filePath(QStringLiteral("Unlinked.jssh"));
     QVERIFY(PresetDocument().SavePresetFile(path, true));
@@ -1076,6 +1102,136 @@ void TestPresetsMainDialog::completeFileFromUnusedSlotsLoadsBack()
     }
     for (int ch = 0; ch < kOutputChannels; ++ch)
         QCOMPARE(SimOutput(device, 0, ch), SimOutput(saved, 0, ch));
+}
+
+// Two complete saves on one link. The device only acknowledges one read of
+// the second, and the image keeps that record from the first: the second
+// save counts its own reads, says that it wrote nothing, and writes nothing.
+void TestPresetsMainDialog::secondCompleteSaveCountsItsOwnReads()
+{
+    MakeDialog();
+    QVERIFY(WaitLinked());
+    const QString first = m_pDir->filePath(QStringLiteral("first.jsah"));
+    m_pFiles->answer(first);
+    Trigger(PresetFileBtn::ENTRY_SAVE_ALL);
+    QTRY_COMPARE_WITH_TIMEOUT(BoxTexts(*m_pBoxes), QStringList{QStringLiteral("保存整机场景成功")}, kLinkTimeoutMs);
+    QVERIFY(QFile::exists(first));
+
+    SimFault acknowledged = SimFault::make(SimFault::Kind::Nak, CMD_READ, BLOCK_OUTPUT, SimFault::kAny,
+                                           PresetTransfer::kStoredRecords / 2);
+    acknowledged.value = 'Q';
+    Sim().device(0)->armFault(acknowledged);
+    const QString second = m_pDir->filePath(QStringLiteral("second.jsah"));
+    m_pFiles->answer(second);
+    Trigger(PresetFileBtn::ENTRY_SAVE_ALL);
+    QTRY_COMPARE_WITH_TIMEOUT(BoxTexts(*m_pBoxes).size(), 2, kLinkTimeoutMs);
+    QVERIFY(Sim().device(0)->armedFaults().isEmpty());
+    QCOMPARE(BoxTexts(*m_pBoxes).last(), QStringLiteral("保存整机场景错误"));
+    QVERIFY(!QFile::exists(second));
+}
+
+// The device is pulled out while the complete save's result is up, in the
+// program's own box with its own event loop. The file was written and the
+// save stands: the installer hears that the link ended, and nothing says
+// the save failed, up to the program's end.
+void TestPresetsMainDialog::linkEndedInTheSavesResultKeepsTheSave()
+{
+    MakeDialog();
+    QVERIFY(WaitLinked());
+    m_pBoxes.reset();
+    ProgramBoxes boxes(2 * ScaledMs(kUnlinkNoticeMs));
+    RecordQuits();
+    QObject context;
+    bool ended = false;
+    WhenBoxShown(QStringLiteral("保存整机场景成功"), &context, [&ended](QMsgBox *) {
+        Sim().device(0)->unplug();
+        ended = WaitUntil([] { return !g_bConnected; }, kLinkTimeoutMs, "the link's end");
+    });
+    const QString path = m_pDir->filePath(QStringLiteral("kept.jsah"));
+    m_pFiles->answer(path);
+    Trigger(PresetFileBtn::ENTRY_SAVE_ALL);
+    QVERIFY(WaitUntil([&boxes] { return boxes.texts().size() >= 2; }, kLinkTimeoutMs, "the result and the notice"));
+    QVERIFY(ended);
+
+    // The close waits for whatever the link's end left to answer.
+    m_pDlg->close();
+    QVERIFY(WaitUntil([this] { return m_nQuits > 0; }, kLinkTimeoutMs, "the program's end"));
+    QCOMPARE(boxes.texts(), (QStringList{QStringLiteral("保存整机场景成功"), QStringLiteral("USB连接已断开")}));
+    QCOMPARE(m_lstBoxesAtQuit, QStringList());
+    QVERIFY(QFile::exists(path));
+}
+
+// The factory defaults are asked for while the device's version is being
+// checked (its version read held), with the user's copy of the factory file
+// there: they need an accepted device, so the window says so, takes nothing
+// of the file and sends nothing.
+void TestPresetsMainDialog::factoryDefaultsWaitForAnAcceptedVersion()
+{
+    Sim().device(0)->armFault(SimFault::make(SimFault::Kind::StallRead, CMD_READ, BLOCK_SYS, SYS_VERSION));
+    MakeDialog();
+    const HomeAt home(m_pDir->path());
+    const QString factory = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
+                            + QStringLiteral("/Zelk_FactoryDefaultData") + g_strAllExt;
+    QVERIFY(factory.startsWith(m_pDir->path()));
+    QVERIFY(QDir().mkpath(QFileInfo(factory).path()));
+    const ImageSnapshot fresh = ImageSnapshot::Take();
+    for (int ch = 0; ch < kOutputChannels; ++ch)
+        PutOutput(g_CurGroup, ch, Pattern(ch, 50));
+    QVERIFY(PresetDocument().SavePresetFile(factory, false));
+    fresh.Restore();
+
+    QVERIFY(MainDialogRig::Connect(m_pDlg.get()));
+    QVERIFY(g_bConnected);
+    const ImageSnapshot before = ImageSnapshot::Take();
+    m_pDlg->SLOT_LoadDefaultFactory_Data();
+    QCOMPARE(BoxTexts(*m_pBoxes), QStringList{QStringLiteral("未连接设备")});
+    QCOMPARE(ImageSnapshot::Take().FirstDifference(before), QString());
+    {
+        std::lock_guard<std::mutex> lock(g_ImageMutex);
+        QVERIFY(!g_bTransferPending && !g_bReqDownAllPreset);
+    }
+    // It gives way as it is pulled out, before its reply limit.
+    Sim().device(0)->unplug();
+    QVERIFY(WaitUntil([] { return !g_bConnected; }, kLinkTimeoutMs, "the link's end"));
+    QCOMPARE(OutputWrites(Sim().device(0)->hostFrames()), 0);
+}
+
+// The linked device goes away; while its notice is up a second one is
+// plugged in, whose version read is held. Once the notice has gone that
+// device is still being checked: the menu's device entries stay grey, and
+// stay so when it fails its check, and nothing is sent to it.
+void TestPresetsMainDialog::deviceCheckedAfterTheUnlinkNoticeGetsNoEntries()
+{
+    Sim().reset(2);
+    for (int i = 0; i < 2; ++i)
+        Sim().device(i)->setTemperature(kSimTemperature);
+    Sim().device(1)->unplug();
+    Sim().device(1)->armFault(SimFault::make(SimFault::Kind::StallRead, CMD_READ, BLOCK_SYS, SYS_VERSION));
+    MakeDialog();
+    QVERIFY(WaitLinked());
+    QVERIFY(Sim().device(0)->isOpenByPort());
+    bool checking = false;
+    m_pBoxes->hookedText = QStringLiteral("USB连接已断开");
+    m_pBoxes->whileShown = [&checking] {
+        Sim().device(1)->plug();
+        checking = WaitUntil([] { return g_bConnected.load(); }, kLinkTimeoutMs, "the second device's link");
+    };
+
+    Sim().device(0)->unplug();
+    QVERIFY(WaitUntil([this] { return !m_pBoxes->requests().isEmpty(); }, kLinkTimeoutMs, "the notice"));
+    QVERIFY(checking);
+    QVERIFY(Sim().device(1)->isOpenByPort());
+    QVERIFY(!WithImageLock([] { return bool(g_bVersionOK); }));
+    const QList<QAction *> actions = FileButton()->menu()->actions();
+    for (int entry : kDeviceEntries)
+        QVERIFY2(!actions.at(entry)->isEnabled(), qPrintable(actions.at(entry)->text()));
+
+    // It gives way as it is pulled out, before its reply limit.
+    Sim().device(1)->unplug();
+    QVERIFY(WaitUntil([] { return !g_bConnected; }, kLinkTimeoutMs, "the second link's end"));
+    for (int entry : kDeviceEntries)
+        QVERIFY2(!actions.at(entry)->isEnabled(), qPrintable(actions.at(entry)->text()));
+    QCOMPARE(OutputWrites(Sim().device(1)->hostFrames()), 0);
 }
 
 QTEST_MAIN(TestPresetsMainDialog)
