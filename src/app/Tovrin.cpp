@@ -640,6 +640,7 @@ void Tovrin::OnLinkDown(DeviceLink::LinkEnd end)
 
 void Tovrin::ShowUnlinkNotice()
 {
+    const TransferView::WarningsHeld afterTheNotice(*m_pTransferView);
     ShowMsgBox(tr("USB连接已断开"), MSG_USB_CLOSED, MSG_BTN_NONE, kUnlinkNoticeMs);
 }
 

@@ -34,12 +34,36 @@ void TransferView::WhenSettled(std::function<void()> then)
 }
 
 // Counted at once, so that the transfer's end, which follows, finds the
-// message still to be answered; shown once the event loop runs again, so
-// that the link's own notice, which comes of the same end, is read first.
+// message still to be answered; shown from the event loop, once the link's
+// own notice, which comes of the same end, has gone.
 void TransferView::OnCutOff(PresetTransfer::Kind kind)
 {
     ++m_nUnanswered;
-    QMetaObject::invokeMethod(this, [this, kind] { ShowCutOff(kind); }, Qt::QueuedConnection);
+    m_lstWaiting.append(kind);
+    ShowWaitingLater();
+}
+
+void TransferView::ShowWaitingLater()
+{
+    QMetaObject::invokeMethod(this, &TransferView::ShowWaiting, Qt::QueuedConnection);
+}
+
+void TransferView::ShowWaiting()
+{
+    while (m_nHolds == 0 && !m_lstWaiting.isEmpty())
+        ShowCutOff(m_lstWaiting.takeFirst());
+}
+
+TransferView::WarningsHeld::WarningsHeld(TransferView &view)
+    : m_view(view)
+{
+    ++m_view.m_nHolds;
+}
+
+TransferView::WarningsHeld::~WarningsHeld()
+{
+    if (--m_view.m_nHolds == 0 && !m_view.m_lstWaiting.isEmpty())
+        m_view.ShowWaitingLater();
 }
 
 // The device may hold part of the transfer and stays muted, or the file

@@ -2,6 +2,7 @@
 
 #include "presets/PresetTransfer.h"
 
+#include <QList>
 #include <QObject>
 
 #include <functional>
@@ -25,12 +26,34 @@ public:
     // a later call while one waits is not run.
     void WhenSettled(std::function<void()> then);
 
+    // While one lives (the link's notice that it has ended is up), a
+    // cut-off warning waits, still to be answered, and shows once the
+    // notice has gone: the installer reads first that the link ended, then
+    // what that left on the device. Shown over the notice, the warning
+    // would hide it for as long as the notice stays.
+    class WarningsHeld
+    {
+    public:
+        explicit WarningsHeld(TransferView &view);
+        ~WarningsHeld();
+        WarningsHeld(const WarningsHeld &) = delete;
+        WarningsHeld &operator=(const WarningsHeld &) = delete;
+
+    private:
+        TransferView &m_view;
+    };
+
 private:
     void OnCutOff(PresetTransfer::Kind kind);
+    void ShowWaitingLater();
+    void ShowWaiting();
     void ShowCutOff(PresetTransfer::Kind kind);
     void RunIfSettled();
 
     PresetTransfer &m_transfer;
     int m_nUnanswered = 0;
+    int m_nHolds = 0;
+    // Cut off, and not shown yet.
+    QList<PresetTransfer::Kind> m_lstWaiting;
     std::function<void()> m_fnSettled;
 };

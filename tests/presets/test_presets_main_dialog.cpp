@@ -122,6 +122,27 @@ QStringList ShownBoxTexts()
     return texts;
 }
 
+// The program's own boxes, as ProgramBoxes shows them; notes for each how
+// many of them were up when it came.
+class StackedBoxes : public ProgramBoxes
+{
+public:
+    using ProgramBoxes::ProgramBoxes;
+    int present(const MsgRequest &request) override
+    {
+        if (request.kind == MsgRequest::ProgramBox)
+            boxesUnder << ShownBoxTexts().size();
+        return ProgramBoxes::present(request);
+    }
+
+    QList<int> boxesUnder;
+};
+
+void ClickOK(QMsgBox *box)
+{
+    QTest::mouseClick(box->findChild<QPushButton *>(QStringLiteral("QB_next")), Qt::LeftButton);
+}
+
 // The user's home, and so the documents folder, elsewhere for as long as it lives.
 class HomeAt
 {
@@ -183,6 +204,9 @@ private slots:
     void completeFileFromUnusedSlotsLoadsBack();
     void secondCompleteSaveCountsItsOwnReads();
     void linkEndedInTheSavesResultKeepsTheSave();
+    void cutOffWarningFollowsTheUnlinkNotice();
+    void closeInTheBoxesOfACutWaitsForTheWarningsOK_data();
+    void closeInTheBoxesOfACutWaitsForTheWarningsOK();
     void factoryDefaultsWaitForAnAcceptedVersion();
     void deviceCheckedAfterTheUnlinkNoticeGetsNoEntries();
 
@@ -198,6 +222,8 @@ private:
     void LockTheDevice();
     void StartTransfer(const QString &action, const QString &path);
     void RecordQuits();
+    void CloseAndWaitForTheFade();
+    QString SaveSingleFile(const QString &name);
 
     std::unique_ptr<Tovrin> m_pDlg;
     std::unique_ptr<PresetBoxes> m_pBoxes;
@@ -1159,6 +1185,100 @@ void TestPresetsMainDialog::linkEndedInTheSavesResultKeepsTheSave()
     QCOMPARE(boxes.texts(), (QStringList{QStringLiteral("保存整机场景成功"), QStringLiteral("USB连接已断开")}));
     QCOMPARE(m_lstBoxesAtQuit, QStringList());
     QVERIFY(QFile::exists(path));
+}
+
+// A single file for a load, as the window saves it.
+QString TestPresetsMainDialog::SaveSingleFile(const QString &name)
+{
+    const QString path = m_pDir->filePath(name + g_strSingleExt);
+    return PresetDocument().SavePresetFile(path, true) ? path : QString();
+}
+
+// A single load cut off as the device goes away after its fifth record, in
+// the program's own boxes: the disconnect notice comes first, alone, and
+// closes by itself as it always does; the warning that the load did not
+// finish comes once it has gone, and waits for its OK.
+void TestPresetsMainDialog::cutOffWarningFollowsTheUnlinkNotice()
+{
+    MakeDialog();
+    QVERIFY(WaitLinked());
+    QTRY_VERIFY_WITH_TIMEOUT(!m_pDlg->LoadOverlay()->isVisible(), kLinkTimeoutMs);
+    const QString path = SaveSingleFile(QStringLiteral("Cut"));
+    QVERIFY(!path.isEmpty());
+    Sim().device(0)->armFault(SimFault::make(SimFault::Kind::Unplug, CMD_WRITE, BLOCK_OUTPUT, SimFault::kAny, 6));
+    m_pBoxes.reset();
+    // Longer than the notice stays: only a box that waits for OK is answered.
+    StackedBoxes boxes(2 * ScaledMs(kUnlinkNoticeMs));
+
+    StartTransfer(QStringLiteral("single load"), path);
+    const auto shown = [&boxes] {
+        return "the warning's OK; shown: " + boxes.texts().join(QLatin1String(" | ")).toUtf8();
+    };
+    QVERIFY(WaitUntil([&boxes] { return boxes.answered().contains(kCutOffLoad); }, kLinkTimeoutMs, shown));
+    QCOMPARE(boxes.texts(), (QStringList{QStringLiteral("USB连接已断开"), kCutOffLoad}));
+    QCOMPARE(boxes.boxesUnder, (QList<int>{0, 0}));
+    QCOMPARE(boxes.answered(), QStringList{kCutOffLoad});
+    QCOMPARE(DeviceMainOn(), 0);
+}
+
+// Closes the window as the installer does, and waits until the close has
+// done all that its fade's end sets going.
+void TestPresetsMainDialog::CloseAndWaitForTheFade()
+{
+    m_pDlg->close();
+    QVERIFY(WaitUntil([this] { return qFuzzyIsNull(m_pDlg->windowOpacity()); }, kLinkTimeoutMs,
+                      "the close's fade"));
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+}
+
+void TestPresetsMainDialog::closeInTheBoxesOfACutWaitsForTheWarningsOK_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::newRow("while the disconnect notice is up") << QStringLiteral("USB连接已断开");
+    QTest::newRow("while the cut-off warning is up") << kCutOffLoad;
+}
+
+// A single load cut off by the device going away; the window is closed
+// while one of the boxes of that end is up, each the program's own box
+// with its own event loop. The program goes only once the installer has
+// answered the warning, never from under it.
+void TestPresetsMainDialog::closeInTheBoxesOfACutWaitsForTheWarningsOK()
+{
+    QFETCH(QString, box);
+    MakeDialog();
+    QVERIFY(WaitLinked());
+    QTRY_VERIFY_WITH_TIMEOUT(!m_pDlg->LoadOverlay()->isVisible(), kLinkTimeoutMs);
+    const QString path = SaveSingleFile(QStringLiteral("Closing"));
+    QVERIFY(!path.isEmpty());
+    Sim().device(0)->armFault(SimFault::make(SimFault::Kind::Unplug, CMD_WRITE, BLOCK_OUTPUT, SimFault::kAny, 6));
+    m_pBoxes.reset();
+    // The test answers the warning itself.
+    ProgramBoxes boxes(kLinkTimeoutMs);
+    RecordQuits();
+    QObject context;
+    int quitsWithTheBoxUp = -1;
+    const auto closeNow = [this, &quitsWithTheBoxUp] {
+        CloseAndWaitForTheFade();
+        quitsWithTheBoxUp = m_nQuits;
+    };
+    if (box == kCutOffLoad) {
+        WhenBoxShown(kCutOffLoad, &context, [&closeNow](QMsgBox *warning) {
+            closeNow();
+            ClickOK(warning);
+        });
+    } else {
+        WhenBoxShown(box, &context, [&closeNow](QMsgBox *) { closeNow(); });
+        WhenBoxShown(kCutOffLoad, &context, ClickOK);
+    }
+
+    StartTransfer(QStringLiteral("single load"), path);
+    QVERIFY(WaitUntil([this] { return m_nQuits > 0; }, kLinkTimeoutMs, "the program's end"));
+    QCOMPARE(quitsWithTheBoxUp, 0);
+    QCOMPARE(boxes.texts(), (QStringList{QStringLiteral("USB连接已断开"), kCutOffLoad}));
+    QCOMPARE(m_lstBoxesAtQuit, QStringList());
+    QCOMPARE(m_nQuits, 1);
+    QCOMPARE(DeviceMainOn(), 0);
 }
 
 // The factory defaults are asked for while the device's version is being
