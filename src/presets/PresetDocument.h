@@ -53,14 +53,15 @@ bool operator==(const DataInfo &a, const DataInfo &b);
 
 // Reader and writer of single (".jssh") and complete (".jsah") preset files.
 // A load only touches the parameter image once the whole file has passed
-// every test: every element a byte, the values within what the editors
-// hold (a refusal names the set, the part, the field and its value or the
-// element as written) and, in a complete file, every group whole, as its
-// download sends it; so a rejected file leaves the images, their last-sent
-// copies and the document's records exactly as they were, and nothing of it
-// is sent. An accepted file changes only the bytes it carries, under the
-// image lock, so a write made to the image while the file was being read
-// stands.
+// every test: every element a byte, the records' values within what the
+// editors hold, the system values within what the device may be sent (a
+// refusal names the set, the part or the channel or source, the field and
+// its value or the element as written) and, in a complete file, every group
+// whole, as its download sends it; so a rejected file leaves the images,
+// their last-sent copies and the document's records exactly as they were,
+// and nothing of it is sent. An accepted file changes only the bytes it
+// carries, under the image lock, so a write made to the image while the
+// file was being read stands.
 class PresetDocument
 {
 public:
