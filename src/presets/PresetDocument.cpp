@@ -841,7 +841,7 @@ void PresetDocument::Commit(const Images &staging, const RecordSet &records)
 void PresetDocument::ShowError(const QString &text) const
 {
     if (m_fnMsg)
-        m_fnMsg(text, kMsgIconError, kMsgButtonsOk, kMsgAutoCloseMs);
+        m_fnMsg(text, kMsgIconError, kMsgButtonsOk, kMsgNoAutoClose);
 }
 
 void PresetDocument::ShowNoValidData() const

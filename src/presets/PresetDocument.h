@@ -72,10 +72,10 @@ public:
     using StagedFn = std::function<void()>;
 
     static constexpr qint64 kMaxFileSize = 16 * 1024 * 1024;
-    // How the document's errors show.
+    // How the document's errors show. A refusal says where and what, and
+    // waits for its OK: one gone by itself is gone before it is read.
     static constexpr int kMsgIconError = MSG_ERROR;
     static constexpr int kMsgButtonsOk = MSG_BTN_OK;
-    static constexpr int kMsgAutoCloseMs = 2200;
 
     PresetDocument();
     ~PresetDocument();

@@ -517,7 +517,8 @@ void TestPresetDocument::rejectsEachFailingTest()
     for (const ShownMsg &m : m_msgs.shown()) {
         QCOMPARE(m.icon, PresetDocument::kMsgIconError);
         QCOMPARE(m.buttons, PresetDocument::kMsgButtonsOk);
-        QCOMPARE(m.ms, 2200);
+        // A refusal waits for its OK.
+        QCOMPARE(m.ms, kMsgNoAutoClose);
     }
     QCOMPARE(ImageSnapshot::Take().FirstDifference(before), QString());
     QVERIFY(m_doc->makerRecord() == maker);

@@ -172,6 +172,8 @@ private slots:
     void filesTheProgramWritesStillLoadExactly();
     void deviceHeldSystemValuesLoadBackExactly_data();
     void deviceHeldSystemValuesLoadBackExactly();
+    void refusalStaysUntilItsOk_data();
+    void refusalStaysUntilItsOk();
     void refusedSecondChoiceEndsTheFirst();
     void unplugDuringACompleteLoadSaysItWasCutOff();
     void linkEndInTheDelayHeardAfterTheNoticeSaysSo();
@@ -1201,6 +1203,67 @@ void TestPresetFileMenu::deviceHeldSystemValuesLoadBackExactly()
     QCOMPARE(int(bytesOf(g_SYSData)[byte]), value);
     QCOMPARE(QByteArray(reinterpret_cast<const char *>(&g_SYSData), kPresetSystemBytes),
              saved.sys.left(kPresetSystemBytes));
+}
+
+void TestPresetFileMenu::refusalStaysUntilItsOk_data()
+{
+    QTest::addColumn<bool>("single");
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("complete: a value no field holds") << false << "range"
+        << QStringLiteral("高低通频率数据错误：65535（当前音效，CH1），文件未加载");
+    QTest::newRow("complete: a master volume past +6 dB") << false << "system"
+        << QStringLiteral("主音量数据错误：200（系统设置，光纤，第3个值），文件未加载");
+    QTest::newRow("complete: an element that is no byte") << false << "element"
+        << QStringLiteral("\"x\"不是0到255的整数（预置3，CH3，第265个值），文件未加载");
+    QTest::newRow("complete: a slot cut short") << false << "cut" << QStringLiteral("第4组预置音效数据读取失败");
+    QTest::newRow("complete: not a preset file") << false << "garbage" << QStringLiteral("无有效音效数据");
+    QTest::newRow("single: a value no field holds") << true << "range"
+        << QStringLiteral("高低通频率数据错误：65535（当前音效，CH1），文件未加载");
+    QTest::newRow("single: a complete file") << true << "other kind" << QStringLiteral("非单机音效文件");
+}
+
+// The refusal says where and what: it stays on screen, far longer than the
+// 2.2 s a notice lasts, until the installer clicks its OK. The box is the
+// program's own, in its own event loop, at the windows' time scale.
+void TestPresetFileMenu::refusalStaysUntilItsOk()
+{
+    QFETCH(bool, single);
+    QFETCH(QString, fault);
+    QFETCH(QString, message);
+    Connect();
+    const ImageSnapshot connected = ImageSnapshot::Take();
+    const SimState device = m_rig->device()->state();
+    if (fault == QLatin1String("range"))
+        StageOutOfRangeImage();
+    QJsonObject root = WriterRoot(fault == QLatin1String("other kind") ? false : single);
+    connected.Restore();
+    if (fault == QLatin1String("system"))
+        root = Edited(root, QStringLiteral("system/2"), 200);
+    else if (fault == QLatin1String("element"))
+        root = Edited(root, QStringLiteral("data/3/output/output/2/264"), "x");
+    else if (fault == QLatin1String("cut"))
+        root = Shortened(root, QStringLiteral("data/4/output/output"), 7);
+    const QString path = PathOf(single ? QStringLiteral("refused.jssh") : QStringLiteral("refused.jsah"));
+    if (fault == QLatin1String("garbage")) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(300, '\x7f'));
+    } else {
+        WriteRoot(path, root);
+    }
+    m_boxes.reset();
+    // Ten times the time a notice stays, in the program's time.
+    ProgramBoxes boxes(10 * ScaledMs(kResultMs));
+
+    m_files->answer(path);
+    // The box runs its own event loop: the choice returns once it is closed.
+    Trigger(single ? PresetFileBtn::ENTRY_OPEN_SINGLE : PresetFileBtn::ENTRY_OPEN_ALL);
+    QCOMPARE(boxes.answered(), QStringList{message});
+    QCOMPARE(boxes.texts(), QStringList{message});
+    QCOMPARE(boxes.requests().first().buttons, int(MSG_BTN_OK));
+    QVERIFY(m_rig->settle());
+    ExpectNothingSent(connected, device);
 }
 
 // The second choice replaces the first even when it is refused: neither is
