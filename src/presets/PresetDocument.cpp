@@ -481,6 +481,12 @@ struct PresetDocument::RecordSet
     DataInfo info;
 };
 
+struct PresetDocument::CheckedFile
+{
+    RecordSet records;
+    Images staging;
+};
+
 namespace {
 
 void SnapshotImages(GroupData (&groups)[kFileGroups], SYSData &sys)
@@ -597,14 +603,12 @@ bool PresetDocument::LoadPresetFile(const QString &path, bool single)
     return ReadPresetFile(path, bytes) && LoadPresetBytes(bytes, single);
 }
 
-bool PresetDocument::CheckPresetFile(const QString &path, bool single)
+PresetDocument::CheckedFilePtr PresetDocument::CheckPresetFile(const QString &path, bool single)
 {
     QByteArray bytes;
     if (!ReadPresetFile(path, bytes))
-        return false;
-    auto records = std::make_unique<RecordSet>();
-    auto staging = std::make_unique<Images>();
-    return ReadAndTest(bytes, single, *records, *staging);
+        return nullptr;
+    return CheckPresetBytes(bytes, single);
 }
 
 bool PresetDocument::ReadPresetFile(const QString &path, QByteArray &bytes) const
@@ -631,13 +635,24 @@ bool PresetDocument::ReadPresetFile(const QString &path, QByteArray &bytes) cons
 
 bool PresetDocument::LoadPresetBytes(const QByteArray &fileBytes, bool single)
 {
-    auto records = std::make_unique<RecordSet>();
-    auto staging = std::make_unique<Images>();
-    if (!ReadAndTest(fileBytes, single, *records, *staging))
+    return LoadCheckedFile(CheckPresetBytes(fileBytes, single));
+}
+
+PresetDocument::CheckedFilePtr PresetDocument::CheckPresetBytes(const QByteArray &fileBytes, bool single) const
+{
+    auto checked = std::make_shared<CheckedFile>();
+    if (!ReadAndTest(fileBytes, single, checked->records, checked->staging))
+        return nullptr;
+    return checked;
+}
+
+bool PresetDocument::LoadCheckedFile(const CheckedFilePtr &file)
+{
+    if (!file)
         return false;
     if (m_fnStaged)
         m_fnStaged();
-    Commit(*staging, *records);
+    Commit(file->staging, file->records);
     return true;
 }
 

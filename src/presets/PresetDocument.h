@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 // A company record of a preset file: written under "kzv" (the maker) and
 // under "client".
@@ -77,6 +78,11 @@ public:
     static constexpr int kMsgIconError = MSG_ERROR;
     static constexpr int kMsgButtonsOk = MSG_BTN_OK;
 
+    // A file that has passed every test of a load, with what it will write,
+    // read from the file once; LoadCheckedFile writes it.
+    struct CheckedFile;
+    using CheckedFilePtr = std::shared_ptr<const CheckedFile>;
+
     PresetDocument();
     ~PresetDocument();
 
@@ -89,8 +95,13 @@ public:
 
     bool SavePresetFile(const QString &path, bool single);
     bool LoadPresetFile(const QString &path, bool single);
-    // Every test of a load, with its messages, and nothing written.
-    bool CheckPresetFile(const QString &path, bool single);
+    // Every test of a load, with its messages, and nothing written; null
+    // when the file is refused.
+    CheckedFilePtr CheckPresetFile(const QString &path, bool single);
+    // Writes a checked file into the images as its load would have, without
+    // reading the file again: what was tested is what is written. False
+    // for none.
+    bool LoadCheckedFile(const CheckedFilePtr &file);
 
     // The masked bytes a save writes, from the live images.
     QByteArray BuildPresetBytes(bool single) const;
@@ -111,6 +122,7 @@ private:
     enum GroupLack { GROUP_WHOLE, LACKS_NAME, LACKS_MUSIC, LACKS_OUTPUT };
 
     bool ReadPresetFile(const QString &path, QByteArray &bytes) const;
+    CheckedFilePtr CheckPresetBytes(const QByteArray &fileBytes, bool single) const;
     bool ReadAndTest(const QByteArray &fileBytes, bool single, RecordSet &records, Images &staging) const;
     QJsonObject BuildRoot(const Images &images, bool single) const;
     QJsonObject GroupToJson(const GroupData &group) const;

@@ -1172,7 +1172,7 @@ void TestPresetDocument::checkTestsAndWritesNothing()
     const ImageSnapshot before = StateSnapshot(kStateB);
     const DataInfo info = m_doc->infoRecord();
 
-    QCOMPARE(m_doc->CheckPresetFile(path, single), good);
+    QCOMPARE(m_doc->CheckPresetFile(path, single) != nullptr, good);
     QCOMPARE(m_msgs.texts(), good ? QStringList()
                                   : QStringList{QStringLiteral("Channel volume data error: 4696 (Preset2, CH1). "
                                                                "The file was not loaded.")});

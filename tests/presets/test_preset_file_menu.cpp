@@ -174,6 +174,8 @@ private slots:
     void deviceHeldSystemValuesLoadBackExactly();
     void refusalStaysUntilItsOk_data();
     void refusalStaysUntilItsOk();
+    void fileChangedWithinTheDelayLoadsWhatWasTested_data();
+    void fileChangedWithinTheDelayLoadsWhatWasTested();
     void refusedSecondChoiceEndsTheFirst();
     void unplugDuringACompleteLoadSaysItWasCutOff();
     void linkEndInTheDelayHeardAfterTheNoticeSaysSo();
@@ -719,75 +721,50 @@ void TestPresetFileMenu::completeOpenDownloadsEverything()
 void TestPresetFileMenu::rejectedCompleteFileChangesNothing_data()
 {
     QTest::addColumn<QString>("kind");
-    QTest::addColumn<bool>("atTheLoad");
     QTest::addColumn<QString>("message");
     // Refused when it is chosen: the device hears nothing of it.
-    QTest::newRow("not a preset file") << "garbage" << false << QStringLiteral("无有效音效数据");
-    QTest::newRow("stored group 3 without a name") << "group3" << false << QStringLiteral("第3组预置音效数据读取失败");
-    QTest::newRow("a single file") << "single" << false << QStringLiteral("非整机音效文件");
-    QTest::newRow("no such file") << "missing" << false << QStringLiteral("无有效音效数据");
-    QTest::newRow("system stops before the master switch") << "short system" << false
-                                                           << QStringLiteral("无有效音效数据");
-    // Spoiled after it was chosen: the load's mute is undone.
-    QTest::newRow("spoiled within the delay") << "garbage" << true << QStringLiteral("无有效音效数据");
-    QTest::newRow("gone within the delay") << "missing" << true << QStringLiteral("无有效音效数据");
+    QTest::newRow("not a preset file") << "garbage" << QStringLiteral("无有效音效数据");
+    QTest::newRow("stored group 3 without a name") << "group3" << QStringLiteral("第3组预置音效数据读取失败");
+    QTest::newRow("a single file") << "single" << QStringLiteral("非整机音效文件");
+    QTest::newRow("no such file") << "missing" << QStringLiteral("无有效音效数据");
+    QTest::newRow("system stops before the master switch") << "short system" << QStringLiteral("无有效音效数据");
 }
 
 void TestPresetFileMenu::rejectedCompleteFileChangesNothing()
 {
     QFETCH(QString, kind);
-    QFETCH(bool, atTheLoad);
     QFETCH(QString, message);
     Connect();
     const QString path = PathOf(QStringLiteral("bad.jsah"));
     const ImageSnapshot connected = ImageSnapshot::Take();
     StageCompleteImage();
-    const auto spoil = [&path, &kind] {
-        QFile file(path);
-        if (kind == QLatin1String("missing")) {
-            file.remove();
-        } else if (kind == QLatin1String("garbage")) {
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write(QByteArray(300, '\x7f'));
-        }
-    };
-    if (atTheLoad) {
-        WriteFile(path, false);
-    } else if (kind == QLatin1String("single")) {
+    if (kind == QLatin1String("single")) {
         WriteFile(path, true);
     } else if (kind == QLatin1String("group3")) {
-        const QJsonObject root = Edited(WriterRoot(false), QStringLiteral("data/3/group_name"), kRemove);
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(MaskJson(root));
+        WriteRoot(path, Edited(WriterRoot(false), QStringLiteral("data/3/group_name"), kRemove));
     } else if (kind == QLatin1String("short system")) {
         QJsonObject root = WriterRoot(false);
         QJsonArray system = root.value(QStringLiteral("system")).toArray();
         while (system.size() > int(offsetof(SYSData, bMainOn)))
             system.removeLast();
+        WriteRoot(path, Edited(root, QStringLiteral("system"), system));
+    } else if (kind == QLatin1String("garbage")) {
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(MaskJson(Edited(root, QStringLiteral("system"), system)));
-    } else {
-        spoil();
+        file.write(QByteArray(300, '\x7f'));
     }
     connected.Restore();
 
     m_files->answer(path);
     Trigger(PresetFileBtn::ENTRY_OPEN_ALL);
-    if (atTheLoad)
-        spoil();
     QTRY_COMPARE(BoxTexts(*m_boxes).value(0), message);
     QVERIFY(m_rig->settle());
     QCOMPARE(BoxTexts(*m_boxes), QStringList{message});
     QCOMPARE(ImageSnapshot::Take().FirstDifference(connected), QString());
     QVERIFY(!g_bTransferPending);
     QVERIFY(!g_bReqDownAllPreset);
-    const QStringList frames = atTheLoad ? QStringList{QStringLiteral("W(9,5,0,0)"), QStringLiteral("W(9,5,0,0)")}
-                                         : QStringList();
-    QCOMPARE(WithoutStatusReads(m_rig->describedSinceMark()), frames);
-    const QList<int> switches = atTheLoad ? QList<int>{0, 1} : QList<int>();
-    QCOMPARE(DeviceTest::MasterSwitchWrites(m_rig->framesSinceMark()), switches);
+    QCOMPARE(WithoutStatusReads(m_rig->describedSinceMark()), QStringList());
+    QCOMPARE(DeviceTest::MasterSwitchWrites(m_rig->framesSinceMark()), QList<int>());
     QCOMPARE(DeviceMainOn(*m_rig->device()), 1);
 }
 
@@ -1264,6 +1241,71 @@ void TestPresetFileMenu::refusalStaysUntilItsOk()
     QCOMPARE(boxes.requests().first().buttons, int(MSG_BTN_OK));
     QVERIFY(m_rig->settle());
     ExpectNothingSent(connected, device);
+}
+
+void TestPresetFileMenu::fileChangedWithinTheDelayLoadsWhatWasTested_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("spoiled") << "garbage";
+    QTest::newRow("removed") << "missing";
+    QTest::newRow("replaced by a file with a value no field holds") << "refused";
+    QTest::newRow("replaced by another good file") << "other";
+}
+
+// A complete file is read and tested once, when it is chosen, before the
+// device is muted for it; what changes on disk in the half second before
+// the load is never read. The device ends holding what was tested, unmuted,
+// and no refusal comes after the mute.
+void TestPresetFileMenu::fileChangedWithinTheDelayLoadsWhatWasTested()
+{
+    QFETCH(QString, change);
+    Connect();
+    const ImageSnapshot connected = ImageSnapshot::Take();
+    StageCompleteImage();
+    const QString path = PathOf(QStringLiteral("Chosen.jsah"));
+    WriteFile(path, false);
+    const ImageSnapshot chosen = ImageSnapshot::Take();
+    QByteArray replacement;
+    if (change == QLatin1String("refused")) {
+        StageOutOfRangeImage();
+        replacement = PresetDocument().BuildPresetBytes(false);
+    } else if (change == QLatin1String("other")) {
+        for (int ch = 0; ch < kOutputChannels; ++ch)
+            PutOutput(g_UserGroup[2], ch, Pattern(ch, 90));
+        replacement = PresetDocument().BuildPresetBytes(false);
+    } else if (change == QLatin1String("garbage")) {
+        replacement = QByteArray(300, '\x7f');
+    }
+    connected.Restore();
+
+    m_files->answer(path);
+    Trigger(PresetFileBtn::ENTRY_OPEN_ALL);
+    // Before the half second has run: no event has been handled since the choice.
+    QFile file(path);
+    if (change == QLatin1String("missing")) {
+        QVERIFY(file.remove());
+    } else {
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QCOMPARE(file.write(replacement), replacement.size());
+        file.close();
+    }
+    const auto ended = [this] {
+        m_rig->passUntil([this] { return !m_transfer->UnderWay(); }, kPassesPerLook);
+        return !m_transfer->UnderWay();
+    };
+    QVERIFY(WaitUntil(ended, kTryLimitMs, "the file's transfer to end"));
+    QVERIFY(m_rig->settle());
+
+    QCOMPARE(BoxTexts(*m_boxes), QStringList());
+    const SimState device = m_rig->device()->state();
+    for (int ch = 0; ch < kOutputChannels; ++ch) {
+        QCOMPARE(SimOutput(device, 0, ch), OutputBytes(chosen.cur, ch));
+        for (int k = 1; k <= kStoredGroups; ++k)
+            QCOMPARE(SimOutput(device, k, ch), OutputBytes(chosen.user[k - 1], ch));
+    }
+    QCOMPARE(OutputBytes(g_UserGroup[2], 0), OutputBytes(chosen.user[2], 0));
+    QCOMPARE(device.groupName(0), WireName(QStringLiteral("Chosen")));
+    QCOMPARE(DeviceMainOn(*m_rig->device()), 1);
 }
 
 // The second choice replaces the first even when it is refused: neither is
