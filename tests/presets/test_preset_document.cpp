@@ -203,6 +203,8 @@ private slots:
     void refusalsSayWhereInEachLanguage();
     void refusalsGiveThePositionAndWhoseFieldItIs_data();
     void refusalsGiveThePositionAndWhoseFieldItIs();
+    void elementIsNamedBeforeAnyRange_data();
+    void elementIsNamedBeforeAnyRange();
 
     void valuesTheEditorsCannotHoldRefuseTheFile_data();
     void valuesTheEditorsCannotHoldRefuseTheFile();
@@ -1148,6 +1150,35 @@ void TestPresetDocument::refusalsGiveThePositionAndWhoseFieldItIs()
     QVERIFY(!m_doc->LoadPresetFile(file, false));
     QCoreApplication::removeTranslator(&catalogue);
     QCOMPARE(m_msgs.texts(), QStringList{message});
+    QCOMPARE(ImageSnapshot::Take().FirstDifference(before), QString());
+}
+
+void TestPresetDocument::elementIsNamedBeforeAnyRange_data()
+{
+    QTest::addColumn<bool>("zeroImage");   // the image's slot, else the file's, holds zero bytes
+    QTest::newRow("over a zeroed slot") << true;
+    QTest::newRow("in a zeroed slot") << false;
+}
+
+// An element that is no byte leaves its field's byte as the image holds
+// it; next to a zeroed slot that reads as a frequency of 0 Hz, which the
+// file never held. The element is what the installer is told of.
+void TestPresetDocument::elementIsNamedBeforeAnyRange()
+{
+    QFETCH(bool, zeroImage);
+    constexpr int kSlot = 2;
+    SetImages(kStateA);
+    // Band 5 of CH1 at 100 Hz, its frequency's low byte written as a text.
+    SetValue(zeroImage ? QStringLiteral("band freq") : QStringLiteral("zero slot"), kSlot, 0, 100);
+    const QString file = WriteFile(QStringLiteral("text.jsah"),
+                                   MaskJson(Edited(WriterRoot(false), "data/2/output/output/0/32", "100")));
+    SetImages(kStateB);
+    if (zeroImage)
+        SetValue(QStringLiteral("zero slot"), kSlot, 0, 0);
+    const ImageSnapshot before = ImageSnapshot::Take();
+    g_nLanguage = LANG_CN;
+    QVERIFY(!m_doc->LoadPresetFile(file, false));
+    QCOMPARE(m_msgs.texts(), QStringList{QStringLiteral("\"100\"不是0到255的整数（预置2，CH1，第33个值），文件未加载")});
     QCOMPARE(ImageSnapshot::Take().FirstDifference(before), QString());
 }
 
