@@ -26,6 +26,9 @@ enum MsgButtons {
     MSG_BTN_OK_CANCEL_EN = 16,
 };
 
+// The auto-close time of a box that stays until it is answered.
+constexpr int kMsgNoAutoClose = 0;
+
 // Choices of button kind 5.
 enum MsgChoice { MSG_CHOICE_CANCEL = 0, MSG_CHOICE_CUSTOM = 1, MSG_CHOICE_DEFAULT = 2 };
 

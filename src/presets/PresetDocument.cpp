@@ -30,9 +30,11 @@ using PresetValueRules::GroupFitsTheEditors;
 using PresetValueRules::IsUnusedSlot;
 using PresetValueRules::IsWholeNumber;
 using PresetValueRules::JsonToBytes;
+using PresetValueRules::OwnerOfSystemByte;
 using PresetValueRules::RangeFault;
+using PresetValueRules::SystemByteOwner;
 using PresetValueRules::SystemFault;
-using PresetValueRules::SystemFitsTheEditors;
+using PresetValueRules::SystemHoldsDeviceValues;
 
 namespace {
 
@@ -155,10 +157,14 @@ const PresetMsg kMsgSetNoOutput = {"No output sound effect data (%1)",
 // An element that is no byte: %1 the element as the file writes it, %2 where.
 const PresetMsg kMsgNotAByte = {"%1 is not a whole number from 0 to 255 (%2). The file was not loaded.",
                                 QT_TRANSLATE_NOOP("PresetDocument", "%1不是0到255的整数（%2），文件未加载")};
-// Where an element lies: %1 the set, %2 the part of it, %3 the element's number.
-const PresetMsg kMsgPlaceInSet = {"%1, %2, value %3", QT_TRANSLATE_NOOP("PresetDocument", "%1，%2，第%3个值")};
-const PresetMsg kMsgPlaceInSystem = {"system settings, value %1",
+// Where an element lies, by its position: %1 the set, %2 the part of it,
+// %3 the element's number.
+const PresetMsg kMsgPlaceInSet = {"%1, %2, element %3", QT_TRANSLATE_NOOP("PresetDocument", "%1，%2，第%3个值")};
+const PresetMsg kMsgPlaceInSystem = {"system settings, element %1",
                                      QT_TRANSLATE_NOOP("PresetDocument", "系统设置，第%1个值")};
+// The same for a system byte of one channel or source: %1 names it.
+const PresetMsg kMsgPlaceInSystemOf = {"system settings, %1, element %2",
+                                       QT_TRANSLATE_NOOP("PresetDocument", "系统设置，%1，第%2个值")};
 const PresetMsg kPartName = {"name", QT_TRANSLATE_NOOP("PresetDocument", "音效名称")};
 const PresetMsg kPartInput = {"input", QT_TRANSLATE_NOOP("PresetDocument", "输入")};
 // A value the editors cannot hold: the field's name and the value as the
@@ -174,34 +180,33 @@ const PresetMsg kFieldBandQ = {"Q", QT_TRANSLATE_NOOP("PresetDocument", "Q值")}
 const PresetMsg kFieldCrossover = {"Crossover frequency", QT_TRANSLATE_NOOP("PresetDocument", "高低通频率")};
 const PresetMsg kFieldChannelGain = {"Channel volume", QT_TRANSLATE_NOOP("PresetDocument", "通道音量")};
 const PresetMsg kFieldDelay = {"Delay", QT_TRANSLATE_NOOP("PresetDocument", "延时")};
-// A value of the system block the editors cannot hold: %1 the field, %2 the
-// value, %3 where (the system settings and the element's number).
+// A value of the system block the device must not be sent: %1 the field,
+// %2 the value, %3 where (the system settings, whose field it is and the
+// element's number).
 const PresetMsg kMsgSystemValueRefused = {"%1 data error: %2 (%3). The file was not loaded.",
                                           QT_TRANSLATE_NOOP("PresetDocument", "%1数据错误：%2（%3），文件未加载")};
 // The system block's fields by the names their editors show.
-const PresetMsg kFieldMainSource = {"Main source", QT_TRANSLATE_NOOP("PresetDocument", "主音源")};
 const PresetMsg kFieldMainVolume = {"Master volume", QT_TRANSLATE_NOOP("PresetDocument", "主音量")};
-const PresetMsg kFieldNoiseGate = {"Noise gate", QT_TRANSLATE_NOOP("PresetDocument", "噪声门开关")};
 const PresetMsg kFieldMasterSwitch = {"Master output", QT_TRANSLATE_NOOP("PresetDocument", "主输出开关")};
-const PresetMsg kFieldSpeakerType = {"Speaker type", QT_TRANSLATE_NOOP("PresetDocument", "通道类型")};
-const PresetMsg kFieldAmplifier = {"Built-in amplifier", QT_TRANSLATE_NOOP("PresetDocument", "内置功放开关")};
-const PresetMsg kFieldMixerSource = {"Mixer source", QT_TRANSLATE_NOOP("PresetDocument", "混音音源")};
-const PresetMsg kFieldEffects = {"Dynamic loudness/3D sound field",
-                                 QT_TRANSLATE_NOOP("PresetDocument", "动态响度/空间全景声")};
 const PresetMsg kFieldAttenuation = {"Main source attenuation", QT_TRANSLATE_NOOP("PresetDocument", "主音源衰减量")};
-const PresetMsg kFieldHiNum = {"High-level inputs", QT_TRANSLATE_NOOP("PresetDocument", "输入高电平路数")};
-const PresetMsg kFieldSourcePresetSwitch = {"Source presets switch",
-                                            QT_TRANSLATE_NOOP("PresetDocument", "音效联动开关")};
 const PresetMsg kFieldSourcePreset = {"Source preset", QT_TRANSLATE_NOOP("PresetDocument", "音源联动音效")};
-const PresetMsg kFieldBootSource = {"Startup source", QT_TRANSLATE_NOOP("PresetDocument", "开机默认音源")};
-// Every field the editors bound, in the order of EditorField.
+// Every field with bounds, in the order of EditorField.
 const PresetMsg *const kFieldNames[] = {
-    &kFieldBandFreq, &kFieldBandGain, &kFieldBandQ, &kFieldCrossover, &kFieldChannelGain, &kFieldDelay,
-    &kFieldMainSource, &kFieldMainVolume, &kFieldNoiseGate, &kFieldMasterSwitch, &kFieldSpeakerType,
-    &kFieldAmplifier, &kFieldMixerSource, &kFieldEffects, &kFieldAttenuation, &kFieldHiNum,
-    &kFieldSourcePresetSwitch, &kFieldSourcePreset, &kFieldBootSource,
+    &kFieldBandFreq, &kFieldBandGain,    &kFieldBandQ,       &kFieldCrossover,    &kFieldChannelGain,
+    &kFieldDelay,    &kFieldMainVolume,  &kFieldMasterSwitch, &kFieldAttenuation, &kFieldSourcePreset,
 };
-static_assert(std::size(kFieldNames) == std::size_t(EditorField::BootSource) + 1, "one name for every field");
+static_assert(std::size(kFieldNames) == std::size_t(EditorField::SourcePreset) + 1, "one name for every field");
+// The sources by the names the source selectors give them, in the order of
+// their codes; a code no selector offers (the sixth master volume) by its number.
+const PresetMsg kSourceNames[] = {
+    {"Optical", QT_TRANSLATE_NOOP("PresetDocument", "光纤")},
+    {"High-level", QT_TRANSLATE_NOOP("PresetDocument", "高电平")},
+    {"Bluetooth", QT_TRANSLATE_NOOP("PresetDocument", "蓝牙")},
+    {"Low-level", QT_TRANSLATE_NOOP("PresetDocument", "低电平")},
+    {"Coaxial", QT_TRANSLATE_NOOP("PresetDocument", "同轴")},
+};
+static_assert(std::size(kSourceNames) == std::size_t(kInputSourceCount), "one name for every source");
+const PresetMsg kSourceByCode = {"source %1", QT_TRANSLATE_NOOP("PresetDocument", "音源%1")};
 
 QString MsgText(const PresetMsg &msg)
 {
@@ -372,10 +377,26 @@ QString PartName(const ElementPlace &place)
     }
 }
 
-// The system block belongs to no set: its place is its element's number.
+QString SourceName(int code)
+{
+    return IsInputSource(code) ? MsgText(kSourceNames[code]) : MsgText(kSourceByCode).arg(code);
+}
+
+// The system block belongs to no set: its place is its element's number,
+// and the channel or source whose byte it is.
 QString SystemPlace(int byte)
 {
-    return MsgText(kMsgPlaceInSystem).arg(byte + 1);
+    const SystemByteOwner owner = OwnerOfSystemByte(byte);
+    const QString number = QString::number(byte + 1);
+    switch (owner.kind) {
+    case SystemByteOwner::Channel:
+        return MsgText(kMsgPlaceInSystemOf).arg(QStringLiteral("CH%1").arg(owner.index + 1), number);
+    case SystemByteOwner::Source:
+        return MsgText(kMsgPlaceInSystemOf).arg(SourceName(owner.index), number);
+    case SystemByteOwner::None:
+        break;
+    }
+    return MsgText(kMsgPlaceInSystem).arg(number);
 }
 
 // The element as the file writes it, in JSON, so a text shows its quotes.
@@ -458,6 +479,12 @@ struct PresetDocument::RecordSet
     CompanyInfo maker;
     CompanyInfo client;
     DataInfo info;
+};
+
+struct PresetDocument::CheckedFile
+{
+    RecordSet records;
+    Images staging;
 };
 
 namespace {
@@ -576,14 +603,12 @@ bool PresetDocument::LoadPresetFile(const QString &path, bool single)
     return ReadPresetFile(path, bytes) && LoadPresetBytes(bytes, single);
 }
 
-bool PresetDocument::CheckPresetFile(const QString &path, bool single)
+PresetDocument::CheckedFilePtr PresetDocument::CheckPresetFile(const QString &path, bool single)
 {
     QByteArray bytes;
     if (!ReadPresetFile(path, bytes))
-        return false;
-    auto records = std::make_unique<RecordSet>();
-    auto staging = std::make_unique<Images>();
-    return ReadAndTest(bytes, single, *records, *staging);
+        return nullptr;
+    return CheckPresetBytes(bytes, single);
 }
 
 bool PresetDocument::ReadPresetFile(const QString &path, QByteArray &bytes) const
@@ -610,13 +635,24 @@ bool PresetDocument::ReadPresetFile(const QString &path, QByteArray &bytes) cons
 
 bool PresetDocument::LoadPresetBytes(const QByteArray &fileBytes, bool single)
 {
-    auto records = std::make_unique<RecordSet>();
-    auto staging = std::make_unique<Images>();
-    if (!ReadAndTest(fileBytes, single, *records, *staging))
+    return LoadCheckedFile(CheckPresetBytes(fileBytes, single));
+}
+
+PresetDocument::CheckedFilePtr PresetDocument::CheckPresetBytes(const QByteArray &fileBytes, bool single) const
+{
+    auto checked = std::make_shared<CheckedFile>();
+    if (!ReadAndTest(fileBytes, single, checked->records, checked->staging))
+        return nullptr;
+    return checked;
+}
+
+bool PresetDocument::LoadCheckedFile(const CheckedFilePtr &file)
+{
+    if (!file)
         return false;
     if (m_fnStaged)
         m_fnStaged();
-    Commit(*staging, *records);
+    Commit(file->staging, file->records);
     return true;
 }
 
@@ -781,7 +817,7 @@ bool PresetDocument::CheckValues(const Images &staging) const
         return false;
     }
     SystemFault systemFault;
-    if (staging.sysBytesRead > 0 && !SystemFitsTheEditors(staging.sys, systemFault)) {
+    if (staging.sysBytesRead > 0 && !SystemHoldsDeviceValues(staging.sys, systemFault)) {
         ShowError(SystemFaultText(systemFault));
         return false;
     }
@@ -820,7 +856,7 @@ void PresetDocument::Commit(const Images &staging, const RecordSet &records)
 void PresetDocument::ShowError(const QString &text) const
 {
     if (m_fnMsg)
-        m_fnMsg(text, kMsgIconError, kMsgButtonsOk, kMsgAutoCloseMs);
+        m_fnMsg(text, kMsgIconError, kMsgButtonsOk, kMsgNoAutoClose);
 }
 
 void PresetDocument::ShowNoValidData() const

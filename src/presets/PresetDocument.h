@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 // A company record of a preset file: written under "kzv" (the maker) and
 // under "client".
@@ -53,14 +54,15 @@ bool operator==(const DataInfo &a, const DataInfo &b);
 
 // Reader and writer of single (".jssh") and complete (".jsah") preset files.
 // A load only touches the parameter image once the whole file has passed
-// every test: every element a byte, the values within what the editors
-// hold (a refusal names the set, the part, the field and its value or the
-// element as written) and, in a complete file, every group whole, as its
-// download sends it; so a rejected file leaves the images, their last-sent
-// copies and the document's records exactly as they were, and nothing of it
-// is sent. An accepted file changes only the bytes it carries, under the
-// image lock, so a write made to the image while the file was being read
-// stands.
+// every test: every element a byte, the records' values within what the
+// editors hold, the system values within what the device may be sent (a
+// refusal names the set, the part or the channel or source, the field and
+// its value or the element as written) and, in a complete file, every group
+// whole, as its download sends it; so a rejected file leaves the images,
+// their last-sent copies and the document's records exactly as they were,
+// and nothing of it is sent. An accepted file changes only the bytes it
+// carries, under the image lock, so a write made to the image while the
+// file was being read stands.
 class PresetDocument
 {
 public:
@@ -71,10 +73,15 @@ public:
     using StagedFn = std::function<void()>;
 
     static constexpr qint64 kMaxFileSize = 16 * 1024 * 1024;
-    // How the document's errors show.
+    // How the document's errors show. A refusal says where and what, and
+    // waits for its OK: one gone by itself is gone before it is read.
     static constexpr int kMsgIconError = MSG_ERROR;
     static constexpr int kMsgButtonsOk = MSG_BTN_OK;
-    static constexpr int kMsgAutoCloseMs = 2200;
+
+    // A file that has passed every test of a load, with what it will write,
+    // read from the file once; LoadCheckedFile writes it.
+    struct CheckedFile;
+    using CheckedFilePtr = std::shared_ptr<const CheckedFile>;
 
     PresetDocument();
     ~PresetDocument();
@@ -88,8 +95,13 @@ public:
 
     bool SavePresetFile(const QString &path, bool single);
     bool LoadPresetFile(const QString &path, bool single);
-    // Every test of a load, with its messages, and nothing written.
-    bool CheckPresetFile(const QString &path, bool single);
+    // Every test of a load, with its messages, and nothing written; null
+    // when the file is refused.
+    CheckedFilePtr CheckPresetFile(const QString &path, bool single);
+    // Writes a checked file into the images as its load would have, without
+    // reading the file again: what was tested is what is written. False
+    // for none.
+    bool LoadCheckedFile(const CheckedFilePtr &file);
 
     // The masked bytes a save writes, from the live images.
     QByteArray BuildPresetBytes(bool single) const;
@@ -110,6 +122,7 @@ private:
     enum GroupLack { GROUP_WHOLE, LACKS_NAME, LACKS_MUSIC, LACKS_OUTPUT };
 
     bool ReadPresetFile(const QString &path, QByteArray &bytes) const;
+    CheckedFilePtr CheckPresetBytes(const QByteArray &fileBytes, bool single) const;
     bool ReadAndTest(const QByteArray &fileBytes, bool single, RecordSet &records, Images &staging) const;
     QJsonObject BuildRoot(const Images &images, bool single) const;
     QJsonObject GroupToJson(const GroupData &group) const;

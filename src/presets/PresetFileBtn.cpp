@@ -18,6 +18,7 @@
 
 #include <cstring>
 #include <mutex>
+#include <utility>
 
 namespace {
 
@@ -220,9 +221,12 @@ void PresetFileBtn::OnOpenAllPreset()
     const QString path = ChooseFile(false, tr("加载整机场景"), true);
     if (path.isEmpty() || !PresetHooks::LiveWorker())
         return;
-    // A file the document refuses is refused before the device hears of it;
-    // it still replaces a file chosen within the delay.
-    if (!m_Document.CheckPresetFile(path, false)) {
+    // The file is read and tested once, now: a file the document refuses is
+    // refused before the device hears of it, and what the load writes after
+    // the delay is what was tested here, whatever the file holds by then.
+    // A refused file still replaces a file chosen within the delay.
+    PresetDocument::CheckedFilePtr checked = m_Document.CheckPresetFile(path, false);
+    if (!checked) {
         if (m_pTimer->isActive()) {
             m_pTimer->stop();
             m_pTransfer->Abandon();
@@ -232,6 +236,7 @@ void PresetFileBtn::OnOpenAllPreset()
     if (!m_pTransfer->MuteForLoad())
         return;
     m_strAllLoadPath = path;
+    m_pAllLoadFile = std::move(checked);
     // A second choice within the delay replaces the first.
     m_pTimer->start(ScaledMs(kCompleteLoadDelayMs));
 }
@@ -243,7 +248,7 @@ void PresetFileBtn::Slot_DownALLPreset_Func()
     if (!m_pTransfer->ArmedOnLiveLink())
         return;
     m_pTransfer->Begin(PresetTransfer::FILE_COMPLETE, kCompleteLoadHoldMs);
-    if (!m_Document.LoadPresetFile(m_strAllLoadPath, false)) {
+    if (!m_Document.LoadCheckedFile(std::exchange(m_pAllLoadFile, nullptr))) {
         m_pTransfer->Abandon();
         return;
     }

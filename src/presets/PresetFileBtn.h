@@ -17,9 +17,9 @@ class QTimer;
 // preset files. A load writes the live images and their last-sent copies at
 // once; the download to the device is the program's PresetTransfer, which
 // the main dialog hands to the button:
-//   choose file -> [complete: tested, device muted, 500 ms] -> PresetDocument
-//   load -> PresetTransfer request -> change scan ->
-//   DataCommunication::DownPresetFile -> device.
+//   choose file -> [complete: read and tested once, device muted, 500 ms]
+//   -> PresetDocument load (of what was tested) -> PresetTransfer request ->
+//   change scan -> DataCommunication::DownPresetFile -> device.
 // A complete save first has the worker read the six stored groups' output
 // records from the device (a transfer too) and writes the file when the
 // transfer reports them read. The transfer hears of the link's end from the
@@ -120,6 +120,8 @@ private:
     QTimer *m_pTimer = nullptr;
     PresetDocument m_Document;
     QString m_strAllLoadPath;
+    // The complete file chosen, as it was tested when it was chosen.
+    PresetDocument::CheckedFilePtr m_pAllLoadFile;
     PresetTransfer *m_pTransfer = nullptr;
 
     static FileChooser s_chooser;

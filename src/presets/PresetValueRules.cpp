@@ -1,6 +1,5 @@
 #include "presets/PresetValueRules.h"
 
-#include "model/SpeakerTypes.h"
 #include "model/ValueTables.h"
 
 #include <algorithm>
@@ -53,16 +52,9 @@ bool OutputFitsTheEditors(const OutputData &rec, int channel, RangeFault &fault)
     return true;
 }
 
-// The values the system block's editors hold. Switches are written 0 or 1;
-// the noise gate's also reads the image reset's value as on.
 bool HoldsSwitch(int v)
 {
     return v == 0 || v == 1;
-}
-
-bool HoldsNoiseGate(int v)
-{
-    return HoldsSwitch(v) || v == kNoiseGateReset;
 }
 
 bool HoldsMainVolume(int v)
@@ -70,24 +62,9 @@ bool HoldsMainVolume(int v)
     return v <= kMainVolMax;
 }
 
-bool HoldsMixerSource(int v)
-{
-    return IsInputSource(v) || v == SRC_NONE;
-}
-
-bool HoldsEffects(int v)
-{
-    return (v & ~kEffectBitsMask) == 0;
-}
-
 bool HoldsAttenuation(int v)
 {
     return v <= kMainSourceDecMax;
-}
-
-bool HoldsHiNum(int v)
-{
-    return v <= kHiNumTwelve;
 }
 
 // None, or one of the stored slots.
@@ -96,12 +73,7 @@ bool HoldsSourcePreset(int v)
     return v <= kStoredGroups;
 }
 
-bool HoldsBootSource(int v)
-{
-    return v == BOOT_ANALOG || v == BOOT_PLAYER;
-}
-
-// A run of system bytes one editor holds, in the order of the block.
+// A run of system bytes with one bound, in the order of the block.
 struct SystemField
 {
     std::size_t offset;
@@ -110,23 +82,29 @@ struct SystemField
     bool (*holds)(int value);
 };
 
-// Every byte is a power-off delay its editor holds, and the reserved bytes
-// and those no window edits pass as they are.
-const SystemField kSystemFields[] = {
-    {offsetof(SYSData, nMainSource), 1, EditorField::MainSource, IsInputSource},
+// The stored group of each source, by source code.
+constexpr int kSourcePresets = int(offsetof(SYSData, nCoaPreset) - offsetof(SYSData, nOptPreset)) + 1;
+
+const SystemField kBoundSystemFields[] = {
     {offsetof(SYSData, nMainVol), int(sizeof(SYSData::nMainVol)), EditorField::MainVolume, HoldsMainVolume},
-    {offsetof(SYSData, nNoise), 1, EditorField::NoiseGate, HoldsNoiseGate},
     {offsetof(SYSData, bMainOn), 1, EditorField::MasterSwitch, HoldsSwitch},
-    {offsetof(SYSData, nCHType), int(sizeof(SYSData::nCHType)), EditorField::SpeakerType, IsOfferedSpeakerType},
-    {offsetof(SYSData, bDynBass), 1, EditorField::Amplifier, HoldsSwitch},
-    {offsetof(SYSData, nMixerSource), 1, EditorField::MixerSource, HoldsMixerSource},
-    {offsetof(SYSData, nEffectFlag), 1, EditorField::Effects, HoldsEffects},
     {offsetof(SYSData, nMainSourceDec), 1, EditorField::Attenuation, HoldsAttenuation},
-    {offsetof(SYSData, nHiNum), 1, EditorField::HiNum, HoldsHiNum},
-    {offsetof(SYSData, bSourcePreset), 1, EditorField::SourcePresetSwitch, HoldsSwitch},
-    {offsetof(SYSData, nOptPreset), int(offsetof(SYSData, nCoaPreset) - offsetof(SYSData, nOptPreset)) + 1,
-     EditorField::SourcePreset, HoldsSourcePreset},
-    {offsetof(SYSData, nBootSource), 1, EditorField::BootSource, HoldsBootSource},
+    {offsetof(SYSData, nOptPreset), kSourcePresets, EditorField::SourcePreset, HoldsSourcePreset},
+};
+
+// The runs of system bytes that hold one byte per source (by its code) or
+// per output channel.
+struct OwnedRun
+{
+    std::size_t offset;
+    int count;
+    SystemByteOwner::Kind kind;
+};
+
+const OwnedRun kOwnedRuns[] = {
+    {offsetof(SYSData, nMainVol), int(sizeof(SYSData::nMainVol)), SystemByteOwner::Source},
+    {offsetof(SYSData, nCHType), int(sizeof(SYSData::nCHType)), SystemByteOwner::Channel},
+    {offsetof(SYSData, nOptPreset), kSourcePresets, SystemByteOwner::Source},
 };
 
 } // namespace
@@ -167,10 +145,10 @@ bool GroupFitsTheEditors(const GroupData &group, RangeFault &fault)
     return true;
 }
 
-bool SystemFitsTheEditors(const SYSData &sys, SystemFault &fault)
+bool SystemHoldsDeviceValues(const SYSData &sys, SystemFault &fault)
 {
     const auto *bytes = reinterpret_cast<const unsigned char *>(&sys);
-    for (const SystemField &field : kSystemFields) {
+    for (const SystemField &field : kBoundSystemFields) {
         for (int i = 0; i < field.count; ++i) {
             const int byte = int(field.offset) + i;
             if (!field.holds(bytes[byte])) {
@@ -180,6 +158,16 @@ bool SystemFitsTheEditors(const SYSData &sys, SystemFault &fault)
         }
     }
     return true;
+}
+
+SystemByteOwner OwnerOfSystemByte(int byte)
+{
+    for (const OwnedRun &run : kOwnedRuns) {
+        const int index = byte - int(run.offset);
+        if (index >= 0 && index < run.count)
+            return SystemByteOwner{run.kind, index};
+    }
+    return SystemByteOwner{};
 }
 
 }   // namespace PresetValueRules

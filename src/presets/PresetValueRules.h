@@ -6,9 +6,10 @@
 #include <QJsonValue>
 
 // What a preset file may hold before a load lets it into the image: every
-// element of its byte arrays a byte, and every value of a record and of the
-// system block one its editor holds. A value outside them is reported as
-// where it lies and what it is; the document words the refusal.
+// element of its byte arrays a byte, every value of a record one its editor
+// holds, and every system value one the device may hold. A value outside
+// them is reported as where it lies and what it is; the document words the
+// refusal.
 namespace PresetValueRules {
 
 bool IsWholeNumber(double d);
@@ -42,7 +43,7 @@ struct ElementFault
 // Returns how many leading bytes of the field the array carried.
 int JsonToBytes(const QJsonArray &array, void *field, int fieldSize, const ElementPlace &place, ElementFault &fault);
 
-// The fields whose editors bound the values they hold.
+// The fields whose values a file must keep within bounds.
 enum class EditorField {
     BandFreq,
     BandGain,
@@ -50,19 +51,10 @@ enum class EditorField {
     Crossover,
     ChannelGain,
     Delay,
-    MainSource,
     MainVolume,
-    NoiseGate,
     MasterSwitch,
-    SpeakerType,
-    Amplifier,
-    MixerSource,
-    Effects,
     Attenuation,
-    HiNum,
-    SourcePresetSwitch,
     SourcePreset,
-    BootSource,
 };
 
 // A value of a record that the editors' fields cannot hold, and where.
@@ -73,13 +65,24 @@ struct RangeFault
     int value = 0;
 };
 
-// A value of the system block its editor cannot hold, and where.
+// A value of the system block the device must not be sent, and where.
 struct SystemFault
 {
-    EditorField field = EditorField::MainSource;
+    EditorField field = EditorField::MainVolume;
     int value = 0;
     int byte = 0;
 };
+
+// Whose a system byte is: an output channel's (its speaker type), a source's
+// (its master volume, its stored group; index the source code), or the
+// block's own.
+struct SystemByteOwner
+{
+    enum Kind { None, Channel, Source };
+    Kind kind = None;
+    int index = 0;
+};
+SystemByteOwner OwnerOfSystemByte(int byte);
 
 // A slot the device never stored holds zero bytes; a complete file saved
 // from such a device must load back.
@@ -88,8 +91,14 @@ bool IsUnusedSlot(const GroupData &group);
 // The values the editors' fields hold. A file with others would reach the
 // device as it is, and the page would then show the field's bound and ask
 // its data-error question about a value the device already runs with.
-// Each fills `fault` with the first value outside them.
+// Fills `fault` with the first value outside them.
 bool GroupFitsTheEditors(const GroupData &group, RangeFault &fault);
-bool SystemFitsTheEditors(const SYSData &sys, SystemFault &fault);
+// The system block is the device's own: a complete save writes what the
+// device holds, and that must load back. Only a value the pages call a data
+// error (a master volume, the attenuation) or one that would send the device
+// a setting it has not got (a master switch but off or on, a source's
+// stored group past the slots) is refused; every other byte shows as its
+// window says and passes as it is. Fills `fault` with the first such value.
+bool SystemHoldsDeviceValues(const SYSData &sys, SystemFault &fault);
 
 }   // namespace PresetValueRules

@@ -7,11 +7,6 @@
 
 #include <utility>
 
-namespace {
-// The cut-off warning waits for its OK.
-constexpr int kMsgNoAutoClose = 0;
-} // namespace
-
 TransferView::TransferView(PresetTransfer &transfer, QObject *parent)
     : QObject(parent)
     , m_transfer(transfer)
@@ -67,7 +62,7 @@ TransferView::WarningsHeld::~WarningsHeld()
 }
 
 // The device may hold part of the transfer and stays muted, or the file
-// the installer asked for is not there.
+// the installer asked for is not there: the warning waits for its OK.
 void TransferView::ShowCutOff(PresetTransfer::Kind kind)
 {
     const int icon = kind == PresetTransfer::COMPLETE_SAVE ? MSG_ERROR : MSG_WARN;

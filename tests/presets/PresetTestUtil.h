@@ -63,38 +63,26 @@ inline void FitToEditors(GroupData &group)
         FitToEditors(rec);
 }
 
-// The same for the system block's values: each within what its editor
-// holds, the pattern's bits kept where they fit.
-inline void FitToEditors(SYSData &sys)
+// The system block is the device's: every byte keeps the pattern's value,
+// as a device may hold any, but for the few the program never sends on
+// (a master volume past +6 dB, a master switch but off or on, an
+// attenuation past 100 %, a source's stored group past the slots).
+inline void FitToDevice(SYSData &sys)
 {
     const auto fit = [](std::uint8_t &byte, int values) { byte = std::uint8_t(byte % values); };
-    fit(sys.nMainSource, kInputSourceCount);
     for (std::uint8_t &volume : sys.nMainVol)
         fit(volume, kMainVolMax + 1);
-    fit(sys.nNoise, 2);
     fit(sys.bMainOn, 2);
-    for (std::uint8_t &type : sys.nCHType) {
-        fit(type, kSpeakerTypeCount);
-        if (!IsOfferedSpeakerType(type))
-            ++type;
-    }
-    fit(sys.bDynBass, 2);
-    fit(sys.nMixerSource, kInputSourceCount + 1);
-    if (sys.nMixerSource == kInputSourceCount)
-        sys.nMixerSource = SRC_NONE;
-    sys.nEffectFlag &= kEffectBitsMask;
     fit(sys.nMainSourceDec, kMainSourceDecMax + 1);
-    fit(sys.nHiNum, kHiNumTwelve + 1);
-    fit(sys.bSourcePreset, 2);
     for (std::uint8_t *preset :
          {&sys.nOptPreset, &sys.nHilevelPreset, &sys.nBlePreset, &sys.nAuxPreset, &sys.nCoaPreset})
         fit(*preset, kStoredGroups + 1);
-    sys.nBootSource = sys.nBootSource % 2 ? BOOT_PLAYER : BOOT_ANALOG;
 }
 
 // Every image gets its own bytes, live and last-sent copies differ, so any
-// write a load makes shows up in a comparison. The values a load tests are
-// within the editors' ranges, so files written from them load.
+// write a load makes shows up in a comparison. The records' values a load
+// tests are within the editors' ranges and the system block is one a
+// device may hold, so files written from them load.
 inline void SetImages(unsigned seed)
 {
     std::lock_guard<std::mutex> lock(g_ImageMutex);
@@ -108,7 +96,7 @@ inline void SetImages(unsigned seed)
     FitToEditors(g_SentGroup);
     for (GroupData &stored : g_UserGroup)
         FitToEditors(stored);
-    FitToEditors(g_SYSData);
+    FitToDevice(g_SYSData);
 }
 
 struct ImageSnapshot

@@ -201,6 +201,10 @@ private slots:
     void messagesReadAsTheCatalogues();
     void refusalsSayWhereInEachLanguage_data();
     void refusalsSayWhereInEachLanguage();
+    void refusalsGiveThePositionAndWhoseFieldItIs_data();
+    void refusalsGiveThePositionAndWhoseFieldItIs();
+    void elementIsNamedBeforeAnyRange_data();
+    void elementIsNamedBeforeAnyRange();
 
     void valuesTheEditorsCannotHoldRefuseTheFile_data();
     void valuesTheEditorsCannotHoldRefuseTheFile();
@@ -515,7 +519,8 @@ void TestPresetDocument::rejectsEachFailingTest()
     for (const ShownMsg &m : m_msgs.shown()) {
         QCOMPARE(m.icon, PresetDocument::kMsgIconError);
         QCOMPARE(m.buttons, PresetDocument::kMsgButtonsOk);
-        QCOMPARE(m.ms, 2200);
+        // A refusal waits for its OK.
+        QCOMPARE(m.ms, kMsgNoAutoClose);
     }
     QCOMPARE(ImageSnapshot::Take().FirstDifference(before), QString());
     QVERIFY(m_doc->makerRecord() == maker);
@@ -737,7 +742,7 @@ void TestPresetDocument::byteAndNumberValueRules()
         return;
     }
     QCOMPARE(m_msgs.texts(), QStringList{QStringLiteral("%1 is not a whole number from 0 to 255 (current preset, CH1, "
-                                                        "value 1). The file was not loaded.")
+                                                        "element 1). The file was not loaded.")
                                              .arg(written)});
     QCOMPARE(ImageSnapshot::Take().FirstDifference(before), QString());
     QVERIFY(m_doc->infoRecord() == info);
@@ -909,43 +914,25 @@ void TestPresetDocument::valuesTheEditorsCannotHoldRefuseTheFile_data()
                                               << refused("Crossover frequency", 65535, QStringLiteral("Preset3"), 6);
     QTest::newRow("complete: stored group 6, delay") << false << "delay" << 6 << 1921
                                                      << refused("Delay", 1921, QStringLiteral("Preset6"), 6);
-    // A system value its editor cannot hold, with its field's name and its
-    // place in the file's system array.
-    const auto system = [](const char *field, int value, int number) {
-        return QStringList{QStringLiteral("%1 data error: %2 (system settings, value %3). The file was not loaded.")
-                               .arg(QLatin1String(field)).arg(value).arg(number)};
+    // A system value the device must not be sent, with its field's name, its
+    // channel or source and its place in the file's system array.
+    const auto system = [](const char *field, int value, const char *owner, int number) {
+        const QString place = *owner ? QStringLiteral("%1, ").arg(QLatin1String(owner)) : QString();
+        return QStringList{QStringLiteral("%1 data error: %2 (system settings, %3element %4). The file was not loaded.")
+                               .arg(QLatin1String(field)).arg(value).arg(place).arg(number)};
     };
     QTest::newRow("complete: attenuation past 100 %") << false << "attenuation" << 0 << 101
-                                                      << system("Main source attenuation", 101, 39);
-    QTest::newRow("complete: main source 5") << false << "main source" << 0 << 5 << system("Main source", 5, 1);
-    QTest::newRow("complete: main source none") << false << "main source" << 0 << 255 << system("Main source", 255, 1);
+                                                      << system("Main source attenuation", 101, "", 39);
     QTest::newRow("complete: master volume 67") << false << "volume of code 0" << 0 << 67
-                                                << system("Master volume", 67, 3);
+                                                << system("Master volume", 67, "Optical", 3);
     QTest::newRow("complete: master volume 200 of code 5") << false << "volume of code 5" << 0 << 200
-                                                           << system("Master volume", 200, 8);
-    QTest::newRow("complete: noise gate 2") << false << "noise gate" << 0 << 2 << system("Noise gate", 2, 12);
-    QTest::newRow("complete: master switch 7") << false << "master switch" << 0 << 7 << system("Master output", 7, 15);
-    QTest::newRow("complete: speaker type 4") << false << "speaker type CH1" << 0 << 4 << system("Speaker type", 4, 17);
-    QTest::newRow("complete: speaker type 10") << false << "speaker type CH12" << 0 << 10
-                                               << system("Speaker type", 10, 28);
-    QTest::newRow("complete: speaker type 32") << false << "speaker type CH12" << 0 << 32
-                                               << system("Speaker type", 32, 28);
-    QTest::newRow("complete: amplifier 2") << false << "amplifier" << 0 << 2 << system("Built-in amplifier", 2, 32);
-    QTest::newRow("complete: mixer source 5") << false << "mixer source" << 0 << 5 << system("Mixer source", 5, 37);
-    QTest::newRow("complete: a third effect bit") << false << "effects" << 0 << 4
-                                                  << system("Dynamic loudness/3D sound field", 4, 38);
-    QTest::newRow("complete: high-level inputs 2") << false << "high-level inputs" << 0 << 2
-                                                   << system("High-level inputs", 2, 40);
-    QTest::newRow("complete: source presets switch 2") << false << "source presets switch" << 0 << 2
-                                                       << system("Source presets switch", 2, 41);
+                                                           << system("Master volume", 200, "source 5", 8);
+    QTest::newRow("complete: master switch 7") << false << "master switch" << 0 << 7
+                                               << system("Master output", 7, "", 15);
     QTest::newRow("complete: optical preset slot 7") << false << "optical preset" << 0 << 7
-                                                     << system("Source preset", 7, 42);
+                                                     << system("Source preset", 7, "Optical", 42);
     QTest::newRow("complete: coaxial preset slot 7") << false << "coaxial preset" << 0 << 7
-                                                     << system("Source preset", 7, 46);
-    QTest::newRow("complete: start-up source 0") << false << "start-up source" << 0 << 0
-                                                 << system("Startup source", 0, 48);
-    QTest::newRow("complete: start-up source 3") << false << "start-up source" << 0 << 3
-                                                 << system("Startup source", 3, 48);
+                                                     << system("Source preset", 7, "Coaxial", 46);
 
     QTest::newRow("band frequency 20 Hz") << true << "band freq" << 0 << 20 << accepted;
     QTest::newRow("band frequency 20000 Hz") << true << "band freq" << 0 << 20000 << accepted;
@@ -955,19 +942,28 @@ void TestPresetDocument::valuesTheEditorsCannotHoldRefuseTheFile_data()
     // Parked as all-pass, the last band shows its default frequency instead.
     QTest::newRow("band 31 parked, frequency 0") << true << "band 31 parked" << 0 << 0 << accepted;
     QTest::newRow("complete: attenuation 100 %") << false << "attenuation" << 0 << 100 << accepted;
-    // Each system field at the bounds of what its editor holds.
-    QTest::newRow("complete: main source coaxial") << false << "main source" << 0 << int(SRC_COAXIAL) << accepted;
+    // Each bounded system field at its bound.
     QTest::newRow("complete: master volume +6 dB") << false << "volume of code 5" << 0 << 66 << accepted;
-    QTest::newRow("complete: noise gate as the reset leaves it") << false << "noise gate" << 0 << 55 << accepted;
     QTest::newRow("complete: master switch off") << false << "master switch" << 0 << 0 << accepted;
-    QTest::newRow("complete: power-off delay 255 s") << false << "power-off delay" << 0 << 255 << accepted;
-    QTest::newRow("complete: speaker type 31") << false << "speaker type CH12" << 0 << 31 << accepted;
-    QTest::newRow("complete: no speaker") << false << "speaker type CH1" << 0 << 0 << accepted;
-    QTest::newRow("complete: mixer source none") << false << "mixer source" << 0 << int(SRC_NONE) << accepted;
-    QTest::newRow("complete: both effects") << false << "effects" << 0 << 3 << accepted;
-    QTest::newRow("complete: twelve high-level inputs") << false << "high-level inputs" << 0 << 1 << accepted;
     QTest::newRow("complete: coaxial preset slot 6") << false << "coaxial preset" << 0 << 6 << accepted;
-    QTest::newRow("complete: start-up source player") << false << "start-up source" << 0 << 5 << accepted;
+    // What the device may hold, as each window shows it, passes as it is.
+    QTest::newRow("complete: main source 5") << false << "main source" << 0 << 5 << accepted;
+    QTest::newRow("complete: main source none") << false << "main source" << 0 << 255 << accepted;
+    QTest::newRow("complete: noise gate 2") << false << "noise gate" << 0 << 2 << accepted;
+    QTest::newRow("complete: noise gate as the reset leaves it") << false << "noise gate" << 0 << 55 << accepted;
+    QTest::newRow("complete: power-off delay 255 s") << false << "power-off delay" << 0 << 255 << accepted;
+    QTest::newRow("complete: speaker type 4") << false << "speaker type CH1" << 0 << 4 << accepted;
+    QTest::newRow("complete: speaker type 10") << false << "speaker type CH12" << 0 << 10 << accepted;
+    QTest::newRow("complete: speaker type 32") << false << "speaker type CH12" << 0 << 32 << accepted;
+    QTest::newRow("complete: no speaker") << false << "speaker type CH1" << 0 << 0 << accepted;
+    QTest::newRow("complete: amplifier 2") << false << "amplifier" << 0 << 2 << accepted;
+    QTest::newRow("complete: mixer source 5") << false << "mixer source" << 0 << 5 << accepted;
+    QTest::newRow("complete: mixer source none") << false << "mixer source" << 0 << int(SRC_NONE) << accepted;
+    QTest::newRow("complete: a third effect bit") << false << "effects" << 0 << 4 << accepted;
+    QTest::newRow("complete: high-level inputs 2") << false << "high-level inputs" << 0 << 2 << accepted;
+    QTest::newRow("complete: source presets switch 2") << false << "source presets switch" << 0 << 2 << accepted;
+    QTest::newRow("complete: start-up source 0") << false << "start-up source" << 0 << 0 << accepted;
+    QTest::newRow("complete: start-up source 3") << false << "start-up source" << 0 << 3 << accepted;
     // Reserved bytes, and those no window edits, pass as they are.
     QTest::newRow("complete: reserved byte 9 of 200") << false << "reserved 9" << 0 << 200 << accepted;
     QTest::newRow("complete: auxiliary source 77") << false << "auxiliary source" << 0 << 77 << accepted;
@@ -1018,7 +1014,7 @@ void TestPresetDocument::refusalsSayWhereInEachLanguage_data()
                               QStringLiteral("\"A\"不是0到255的整数（预置2，音效名称，第4个值），文件未加载"),
                               QStringLiteral("2.5不是0到255的整数（当前音效，输入，第7个值），文件未加载"),
                               QStringLiteral("null不是0到255的整数（系统设置，第15个值），文件未加载"),
-                              QStringLiteral("主音量数据错误：200（系统设置，第3个值），文件未加载"),
+                              QStringLiteral("主音量数据错误：200（系统设置，光纤，第3个值），文件未加载"),
                               QStringLiteral("无输出音效数据（当前音效）")};
     for (int i = 0; i < faults.size(); ++i) {
         QTest::newRow(qPrintable("Chinese, " + faults[i])) << int(LANG_CN) << faults[i] << chinese[i];
@@ -1059,7 +1055,8 @@ void TestPresetDocument::refusalsSayWhereInEachLanguage()
             {"element, current input", element(QStringLiteral("2.5"), inSet(current, "输入", 7))},
             {"element, system", element(QStringLiteral("null"), tr("系统设置，第%1个值").arg(15))},
             {"system value", tr("%1数据错误：%2（%3），文件未加载")
-                                 .arg(tr("主音量"), QStringLiteral("200"), tr("系统设置，第%1个值").arg(3))},
+                                 .arg(tr("主音量"), QStringLiteral("200"),
+                                      tr("系统设置，%1，第%2个值").arg(tr("光纤"), QStringLiteral("3")))},
             {"current set cut off", tr("无输出音效数据（%1）").arg(current)},
         };
         message = japanese.value(fault);
@@ -1088,6 +1085,103 @@ void TestPresetDocument::refusalsSayWhereInEachLanguage()
     QCOMPARE(m_msgs.texts(), QStringList{message});
 }
 
+void TestPresetDocument::refusalsGiveThePositionAndWhoseFieldItIs_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("path");   // the element the row writes
+    QTest::addColumn<QJsonValue>("value");
+    QTest::addColumn<QString>("message");
+
+    const auto row = [](const char *what, const QString &path, const QJsonValue &value, const QString &zh,
+                        const QString &en, const QString &ja) {
+        QTest::newRow(qPrintable(QStringLiteral("Chinese, ") + what)) << int(LANG_CN) << path << value << zh;
+        QTest::newRow(qPrintable(QStringLiteral("English, ") + what)) << int(LANG_EN) << path << value << en;
+        QTest::newRow(qPrintable(QStringLiteral("Japanese, ") + what)) << int(LANG_JP) << path << value << ja;
+    };
+    row("an element of a stored set's record", "data/3/output/output/2/264", "x",
+        QStringLiteral("\"x\"不是0到255的整数（预置3，CH3，第265个值），文件未加载"),
+        QStringLiteral("\"x\" is not a whole number from 0 to 255 (Preset3, CH3, element 265). The file was not loaded."),
+        QStringLiteral("\"x\" は 0～255 の整数ではありません（プリセット3、CH3、265番目の要素）。"
+                       "ファイルは読み込まれませんでした"));
+    row("an element of a channel's speaker type", "system/16", "4",
+        QStringLiteral("\"4\"不是0到255的整数（系统设置，CH1，第17个值），文件未加载"),
+        QStringLiteral("\"4\" is not a whole number from 0 to 255 (system settings, CH1, element 17). "
+                       "The file was not loaded."),
+        QStringLiteral("\"4\" は 0～255 の整数ではありません（システム設定、CH1、17番目の要素）。"
+                       "ファイルは読み込まれませんでした"));
+    row("the master volume of a source", "system/3", 67,
+        QStringLiteral("主音量数据错误：67（系统设置，高电平，第4个值），文件未加载"),
+        QStringLiteral("Master volume data error: 67 (system settings, High-level, element 4). The file was not loaded."),
+        QStringLiteral("マスター音量データエラー：67（システム設定、ハイレベル、4番目の要素）。"
+                       "ファイルは読み込まれませんでした"));
+    row("the stored group of a source", "system/44", 9,
+        QStringLiteral("音源联动音效数据错误：9（系统设置，低电平，第45个值），文件未加载"),
+        QStringLiteral("Source preset data error: 9 (system settings, Low-level, element 45). The file was not loaded."),
+        QStringLiteral("ソース連動プリセットデータエラー：9（システム設定、ローレベル、45番目の要素）。"
+                       "ファイルは読み込まれませんでした"));
+    row("the attenuation, the block's own", "system/38", 101,
+        QStringLiteral("主音源衰减量数据错误：101（系统设置，第39个值），文件未加载"),
+        QStringLiteral("Main source attenuation data error: 101 (system settings, element 39). The file was not loaded."),
+        QStringLiteral("メインソース減衰量データエラー：101（システム設定、39番目の要素）。"
+                       "ファイルは読み込まれませんでした"));
+}
+
+// An element's place is its position in its array, never a value, and a
+// system field says whose it is: the channel, or the source as the source
+// selectors name it.
+void TestPresetDocument::refusalsGiveThePositionAndWhoseFieldItIs()
+{
+    QFETCH(int, language);
+    QFETCH(QString, path);
+    QFETCH(QJsonValue, value);
+    QFETCH(QString, message);
+    QTranslator catalogue;
+    if (language == LANG_JP) {
+#ifndef ZELK_TEST_CATALOGUES
+        QSKIP("built without the program's catalogues");
+#endif
+        QVERIFY(catalogue.load(QStringLiteral(":/Language/QT_Japanese.qm")));
+        QCoreApplication::installTranslator(&catalogue);
+    }
+    SetImages(kStateA);
+    const QString file = WriteFile(QStringLiteral("whose.jsah"), MaskJson(Edited(WriterRoot(false), path, value)));
+    const ImageSnapshot before = StateSnapshot(kStateB);
+    g_nLanguage = language;
+    QVERIFY(!m_doc->LoadPresetFile(file, false));
+    QCoreApplication::removeTranslator(&catalogue);
+    QCOMPARE(m_msgs.texts(), QStringList{message});
+    QCOMPARE(ImageSnapshot::Take().FirstDifference(before), QString());
+}
+
+void TestPresetDocument::elementIsNamedBeforeAnyRange_data()
+{
+    QTest::addColumn<bool>("zeroImage");   // the image's slot, else the file's, holds zero bytes
+    QTest::newRow("over a zeroed slot") << true;
+    QTest::newRow("in a zeroed slot") << false;
+}
+
+// An element that is no byte leaves its field's byte as the image holds
+// it; next to a zeroed slot that reads as a frequency of 0 Hz, which the
+// file never held. The element is what the installer is told of.
+void TestPresetDocument::elementIsNamedBeforeAnyRange()
+{
+    QFETCH(bool, zeroImage);
+    constexpr int kSlot = 2;
+    SetImages(kStateA);
+    // Band 5 of CH1 at 100 Hz, its frequency's low byte written as a text.
+    SetValue(zeroImage ? QStringLiteral("band freq") : QStringLiteral("zero slot"), kSlot, 0, 100);
+    const QString file = WriteFile(QStringLiteral("text.jsah"),
+                                   MaskJson(Edited(WriterRoot(false), "data/2/output/output/0/32", "100")));
+    SetImages(kStateB);
+    if (zeroImage)
+        SetValue(QStringLiteral("zero slot"), kSlot, 0, 0);
+    const ImageSnapshot before = ImageSnapshot::Take();
+    g_nLanguage = LANG_CN;
+    QVERIFY(!m_doc->LoadPresetFile(file, false));
+    QCOMPARE(m_msgs.texts(), QStringList{QStringLiteral("\"100\"不是0到255的整数（预置2，CH1，第33个值），文件未加载")});
+    QCOMPARE(ImageSnapshot::Take().FirstDifference(before), QString());
+}
+
 void TestPresetDocument::checkTestsAndWritesNothing_data()
 {
     QTest::addColumn<bool>("single");
@@ -1109,7 +1203,7 @@ void TestPresetDocument::checkTestsAndWritesNothing()
     const ImageSnapshot before = StateSnapshot(kStateB);
     const DataInfo info = m_doc->infoRecord();
 
-    QCOMPARE(m_doc->CheckPresetFile(path, single), good);
+    QCOMPARE(m_doc->CheckPresetFile(path, single) != nullptr, good);
     QCOMPARE(m_msgs.texts(), good ? QStringList()
                                   : QStringList{QStringLiteral("Channel volume data error: 4696 (Preset2, CH1). "
                                                                "The file was not loaded.")});

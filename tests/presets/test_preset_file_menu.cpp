@@ -170,6 +170,12 @@ private slots:
     void wrongElementIsRefusedBeforeAnythingIsSent();
     void filesTheProgramWritesStillLoadExactly_data();
     void filesTheProgramWritesStillLoadExactly();
+    void deviceHeldSystemValuesLoadBackExactly_data();
+    void deviceHeldSystemValuesLoadBackExactly();
+    void refusalStaysUntilItsOk_data();
+    void refusalStaysUntilItsOk();
+    void fileChangedWithinTheDelayLoadsWhatWasTested_data();
+    void fileChangedWithinTheDelayLoadsWhatWasTested();
     void refusedSecondChoiceEndsTheFirst();
     void unplugDuringACompleteLoadSaysItWasCutOff();
     void linkEndInTheDelayHeardAfterTheNoticeSaysSo();
@@ -715,75 +721,50 @@ void TestPresetFileMenu::completeOpenDownloadsEverything()
 void TestPresetFileMenu::rejectedCompleteFileChangesNothing_data()
 {
     QTest::addColumn<QString>("kind");
-    QTest::addColumn<bool>("atTheLoad");
     QTest::addColumn<QString>("message");
     // Refused when it is chosen: the device hears nothing of it.
-    QTest::newRow("not a preset file") << "garbage" << false << QStringLiteral("无有效音效数据");
-    QTest::newRow("stored group 3 without a name") << "group3" << false << QStringLiteral("第3组预置音效数据读取失败");
-    QTest::newRow("a single file") << "single" << false << QStringLiteral("非整机音效文件");
-    QTest::newRow("no such file") << "missing" << false << QStringLiteral("无有效音效数据");
-    QTest::newRow("system stops before the master switch") << "short system" << false
-                                                           << QStringLiteral("无有效音效数据");
-    // Spoiled after it was chosen: the load's mute is undone.
-    QTest::newRow("spoiled within the delay") << "garbage" << true << QStringLiteral("无有效音效数据");
-    QTest::newRow("gone within the delay") << "missing" << true << QStringLiteral("无有效音效数据");
+    QTest::newRow("not a preset file") << "garbage" << QStringLiteral("无有效音效数据");
+    QTest::newRow("stored group 3 without a name") << "group3" << QStringLiteral("第3组预置音效数据读取失败");
+    QTest::newRow("a single file") << "single" << QStringLiteral("非整机音效文件");
+    QTest::newRow("no such file") << "missing" << QStringLiteral("无有效音效数据");
+    QTest::newRow("system stops before the master switch") << "short system" << QStringLiteral("无有效音效数据");
 }
 
 void TestPresetFileMenu::rejectedCompleteFileChangesNothing()
 {
     QFETCH(QString, kind);
-    QFETCH(bool, atTheLoad);
     QFETCH(QString, message);
     Connect();
     const QString path = PathOf(QStringLiteral("bad.jsah"));
     const ImageSnapshot connected = ImageSnapshot::Take();
     StageCompleteImage();
-    const auto spoil = [&path, &kind] {
-        QFile file(path);
-        if (kind == QLatin1String("missing")) {
-            file.remove();
-        } else if (kind == QLatin1String("garbage")) {
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write(QByteArray(300, '\x7f'));
-        }
-    };
-    if (atTheLoad) {
-        WriteFile(path, false);
-    } else if (kind == QLatin1String("single")) {
+    if (kind == QLatin1String("single")) {
         WriteFile(path, true);
     } else if (kind == QLatin1String("group3")) {
-        const QJsonObject root = Edited(WriterRoot(false), QStringLiteral("data/3/group_name"), kRemove);
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(MaskJson(root));
+        WriteRoot(path, Edited(WriterRoot(false), QStringLiteral("data/3/group_name"), kRemove));
     } else if (kind == QLatin1String("short system")) {
         QJsonObject root = WriterRoot(false);
         QJsonArray system = root.value(QStringLiteral("system")).toArray();
         while (system.size() > int(offsetof(SYSData, bMainOn)))
             system.removeLast();
+        WriteRoot(path, Edited(root, QStringLiteral("system"), system));
+    } else if (kind == QLatin1String("garbage")) {
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(MaskJson(Edited(root, QStringLiteral("system"), system)));
-    } else {
-        spoil();
+        file.write(QByteArray(300, '\x7f'));
     }
     connected.Restore();
 
     m_files->answer(path);
     Trigger(PresetFileBtn::ENTRY_OPEN_ALL);
-    if (atTheLoad)
-        spoil();
     QTRY_COMPARE(BoxTexts(*m_boxes).value(0), message);
     QVERIFY(m_rig->settle());
     QCOMPARE(BoxTexts(*m_boxes), QStringList{message});
     QCOMPARE(ImageSnapshot::Take().FirstDifference(connected), QString());
     QVERIFY(!g_bTransferPending);
     QVERIFY(!g_bReqDownAllPreset);
-    const QStringList frames = atTheLoad ? QStringList{QStringLiteral("W(9,5,0,0)"), QStringLiteral("W(9,5,0,0)")}
-                                         : QStringList();
-    QCOMPARE(WithoutStatusReads(m_rig->describedSinceMark()), frames);
-    const QList<int> switches = atTheLoad ? QList<int>{0, 1} : QList<int>();
-    QCOMPARE(DeviceTest::MasterSwitchWrites(m_rig->framesSinceMark()), switches);
+    QCOMPARE(WithoutStatusReads(m_rig->describedSinceMark()), QStringList());
+    QCOMPARE(DeviceTest::MasterSwitchWrites(m_rig->framesSinceMark()), QList<int>());
     QCOMPARE(DeviceMainOn(*m_rig->device()), 1);
 }
 
@@ -908,11 +889,15 @@ void TestPresetFileMenu::wrongElementIsRefusedBeforeAnythingIsSent_data()
         return QStringLiteral("%1不是0到255的整数（%2），文件未加载").arg(written, place);
     };
     const auto system = [](int number) { return QStringLiteral("系统设置，第%1个值").arg(number); };
+    // A system byte of one channel or source says whose it is.
+    const auto systemOf = [](const QString &owner, int number) {
+        return QStringLiteral("系统设置，%1，第%2个值").arg(owner).arg(number);
+    };
     const auto inSet = [](const QString &set, const QString &part, int number) {
         return QStringLiteral("%1，%2，第%3个值").arg(set, part).arg(number);
     };
-    const auto refused = [](const QString &field, int value, int number) {
-        return QStringLiteral("%1数据错误：%2（系统设置，第%3个值），文件未加载").arg(field).arg(value).arg(number);
+    const auto refused = [](const QString &field, int value, const QString &place) {
+        return QStringLiteral("%1数据错误：%2（%3），文件未加载").arg(field).arg(value).arg(place);
     };
     const QString current = QStringLiteral("当前音效");
     const QString name = QStringLiteral("音效名称");
@@ -923,17 +908,16 @@ void TestPresetFileMenu::wrongElementIsRefusedBeforeAnythingIsSent_data()
     // The system block of a complete file: a value read as 0 there switched
     // the device off and muted every source.
     row("every system value as text", false, "system/" + kEveryElement, QJsonValue(), notAByte("\"1\"", system(1)));
-    row("system: a master volume as text", false, "system/3", "41", notAByte("\"41\"", system(4)));
+    row("system: a master volume as text", false, "system/3", "41", notAByte("\"41\"", systemOf(QStringLiteral("高电平"), 4)));
     row("system: the master switch null", false, "system/14", QJsonValue::Null, notAByte("null", system(15)));
-    row("system: a source preset true", false, "system/42", true, notAByte("true", system(43)));
-    row("system: a speaker type 2.5", false, "system/20", 2.5, notAByte("2.5", system(21)));
-    row("system: a master volume as an array", false, "system/2", QJsonArray{60}, notAByte("[60]", system(3)));
+    row("system: a source preset true", false, "system/42", true, notAByte("true", systemOf(QStringLiteral("高电平"), 43)));
+    row("system: a speaker type 2.5", false, "system/20", 2.5, notAByte("2.5", systemOf(QStringLiteral("CH5"), 21)));
+    row("system: a master volume as an array", false, "system/2", QJsonArray{60}, notAByte("[60]", systemOf(QStringLiteral("光纤"), 3)));
     row("system: the main source -1", false, "system/0", -1, notAByte("-1", system(1)));
-    row("system: a master volume 256", false, "system/7", 256, notAByte("256", system(8)));
-    row("system: a master volume 200", false, "system/2", 200, refused("主音量", 200, 3));
-    row("system: a speaker type no menu offers", false, "system/19", 4, refused("通道类型", 4, 20));
-    row("system: a mixer source no selector offers", false, "system/36", 7, refused("混音音源", 7, 37));
-    row("system: the master switch 7", false, "system/14", 7, refused("主输出开关", 7, 15));
+    row("system: a master volume 256", false, "system/7", 256, notAByte("256", systemOf(QStringLiteral("音源5"), 8)));
+    row("system: a master volume 200", false, "system/2", 200,
+        refused("主音量", 200, systemOf(QStringLiteral("光纤"), 3)));
+    row("system: the master switch 7", false, "system/14", 7, refused("主输出开关", 7, system(15)));
     // The groups of a complete file, the current set and the slots.
     row("current set: a name byte true", false, "data/0/group_name/2", true, notAByte("true", inSet(current, name, 3)));
     row("slot 2: a name byte 300", false, "data/2/group_name/0", 300,
@@ -1089,6 +1073,239 @@ void TestPresetFileMenu::filesTheProgramWritesStillLoadExactly()
     const QByteArray system(reinterpret_cast<const char *>(&staged.sys), kPresetSystemBytes);
     QCOMPARE(QByteArray(reinterpret_cast<const char *>(&g_SYSData), kPresetSystemBytes), system);
     QCOMPARE(device.sys.left(kPresetSystemBytes), system);
+}
+
+void TestPresetFileMenu::deviceHeldSystemValuesLoadBackExactly_data()
+{
+    QTest::addColumn<int>("byte");
+    QTest::addColumn<int>("value");
+    QTest::addColumn<QString>("message");   // empty: the file loads back
+
+    const QString back;
+    const auto row = [](const char *what, std::size_t byte, int value, const QString &message) {
+        QTest::newRow(what) << int(byte) << value << message;
+    };
+    // What a device may hold, and each window shows as its own: the
+    // program's save of it loads back.
+    row("main source 5", offsetof(SYSData, nMainSource), 5, back);
+    row("main source 9", offsetof(SYSData, nMainSource), 9, back);
+    row("mixer source 5", offsetof(SYSData, nMixerSource), 5, back);
+    row("mixer source 7", offsetof(SYSData, nMixerSource), 7, back);
+    row("speaker type 4 on CH1", offsetof(SYSData, nCHType), 4, back);
+    row("speaker type 10 on CH12", offsetof(SYSData, nCHType) + 11, 10, back);
+    row("speaker type 40 on CH6", offsetof(SYSData, nCHType) + 5, 40, back);
+    row("noise gate 40", offsetof(SYSData, nNoise), 40, back);
+    row("noise gate 50", offsetof(SYSData, nNoise), 50, back);
+    row("noise gate 60", offsetof(SYSData, nNoise), 60, back);
+    row("noise gate 255", offsetof(SYSData, nNoise), 255, back);
+    row("high-level inputs 2", offsetof(SYSData, nHiNum), 2, back);
+    row("amplifier 2", offsetof(SYSData, bDynBass), 2, back);
+    row("a third effect bit", offsetof(SYSData, nEffectFlag), 4, back);
+    row("every effect bit", offsetof(SYSData, nEffectFlag), 255, back);
+    row("source presets switch 2", offsetof(SYSData, bSourcePreset), 2, back);
+    row("start-up source 0", offsetof(SYSData, nBootSource), 0, back);
+    row("start-up source 3", offsetof(SYSData, nBootSource), 3, back);
+    row("reserved byte 9 of 200", offsetof(SYSData, reserved9), 200, back);
+    row("master volume +6 dB", offsetof(SYSData, nMainVol), kMainVolMax, back);
+    row("attenuation 100 %", offsetof(SYSData, nMainSourceDec), kMainSourceDecMax, back);
+    row("coaxial preset slot 6", offsetof(SYSData, nCoaPreset), kStoredGroups, back);
+    // A data error of the pages, or a setting the device has not got: the
+    // save writes it as the device holds it, and the load refuses it.
+    row("master volume 67 of optical", offsetof(SYSData, nMainVol), kMainVolMax + 1,
+        QStringLiteral("主音量数据错误：67（系统设置，光纤，第3个值），文件未加载"));
+    row("master volume 200 of code 5", offsetof(SYSData, nMainVol) + 5, 200,
+        QStringLiteral("主音量数据错误：200（系统设置，音源5，第8个值），文件未加载"));
+    row("attenuation 101", offsetof(SYSData, nMainSourceDec), kMainSourceDecMax + 1,
+        QStringLiteral("主音源衰减量数据错误：101（系统设置，第39个值），文件未加载"));
+    row("master switch 2", offsetof(SYSData, bMainOn), 2,
+        QStringLiteral("主输出开关数据错误：2（系统设置，第15个值），文件未加载"));
+    row("low-level preset slot 7", offsetof(SYSData, nAuxPreset), kStoredGroups + 1,
+        QStringLiteral("音源联动音效数据错误：7（系统设置，低电平，第45个值），文件未加载"));
+}
+
+// The system block of a complete save is the device's own, as the initial
+// read and the status replies left it. Saved through the menu and loaded
+// back, it is accepted and the device ends exactly as it was saved, though
+// device and image had moved on meanwhile; the few values refused stay
+// refused, and nothing of such a file is sent.
+void TestPresetFileMenu::deviceHeldSystemValuesLoadBackExactly()
+{
+    QFETCH(int, byte);
+    QFETCH(int, value);
+    QFETCH(QString, message);
+    SimState state = m_rig->device()->state();
+    const quint8 factory = quint8(state.sys[byte]);
+    state.sys[byte] = char(value);
+    m_rig->device()->setState(state);
+    Connect();
+    QCOMPARE(int(bytesOf(g_SYSData)[byte]), value);
+
+    const QString path = PathOf(QStringLiteral("Device.jsah"));
+    m_files->answer(path);
+    Trigger(PresetFileBtn::ENTRY_SAVE_ALL);
+    QVERIFY(m_rig->settle());
+    QCOMPARE(BoxTexts(*m_boxes), QStringList{QStringLiteral("保存整机场景成功")});
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(ParseMasked(file.readAll()).value(QStringLiteral("system")).toArray().at(byte).toInt(), value);
+    const SimState saved = m_rig->device()->state();
+
+    // Both sides move on before the file is loaded.
+    const quint8 other = quint8(factory != value ? factory : value ^ 1);
+    state = saved;
+    state.sys[byte] = char(other);
+    m_rig->device()->setState(state);
+    {
+        std::lock_guard<std::mutex> lock(g_ImageMutex);
+        bytesOf(g_SYSData)[byte] = other;
+        bytesOf(g_SentSYSData)[byte] = other;
+    }
+    const ImageSnapshot moved = ImageSnapshot::Take();
+    const SimState device = m_rig->device()->state();
+    m_boxes->clear();
+    m_main->calls.clear();
+    m_rig->markFrames();
+
+    OpenAndSettle(path, false);
+    if (!message.isEmpty()) {
+        QCOMPARE(BoxTexts(*m_boxes), QStringList{message});
+        ExpectNothingSent(moved, device);
+        return;
+    }
+    QCOMPARE(BoxTexts(*m_boxes), QStringList());
+    const SimState loaded = m_rig->device()->state();
+    QCOMPARE(DeviceTest::ToHex(loaded.sys), DeviceTest::ToHex(saved.sys));
+    QVERIFY(loaded.current == saved.current);
+    QVERIFY(loaded.userGroups == saved.userGroups);
+    QCOMPARE(int(bytesOf(g_SYSData)[byte]), value);
+    QCOMPARE(QByteArray(reinterpret_cast<const char *>(&g_SYSData), kPresetSystemBytes),
+             saved.sys.left(kPresetSystemBytes));
+}
+
+void TestPresetFileMenu::refusalStaysUntilItsOk_data()
+{
+    QTest::addColumn<bool>("single");
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("complete: a value no field holds") << false << "range"
+        << QStringLiteral("高低通频率数据错误：65535（当前音效，CH1），文件未加载");
+    QTest::newRow("complete: a master volume past +6 dB") << false << "system"
+        << QStringLiteral("主音量数据错误：200（系统设置，光纤，第3个值），文件未加载");
+    QTest::newRow("complete: an element that is no byte") << false << "element"
+        << QStringLiteral("\"x\"不是0到255的整数（预置3，CH3，第265个值），文件未加载");
+    QTest::newRow("complete: a slot cut short") << false << "cut" << QStringLiteral("第4组预置音效数据读取失败");
+    QTest::newRow("complete: not a preset file") << false << "garbage" << QStringLiteral("无有效音效数据");
+    QTest::newRow("single: a value no field holds") << true << "range"
+        << QStringLiteral("高低通频率数据错误：65535（当前音效，CH1），文件未加载");
+    QTest::newRow("single: a complete file") << true << "other kind" << QStringLiteral("非单机音效文件");
+}
+
+// The refusal says where and what: it stays on screen, far longer than the
+// 2.2 s a notice lasts, until the installer clicks its OK. The box is the
+// program's own, in its own event loop, at the windows' time scale.
+void TestPresetFileMenu::refusalStaysUntilItsOk()
+{
+    QFETCH(bool, single);
+    QFETCH(QString, fault);
+    QFETCH(QString, message);
+    Connect();
+    const ImageSnapshot connected = ImageSnapshot::Take();
+    const SimState device = m_rig->device()->state();
+    if (fault == QLatin1String("range"))
+        StageOutOfRangeImage();
+    QJsonObject root = WriterRoot(fault == QLatin1String("other kind") ? false : single);
+    connected.Restore();
+    if (fault == QLatin1String("system"))
+        root = Edited(root, QStringLiteral("system/2"), 200);
+    else if (fault == QLatin1String("element"))
+        root = Edited(root, QStringLiteral("data/3/output/output/2/264"), "x");
+    else if (fault == QLatin1String("cut"))
+        root = Shortened(root, QStringLiteral("data/4/output/output"), 7);
+    const QString path = PathOf(single ? QStringLiteral("refused.jssh") : QStringLiteral("refused.jsah"));
+    if (fault == QLatin1String("garbage")) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(300, '\x7f'));
+    } else {
+        WriteRoot(path, root);
+    }
+    m_boxes.reset();
+    // Ten times the time a notice stays, in the program's time.
+    ProgramBoxes boxes(10 * ScaledMs(kResultMs));
+
+    m_files->answer(path);
+    // The box runs its own event loop: the choice returns once it is closed.
+    Trigger(single ? PresetFileBtn::ENTRY_OPEN_SINGLE : PresetFileBtn::ENTRY_OPEN_ALL);
+    QCOMPARE(boxes.answered(), QStringList{message});
+    QCOMPARE(boxes.texts(), QStringList{message});
+    QCOMPARE(boxes.requests().first().buttons, int(MSG_BTN_OK));
+    QVERIFY(m_rig->settle());
+    ExpectNothingSent(connected, device);
+}
+
+void TestPresetFileMenu::fileChangedWithinTheDelayLoadsWhatWasTested_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("spoiled") << "garbage";
+    QTest::newRow("removed") << "missing";
+    QTest::newRow("replaced by a file with a value no field holds") << "refused";
+    QTest::newRow("replaced by another good file") << "other";
+}
+
+// A complete file is read and tested once, when it is chosen, before the
+// device is muted for it; what changes on disk in the half second before
+// the load is never read. The device ends holding what was tested, unmuted,
+// and no refusal comes after the mute.
+void TestPresetFileMenu::fileChangedWithinTheDelayLoadsWhatWasTested()
+{
+    QFETCH(QString, change);
+    Connect();
+    const ImageSnapshot connected = ImageSnapshot::Take();
+    StageCompleteImage();
+    const QString path = PathOf(QStringLiteral("Chosen.jsah"));
+    WriteFile(path, false);
+    const ImageSnapshot chosen = ImageSnapshot::Take();
+    QByteArray replacement;
+    if (change == QLatin1String("refused")) {
+        StageOutOfRangeImage();
+        replacement = PresetDocument().BuildPresetBytes(false);
+    } else if (change == QLatin1String("other")) {
+        for (int ch = 0; ch < kOutputChannels; ++ch)
+            PutOutput(g_UserGroup[2], ch, Pattern(ch, 90));
+        replacement = PresetDocument().BuildPresetBytes(false);
+    } else if (change == QLatin1String("garbage")) {
+        replacement = QByteArray(300, '\x7f');
+    }
+    connected.Restore();
+
+    m_files->answer(path);
+    Trigger(PresetFileBtn::ENTRY_OPEN_ALL);
+    // Before the half second has run: no event has been handled since the choice.
+    QFile file(path);
+    if (change == QLatin1String("missing")) {
+        QVERIFY(file.remove());
+    } else {
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QCOMPARE(file.write(replacement), replacement.size());
+        file.close();
+    }
+    const auto ended = [this] {
+        m_rig->passUntil([this] { return !m_transfer->UnderWay(); }, kPassesPerLook);
+        return !m_transfer->UnderWay();
+    };
+    QVERIFY(WaitUntil(ended, kTryLimitMs, "the file's transfer to end"));
+    QVERIFY(m_rig->settle());
+
+    QCOMPARE(BoxTexts(*m_boxes), QStringList());
+    const SimState device = m_rig->device()->state();
+    for (int ch = 0; ch < kOutputChannels; ++ch) {
+        QCOMPARE(SimOutput(device, 0, ch), OutputBytes(chosen.cur, ch));
+        for (int k = 1; k <= kStoredGroups; ++k)
+            QCOMPARE(SimOutput(device, k, ch), OutputBytes(chosen.user[k - 1], ch));
+    }
+    QCOMPARE(OutputBytes(g_UserGroup[2], 0), OutputBytes(chosen.user[2], 0));
+    QCOMPARE(device.groupName(0), WireName(QStringLiteral("Chosen")));
+    QCOMPARE(DeviceMainOn(*m_rig->device()), 1);
 }
 
 // The second choice replaces the first even when it is refused: neither is

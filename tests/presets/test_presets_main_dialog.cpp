@@ -15,7 +15,11 @@
 #include "device/DataCommunication.h"
 #include "device/UsbFrame.h"
 #include "model/ImageMutex.h"
+#include "model/SpeakerTypes.h"
+#include "pages/mixer/AdvDlg.h"
+#include "pages/mixer/InputSourceDlg.h"
 #include "pages/mixer/MainGain_Dlg.h"
+#include "pages/output/CH_Map_Button.h"
 #include "pages/output/EQForm.h"
 #include "pages/output/HLP_Dlg.h"
 #include "pages/delay/DelayForm.h"
@@ -209,6 +213,8 @@ private slots:
     void closeInTheBoxesOfACutWaitsForTheWarningsOK();
     void factoryDefaultsWaitForAnAcceptedVersion();
     void deviceCheckedAfterTheUnlinkNoticeGetsNoEntries();
+    void deviceHeldSystemValuesShowAsTheirWindowsSay_data();
+    void deviceHeldSystemValuesShowAsTheirWindowsSay();
 
 private:
     void MakeDialog();
@@ -1352,6 +1358,80 @@ void TestPresetsMainDialog::deviceCheckedAfterTheUnlinkNoticeGetsNoEntries()
     for (int entry : kDeviceEntries)
         QVERIFY2(!actions.at(entry)->isEnabled(), qPrintable(actions.at(entry)->text()));
     QCOMPARE(OutputWrites(Sim().device(1)->hostFrames()), 0);
+}
+
+void TestPresetsMainDialog::deviceHeldSystemValuesShowAsTheirWindowsSay_data()
+{
+    QTest::addColumn<int>("byte");
+    QTest::addColumn<int>("value");
+    QTest::addColumn<QString>("window");
+    const auto row = [](const char *what, std::size_t byte, int value, const char *window) {
+        QTest::newRow(what) << int(byte) << value << QString::fromLatin1(window);
+    };
+    row("main source 5", offsetof(SYSData, nMainSource), 5, "main source");
+    row("main source 9", offsetof(SYSData, nMainSource), 9, "main source");
+    row("mixer source 5", offsetof(SYSData, nMixerSource), 5, "mixer source");
+    row("mixer source 7", offsetof(SYSData, nMixerSource), 7, "mixer source");
+    row("speaker type 4 on CH1", offsetof(SYSData, nCHType), 4, "speaker type");
+    row("speaker type 10 on CH12", offsetof(SYSData, nCHType) + 11, 10, "speaker type");
+    row("speaker type 40 on CH6", offsetof(SYSData, nCHType) + 5, 40, "speaker type");
+    row("noise gate 40", offsetof(SYSData, nNoise), 40, "noise gate");
+    row("noise gate 255", offsetof(SYSData, nNoise), 255, "noise gate");
+    row("high-level inputs 2", offsetof(SYSData, nHiNum), 2, "high-level inputs");
+    row("amplifier 2", offsetof(SYSData, bDynBass), 2, "amplifier");
+}
+
+// A value the device may hold, which a complete file carries back to it,
+// shows as its window says, a speaker-type code past the table as a blank
+// name; showing it writes nothing and asks nothing.
+void TestPresetsMainDialog::deviceHeldSystemValuesShowAsTheirWindowsSay()
+{
+    QFETCH(int, byte);
+    QFETCH(int, value);
+    QFETCH(QString, window);
+    SimState state = Sim().device(0)->state();
+    state.sys[byte] = char(value);
+    Sim().device(0)->setState(state);
+    MakeDialog();
+    QVERIFY(WaitLinked());
+    m_pDlg->OpenAdvancedDlg();
+    auto *advanced = MainDialogRig::TopLevel<AdvDlg>();
+    QVERIFY(advanced);
+    QVERIFY(WaitUntil([] { return ScanIdle(Sim().device(0)->hostFrames()); }, kLinkTimeoutMs,
+                      "the change scan to idle"));
+
+    const auto *sources = m_pDlg->findChild<InputSourceDlg *>();
+    const auto *mainSource = sources->findChild<ComBoxBtn *>(QStringLiteral("QCom_InputSource"));
+    const auto *mixerSource = sources->findChild<ComBoxBtn *>(QStringLiteral("QCom_MixerSource"));
+    const int channel = byte - int(offsetof(SYSData, nCHType));
+    const CH_Map_Button *typeButton = nullptr;
+    for (const CH_Map_Button *button : m_pDlg->findChildren<CH_Map_Button *>()) {
+        if (button->RouteID() == channel)
+            typeButton = button;
+    }
+    if (window == QLatin1String("main source")) {
+        QCOMPARE(mainSource->currentIndex(), 0);
+    } else if (window == QLatin1String("mixer source")) {
+        QCOMPARE(mixerSource->currentIndex(), mainSource->currentIndex());
+    } else if (window == QLatin1String("speaker type")) {
+        QVERIFY(typeButton);
+        QCOMPARE(typeButton->text(), SpeakerTypeName(value));
+    } else if (window == QLatin1String("noise gate")) {
+        QVERIFY(advanced->NoiseButton()->isCheckedState());
+    } else if (window == QLatin1String("high-level inputs")) {
+        QCOMPARE(advanced->HiNumCombo()->currentIndex(), -1);
+        QCOMPARE(advanced->NoteText(), QStringLiteral("（混音低电平输入失效）"));
+    } else if (window == QLatin1String("amplifier")) {
+        QVERIFY(advanced->DynBassButton()->isCheckedState());
+    }
+    {
+        std::lock_guard<std::mutex> lock(g_ImageMutex);
+        QCOMPARE(int(bytesOf(g_SYSData)[byte]), value);
+    }
+    QCOMPARE(DeviceTest::ToHex(Sim().device(0)->state().sys.left(kPresetSystemBytes)),
+             DeviceTest::ToHex(state.sys.left(kPresetSystemBytes)));
+    QCOMPARE(m_pBoxes->questions, QStringList());
+    QCOMPARE(BoxTexts(*m_pBoxes), QStringList());
 }
 
 QTEST_MAIN(TestPresetsMainDialog)

@@ -220,11 +220,11 @@
     </message>
     <message>
         <source>%1，%2，第%3个值</source>
-        <translation>%1, %2, value %3</translation>
+        <translation>%1, %2, element %3</translation>
     </message>
     <message>
         <source>系统设置，第%1个值</source>
-        <translation>system settings, value %1</translation>
+        <translation>system settings, element %1</translation>
     </message>
     <message>
         <source>音效名称</source>
@@ -239,56 +239,48 @@
         <translation>%1 data error: %2 (%3). The file was not loaded.</translation>
     </message>
     <message>
-        <source>主音源</source>
-        <translation>Main source</translation>
-    </message>
-    <message>
         <source>主音量</source>
         <translation>Master volume</translation>
-    </message>
-    <message>
-        <source>噪声门开关</source>
-        <translation>Noise gate</translation>
     </message>
     <message>
         <source>主输出开关</source>
         <translation>Master output</translation>
     </message>
     <message>
-        <source>通道类型</source>
-        <translation>Speaker type</translation>
-    </message>
-    <message>
-        <source>内置功放开关</source>
-        <translation>Built-in amplifier</translation>
-    </message>
-    <message>
-        <source>混音音源</source>
-        <translation>Mixer source</translation>
-    </message>
-    <message>
-        <source>动态响度/空间全景声</source>
-        <translation>Dynamic loudness/3D sound field</translation>
-    </message>
-    <message>
         <source>主音源衰减量</source>
         <translation>Main source attenuation</translation>
-    </message>
-    <message>
-        <source>输入高电平路数</source>
-        <translation>High-level inputs</translation>
-    </message>
-    <message>
-        <source>音效联动开关</source>
-        <translation>Source presets switch</translation>
     </message>
     <message>
         <source>音源联动音效</source>
         <translation>Source preset</translation>
     </message>
     <message>
-        <source>开机默认音源</source>
-        <translation>Startup source</translation>
+        <source>系统设置，%1，第%2个值</source>
+        <translation>system settings, %1, element %2</translation>
+    </message>
+    <message>
+        <source>光纤</source>
+        <translation>Optical</translation>
+    </message>
+    <message>
+        <source>高电平</source>
+        <translation>High-level</translation>
+    </message>
+    <message>
+        <source>蓝牙</source>
+        <translation>Bluetooth</translation>
+    </message>
+    <message>
+        <source>低电平</source>
+        <translation>Low-level</translation>
+    </message>
+    <message>
+        <source>同轴</source>
+        <translation>Coaxial</translation>
+    </message>
+    <message>
+        <source>音源%1</source>
+        <translation>source %1</translation>
     </message>
 </context>
 <context>

@@ -220,11 +220,11 @@
     </message>
     <message>
         <source>%1，%2，第%3个值</source>
-        <translation>%1、%2、%3番目の値</translation>
+        <translation>%1、%2、%3番目の要素</translation>
     </message>
     <message>
         <source>系统设置，第%1个值</source>
-        <translation>システム設定、%1番目の値</translation>
+        <translation>システム設定、%1番目の要素</translation>
     </message>
     <message>
         <source>音效名称</source>
@@ -239,56 +239,48 @@
         <translation>%1データエラー：%2（%3）。ファイルは読み込まれませんでした</translation>
     </message>
     <message>
-        <source>主音源</source>
-        <translation>メインソース</translation>
-    </message>
-    <message>
         <source>主音量</source>
         <translation>マスター音量</translation>
-    </message>
-    <message>
-        <source>噪声门开关</source>
-        <translation>ノイズゲート</translation>
     </message>
     <message>
         <source>主输出开关</source>
         <translation>マスター出力</translation>
     </message>
     <message>
-        <source>通道类型</source>
-        <translation>スピーカータイプ</translation>
-    </message>
-    <message>
-        <source>内置功放开关</source>
-        <translation>内蔵アンプ</translation>
-    </message>
-    <message>
-        <source>混音音源</source>
-        <translation>ミキサーソース</translation>
-    </message>
-    <message>
-        <source>动态响度/空间全景声</source>
-        <translation>ダイナミックラウドネス/3D音場</translation>
-    </message>
-    <message>
         <source>主音源衰减量</source>
         <translation>メインソース減衰量</translation>
-    </message>
-    <message>
-        <source>输入高电平路数</source>
-        <translation>ハイレベル入力数</translation>
-    </message>
-    <message>
-        <source>音效联动开关</source>
-        <translation>ソース連動スイッチ</translation>
     </message>
     <message>
         <source>音源联动音效</source>
         <translation>ソース連動プリセット</translation>
     </message>
     <message>
-        <source>开机默认音源</source>
-        <translation>起動時のソース</translation>
+        <source>系统设置，%1，第%2个值</source>
+        <translation>システム設定、%1、%2番目の要素</translation>
+    </message>
+    <message>
+        <source>光纤</source>
+        <translation>光</translation>
+    </message>
+    <message>
+        <source>高电平</source>
+        <translation>ハイレベル</translation>
+    </message>
+    <message>
+        <source>蓝牙</source>
+        <translation>Bluetooth</translation>
+    </message>
+    <message>
+        <source>低电平</source>
+        <translation>ローレベル</translation>
+    </message>
+    <message>
+        <source>同轴</source>
+        <translation>同軸</translation>
+    </message>
+    <message>
+        <source>音源%1</source>
+        <translation>ソース%1</translation>
     </message>
 </context>
 <context>

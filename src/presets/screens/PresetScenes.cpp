@@ -34,6 +34,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -274,26 +275,58 @@ void ChooseOnce(const QString &path)
 
 // A preset file as the program writes it, with output 1's eighth record byte
 // set to 1000: opening it says which value no field can hold.
-bool WriteFileWithAWrongValue(const QString &path)
+// A file the program writes from the image, with one element changed.
+bool WriteEditedFile(const QString &path, bool single, const std::function<bool(QJsonObject &root)> &edit)
 {
-    QByteArray bytes = PresetDocument().BuildPresetBytes(true);
+    QByteArray bytes = PresetDocument().BuildPresetBytes(single);
     PresetFileMask(bytes);
     QJsonObject root = QJsonDocument::fromJson(bytes).object();
-    QJsonObject data = root.value(QStringLiteral("data")).toObject();
-    QJsonObject output = data.value(QStringLiteral("output")).toObject();
-    QJsonArray records = output.value(QStringLiteral("output")).toArray();
-    QJsonArray first = records.at(0).toArray();
-    if (first.size() < 8)
+    if (!edit(root))
         return false;
-    first[7] = 1000;
-    records[0] = first;
-    output[QStringLiteral("output")] = records;
-    data[QStringLiteral("output")] = output;
-    root[QStringLiteral("data")] = data;
-    QByteArray wrong = QJsonDocument(root).toJson(QJsonDocument::Compact);
-    PresetFileMask(wrong);
+    QByteArray edited = QJsonDocument(root).toJson(QJsonDocument::Compact);
+    PresetFileMask(edited);
     QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(wrong) == wrong.size();
+    return file.open(QIODevice::WriteOnly) && file.write(edited) == edited.size();
+}
+
+// CH1's eighth byte 1000: no byte at all.
+bool WriteFileWithAWrongValue(const QString &path)
+{
+    return WriteEditedFile(path, true, [](QJsonObject &root) {
+        QJsonObject data = root.value(QStringLiteral("data")).toObject();
+        QJsonObject output = data.value(QStringLiteral("output")).toObject();
+        QJsonArray records = output.value(QStringLiteral("output")).toArray();
+        QJsonArray first = records.at(0).toArray();
+        if (first.size() < 8)
+            return false;
+        first[7] = 1000;
+        records[0] = first;
+        output[QStringLiteral("output")] = records;
+        data[QStringLiteral("output")] = output;
+        root[QStringLiteral("data")] = data;
+        return true;
+    });
+}
+
+// The low-level inputs' master volume past +6 dB: a system field that
+// names its source.
+bool WriteFileWithAWrongSystemValue(const QString &path)
+{
+    return WriteEditedFile(path, false, [](QJsonObject &root) {
+        QJsonArray system = root.value(QStringLiteral("system")).toArray();
+        const int byte = int(offsetof(SYSData, nMainVol)) + SRC_LOWLEVEL;
+        if (system.size() <= byte)
+            return false;
+        system[byte] = kMainVolMax + 1;
+        root[QStringLiteral("system")] = system;
+        return true;
+    });
+}
+
+bool RefusalShown()
+{
+    QWidget *modal = QApplication::activeModalWidget();
+    return modal && modal->inherits("QMsgBox");
 }
 
 void refusedFile(SceneContext &scene)
@@ -303,10 +336,17 @@ void refusedFile(SceneContext &scene)
         return scene.fail(QStringLiteral("no preset file to refuse"));
     ChooseOnce(path);
     TriggerLater(scene, PresetFileBtn::ENTRY_OPEN_SINGLE);
-    scene.readyWhen([] {
-        QWidget *modal = QApplication::activeModalWidget();
-        return modal && modal->inherits("QMsgBox");
-    });
+    scene.readyWhen(RefusalShown);
+}
+
+void refusedSystemValue(SceneContext &scene)
+{
+    const QString path = QDir::temp().filePath(QStringLiteral("zelk-screens-refused.jsah"));
+    if (!WriteFileWithAWrongSystemValue(path))
+        return scene.fail(QStringLiteral("no complete preset file to refuse"));
+    ChooseOnce(path);
+    TriggerLater(scene, PresetFileBtn::ENTRY_OPEN_ALL);
+    scene.readyWhen(RefusalShown);
 }
 
 bool CutOffBoxShown()
@@ -353,6 +393,7 @@ const ScreenSceneRegistration fileMenuScene("presets-file-menu", fileMenu);
 const ScreenSceneRegistration unlinkedFileMenuScene("presets-file-menu-unlinked", unlinkedFileMenu);
 const ScreenSceneRegistration openChooserScene("presets-file-open-chooser", openFileChooser);
 const ScreenSceneRegistration refusedFileScene("presets-file-refused", refusedFile);
+const ScreenSceneRegistration refusedSystemScene("presets-file-refused-system", refusedSystemValue);
 const ScreenSceneRegistration saveCompleteChooserScene("presets-file-save-complete-chooser", saveCompleteChooser);
 const ScreenSceneRegistration slotRecallScene("presets-slots-recall", slotRecall);
 const ScreenSceneRegistration slotStoreScene("presets-slots-store", slotStore);
