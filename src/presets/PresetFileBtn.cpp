@@ -56,13 +56,17 @@ QString FileSuffix(bool complete)
 // there is none; empty when it cannot be made.
 QString FactoryDefaultPresetPath()
 {
-    const QString path = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
-                         + QStringLiteral("/Zelk_FactoryDefaultData") + g_strAllExt;
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString path = documents + QStringLiteral("/Zelk_FactoryDefaultData") + g_strAllExt;
     if (IsFileExist(path))
         return path;
-    if (QFile::copy(QStringLiteral(":/Theme/Default/Zelk-factory.jsah"), path))
-        return path;
-    return QString();
+    // A new account need not have its documents folder yet.
+    if (!QDir().mkpath(documents) || !QFile::copy(QStringLiteral(":/Theme/Default/Zelk-factory.jsah"), path))
+        return QString();
+    // A copy keeps the resource's read-only mode; the copy is the user's
+    // own file, which a save to it must be able to replace.
+    QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner);
+    return path;
 }
 
 } // namespace

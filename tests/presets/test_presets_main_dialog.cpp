@@ -160,6 +160,48 @@ private:
     QByteArray m_saved;
 };
 
+// The user's copy of the factory preset file, in the documents folder of
+// the home in force.
+QString FactoryCopyPath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
+           + QStringLiteral("/Zelk_FactoryDefaultData") + g_strAllExt;
+}
+
+QByteArray FileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QByteArray SystemBytes(const SYSData &sys)
+{
+    return QByteArray(reinterpret_cast<const char *>(&sys), kPresetSystemBytes);
+}
+
+// The device with every set and the system settings a download sends tuned
+// away from the factory's, each within what its editor holds.
+SimState TunedAwayFromTheFactory(SimState state)
+{
+    for (int g = 0; g <= kStoredGroups; ++g) {
+        for (int ch = 0; ch < kOutputChannels; ++ch)
+            PutSimOutput(state, g, ch, Pattern(ch, 60 + g));
+        PutSimName(state, g, QStringLiteral("Tuned%1").arg(g));
+    }
+    SYSData sys;
+    std::memcpy(&sys, state.sys.constData(), sizeof sys);
+    sys.nMainSource = SRC_BLUETOOTH;
+    std::memset(sys.nMainVol, kMainVolMax / 2, sizeof sys.nMainVol);
+    std::swap(sys.nCHType[0], sys.nCHType[1]);
+    sys.nMixerSource = SRC_OPTICAL;
+    sys.bSourcePreset = 1;
+    sys.nOptPreset = 2;
+    sys.nBootSource = BOOT_PLAYER;
+    sys.nCurPGGroup = 3;
+    state.sys.replace(0, kPresetSystemBytes, SystemBytes(sys));
+    return state;
+}
+
 const QList<int> kDeviceEntries{PresetFileBtn::ENTRY_LOAD_MCU, PresetFileBtn::ENTRY_SAVE_MCU,
                                 PresetFileBtn::ENTRY_OPEN_ALL, PresetFileBtn::ENTRY_SAVE_ALL};
 
@@ -212,6 +254,8 @@ private slots:
     void closeInTheBoxesOfACutWaitsForTheWarningsOK_data();
     void closeInTheBoxesOfACutWaitsForTheWarningsOK();
     void factoryDefaultsWaitForAnAcceptedVersion();
+    void factoryDefaultsWithoutACopyReachTheDevice_data();
+    void factoryDefaultsWithoutACopyReachTheDevice();
     void deviceCheckedAfterTheUnlinkNoticeGetsNoEntries();
     void deviceHeldSystemValuesShowAsTheirWindowsSay_data();
     void deviceHeldSystemValuesShowAsTheirWindowsSay();
@@ -1288,23 +1332,22 @@ void TestPresetsMainDialog::closeInTheBoxesOfACutWaitsForTheWarningsOK()
 }
 
 // The factory defaults are asked for while the device's version is being
-// checked (its version read held), with the user's copy of the factory file
-// there: they need an accepted device, so the window says so, takes nothing
-// of the file and sends nothing.
+// checked (its version read held), the image holding what is not the
+// factory's: they need an accepted device, so the window says so, takes
+// nothing of the factory file, makes no copy of it and sends nothing.
 void TestPresetsMainDialog::factoryDefaultsWaitForAnAcceptedVersion()
 {
     Sim().device(0)->armFault(SimFault::make(SimFault::Kind::StallRead, CMD_READ, BLOCK_SYS, SYS_VERSION));
     MakeDialog();
     const HomeAt home(m_pDir->path());
-    const QString factory = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
-                            + QStringLiteral("/Zelk_FactoryDefaultData") + g_strAllExt;
-    QVERIFY(factory.startsWith(m_pDir->path()));
-    QVERIFY(QDir().mkpath(QFileInfo(factory).path()));
-    const ImageSnapshot fresh = ImageSnapshot::Take();
-    for (int ch = 0; ch < kOutputChannels; ++ch)
+    QVERIFY(FactoryCopyPath().startsWith(m_pDir->path()));
+    QVERIFY(QDir().mkpath(QFileInfo(FactoryCopyPath()).path()));
+    for (int ch = 0; ch < kOutputChannels; ++ch) {
         PutOutput(g_CurGroup, ch, Pattern(ch, 50));
-    QVERIFY(PresetDocument().SavePresetFile(factory, false));
-    fresh.Restore();
+        PutOutput(g_SentGroup, ch, Pattern(ch, 50));
+        for (GroupData &stored : g_UserGroup)
+            PutOutput(stored, ch, Pattern(ch, 51));
+    }
 
     QVERIFY(MainDialogRig::Connect(m_pDlg.get()));
     QVERIFY(g_bConnected);
@@ -1312,6 +1355,7 @@ void TestPresetsMainDialog::factoryDefaultsWaitForAnAcceptedVersion()
     m_pDlg->SLOT_LoadDefaultFactory_Data();
     QCOMPARE(BoxTexts(*m_pBoxes), QStringList{QStringLiteral("未连接设备")});
     QCOMPARE(ImageSnapshot::Take().FirstDifference(before), QString());
+    QVERIFY(!QFile::exists(FactoryCopyPath()));
     {
         std::lock_guard<std::mutex> lock(g_ImageMutex);
         QVERIFY(!g_bTransferPending && !g_bReqDownAllPreset);
@@ -1320,6 +1364,53 @@ void TestPresetsMainDialog::factoryDefaultsWaitForAnAcceptedVersion()
     Sim().device(0)->unplug();
     QVERIFY(WaitUntil([] { return !g_bConnected; }, kLinkTimeoutMs, "the link's end"));
     QCOMPARE(OutputWrites(Sim().device(0)->hostFrames()), 0);
+}
+
+void TestPresetsMainDialog::factoryDefaultsWithoutACopyReachTheDevice_data()
+{
+    QTest::addColumn<bool>("documentsFolder");
+    QTest::newRow("documents folder there") << true;
+    QTest::newRow("no documents folder yet") << false;
+}
+
+// The factory defaults with no copy of their file among the user's
+// documents: the copy is made from the program's own file, one the
+// installer can save over, and the device ends holding the factory
+// settings in every set and in its system settings, whatever it held.
+void TestPresetsMainDialog::factoryDefaultsWithoutACopyReachTheDevice()
+{
+    QFETCH(bool, documentsFolder);
+    const HomeAt home(m_pDir->path());
+    const QString copy = FactoryCopyPath();
+    QVERIFY(copy.startsWith(m_pDir->path()));
+    if (documentsFolder)
+        QVERIFY(QDir().mkpath(QFileInfo(copy).path()));
+    Sim().device(0)->setState(TunedAwayFromTheFactory(Sim().device(0)->state()));
+    MakeDialog();
+    QVERIFY(WaitLinked());
+
+    m_pDlg->SLOT_LoadDefaultFactory_Data();
+    QVERIFY(m_pDlg->Link()->Transfer().UnderWay());
+    QVERIFY(WaitUntil([this] {
+        return !m_pDlg->Link()->Transfer().UnderWay() && ScanIdle(Sim().device(0)->hostFrames());
+    }, kLinkTimeoutMs, "the factory file's download to end and the change scan to idle"));
+    QCOMPARE(BoxTexts(*m_pBoxes), QStringList());
+
+    QCOMPARE(FileBytes(copy), FileBytes(QStringLiteral(":/Theme/Default/Zelk-factory.jsah")));
+    // The mode, not a save: the tests may run with every file writable.
+    QVERIFY(QFile::permissions(copy).testFlag(QFileDevice::WriteOwner));
+
+    const SYSData factorySys = FactorySystemData();
+    GroupData factory;
+    FillFactoryGroup(factory, factorySys);
+    const SimState device = Sim().device(0)->state();
+    for (int g = 0; g <= kStoredGroups; ++g) {
+        for (int ch = 0; ch < kOutputChannels; ++ch)
+            QCOMPARE(SimOutput(device, g, ch), OutputBytes(factory, ch));
+        if (g > 0)
+            QCOMPARE(device.groupName(g), NameBytes(factory).left(SimLayout::kNameWireBytes));
+    }
+    QCOMPARE(device.sys.left(kPresetSystemBytes), SystemBytes(factorySys));
 }
 
 // The linked device goes away; while its notice is up a second one is
