@@ -131,13 +131,15 @@ void EncryPwd_Dlg::on_QB_skip_clicked()
 // a link that ends under it says so, since the device is left muted with
 // some channels cleared and the others still locked. Without a link the
 // records stay as they are: cleared in the image alone, they would show the
-// editors unlocked over a device that is not.
+// editors unlocked over a device that is not. While another transfer is
+// under way nothing is cleared either: the transfer says so.
 bool EncryPwd_Dlg::ClearData()
 {
-    if (!m_transfer.Begin(PresetTransfer::CLEAR_DATA)) {
+    const PresetTransfer::Start start = m_transfer.Begin(PresetTransfer::CLEAR_DATA);
+    if (start.NoLink())
         ShowNotConnected();
+    if (!start)
         return false;
-    }
     {
         std::lock_guard<std::mutex> lock(g_ImageMutex);
         for (int ch = 0; ch < kOutputChannels; ++ch) {

@@ -263,7 +263,8 @@ void sourcePresets(SceneContext &scene)
     scene.readyWhen([] { return VisibleWindow<SourcePresetDialog>() != nullptr; });
 }
 
-// The file chooser answers with `path` once, then asks the user again.
+// The file chooser answers with `path` until the event loop runs again, then
+// asks the user again.
 void ChooseOnce(const QString &path)
 {
     PresetFileBtn::SetFileChooser([path](QWidget *, const PresetFileBtn::FileRequest &) {
@@ -309,17 +310,43 @@ void refusedFile(SceneContext &scene)
     });
 }
 
-bool CutOffBoxShown()
+bool BoxShown(QString text)
 {
     QWidget *modal = QApplication::activeModalWidget();
     if (!modal || !modal->inherits("QMsgBox"))
         return false;
     // The box breaks its text into lines, at a space where there is one.
     static const QRegularExpression blanks(QStringLiteral("\\s"));
-    const QString text = PresetTransfer::CutOffText(PresetTransfer::FILE_COMPLETE).remove(blanks);
+    text.remove(blanks);
     const QList<QLabel *> labels = modal->findChildren<QLabel *>();
     return std::any_of(labels.begin(), labels.end(),
                        [&text](QLabel *label) { return QString(label->text()).remove(blanks) == text; });
+}
+
+bool CutOffBoxShown()
+{
+    return BoxShown(PresetTransfer::CutOffText(PresetTransfer::FILE_COMPLETE));
+}
+
+// A second complete file chosen within the first one's half second: the
+// notice that a transfer is under way. The device answers the load's mute
+// late, so that the load waits behind it and its shade stays off the shot.
+void transferBusy(SceneContext &scene)
+{
+    constexpr int kMuteAnsweredAfterMs = 3000;
+    SimDevice *device = SimRegistry::instance().device(0);
+    const QString path = QDir::temp().filePath(QStringLiteral("zelk-screens-busy.jsah"));
+    if (!device || !PresetDocument().SavePresetFile(path, false)) {
+        scene.fail(QStringLiteral("no device or no file for the load under way"));
+        return;
+    }
+    // Both choices come before the chooser is the user's again.
+    ChooseOnce(path);
+    device->armFault(SimFault::make(SimFault::Kind::StallRead, CMD_WRITE, BLOCK_SYS, SYS_OUTCTRL, 1,
+                                    kMuteAnsweredAfterMs));
+    TriggerLater(scene, PresetFileBtn::ENTRY_OPEN_ALL);
+    TriggerLater(scene, PresetFileBtn::ENTRY_OPEN_ALL);
+    scene.readyWhen([] { return BoxShown(PresetTransfer::BusyText()); });
 }
 
 // A complete file chosen and the device gone after the tenth record of stored
@@ -361,6 +388,7 @@ const ScreenSceneRegistration slotDeleteScene("presets-slot-delete-question", sl
 const ScreenSceneRegistration dataLockScene("presets-lock", dataLock);
 const ScreenSceneRegistration unlockScene("presets-lock-unlock", unlockDialog);
 const ScreenSceneRegistration sourcePresetsScene("presets-source-presets", sourcePresets);
+const ScreenSceneRegistration transferBusyScene("presets-transfer-busy", transferBusy);
 const ScreenSceneRegistration transferCutOffScene("presets-transfer-cut-off", transferCutOff);
 
 } // namespace
