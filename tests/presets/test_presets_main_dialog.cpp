@@ -10,6 +10,7 @@
 #include "app/DeviceBackend.h"
 #include "app/OptionsMenuBtn.h"
 #include "app/ProgramClose.h"
+#include "app/SetLanguage.h"
 #include "app/Tovrin.h"
 #include "app/USBTempForm.h"
 #include "device/DataCommunication.h"
@@ -171,6 +172,8 @@ private slots:
     void lockButtonLocksAndUnlocksTheDevice();
     void lockDialogEndsWhenTheReadLockStateDiffers_data();
     void lockDialogEndsWhenTheReadLockStateDiffers();
+    void lockWithoutALiveLinkChangesNothing_data();
+    void lockWithoutALiveLinkChangesNothing();
     void sourcePresetsEndWithAPageReload();
     void recallOfAFreshSlotShowsTheDefaults();
     void recallOfAZeroFilledSlotAsksOnceAndKeepsTheData();
@@ -200,6 +203,7 @@ private:
     bool MuteButtonShowsOn() const;
     int ShownHighPass() const;
     void LockTheDevice();
+    void UnplugAndWaitForTheNotice();
     void StartTransfer(const QString &action, const QString &path);
     void RecordQuits();
 
@@ -237,6 +241,10 @@ void TestPresetsMainDialog::cleanup()
 {
     ProgramClose::SetQuitFunction(nullptr);
     MainDialogRig::Close(m_pDlg);
+    if (g_nLanguage != LANG_CN) {
+        g_nLanguage = LANG_CN;
+        SetLanguage::instance()->setLanguage(LANG_CN);
+    }
     m_pFiles.reset();
     m_pBoxes.reset();
     m_pDir.reset();
@@ -575,6 +583,99 @@ void TestPresetsMainDialog::lockDialogEndsWhenTheReadLockStateDiffers()
     QCOMPARE(QByteArray(g_szLockPwd, 6), devicePassword);
 }
 
+void TestPresetsMainDialog::lockWithoutALiveLinkChangesNothing_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<bool>("unlock");
+    QTest::addColumn<bool>("overAnUnplug");   // else the dialog is opened after it
+    QTest::addColumn<QString>("notice");
+    const struct
+    {
+        const char *name;
+        int language;
+        QString notice;
+    } languages[] = {{"zh", LANG_CN, QStringLiteral("未连接设备")},
+                     {"en", LANG_EN, QStringLiteral("No device connected")},
+                     {"ja", LANG_JP, QStringLiteral("デバイスが接続されていません")}};
+    for (const auto &l : languages) {
+        for (bool unlock : {false, true}) {
+            for (bool over : {true, false}) {
+                QTest::addRow("%s, %s, %s", l.name, unlock ? "unlock" : "lock",
+                              over ? "over an unplug" : "after one")
+                    << l.language << unlock << over << l.notice;
+            }
+        }
+    }
+}
+
+// The lock and the unlock are the device's: without a live link the dialog
+// says so, and nothing shows as done that the device did not get. The
+// records, the cover and the lock button stay as they were, and once the
+// device is back nothing is sent and it holds what it held.
+void TestPresetsMainDialog::lockWithoutALiveLinkChangesNothing()
+{
+    QFETCH(int, language);
+    QFETCH(bool, unlock);
+    QFETCH(bool, overAnUnplug);
+    QFETCH(QString, notice);
+    const QString password = QStringLiteral("Gate42");
+    if (unlock) {
+        LockTheDevice();
+        SimState state = Sim().device(0)->state();
+        QByteArray first = SimOutput(state, 0, 0);
+        first.replace(kPasswordOffset, 6, password.toLatin1());
+        PutSimOutput(state, 0, 0, first);
+        Sim().device(0)->setState(state);
+    }
+    g_nLanguage = language;
+    SetLanguage::instance()->setLanguage(language);
+    MakeDialog();
+    QVERIFY(WaitLinked());
+    QTRY_VERIFY_WITH_TIMEOUT(!m_pDlg->LoadOverlay()->isVisible(), kLinkTimeoutMs);
+    QCOMPARE(bool(g_bDataLocked), unlock);
+    auto *lockButton = m_pDlg->findChild<QPushButton *>(QStringLiteral("QBtn_Encry"));
+    auto *cover = m_pDlg->findChild<QLabel *>(QStringLiteral("LabelEncryDlg"));
+    const QString buttonText = lockButton->text();
+    QCOMPARE(cover->isVisible(), unlock);
+    const SimState device = Sim().device(0)->state();
+    const ImageSnapshot linked = ImageSnapshot::Take();
+
+    if (!overAnUnplug)
+        UnplugAndWaitForTheNotice();
+    bool stayedOpen = false;
+    WhenShown<EncryPwd_Dlg>([&](EncryPwd_Dlg *dialog) {
+        if (overAnUnplug)
+            UnplugAndWaitForTheNotice();
+        TypePassword(dialog, password);
+        stayedOpen = dialog->isVisible();
+        dialog->close();
+    });
+    QTest::mouseClick(lockButton, Qt::LeftButton);
+
+    QVERIFY(stayedOpen);
+    QCOMPARE(BoxTexts(*m_pBoxes).size(), 2);
+    QCOMPARE(BoxTexts(*m_pBoxes).last(), notice);
+    QCOMPARE(ImageSnapshot::Take().FirstDifference(linked), QString());
+    QCOMPARE(bool(g_bDataLocked), unlock);
+    QCOMPARE(cover->isVisible(), unlock);
+    QCOMPARE(lockButton->text(), buttonText);
+    QCOMPARE(lockButton->isChecked(), unlock);
+
+    Sim().device(0)->clearHostFrames();
+    Sim().device(0)->plug();
+    QVERIFY(WaitLinked());
+    QTRY_VERIFY_WITH_TIMEOUT(!m_pDlg->LoadOverlay()->isVisible(), kLinkTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(ScanIdle(Sim().device(0)->hostFrames()), kLinkTimeoutMs);
+    QCOMPARE(OutputWrites(Sim().device(0)->hostFrames()), 0);
+    const SimState back = Sim().device(0)->state();
+    for (int ch = 0; ch < kOutputChannels; ++ch)
+        QCOMPARE(SimOutput(back, 0, ch), SimOutput(device, 0, ch));
+    QCOMPARE(bool(g_bDataLocked), unlock);
+    QCOMPARE(cover->isVisible(), unlock);
+    QCOMPARE(lockButton->text(), buttonText);
+    QCOMPARE(BoxTexts(*m_pBoxes).size(), 2);
+}
+
 void TestPresetsMainDialog::sourcePresetsEndWithAPageReload()
 {
     MakeDialog();
@@ -854,6 +955,15 @@ void TestPresetsMainDialog::LockTheDevice()
         PutSimOutput(state, 0, ch, record);
     }
     Sim().device(0)->setState(state);
+}
+
+// The device is pulled out; the link's notice has been shown once this returns.
+void TestPresetsMainDialog::UnplugAndWaitForTheNotice()
+{
+    const int boxes = m_pBoxes->requests().size();
+    Sim().device(0)->unplug();
+    QVERIFY(WaitUntil([this, boxes] { return !g_bConnected && m_pBoxes->requests().size() > boxes; }, kLinkTimeoutMs,
+                      "the link's end and its notice"));
 }
 
 // As the installer starts each kind of transfer from the window; path is

@@ -27,6 +27,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QRegularExpression>
 #include <QMouseEvent>
@@ -256,6 +257,35 @@ void unlockDialog(SceneContext &scene)
     });
 }
 
+// A lock asked for once the device has gone: the dialog says that no device
+// is connected and stays, over a window that shows no lock. The device is
+// plugged in again once the dialog has closed.
+void lockUnlinked(SceneContext &scene)
+{
+    SimDevice *device = SimRegistry::instance().device(0);
+    QAbstractButton *lockButton = scene.find<QAbstractButton>("QBtn_Encry");
+    if (!device || !lockButton)
+        return scene.fail(QStringLiteral("no device to unplug"));
+    device->unplug();
+    SceneContext *context = &scene;
+    const auto unlinkShown = [unlinked = UnlinkShown(scene)] {
+        return unlinked() && !QApplication::activeModalWidget();
+    };
+    Once(scene, unlinkShown, [context, lockButton] { context->clickLater(lockButton); });
+    OnceVisible<EncryPwd_Dlg>(scene, [](EncryPwd_Dlg *dialog) {
+        QObject::connect(dialog, &QDialog::finished, [] {
+            if (SimDevice *gone = SimRegistry::instance().device(0))
+                gone->plug();
+        });
+        dialog->findChild<QLineEdit *>(QStringLiteral("QEdit_Encry"))->setText(QStringLiteral("Gate42"));
+        QTimer::singleShot(0, dialog->findChild<QAbstractButton *>(QStringLiteral("QB_next")), &QAbstractButton::click);
+    });
+    scene.readyWhen([] {
+        QWidget *modal = QApplication::activeModalWidget();
+        return modal && modal->inherits("QMsgBox") && VisibleWindow<EncryPwd_Dlg>() != nullptr;
+    });
+}
+
 void sourcePresets(SceneContext &scene)
 {
     QPointer<Tovrin> mainDlg = scene.mainDialog();
@@ -387,6 +417,7 @@ const ScreenSceneRegistration slotNameScene("presets-slot-name", slotName);
 const ScreenSceneRegistration slotDeleteScene("presets-slot-delete-question", slotDeleteQuestion);
 const ScreenSceneRegistration dataLockScene("presets-lock", dataLock);
 const ScreenSceneRegistration unlockScene("presets-lock-unlock", unlockDialog);
+const ScreenSceneRegistration lockUnlinkedScene("presets-lock-unlinked", lockUnlinked);
 const ScreenSceneRegistration sourcePresetsScene("presets-source-presets", sourcePresets);
 const ScreenSceneRegistration transferBusyScene("presets-transfer-busy", transferBusy);
 const ScreenSceneRegistration transferCutOffScene("presets-transfer-cut-off", transferCutOff);
