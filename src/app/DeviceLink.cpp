@@ -182,15 +182,24 @@ void DeviceLink::FollowWorker(DataCommunication *worker)
                 emit presetFileSent(reload);
         },
         Qt::QueuedConnection);
-    connect(worker, &DataCommunication::versionAccepted, this, [this, live] {
-        if (live())
-            emit deviceAccepted();
+    // The one record of an accepted link is the transfer's: what the menus
+    // and windows offer follows it.
+    connect(worker, &DataCommunication::versionAccepted, this, [this, live, source] {
+        if (!live())
+            return;
+        m_transfer.WorkerAccepted(source);
+        emit deviceAccepted();
     });
 }
 
+// Every end of a worker comes here (its link's end, the next device, the
+// firmware link, the close): the transfer hears of it first, so that nothing
+// begins on it and what runs on it is cut off.
 void DeviceLink::StopWorker()
 {
     DataCommunication *worker = m_pDataCom.data();
+    if (worker)
+        m_transfer.WorkerGone(worker);
     if (!worker || !worker->isRunning())
         return;
     // Joins within the write limit; a worker still running after that is

@@ -19,8 +19,9 @@ struct DeviceBackend;
 // protocol worker with its version check, the retry through the next
 // matching device, unplug, stopping and joining the worker, and releasing
 // the claim. It owns the port and the device monitor of the backend it was
-// given, and the program's one preset transfer, which runs over its links
-// and hears of each worker's stop from the worker itself. The main dialog
+// given, and the program's one preset transfer, which runs over its links:
+// the link tells it which worker it accepted and when that worker goes,
+// and the worker's own stop tells it too. The main dialog
 // asks it to act and shows what it reports; only the current worker's
 // signals are passed on, so a worker that has been replaced or stopped can
 // no longer reach the window.

@@ -634,7 +634,7 @@ void Tovrin::OnLinkDown(DeviceLink::LinkEnd end)
         break;
     }
     // The notice waits for its time, and a device back meanwhile is linked again.
-    m_pUi->QB_File_Menu->setUSBActionsEnabled(PresetTransfer::LinkLive());
+    m_pUi->QB_File_Menu->setUSBActionsEnabled(m_pLink->Transfer().LinkLive());
     update();
 }
 
@@ -722,10 +722,11 @@ void Tovrin::SLOT_PresetFile_Func(bool mFlag)
 
 void Tovrin::SLOT_LoadDefaultFactory_Data()
 {
-    if (!PresetTransfer::LinkLive()) {
+    if (!m_pLink->Transfer().LinkLive()) {
         ShowNotConnected();
         return;
     }
+    // Refused too while another transfer is under way, which the transfer tells.
     if (!m_pUi->QB_File_Menu->LoadFactoryDefaults())
         return;
     if (DataCommunication *worker = CurrentWorker())

@@ -81,36 +81,58 @@ void EncryPwd_Dlg::on_QB_next_clicked()
         return;
     }
     if (!m_bLocked) {
-        Lock(password);
+        if (Lock(password))
+            accept();
+        return;
+    }
+    switch (Unlock(password)) {
+    case UNLOCKED:
         accept();
-        return;
-    }
-    if (!Unlock(password)) {
+        break;
+    case WRONG_PASSWORD:
         ShowMsgBox(tr("密码错误"), MSG_ERROR, MSG_BTN_NONE, kNoticeMs);
-        return;
+        break;
+    case NOT_CONNECTED:
+        break;
     }
-    accept();
 }
 
-void EncryPwd_Dlg::Lock(const QByteArray &password)
+// The lock is the device's: the markers and the password go to it, and the
+// window shows them once they are in the image. Without a live link they
+// would show the data locked over a device that is not (and the next link's
+// read would unlock it without a word), so the image keeps them.
+bool EncryPwd_Dlg::LinkUp()
 {
+    if (m_transfer.LinkLive())
+        return true;
+    ShowNotConnected();
+    return false;
+}
+
+bool EncryPwd_Dlg::Lock(const QByteArray &password)
+{
+    if (!LinkUp())
+        return false;
     std::lock_guard<std::mutex> lock(g_ImageMutex);
     SetLockMarkers(true);
     std::memcpy(g_CurGroup.output[0].szPwd, password.constData(), kPasswordBytes);
     std::memcpy(g_szLockPwd, password.constData(), kPasswordBytes);
     g_bDataLocked = true;
+    return true;
 }
 
 // All six bytes are compared, case included; the password bytes stay in the
 // record, only the markers change.
-bool EncryPwd_Dlg::Unlock(const QByteArray &password)
+EncryPwd_Dlg::UnlockResult EncryPwd_Dlg::Unlock(const QByteArray &password)
 {
+    if (!LinkUp())
+        return NOT_CONNECTED;
     std::lock_guard<std::mutex> lock(g_ImageMutex);
     if (std::memcmp(password.constData(), g_szLockPwd, kPasswordBytes) != 0)
-        return false;
+        return WRONG_PASSWORD;
     SetLockMarkers(false);
     g_bDataLocked = false;
-    return true;
+    return UNLOCKED;
 }
 
 void EncryPwd_Dlg::on_QB_skip_clicked()
@@ -131,13 +153,15 @@ void EncryPwd_Dlg::on_QB_skip_clicked()
 // a link that ends under it says so, since the device is left muted with
 // some channels cleared and the others still locked. Without a link the
 // records stay as they are: cleared in the image alone, they would show the
-// editors unlocked over a device that is not.
+// editors unlocked over a device that is not. While another transfer is
+// under way nothing is cleared either: the transfer says so.
 bool EncryPwd_Dlg::ClearData()
 {
-    if (!m_transfer.Begin(PresetTransfer::CLEAR_DATA)) {
+    const PresetTransfer::Start start = m_transfer.Begin(PresetTransfer::CLEAR_DATA);
+    if (start.NoLink())
         ShowNotConnected();
+    if (!start)
         return false;
-    }
     {
         std::lock_guard<std::mutex> lock(g_ImageMutex);
         for (int ch = 0; ch < kOutputChannels; ++ch) {

@@ -14,8 +14,8 @@ class EncryPwd_Dlg;
 // and files. Lock and unlock change only those bytes and leave the sending
 // to the change scan; "clear data" resets the twelve records to their
 // defaults and asks for the download of the current group, a transfer of
-// the program's, handed to the dialog when it is made; without a live link
-// it clears nothing.
+// the program's, handed to the dialog when it is made. Without a live link
+// none of the three changes anything: the dialog says so and stays.
 // The password is never logged and never shown in the clear.
 class EncryPwd_Dlg : public QDialog
 {
@@ -37,9 +37,13 @@ private slots:
     void on_QB_skip_clicked();
 
 private:
+    enum UnlockResult { UNLOCKED, WRONG_PASSWORD, NOT_CONNECTED };
+
     void SetupPasswordField();
-    bool Unlock(const QByteArray &password);
-    void Lock(const QByteArray &password);
+    // Says "未连接设备" without a live link.
+    bool LinkUp();
+    UnlockResult Unlock(const QByteArray &password);
+    bool Lock(const QByteArray &password);
     bool ClearData();
 
     Ui::EncryPwd_Dlg *ui;

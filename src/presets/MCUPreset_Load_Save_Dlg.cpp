@@ -86,11 +86,11 @@ void MCUPreset_Load_Save_Dlg::ShowSlotName(int index, const QString &text)
 void MCUPreset_Load_Save_Dlg::UpdatePresetNames()
 {
     QByteArray names[kStoredGroups];
-    bool connected = false;
+    // The stored names are those of an accepted device.
+    const bool connected = m_transfer.LinkLive();
     int selected = 0;
     {
         std::lock_guard<std::mutex> lock(g_ImageMutex);
-        connected = g_bConnected;
         selected = g_SYSData.nCurPGGroup;
         for (int i = 0; i < kStoredGroups; ++i)
             names[i] = QByteArray(g_UserGroup[i].szName, kNameBytes);
@@ -135,10 +135,10 @@ void MCUPreset_Load_Save_Dlg::OnClickPresetBtn()
 
 bool MCUPreset_Load_Save_Dlg::BeginTransfer(PresetTransfer::Kind kind)
 {
-    if (m_transfer.Begin(kind))
-        return true;
-    ShowNotConnected();
-    return false;
+    const PresetTransfer::Start start = m_transfer.Begin(kind);
+    if (start.NoLink())
+        ShowNotConnected();
+    return bool(start);
 }
 
 void MCUPreset_Load_Save_Dlg::LoadPreset(int index)
@@ -167,10 +167,11 @@ void MCUPreset_Load_Save_Dlg::SavePreset(int slot)
     if (!stored)
         return;
     // No name is asked for what cannot be stored.
-    if (!PresetTransfer::LinkLive()) {
+    const PresetTransfer::Start admitted = m_transfer.Admit();
+    if (admitted.NoLink())
         ShowNotConnected();
+    if (!admitted)
         return;
-    }
     SaveDlg names(nullptr);
     names.SetPresetIndex(slot);
     if (names.exec() != QDialog::Accepted)
@@ -213,18 +214,15 @@ void MCUPreset_Load_Save_Dlg::DelPreset(int slot)
         return;
     if (!ShowMsgBox(tr("是否删除第") + QString::number(slot) + tr("组预置场景？"), MSG_WARN, MSG_BTN_OK_CANCEL, 0))
         return;
-    bool deleted = false;
-    {
-        std::lock_guard<std::mutex> lock(g_ImageMutex);
-        if (g_bConnected) {
-            std::memset(stored->szName, 0, kNameBytes);
-            g_nDelPGGroup = slot;
-            deleted = true;
-        }
-    }
-    if (!deleted) {
+    // A device still being checked may give way to another.
+    if (!m_transfer.LinkLive()) {
         ShowMsgBox(tr("未找到设备！"), MSG_WARN, MSG_BTN_OK, kNoticeMs);
         return;
+    }
+    {
+        std::lock_guard<std::mutex> lock(g_ImageMutex);
+        std::memset(stored->szName, 0, kNameBytes);
+        g_nDelPGGroup = slot;
     }
     ShowSlotName(slot - 1, SlotLabel(slot));
     m_lstPresetBtn.at(slot - 1)->setCheckedState(false, true);

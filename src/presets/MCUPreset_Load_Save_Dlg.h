@@ -22,7 +22,8 @@ class myPushButton;
 //   click -> PresetTransfer begins, image, g_bReqDownMCUPreset / g_bReqUpMCUPreset
 //   -> scan -> DataCommunication::DownMCUPreset / UpMCUPreset -> device.
 // Without a live link a click starts nothing and changes nothing: the
-// dialog may have been left open across the link's end.
+// dialog may have been left open across the link's end. Nor does one while
+// another transfer is under way: the dialog stays usable over a transfer.
 class MCUPreset_Load_Save_Dlg : public QDialog
 {
     Q_OBJECT
@@ -55,7 +56,8 @@ private slots:
 
 private:
     void InitPresetBtns();
-    // Begins the transfer of kind; without a live link says so, and false.
+    // Begins the transfer of kind; without a live link says so, and false;
+    // false too while another transfer is under way, which the transfer tells.
     bool BeginTransfer(PresetTransfer::Kind kind);
     QString SlotLabel(int slot) const;
     void ShowSlotName(int index, const QString &text);

@@ -195,10 +195,16 @@ void PresetFileBtn::OnOpenSiglePreset()
     const QString path = ChooseFile(false, tr("加载电脑上场景文件"), false);
     if (path.isEmpty())
         return;
-    // With a device the scan only polls the status until the download request follows.
-    const bool connected = m_pTransfer->Begin(PresetTransfer::FILE_SINGLE);
+    // With a device the scan only polls the status until the download
+    // request follows; without one the file goes to the image alone. While
+    // another transfer is under way the file is not even read.
+    const PresetTransfer::Start start = m_pTransfer->Begin(PresetTransfer::FILE_SINGLE);
+    if (start.Busy())
+        return;
+    const bool connected = bool(start);
     if (!m_Document.LoadPresetFile(path, true)) {
-        m_pTransfer->Abandon();
+        if (connected)
+            m_pTransfer->Abandon();
         return;
     }
     if (connected)
@@ -223,36 +229,31 @@ void PresetFileBtn::OnSaveSiglePreset()
 void PresetFileBtn::OnOpenAllPreset()
 {
     const QString path = ChooseFile(false, tr("加载整机场景"), true);
-    if (path.isEmpty() || !PresetHooks::LiveWorker())
+    // A file chosen while another transfer is under way (this one's delay
+    // included) is not read: the one under way goes on alone.
+    if (path.isEmpty() || !m_pTransfer->Admit())
         return;
     // The file is read and tested once, now: a file the document refuses is
     // refused before the device hears of it, and what the load writes after
     // the delay is what was tested here, whatever the file holds by then.
-    // A refused file still replaces a file chosen within the delay.
     PresetDocument::CheckedFilePtr checked = m_Document.CheckPresetFile(path, false);
-    if (!checked) {
-        if (m_pTimer->isActive()) {
-            m_pTimer->stop();
-            m_pTransfer->Abandon();
-        }
+    if (!checked)
         return;
-    }
     if (!m_pTransfer->MuteForLoad())
         return;
     m_strAllLoadPath = path;
     m_pAllLoadFile = std::move(checked);
-    // A second choice within the delay replaces the first.
     m_pTimer->start(ScaledMs(kCompleteLoadDelayMs));
 }
 
 void PresetFileBtn::Slot_DownALLPreset_Func()
 {
     m_pTimer->stop();
+    const PresetDocument::CheckedFilePtr file = std::exchange(m_pAllLoadFile, nullptr);
     // The link that muted for this file must still be the live one.
-    if (!m_pTransfer->ArmedOnLiveLink())
+    if (!m_pTransfer->ArmedOnLiveLink() || !m_pTransfer->Begin(PresetTransfer::FILE_COMPLETE, kCompleteLoadHoldMs))
         return;
-    m_pTransfer->Begin(PresetTransfer::FILE_COMPLETE, kCompleteLoadHoldMs);
-    if (!m_Document.LoadCheckedFile(std::exchange(m_pAllLoadFile, nullptr))) {
+    if (!m_Document.LoadCheckedFile(file)) {
         m_pTransfer->Abandon();
         return;
     }
@@ -270,13 +271,16 @@ void PresetFileBtn::FinishLoad(const QString &path, bool complete)
 
 void PresetFileBtn::OnSaveAllPreset()
 {
-    m_strAllSavePath = ChooseFile(true, tr("保存整机场景"), true);
-    if (m_strAllSavePath.isEmpty())
+    const QString path = ChooseFile(true, tr("保存整机场景"), true);
+    if (path.isEmpty())
         return;
-    RememberDirectoryOf(m_strAllSavePath);
     // The file dialog waited for the user: a link that ended meanwhile
-    // reads nothing, and the transfer says that no file was written.
-    m_pTransfer->RequestStoredGroups();
+    // reads nothing, and the transfer says that no file was written. A save
+    // under way keeps the path it writes.
+    if (m_pTransfer->RequestStoredGroups().Busy())
+        return;
+    m_strAllSavePath = path;
+    RememberDirectoryOf(path);
 }
 
 void PresetFileBtn::SaveAllPresetFile()
@@ -294,10 +298,9 @@ bool PresetFileBtn::LoadFactoryDefaults()
     QString path = FactoryDefaultPresetPath();
     if (path.isEmpty())
         path = FactoryDefaultPresetPath();
-    if (!IsFileExist(path))
+    if (!IsFileExist(path) || !m_pTransfer->Begin(PresetTransfer::FILE_COMPLETE, kFactoryLoadHoldMs))
         return false;
     LinkStateNotifier::Reset();
-    m_pTransfer->Begin(PresetTransfer::FILE_COMPLETE, kFactoryLoadHoldMs);
     PresetDocument document;
     document.setMsgCallback(ShowMsgBox);
     if (!document.LoadPresetFile(path, false)) {

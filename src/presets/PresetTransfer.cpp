@@ -19,15 +19,54 @@ PresetTransfer::PresetTransfer(QObject *parent)
 
 PresetTransfer::~PresetTransfer() = default;
 
-bool PresetTransfer::LinkLive()
+// A device still being checked may be another model, or one that never
+// answers: it is left for the next one without its link ending, and a
+// transfer begun on it would go nowhere. Nor does a link that has no
+// version check (the firmware link) ever carry one.
+void PresetTransfer::WorkerAccepted(DataCommunication *worker)
 {
-    return PresetHooks::LiveWorker() != nullptr;
+    if (m_pLive && m_pLive != worker)
+        WorkerGone(m_pLive);
+    m_pLive = worker;
+    // The backstop: a stop the owner did not tell of.
+    if (worker)
+        connect(worker, &DataCommunication::stopped, this, &PresetTransfer::OnLiveWorkerStopped, Qt::UniqueConnection);
+}
+
+void PresetTransfer::WorkerGone(DataCommunication *worker)
+{
+    if (!worker)
+        return;
+    if (worker == m_pLive) {
+        disconnect(m_pLive, &DataCommunication::stopped, this, &PresetTransfer::OnLiveWorkerStopped);
+        m_pLive = nullptr;
+    }
+    OnWorkerEnded(worker);
+}
+
+bool PresetTransfer::LinkLive() const
+{
+    return !m_pLive.isNull();
+}
+
+PresetTransfer::Start PresetTransfer::Refusal()
+{
+    if (UnderWay()) {
+        emit refused();
+        return Start::BUSY;
+    }
+    return LinkLive() ? Start::BEGUN : Start::NO_LINK;
+}
+
+PresetTransfer::Start PresetTransfer::Admit()
+{
+    return Refusal();
 }
 
 void PresetTransfer::Follow(DataCommunication *worker)
 {
     if (m_pWorker && m_pWorker != worker)
-        disconnect(m_pWorker, nullptr, this, nullptr);
+        Unfollow(m_pWorker);
     m_pWorker = worker;
     connect(worker, &DataCommunication::transferQueued, this, &PresetTransfer::OnTransferQueued,
             Qt::UniqueConnection);
@@ -39,11 +78,20 @@ void PresetTransfer::Follow(DataCommunication *worker)
             Qt::UniqueConnection);
 }
 
-bool PresetTransfer::MuteForLoad()
+// What the transfer heard of its worker; the live link's record stays.
+void PresetTransfer::Unfollow(DataCommunication *worker)
 {
-    DataCommunication *worker = PresetHooks::LiveWorker();
-    if (!worker)
-        return false;
+    disconnect(worker, &DataCommunication::transferQueued, this, &PresetTransfer::OnTransferQueued);
+    disconnect(worker, &DataCommunication::transferSent, this, &PresetTransfer::OnTransferSent);
+    disconnect(worker, &DataCommunication::stopped, this, &PresetTransfer::OnWorkerStopped);
+}
+
+PresetTransfer::Start PresetTransfer::MuteForLoad()
+{
+    const Start start = Refusal();
+    if (!start)
+        return start;
+    DataCommunication *worker = m_pLive;
     Follow(worker);
     m_kind = FILE_COMPLETE;
     // Raised first: the scan must not compare the image, whose switch is
@@ -55,15 +103,17 @@ bool PresetTransfer::MuteForLoad()
     worker->SendMasterOutput(kMasterMuted);
     m_bMuted = true;
     m_state = State::Muted;
-    return true;
+    return start;
 }
 
 bool PresetTransfer::ArmedOnLiveLink()
 {
     if (m_state != State::Muted)
         return false;
-    if (m_pWorker && m_pWorker == PresetHooks::LiveWorker())
+    if (m_pWorker && m_pWorker == m_pLive) {
+        m_state = State::Armed;
         return true;
+    }
     // The link that muted for the file has gone without the transfer being
     // told, and the pending flag was raised for that link's load.
     PresetHooks::SetFlag(g_bTransferPending, false);
@@ -71,17 +121,19 @@ bool PresetTransfer::ArmedOnLiveLink()
     return false;
 }
 
-bool PresetTransfer::Begin(Kind kind, int holdMs)
+// The complete file's own load goes on from its delay; any other transfer
+// asked for meanwhile is refused.
+PresetTransfer::Start PresetTransfer::Begin(Kind kind, int holdMs)
 {
-    m_bCutWhileLoading = false;
-    DataCommunication *worker = PresetHooks::LiveWorker();
-    if (!worker) {
-        Finish();
-        return false;
-    }
-    // A mute made on another link is not this link's to undo.
-    if (m_state != State::Muted || worker != m_pWorker)
+    const bool ownLoad = m_state == State::Armed && kind == FILE_COMPLETE && m_pWorker == m_pLive;
+    if (!ownLoad) {
+        const Start start = Refusal();
+        if (!start)
+            return start;
         m_bMuted = false;
+    }
+    m_bCutWhileLoading = false;
+    DataCommunication *worker = m_pLive;
     Follow(worker);
     m_kind = kind;
     PresetHooks::SetFlag(g_bTransferPending, true);
@@ -89,7 +141,7 @@ bool PresetTransfer::Begin(Kind kind, int holdMs)
     if (holdMs > 0)
         DeviceStatus::SetLinkEditHold(holdMs);
     m_state = State::Loading;
-    return true;
+    return Start::BEGUN;
 }
 
 void PresetTransfer::Request(bool &requestFlag, int holdMs)
@@ -111,11 +163,15 @@ void PresetTransfer::Request(bool &requestFlag, int holdMs)
 
 void PresetTransfer::Abandon()
 {
+    // Only a load begun and not yet requested is abandoned: a transfer
+    // refused never began, and must not take another's pending flag.
+    if (m_state != State::Muted && m_state != State::Armed && m_state != State::Loading)
+        return;
     m_bCutWhileLoading = false;
     PresetHooks::SetFlag(g_bTransferPending, false);
     // A rejection's message waited for the user: the link that muted may
     // have ended, and took its mute and its queue with it.
-    const bool undo = m_bMuted && m_pWorker && m_pWorker == PresetHooks::LiveWorker();
+    const bool undo = m_bMuted && m_pWorker && m_pWorker == m_pLive;
     if (undo) {
         int on = 0;
         {
@@ -127,24 +183,34 @@ void PresetTransfer::Abandon()
     Finish();
 }
 
-bool PresetTransfer::RequestStoredGroups()
+PresetTransfer::Start PresetTransfer::RequestStoredGroups()
 {
-    DataCommunication *worker = PresetHooks::LiveWorker();
-    if (!worker) {
+    const Start start = Refusal();
+    if (start.NoLink())
         emit cutOff(COMPLETE_SAVE);
-        return false;
-    }
-    Follow(worker);
+    if (!start)
+        return start;
+    Follow(m_pLive);
     m_kind = COMPLETE_SAVE;
     m_bMuted = false;
     m_state = State::Requested;
     PresetHooks::SetFlag(g_bReqAllUserProgrom, true);
-    return true;
+    return start;
 }
 
 void PresetTransfer::OnWorkerStopped()
 {
-    if (sender() != m_pWorker)
+    OnWorkerEnded(qobject_cast<DataCommunication *>(sender()));
+}
+
+void PresetTransfer::OnLiveWorkerStopped()
+{
+    WorkerGone(qobject_cast<DataCommunication *>(sender()));
+}
+
+void PresetTransfer::OnWorkerEnded(DataCommunication *worker)
+{
+    if (!worker || worker != m_pWorker)
         return;
     switch (m_state) {
     case State::Idle:
@@ -156,6 +222,7 @@ void PresetTransfer::OnWorkerStopped()
         m_bCutWhileLoading = true;
         return;
     case State::Muted:
+    case State::Armed:
     case State::Requested:
     case State::Sending:
         CutOff();
@@ -216,7 +283,7 @@ bool PresetTransfer::Finish()
         // Status reads asked from now on see the device as the transfer left it.
         if (wasUnderWay)
             m_pWorker->Status().TransferEnded();
-        disconnect(m_pWorker, nullptr, this, nullptr);
+        Unfollow(m_pWorker);
     }
     m_pWorker = nullptr;
     if (wasUnderWay)
@@ -241,4 +308,9 @@ QString PresetTransfer::CutOffText(Kind kind)
         break;
     }
     return tr("场景加载未完成，设备可能只收到部分数据并保持静音，请重新加载");
+}
+
+QString PresetTransfer::BusyText()
+{
+    return tr("正在与设备传输数据，请在传输完成后再试");
 }

@@ -7,11 +7,17 @@
 
 #include <utility>
 
+namespace {
+// A refusal is a notice, as the program's "未连接设备" is.
+constexpr int kRefusalMs = 2200;
+} // namespace
+
 TransferView::TransferView(PresetTransfer &transfer, QObject *parent)
     : QObject(parent)
     , m_transfer(transfer)
 {
     connect(&transfer, &PresetTransfer::cutOff, this, &TransferView::OnCutOff);
+    connect(&transfer, &PresetTransfer::refused, this, &TransferView::OnRefused);
     connect(&transfer, &PresetTransfer::transferEnded, this, &TransferView::RunIfSettled);
 }
 
@@ -69,6 +75,15 @@ void TransferView::ShowCutOff(PresetTransfer::Kind kind)
     ShowMsgBox(PresetTransfer::CutOffText(kind), icon, MSG_BTN_OK, kMsgNoAutoClose);
     --m_nUnanswered;
     RunIfSettled();
+}
+
+// Shown once the asking window's slot has returned: the transfer under way
+// may end inside the notice's own event loop, and the window that asked
+// must have left everything as it was before then.
+void TransferView::OnRefused()
+{
+    QMetaObject::invokeMethod(this, [] { ShowMsgBox(PresetTransfer::BusyText(), MSG_INFO, MSG_BTN_NONE, kRefusalMs); },
+                              Qt::QueuedConnection);
 }
 
 // From the event loop: a close run from inside the transfer's own signal

@@ -9,7 +9,7 @@
 
 // The window's side of the program's preset transfer: it shows the
 // installer what the transfer tells (a transfer cut off, in a box that
-// waits for OK), and lets the close wait until the transfer is over and
+// waits for OK; one refused while another is under way), and lets the close wait until the transfer is over and
 // its last message answered. A program that quit from inside that box's
 // own event loop would take the box with it, and leave the device muted
 // and part-loaded without a word.
@@ -47,6 +47,7 @@ private:
     void OnCutOff(PresetTransfer::Kind kind);
     void ShowWaitingLater();
     void ShowWaiting();
+    void OnRefused();
     void ShowCutOff(PresetTransfer::Kind kind);
     void RunIfSettled();
 

@@ -51,10 +51,8 @@ bool Connect(Tovrin *dialog)
 
 bool WaitLinked(Tovrin *dialog, const std::function<bool()> &settled, int timeoutMs)
 {
-    const auto versionAccepted = [] {
-        std::lock_guard<std::mutex> lock(g_ImageMutex);
-        return g_bVersionOK;
-    };
+    // Accepted as the program has it: the link handed the worker to its transfer.
+    const auto versionAccepted = [dialog] { return dialog->Link()->Transfer().LinkLive(); };
     const auto overlayShown = [dialog] { return dialog->LoadOverlay()->isVisible(); };
     const auto state = [&] {
         const auto yesNo = [](bool b) { return b ? "yes" : "no"; };

@@ -31,8 +31,9 @@ void Open(std::unique_ptr<Tovrin> &dialog);
 bool OpenWithPages(std::unique_ptr<Tovrin> &dialog);
 // Starts the link as the program's start does.
 bool Connect(Tovrin *dialog);
-// Waits until the link is up, the device's version accepted, `settled` holds
-// and the loading overlay is gone.
+// Waits until the link is up, the device's version accepted (the link has
+// handed its worker to the transfer), `settled` holds and the loading
+// overlay is gone.
 bool WaitLinked(Tovrin *dialog, const std::function<bool()> &settled, int timeoutMs = kLinkTimeoutMs);
 // As above, settled once the dialog shows the device's temperature, the last
 // answer of the initial read.

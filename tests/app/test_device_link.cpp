@@ -1,5 +1,6 @@
 #include "app/DeviceBackend.h"
 #include "app/DeviceLink.h"
+#include "app/ThemeLoader.h"
 
 #include "HeldCall.h"
 #include "HeldCallWatchdog.h"
@@ -12,6 +13,9 @@
 #include "model/ImageMutex.h"
 #include "model/ParamImage.h"
 #include "model/RequestFlags.h"
+#include "presets/MCUPreset_Load_Save_Dlg.h"
+#include "widgets/MsgPresenter.h"
+#include "widgets/myPushButton.h"
 #include "sim/SimDevice.h"
 #include "sim/SimPort.h"
 #include "sim/SimRegistry.h"
@@ -138,13 +142,21 @@ class TestDeviceLink : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void stuckWorkerHoldsTheCallerOneJoinAtMost_data();
     void stuckWorkerHoldsTheCallerOneJoinAtMost();
     void requestForAFailedDeviceStaysBehind_data();
     void requestForAFailedDeviceStaysBehind();
     void reopenTheUpgradeNoLongerWaitsOnLeavesItsPort();
+    void firmwareLinkCarriesNoTransfer();
 };
+
+// The slot dialog's buttons take their size from the theme's pictures.
+void TestDeviceLink::initTestCase()
+{
+    LoadThemeStyle(g_nThemeID);
+}
 
 void TestDeviceLink::init()
 {
@@ -269,6 +281,46 @@ void TestDeviceLink::reopenTheUpgradeNoLongerWaitsOnLeavesItsPort()
     QCOMPARE((*linkPort)->closes(), closes);
     QVERIFY(g_bUsbOpen);
     QVERIFY(SimRegistry::instance().device(0)->isOpenByPort());
+    link.Disconnect(false);
+    g_nUpdateMode = 0;
+    g_bUpdateLink = false;
+    g_lstUpdateUsbPath.clear();
+}
+
+// The firmware link reads no version, and the one before it was accepted: no
+// preset transfer can begin on it. A slot recall clicked then says there is
+// no device and changes nothing.
+void TestDeviceLink::firmwareLinkCarriesNoTransfer()
+{
+    SimRegistry::instance().reset(1);
+    SimDevice *device = SimRegistry::instance().device(0);
+    DeviceLink link(DeviceBackend::Simulator());
+    link.Connect(true);
+    QTRY_VERIFY_WITH_TIMEOUT(link.Transfer().LinkLive(), WaitLimitMs(10000));
+    g_lstUpdateUsbPath = QStringList{device->path()};
+    g_nUpdateUsbIndex = 0;
+
+    link.ConnectUpgrade();
+    QVERIFY(g_nUpdateMode);
+    QVERIFY(g_bConnected);
+    QVERIFY(VersionAccepted());
+    QVERIFY(!link.Transfer().LinkLive());
+
+    ScriptedMsgPresenter boxes;
+    const int selected = WithImageLock([] { return int(g_SYSData.nCurPGGroup); });
+    MCUPreset_Load_Save_Dlg recall(link.Transfer());
+    recall.SetDlgMode(MCUPreset_Load_Save_Dlg::MODE_RECALL);
+    recall.show();
+    QTest::mouseClick(recall.presetButtons().at(0), Qt::LeftButton);
+    QCOMPARE(boxes.requests().size(), 1);
+    QCOMPARE(boxes.requests().first().text, QStringLiteral("未连接设备"));
+    QVERIFY(!link.Transfer().UnderWay());
+    QVERIFY(!recall.presetButtons().at(0)->isCheckedState());
+    {
+        std::lock_guard<std::mutex> lock(g_ImageMutex);
+        QVERIFY(!g_bTransferPending && !g_bReqUpMCUPreset);
+        QCOMPARE(int(g_SYSData.nCurPGGroup), selected);
+    }
     link.Disconnect(false);
     g_nUpdateMode = 0;
     g_bUpdateLink = false;

@@ -139,6 +139,8 @@ void TestDataLock::cleanup()
 void TestDataLock::Connect()
 {
     QVERIFY(m_rig->connect());
+    // As the link hands its accepted worker to the transfer.
+    m_transfer->WorkerAccepted(m_rig->worker());
     QVERIFY(m_rig->settle());
     m_rig->markFrames();
 }
@@ -178,7 +180,7 @@ void TestDataLock::passwords_data()
     QTest::addColumn<bool>("lockedAfter");
     QTest::addColumn<QByteArray>("passwordAfter");
     const QByteArray none(6, '\0');
-    // The markers of a fresh image are the unlocked ones, its password bytes the default record's.
+    // The records read from the device are unlocked; an empty passwordAfter keeps their password bytes.
     QTest::newRow("lock: empty") << false << "" << QStringLiteral("密码不能为空") << int(MSG_INFO) << false << QByteArray();
     QTest::newRow("lock: five characters") << false << "abc12" << QStringLiteral("请输入六位密码") << int(MSG_INFO) << false
                                            << QByteArray();
@@ -203,6 +205,8 @@ void TestDataLock::passwords()
     QFETCH(int, icon);
     QFETCH(bool, lockedAfter);
     QFETCH(QByteArray, passwordAfter);
+    // The lock goes to the device, so only a live link takes it.
+    Connect();
     if (locked)
         LockImage();
     if (passwordAfter.isEmpty())
@@ -241,6 +245,7 @@ void TestDataLock::okKeys()
 {
     QFETCH(int, key);
     QFETCH(int, modifiers);
+    Connect();
     EncryPwd_Dlg dialog(*m_transfer);
     dialog.show();
     dialog.activateWindow();

@@ -100,7 +100,7 @@ void TestFactoryPreset::loadsAsTheFactorySettings()
         QVERIFY(PresetValueRules::GroupFitsTheEditors(stored, fault));
     }
     PresetValueRules::SystemFault systemFault;
-    QVERIFY(PresetValueRules::SystemFitsTheEditors(loaded.sys, systemFault));
+    QVERIFY(PresetValueRules::SystemHoldsDeviceValues(loaded.sys, systemFault));
 
     // The records are a fresh document's; the upload time is the file's own.
     const PresetDocument fresh;

@@ -176,11 +176,11 @@ private slots:
     void refusalStaysUntilItsOk();
     void fileChangedWithinTheDelayLoadsWhatWasTested_data();
     void fileChangedWithinTheDelayLoadsWhatWasTested();
-    void refusedSecondChoiceEndsTheFirst();
     void unplugDuringACompleteLoadSaysItWasCutOff();
     void linkEndInTheDelayHeardAfterTheNoticeSaysSo();
     void linkEndingWhileARejectionShowsSendsNothing();
-    void twoChoicesWithinTheDelayLoadOnce();
+    void secondChoiceWithinTheDelayIsRefused_data();
+    void secondChoiceWithinTheDelayIsRefused();
     void lostLinkBeforeTheDelayLoadsNothing_data();
     void lostLinkBeforeTheDelayLoadsNothing();
 
@@ -245,6 +245,8 @@ void TestPresetFileMenu::cleanup()
 void TestPresetFileMenu::Connect()
 {
     QVERIFY(m_rig->connect());
+    // As the link hands its accepted worker to the transfer.
+    m_transfer->WorkerAccepted(m_rig->worker());
     QVERIFY(m_rig->settle());
     m_btn->setUSBActionsEnabled(true);
     m_rig->markFrames();
@@ -1308,31 +1310,6 @@ void TestPresetFileMenu::fileChangedWithinTheDelayLoadsWhatWasTested()
     QCOMPARE(DeviceMainOn(*m_rig->device()), 1);
 }
 
-// The second choice replaces the first even when it is refused: neither is
-// loaded, and the device hears the installer's switch again.
-void TestPresetFileMenu::refusedSecondChoiceEndsTheFirst()
-{
-    Connect();
-    const ImageSnapshot connected = ImageSnapshot::Take();
-    StageCompleteImage();
-    WriteFile(PathOf(QStringLiteral("good.jsah")), false);
-    StageOutOfRangeImage();
-    WriteFile(PathOf(QStringLiteral("hot.jsah")), false);
-    connected.Restore();
-
-    m_files->answer(PathOf(QStringLiteral("good.jsah")));
-    m_files->answer(PathOf(QStringLiteral("hot.jsah")));
-    Trigger(PresetFileBtn::ENTRY_OPEN_ALL);
-    Trigger(PresetFileBtn::ENTRY_OPEN_ALL);
-    QTest::qWait(ScaledMs(PresetFileBtn::kCompleteLoadDelayMs) * 3);
-    QVERIFY(m_rig->settle());
-    QCOMPARE(BoxTexts(*m_boxes), QStringList{QStringLiteral("高低通频率数据错误：65535（当前音效，CH1），文件未加载")});
-    QCOMPARE(ImageSnapshot::Take().FirstDifference(connected), QString());
-    QCOMPARE(DeviceTest::MasterSwitchWrites(m_rig->framesSinceMark()), (QList<int>{0, 1}));
-    QCOMPARE(DeviceMainOn(*m_rig->device()), 1);
-    QVERIFY(m_main->calls.isEmpty());
-}
-
 // The device goes away after the tenth record of stored group 2: the
 // installer is told the load did not finish, and nothing unmutes the
 // device; the next link reads its switch as it is.
@@ -1428,15 +1405,30 @@ void TestPresetFileMenu::linkEndingWhileARejectionShowsSendsNothing()
     QVERIFY(!g_bTransferPending);
 }
 
-void TestPresetFileMenu::twoChoicesWithinTheDelayLoadOnce()
+void TestPresetFileMenu::secondChoiceWithinTheDelayIsRefused_data()
 {
+    QTest::addColumn<bool>("outOfRange");
+    QTest::newRow("a file of its own") << false;
+    // Not even read: its values are no one's to refuse.
+    QTest::newRow("a file that would be refused") << true;
+}
+
+// A second complete file chosen within the first one's delay is refused
+// with a notice, unread: the first is loaded whole, once, and the device
+// unmuted after it.
+void TestPresetFileMenu::secondChoiceWithinTheDelayIsRefused()
+{
+    QFETCH(bool, outOfRange);
     Connect();
     const ImageSnapshot connected = ImageSnapshot::Take();
     for (int ch = 0; ch < kOutputChannels; ++ch)
         PutOutput(g_CurGroup, ch, Pattern(ch, 1));
     WriteFile(PathOf(QStringLiteral("first.jsah")), false);
-    for (int ch = 0; ch < kOutputChannels; ++ch)
-        PutOutput(g_CurGroup, ch, Pattern(ch, 2));
+    if (outOfRange)
+        StageOutOfRangeImage();
+    else
+        for (int ch = 0; ch < kOutputChannels; ++ch)
+            PutOutput(g_CurGroup, ch, Pattern(ch, 2));
     WriteFile(PathOf(QStringLiteral("second.jsah")), false);
     connected.Restore();
 
@@ -1444,11 +1436,21 @@ void TestPresetFileMenu::twoChoicesWithinTheDelayLoadOnce()
     m_files->answer(PathOf(QStringLiteral("second.jsah")));
     Trigger(PresetFileBtn::ENTRY_OPEN_ALL);
     Trigger(PresetFileBtn::ENTRY_OPEN_ALL);
-    QTRY_COMPARE(OutputBytes(g_CurGroup, 7), Pattern(7, 2));
+    QTRY_COMPARE(OutputBytes(g_CurGroup, 7), Pattern(7, 1));
+    QVERIFY(WaitUntil([this] {
+        m_rig->passUntil([this] { return !m_transfer->UnderWay(); }, kPassesPerLook);
+        return !m_transfer->UnderWay();
+    }, kTryLimitMs, "the first file's transfer to end"));
     QVERIFY(m_rig->settle());
-    QCOMPARE(SimOutput(m_rig->device()->state(), 0, 7), Pattern(7, 2));
+
+    QCOMPARE(BoxTexts(*m_boxes), QStringList{PresetTransfer::BusyText()});
+    QCOMPARE(m_boxes->requests().first().icon, int(MSG_INFO));
+    QCOMPARE(SimOutput(m_rig->device()->state(), 0, 7), Pattern(7, 1));
     QCOMPARE(m_rig->describedSinceMark().count(QStringLiteral("W(4,7,0,0)")), 1);
-    QCOMPARE(m_rig->device()->state().groupName(0), WireName(QStringLiteral("second")));
+    QCOMPARE(m_rig->device()->state().groupName(0), WireName(QStringLiteral("first")));
+    // The load's mute, the download's own and its system item 5, its switch-on.
+    QCOMPARE(DeviceTest::MasterSwitchWrites(m_rig->framesSinceMark()), (QList<int>{0, 0, 0, 1}));
+    QCOMPARE(DeviceMainOn(*m_rig->device()), 1);
 }
 
 void TestPresetFileMenu::lostLinkBeforeTheDelayLoadsNothing_data()

@@ -159,6 +159,8 @@ void TestPresetSlots::cleanup()
 void TestPresetSlots::Connect()
 {
     QVERIFY(m_rig->connect());
+    // As the link hands its accepted worker to the transfer.
+    m_transfer->WorkerAccepted(m_rig->worker());
     QVERIFY(m_rig->settle());
     m_rig->markFrames();
 }

@@ -16,6 +16,8 @@
 #include "sim/SimFault.h"
 #include "sim/SimLayout.h"
 
+#include <QMetaEnum>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -88,6 +90,19 @@ bool &StageAndFlag(PresetTransfer::Kind kind)
     return g_bReqDownPresetFile;
 }
 
+// The request flags a transfer raises, as they stand.
+QList<bool> RaisedFlags()
+{
+    std::lock_guard<std::mutex> lock(g_ImageMutex);
+    return {g_bTransferPending, g_bReqDownPresetFile, g_bReqDownAllPreset, g_bReqUpMCUPreset,
+            g_bReqDownMCUPreset,  g_bReqAllUserProgrom, g_bReqSendEffName};
+}
+
+int Count(const QStringList &frames, const QString &pattern)
+{
+    return frames.filter(QRegularExpression(pattern)).size();
+}
+
 } // namespace
 
 class TestPresetTransfer : public QObject
@@ -116,6 +131,10 @@ private slots:
     void finishedTransferEndsQuietly();
     void statusReadAcrossTheLoadsMuteIsNotTaken_data();
     void statusReadAcrossTheLoadsMuteIsNotTaken();
+    void linkIsTheOneItsOwnerHanded_data();
+    void linkIsTheOneItsOwnerHanded();
+    void secondTransferIsRefused_data();
+    void secondTransferIsRefused();
 
 private:
     void TakeLinkDown();
@@ -131,6 +150,8 @@ void TestPresetTransfer::init()
     m_transfer.reset(new PresetTransfer);
     m_told.reset(new TransferRecorder(*m_transfer));
     QVERIFY(m_rig->connect());
+    // As the link hands its accepted worker to the transfer.
+    m_transfer->WorkerAccepted(m_rig->worker());
     QVERIFY(m_rig->settle());
     m_rig->markFrames();
 }
@@ -186,10 +207,9 @@ void TestPresetTransfer::undoSendsTheInstallersSwitch_data()
     QTest::addColumn<int>("installersSwitch");
     QTest::addColumn<int>("choices");
     QTest::newRow("on, one file") << 1 << 1;
-    // The second choice within the delay must not take the muted device
-    // for the installer's switch.
+    QTest::newRow("off, one file") << 0 << 1;
+    // Refused: it mutes nothing, and the undo hears nothing of it.
     QTest::newRow("on, a second file within the delay") << 1 << 2;
-    QTest::newRow("off, a second file within the delay") << 0 << 2;
 }
 
 // A refused file: the device hears the switch the image has kept.
@@ -203,8 +223,10 @@ void TestPresetTransfer::undoSendsTheInstallersSwitch()
     }
     QVERIFY(m_rig->settle());
     m_rig->markFrames();
-    for (int i = 0; i < choices; ++i) {
-        QVERIFY(m_transfer->MuteForLoad());
+    QVERIFY(m_transfer->MuteForLoad());
+    QVERIFY(m_rig->passUntil([this] { return m_rig->queueEmpty(); }));
+    for (int i = 1; i < choices; ++i) {
+        QVERIFY(m_transfer->MuteForLoad().Busy());
         QVERIFY(m_rig->passUntil([this] { return m_rig->queueEmpty(); }));
     }
     QVERIFY(m_transfer->ArmedOnLiveLink());
@@ -212,10 +234,7 @@ void TestPresetTransfer::undoSendsTheInstallersSwitch()
     m_transfer->Abandon();
     QVERIFY(m_rig->settle());
 
-    QList<int> expected;
-    for (int i = 0; i < choices; ++i)
-        expected << 0;
-    expected << installersSwitch;
+    const QList<int> expected{0, installersSwitch};
     QCOMPARE(DeviceTest::MasterSwitchWrites(m_rig->framesSinceMark()), expected);
     QCOMPARE(int(DeviceSys(*m_rig->device()).bMainOn), installersSwitch);
     QCOMPARE(int(Sys().bMainOn), installersSwitch);
@@ -526,6 +545,137 @@ void TestPresetTransfer::statusReadAcrossTheLoadsMuteIsNotTaken()
     m_rig->device()->setOwnMasterVolume(source, volume);
     QVERIFY(m_rig->settle());
     QCOMPARE(int(Sys().nMainVol[source]), volume);
+}
+
+void TestPresetTransfer::linkIsTheOneItsOwnerHanded_data()
+{
+    QTest::addColumn<QString>("end");
+    // A worker linked with its version read, as the firmware link's, or one
+    // being checked while the last device's version still stands accepted.
+    QTest::newRow("never handed") << "";
+    QTest::newRow("its owner says it is gone") << "gone";
+    QTest::newRow("stopped, its owner silent") << "stopped";
+    QTest::newRow("deleted, its owner silent") << "deleted";
+}
+
+// The transfer runs only on the worker the link's owner handed it, until
+// that worker goes, however it goes; a transfer under way on it is cut off.
+void TestPresetTransfer::linkIsTheOneItsOwnerHanded()
+{
+    QFETCH(QString, end);
+    PresetTransfer transfer;
+    TransferRecorder told(transfer);
+    {
+        std::lock_guard<std::mutex> lock(g_ImageMutex);
+        QVERIFY(g_bConnected && g_bVersionOK);
+    }
+    QCOMPARE(DataCommunication::CurrentWorker(), m_rig->worker());
+    if (end.isEmpty()) {
+        QVERIFY(!transfer.LinkLive());
+        QVERIFY(transfer.Begin(PresetTransfer::SLOT_RECALL).NoLink());
+        QVERIFY(transfer.MuteForLoad().NoLink());
+        QVERIFY(!transfer.UnderWay());
+        QCOMPARE(RaisedFlags(), QVector<bool>(7, false).toList());
+        QVERIFY(m_rig->settle());
+        QCOMPARE(DeviceTest::MasterSwitchWrites(m_rig->framesSinceMark()), QList<int>());
+        return;
+    }
+    transfer.WorkerAccepted(m_rig->worker());
+    QVERIFY(transfer.LinkLive());
+    QVERIFY(transfer.Begin(PresetTransfer::SLOT_RECALL));
+    transfer.Request(StageAndFlag(PresetTransfer::SLOT_RECALL));
+    if (end == QLatin1String("gone"))
+        transfer.WorkerGone(m_rig->worker());
+    else if (end == QLatin1String("stopped"))
+        m_rig->worker()->stopThread();
+    else
+        m_rig->newWorker();
+    QVERIFY(!transfer.LinkLive());
+    QVERIFY(!transfer.UnderWay());
+    QCOMPARE(told.cutOffs(), QStringList{kCutOffLoad});
+    QVERIFY(transfer.Begin(PresetTransfer::FILE_SINGLE).NoLink());
+}
+
+void TestPresetTransfer::secondTransferIsRefused_data()
+{
+    QTest::addColumn<PresetTransfer::Kind>("first");
+    QTest::addColumn<int>("outputWrites");    // whole records written
+    QTest::addColumn<int>("recallReads");     // slot 3's records read
+    QTest::addColumn<int>("storedReads");     // the stored groups' records read
+    QTest::addColumn<QList<int>>("switches");
+    // In its delay, the device muted for it.
+    QTest::newRow("a complete file in its delay") << PresetTransfer::FILE_COMPLETE << 7 * kOutputChannels << 0 << 0
+                                                  << QList<int>{0, 0, 0, 1};
+    QTest::newRow("a single file being read") << PresetTransfer::FILE_SINGLE << kOutputChannels << 0 << 0
+                                              << QList<int>{0, 1};
+    QTest::newRow("a slot recall on its way") << PresetTransfer::SLOT_RECALL << 0 << kOutputChannels << 0
+                                              << QList<int>{0, 1};
+    QTest::newRow("a complete save reading") << PresetTransfer::COMPLETE_SAVE << 0 << 0
+                                             << PresetTransfer::kStoredRecords << QList<int>();
+}
+
+// One transfer at a time: while one is under way every other one asked for
+// is refused and told, raises no flag, mutes nothing and sends nothing; the
+// first ends whole, as it would have alone.
+void TestPresetTransfer::secondTransferIsRefused()
+{
+    QFETCH(PresetTransfer::Kind, first);
+    QFETCH(int, outputWrites);
+    QFETCH(int, recallReads);
+    QFETCH(int, storedReads);
+    QFETCH(QList<int>, switches);
+    QSignalSpy refusals(m_transfer.get(), &PresetTransfer::refused);
+    switch (first) {
+    case PresetTransfer::FILE_COMPLETE:
+        QVERIFY(m_transfer->MuteForLoad());
+        break;
+    case PresetTransfer::COMPLETE_SAVE:
+        QVERIFY(m_transfer->RequestStoredGroups());
+        break;
+    case PresetTransfer::SLOT_RECALL:
+        QVERIFY(m_transfer->Begin(first));
+        m_transfer->Request(StageAndFlag(first));
+        break;
+    default:
+        QVERIFY(m_transfer->Begin(first));
+        break;
+    }
+    QVERIFY(m_rig->pass());
+    const QList<bool> raised = RaisedFlags();
+
+    const QList<PresetTransfer::Kind> kinds{PresetTransfer::FILE_SINGLE, PresetTransfer::FILE_COMPLETE,
+                                            PresetTransfer::SLOT_STORE,  PresetTransfer::SLOT_RECALL,
+                                            PresetTransfer::CLEAR_DATA,  PresetTransfer::COMPLETE_SAVE};
+    for (PresetTransfer::Kind kind : kinds)
+        QVERIFY2(m_transfer->Begin(kind).Busy(), QMetaEnum::fromType<PresetTransfer::Kind>().valueToKey(kind));
+    QVERIFY(m_transfer->MuteForLoad().Busy());
+    QVERIFY(m_transfer->RequestStoredGroups().Busy());
+    QVERIFY(m_transfer->Admit().Busy());
+    // A window that abandoned its refused load anyway would take nothing
+    // from a transfer whose request is out.
+    if (first == PresetTransfer::SLOT_RECALL || first == PresetTransfer::COMPLETE_SAVE)
+        m_transfer->Abandon();
+    QCOMPARE(refusals.count(), kinds.size() + 3);
+    QCOMPARE(RaisedFlags(), raised);
+    QVERIFY(m_transfer->UnderWay());
+
+    // The first goes on.
+    if (first == PresetTransfer::FILE_COMPLETE) {
+        QVERIFY(m_transfer->ArmedOnLiveLink());
+        QVERIFY(m_transfer->Begin(first));
+    }
+    if (first == PresetTransfer::FILE_COMPLETE || first == PresetTransfer::FILE_SINGLE)
+        m_transfer->Request(StageAndFlag(first));
+    QVERIFY(m_rig->passUntil([this] { return !m_transfer->UnderWay(); }));
+    QVERIFY(m_rig->settle());
+    QVERIFY(m_told->cutOffs().isEmpty());
+    QCOMPARE(m_told->ended(), 1);
+    const QStringList frames = m_rig->describedSinceMark();
+    QCOMPARE(Count(frames, QStringLiteral("^W\\(4,\\d+,0,\\d\\)$")), outputWrites);
+    QCOMPARE(Count(frames, QStringLiteral("^R\\(4,\\d+,0,%1\\)$").arg(kStoredSlot)), recallReads);
+    QCOMPARE(Count(frames, QStringLiteral("^R\\(4,\\d+,119,\\d\\)$")), storedReads);
+    QCOMPARE(DeviceTest::MasterSwitchWrites(m_rig->framesSinceMark()), switches);
+    QCOMPARE(refusals.count(), kinds.size() + 3);
 }
 
 QTEST_GUILESS_MAIN(TestPresetTransfer)

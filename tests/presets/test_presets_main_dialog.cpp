@@ -10,6 +10,7 @@
 #include "app/DeviceBackend.h"
 #include "app/OptionsMenuBtn.h"
 #include "app/ProgramClose.h"
+#include "app/SetLanguage.h"
 #include "app/Tovrin.h"
 #include "app/USBTempForm.h"
 #include "device/DataCommunication.h"
@@ -110,6 +111,31 @@ int OutputWrites(const QList<QByteArray> &frames)
             ++writes;
     }
     return writes;
+}
+
+// Whole output records written, as a download writes them.
+int RecordWrites(const QList<QByteArray> &frames)
+{
+    int writes = 0;
+    for (const QByteArray &frame : frames) {
+        const int length = quint8(frame.at(UsbFrame::kOffLen)) | quint8(frame.at(UsbFrame::kOffLen + 1)) << 8;
+        if (quint8(frame.at(UsbFrame::kOffCmd)) == CMD_WRITE && quint8(frame.at(UsbFrame::kOffBlock)) == BLOCK_OUTPUT
+            && length == SimLayout::kOutputSize)
+            ++writes;
+    }
+    return writes;
+}
+
+// The reads of a stored group's records: a recall of that slot.
+int SlotReads(const QList<QByteArray> &frames, int slot)
+{
+    int reads = 0;
+    for (const QByteArray &frame : frames) {
+        if (quint8(frame.at(UsbFrame::kOffCmd)) == CMD_READ && quint8(frame.at(UsbFrame::kOffBlock)) == BLOCK_OUTPUT
+            && quint8(frame.at(UsbFrame::kOffGroup)) == slot)
+            ++reads;
+    }
+    return reads;
 }
 
 // The texts of the program's message boxes on the screen now.
@@ -232,6 +258,8 @@ private slots:
     void lockButtonLocksAndUnlocksTheDevice();
     void lockDialogEndsWhenTheReadLockStateDiffers_data();
     void lockDialogEndsWhenTheReadLockStateDiffers();
+    void lockWithoutALiveLinkChangesNothing_data();
+    void lockWithoutALiveLinkChangesNothing();
     void sourcePresetsEndWithAPageReload();
     void recallOfAFreshSlotShowsTheDefaults();
     void recallOfAZeroFilledSlotAsksOnceAndKeepsTheData();
@@ -259,6 +287,8 @@ private slots:
     void deviceCheckedAfterTheUnlinkNoticeGetsNoEntries();
     void deviceHeldSystemValuesShowAsTheirWindowsSay_data();
     void deviceHeldSystemValuesShowAsTheirWindowsSay();
+    void secondTransferAskedForIsRefused_data();
+    void secondTransferAskedForIsRefused();
 
 private:
     void MakeDialog();
@@ -270,6 +300,7 @@ private:
     bool MuteButtonShowsOn() const;
     int ShownHighPass() const;
     void LockTheDevice();
+    void UnplugAndWaitForTheNotice();
     void StartTransfer(const QString &action, const QString &path);
     void RecordQuits();
     void CloseAndWaitForTheFade();
@@ -309,6 +340,10 @@ void TestPresetsMainDialog::cleanup()
 {
     ProgramClose::SetQuitFunction(nullptr);
     MainDialogRig::Close(m_pDlg);
+    if (g_nLanguage != LANG_CN) {
+        g_nLanguage = LANG_CN;
+        SetLanguage::instance()->setLanguage(LANG_CN);
+    }
     m_pFiles.reset();
     m_pBoxes.reset();
     m_pDir.reset();
@@ -647,6 +682,99 @@ void TestPresetsMainDialog::lockDialogEndsWhenTheReadLockStateDiffers()
     QCOMPARE(QByteArray(g_szLockPwd, 6), devicePassword);
 }
 
+void TestPresetsMainDialog::lockWithoutALiveLinkChangesNothing_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<bool>("unlock");
+    QTest::addColumn<bool>("overAnUnplug");   // else the dialog is opened after it
+    QTest::addColumn<QString>("notice");
+    const struct
+    {
+        const char *name;
+        int language;
+        QString notice;
+    } languages[] = {{"zh", LANG_CN, QStringLiteral("未连接设备")},
+                     {"en", LANG_EN, QStringLiteral("No device connected")},
+                     {"ja", LANG_JP, QStringLiteral("デバイスが接続されていません")}};
+    for (const auto &l : languages) {
+        for (bool unlock : {false, true}) {
+            for (bool over : {true, false}) {
+                QTest::addRow("%s, %s, %s", l.name, unlock ? "unlock" : "lock",
+                              over ? "over an unplug" : "after one")
+                    << l.language << unlock << over << l.notice;
+            }
+        }
+    }
+}
+
+// The lock and the unlock are the device's: without a live link the dialog
+// says so, and nothing shows as done that the device did not get. The
+// records, the cover and the lock button stay as they were, and once the
+// device is back nothing is sent and it holds what it held.
+void TestPresetsMainDialog::lockWithoutALiveLinkChangesNothing()
+{
+    QFETCH(int, language);
+    QFETCH(bool, unlock);
+    QFETCH(bool, overAnUnplug);
+    QFETCH(QString, notice);
+    const QString password = QStringLiteral("Gate42");
+    if (unlock) {
+        LockTheDevice();
+        SimState state = Sim().device(0)->state();
+        QByteArray first = SimOutput(state, 0, 0);
+        first.replace(kPasswordOffset, 6, password.toLatin1());
+        PutSimOutput(state, 0, 0, first);
+        Sim().device(0)->setState(state);
+    }
+    g_nLanguage = language;
+    SetLanguage::instance()->setLanguage(language);
+    MakeDialog();
+    QVERIFY(WaitLinked());
+    QTRY_VERIFY_WITH_TIMEOUT(!m_pDlg->LoadOverlay()->isVisible(), kLinkTimeoutMs);
+    QCOMPARE(bool(g_bDataLocked), unlock);
+    auto *lockButton = m_pDlg->findChild<QPushButton *>(QStringLiteral("QBtn_Encry"));
+    auto *cover = m_pDlg->findChild<QLabel *>(QStringLiteral("LabelEncryDlg"));
+    const QString buttonText = lockButton->text();
+    QCOMPARE(cover->isVisible(), unlock);
+    const SimState device = Sim().device(0)->state();
+    const ImageSnapshot linked = ImageSnapshot::Take();
+
+    if (!overAnUnplug)
+        UnplugAndWaitForTheNotice();
+    bool stayedOpen = false;
+    WhenShown<EncryPwd_Dlg>([&](EncryPwd_Dlg *dialog) {
+        if (overAnUnplug)
+            UnplugAndWaitForTheNotice();
+        TypePassword(dialog, password);
+        stayedOpen = dialog->isVisible();
+        dialog->close();
+    });
+    QTest::mouseClick(lockButton, Qt::LeftButton);
+
+    QVERIFY(stayedOpen);
+    QCOMPARE(BoxTexts(*m_pBoxes).size(), 2);
+    QCOMPARE(BoxTexts(*m_pBoxes).last(), notice);
+    QCOMPARE(ImageSnapshot::Take().FirstDifference(linked), QString());
+    QCOMPARE(bool(g_bDataLocked), unlock);
+    QCOMPARE(cover->isVisible(), unlock);
+    QCOMPARE(lockButton->text(), buttonText);
+    QCOMPARE(lockButton->isChecked(), unlock);
+
+    Sim().device(0)->clearHostFrames();
+    Sim().device(0)->plug();
+    QVERIFY(WaitLinked());
+    QTRY_VERIFY_WITH_TIMEOUT(!m_pDlg->LoadOverlay()->isVisible(), kLinkTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(ScanIdle(Sim().device(0)->hostFrames()), kLinkTimeoutMs);
+    QCOMPARE(OutputWrites(Sim().device(0)->hostFrames()), 0);
+    const SimState back = Sim().device(0)->state();
+    for (int ch = 0; ch < kOutputChannels; ++ch)
+        QCOMPARE(SimOutput(back, 0, ch), SimOutput(device, 0, ch));
+    QCOMPARE(bool(g_bDataLocked), unlock);
+    QCOMPARE(cover->isVisible(), unlock);
+    QCOMPARE(lockButton->text(), buttonText);
+    QCOMPARE(BoxTexts(*m_pBoxes).size(), 2);
+}
+
 void TestPresetsMainDialog::sourcePresetsEndWithAPageReload()
 {
     MakeDialog();
@@ -926,6 +1054,15 @@ void TestPresetsMainDialog::LockTheDevice()
         PutSimOutput(state, 0, ch, record);
     }
     Sim().device(0)->setState(state);
+}
+
+// The device is pulled out; the link's notice has been shown once this returns.
+void TestPresetsMainDialog::UnplugAndWaitForTheNotice()
+{
+    const int boxes = m_pBoxes->requests().size();
+    Sim().device(0)->unplug();
+    QVERIFY(WaitUntil([this, boxes] { return !g_bConnected && m_pBoxes->requests().size() > boxes; }, kLinkTimeoutMs,
+                      "the link's end and its notice"));
 }
 
 // As the installer starts each kind of transfer from the window; path is
@@ -1523,6 +1660,139 @@ void TestPresetsMainDialog::deviceHeldSystemValuesShowAsTheirWindowsSay()
              DeviceTest::ToHex(state.sys.left(kPresetSystemBytes)));
     QCOMPARE(m_pBoxes->questions, QStringList());
     QCOMPARE(BoxTexts(*m_pBoxes), QStringList());
+}
+
+void TestPresetsMainDialog::secondTransferAskedForIsRefused_data()
+{
+    QTest::addColumn<bool>("clear");   // the first: clear data, else a complete load
+    QTest::addColumn<QString>("second");
+    for (bool clear : {false, true}) {
+        for (const char *second : {"recall", "single file", "refused single file"}) {
+            QTest::addRow("%s, then a %s", clear ? "right after clear data is confirmed" : "in the complete load's half second",
+                          second)
+                << clear << QString::fromLatin1(second);
+        }
+    }
+}
+
+// One transfer at a time, over the main dialog: a slot recall or a single
+// file (one the document would refuse too) asked for while a complete load
+// waits out its half second, or right after clear data was confirmed, is
+// refused with a notice. It changes nothing (no name, no selection, no
+// image, no flag) and sends nothing; the transfer under way ends whole.
+void TestPresetsMainDialog::secondTransferAskedForIsRefused()
+{
+    QFETCH(bool, clear);
+    QFETCH(QString, second);
+    constexpr int kSlot = 1;
+    // The clear's first record is answered late, so that it is still under
+    // way when the second is asked for, however slow the machine.
+    constexpr int kClearHeldMs = 1500;
+    SimState state = Sim().device(0)->state();
+    for (int ch = 0; ch < kOutputChannels; ++ch)
+        PutSimOutput(state, kSlot, ch, Pattern(ch, 50));
+    PutSimName(state, kSlot, QStringLiteral("Slot one"));
+    Sim().device(0)->setState(state);
+    if (clear)
+        LockTheDevice();
+    MakeDialog();
+    QVERIFY(WaitLinked());
+    QTRY_VERIFY_WITH_TIMEOUT(!m_pDlg->LoadOverlay()->isVisible(), kLinkTimeoutMs);
+    PresetTransfer &transfer = m_pDlg->Link()->Transfer();
+
+    const ImageSnapshot linked = ImageSnapshot::Take();
+    for (int ch = 0; ch < kOutputChannels; ++ch) {
+        PutOutput(g_CurGroup, ch, Pattern(ch, 3));
+        for (int k = 0; k < kStoredGroups; ++k)
+            PutOutput(g_UserGroup[k], ch, Pattern(ch, 30 + k));
+    }
+    const QString whole = m_pDir->filePath(QStringLiteral("Whole.jsah"));
+    QVERIFY(PresetDocument().SavePresetFile(whole, false));
+    for (int ch = 0; ch < kOutputChannels; ++ch)
+        PutOutput(g_CurGroup, ch, Pattern(ch, 7));
+    const QString single = m_pDir->filePath(QStringLiteral("Single.jssh"));
+    QVERIFY(PresetDocument().SavePresetFile(single, true));
+    linked.Restore();
+    const QString broken = m_pDir->filePath(QStringLiteral("Broken.jssh"));
+    {
+        QFile file(broken);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("this is no preset file");
+    }
+    const QString secondPath = second == QLatin1String("single file") ? single : broken;
+    const QString nameBefore = m_pDlg->CurEffName();
+    const int slotBefore = WithImageLock([] { return int(g_SYSData.nCurPGGroup); });
+    Sim().device(0)->clearHostFrames();
+
+    bool selected = false;
+    bool underWay = false;
+    const auto startFirst = [&] {
+        if (clear) {
+            WhenShown<EncryPwd_Dlg>([](EncryPwd_Dlg *dialog) {
+                QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("QB_skip")), Qt::LeftButton);
+            });
+            QTest::mouseClick(m_pDlg->findChild<QPushButton *>(QStringLiteral("QBtn_Encry")), Qt::LeftButton);
+        } else {
+            m_pFiles->answer(whole);
+            Trigger(PresetFileBtn::ENTRY_OPEN_ALL);
+        }
+        underWay = transfer.UnderWay();
+    };
+    if (clear)
+        Sim().device(0)->armFault(
+            SimFault::make(SimFault::Kind::StallRead, CMD_WRITE, BLOCK_OUTPUT, SimFault::kAny, 1, kClearHeldMs));
+    if (second == QLatin1String("recall")) {
+        // The half second is the GUI thread's: the file is chosen and the
+        // slot clicked with no event run between them.
+        if (clear)
+            startFirst();
+        WhenShown<MCUPreset_Load_Save_Dlg>([&](MCUPreset_Load_Save_Dlg *dialog) {
+            if (!clear)
+                startFirst();
+            QTest::mouseClick(dialog->presetButtons().at(kSlot - 1), Qt::LeftButton);
+            selected = dialog->presetButtons().at(kSlot - 1)->isCheckedState();
+            dialog->reject();
+        });
+        Trigger(PresetFileBtn::ENTRY_LOAD_MCU);
+    } else {
+        startFirst();
+        m_pFiles->answer(secondPath);
+        Trigger(PresetFileBtn::ENTRY_OPEN_SINGLE);
+    }
+    QVERIFY(underWay);
+    QVERIFY(WaitUntil([&] {
+        return !transfer.UnderWay() && !m_pDlg->LoadOverlay()->isVisible() && ScanIdle(Sim().device(0)->hostFrames());
+    }, kLinkTimeoutMs, "the first transfer's end"));
+    QTRY_COMPARE_WITH_TIMEOUT(DeviceMainOn(), 1, kLinkTimeoutMs);
+
+    // The second was refused, and told.
+    QStringList boxes;
+    if (clear)
+        boxes << QStringLiteral("清空数据将把全部输出通道恢复为默认值，是否继续？");
+    boxes << PresetTransfer::BusyText();
+    QCOMPARE(BoxTexts(*m_pBoxes), boxes);
+    QVERIFY(!selected);
+    const QList<QByteArray> frames = Sim().device(0)->hostFrames();
+    QCOMPARE(SlotReads(frames, kSlot), 0);
+    // The first ended whole, and no other records were written.
+    const SimState device = Sim().device(0)->state();
+    QCOMPARE(RecordWrites(frames), (clear ? 1 : 1 + kStoredGroups) * kOutputChannels);
+    for (int ch = 0; ch < kOutputChannels; ++ch) {
+        QCOMPARE(OutputBytes(g_CurGroup, ch), SimOutput(device, 0, ch));
+        if (clear) {
+            QCOMPARE(int(quint8(SimOutput(device, 0, ch).at(kMarkerOffset))), int(LOCK_MARKER_UNLOCKED));
+            continue;
+        }
+        QCOMPARE(SimOutput(device, 0, ch), Pattern(ch, 3));
+        for (int k = 1; k <= kStoredGroups; ++k)
+            QCOMPARE(SimOutput(device, k, ch), Pattern(ch, 29 + k));
+    }
+    QCOMPARE(bool(g_bDataLocked), false);
+    QCOMPARE(m_pDlg->CurEffName(), clear ? nameBefore : QStringLiteral("Whole"));
+    std::lock_guard<std::mutex> lock(g_ImageMutex);
+    QCOMPARE(int(g_SYSData.nCurPGGroup), clear ? slotBefore : 0);
+    QCOMPARE(int(g_SentSYSData.nCurPGGroup), clear ? slotBefore : 0);
+    QVERIFY(!g_bTransferPending && !g_bReqDownPresetFile && !g_bReqUpMCUPreset);
 }
 
 QTEST_MAIN(TestPresetsMainDialog)

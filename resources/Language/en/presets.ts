@@ -348,6 +348,10 @@
         <source>保存整机场景错误</source>
         <translation>The complete preset set was not saved</translation>
     </message>
+    <message>
+        <source>正在与设备传输数据，请在传输完成后再试</source>
+        <translation>A transfer with the device is under way. Please try again once it has finished.</translation>
+    </message>
 </context>
 <context>
     <name>SaveDlg</name>

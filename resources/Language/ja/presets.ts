@@ -348,6 +348,10 @@
         <source>保存整机场景错误</source>
         <translation>全プリセットは保存されませんでした</translation>
     </message>
+    <message>
+        <source>正在与设备传输数据，请在传输完成后再试</source>
+        <translation>デバイスとのデータ転送中です。転送が終わってから、もう一度お試しください。</translation>
+    </message>
 </context>
 <context>
     <name>SaveDlg</name>

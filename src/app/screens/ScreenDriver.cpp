@@ -1,7 +1,6 @@
 #include "app/screens/ScreenDriver.h"
 
 #include "app/USBTempForm.h"
-#include "model/ImageMutex.h"
 #include "model/ParamImage.h"
 #include "widgets/LoadDisplayDlg.h"
 
@@ -19,7 +18,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
-#include <mutex>
 #include <string>
 
 namespace {
@@ -144,13 +142,9 @@ bool ScreenDriver::timedOut(int limitMs) const
 
 bool ScreenDriver::IsLinkReady() const
 {
-    if (!m_pMainDlg || !m_pMainDlg->CurrentWorker() || !g_bConnected)
+    // Accepted as the program has it: the link handed its worker to the transfer.
+    if (!m_pMainDlg || !g_bConnected || !m_pMainDlg->Link()->Transfer().LinkLive())
         return false;
-    {
-        std::lock_guard<std::mutex> lock(g_ImageMutex);
-        if (!g_bVersionOK)
-            return false;
-    }
     // The status reply that fills the temperature follows the initial read.
     const auto *temperature = m_pMainDlg->findChild<USBTempForm *>(QStringLiteral("widget_USBTemp"));
     return temperature && temperature->temperature() > 0 && !m_pMainDlg->LoadOverlay()->isVisible()

@@ -27,6 +27,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QRegularExpression>
 #include <QMouseEvent>
@@ -257,6 +258,35 @@ void unlockDialog(SceneContext &scene)
     });
 }
 
+// A lock asked for once the device has gone: the dialog says that no device
+// is connected and stays, over a window that shows no lock. The device is
+// plugged in again once the dialog has closed.
+void lockUnlinked(SceneContext &scene)
+{
+    SimDevice *device = SimRegistry::instance().device(0);
+    QAbstractButton *lockButton = scene.find<QAbstractButton>("QBtn_Encry");
+    if (!device || !lockButton)
+        return scene.fail(QStringLiteral("no device to unplug"));
+    device->unplug();
+    SceneContext *context = &scene;
+    const auto unlinkShown = [unlinked = UnlinkShown(scene)] {
+        return unlinked() && !QApplication::activeModalWidget();
+    };
+    Once(scene, unlinkShown, [context, lockButton] { context->clickLater(lockButton); });
+    OnceVisible<EncryPwd_Dlg>(scene, [](EncryPwd_Dlg *dialog) {
+        QObject::connect(dialog, &QDialog::finished, [] {
+            if (SimDevice *gone = SimRegistry::instance().device(0))
+                gone->plug();
+        });
+        dialog->findChild<QLineEdit *>(QStringLiteral("QEdit_Encry"))->setText(QStringLiteral("Gate42"));
+        QTimer::singleShot(0, dialog->findChild<QAbstractButton *>(QStringLiteral("QB_next")), &QAbstractButton::click);
+    });
+    scene.readyWhen([] {
+        QWidget *modal = QApplication::activeModalWidget();
+        return modal && modal->inherits("QMsgBox") && VisibleWindow<EncryPwd_Dlg>() != nullptr;
+    });
+}
+
 void sourcePresets(SceneContext &scene)
 {
     QPointer<Tovrin> mainDlg = scene.mainDialog();
@@ -264,7 +294,8 @@ void sourcePresets(SceneContext &scene)
     scene.readyWhen([] { return VisibleWindow<SourcePresetDialog>() != nullptr; });
 }
 
-// The file chooser answers with `path` once, then asks the user again.
+// The file chooser answers with `path` until the event loop runs again, then
+// asks the user again.
 void ChooseOnce(const QString &path)
 {
     PresetFileBtn::SetFileChooser([path](QWidget *, const PresetFileBtn::FileRequest &) {
@@ -349,17 +380,43 @@ void refusedSystemValue(SceneContext &scene)
     scene.readyWhen(RefusalShown);
 }
 
-bool CutOffBoxShown()
+bool BoxShown(QString text)
 {
     QWidget *modal = QApplication::activeModalWidget();
     if (!modal || !modal->inherits("QMsgBox"))
         return false;
     // The box breaks its text into lines, at a space where there is one.
     static const QRegularExpression blanks(QStringLiteral("\\s"));
-    const QString text = PresetTransfer::CutOffText(PresetTransfer::FILE_COMPLETE).remove(blanks);
+    text.remove(blanks);
     const QList<QLabel *> labels = modal->findChildren<QLabel *>();
     return std::any_of(labels.begin(), labels.end(),
                        [&text](QLabel *label) { return QString(label->text()).remove(blanks) == text; });
+}
+
+bool CutOffBoxShown()
+{
+    return BoxShown(PresetTransfer::CutOffText(PresetTransfer::FILE_COMPLETE));
+}
+
+// A second complete file chosen within the first one's half second: the
+// notice that a transfer is under way. The device answers the load's mute
+// late, so that the load waits behind it and its shade stays off the shot.
+void transferBusy(SceneContext &scene)
+{
+    constexpr int kMuteAnsweredAfterMs = 3000;
+    SimDevice *device = SimRegistry::instance().device(0);
+    const QString path = QDir::temp().filePath(QStringLiteral("zelk-screens-busy.jsah"));
+    if (!device || !PresetDocument().SavePresetFile(path, false)) {
+        scene.fail(QStringLiteral("no device or no file for the load under way"));
+        return;
+    }
+    // Both choices come before the chooser is the user's again.
+    ChooseOnce(path);
+    device->armFault(SimFault::make(SimFault::Kind::StallRead, CMD_WRITE, BLOCK_SYS, SYS_OUTCTRL, 1,
+                                    kMuteAnsweredAfterMs));
+    TriggerLater(scene, PresetFileBtn::ENTRY_OPEN_ALL);
+    TriggerLater(scene, PresetFileBtn::ENTRY_OPEN_ALL);
+    scene.readyWhen([] { return BoxShown(PresetTransfer::BusyText()); });
 }
 
 // A complete file chosen and the device gone after the tenth record of stored
@@ -401,7 +458,9 @@ const ScreenSceneRegistration slotNameScene("presets-slot-name", slotName);
 const ScreenSceneRegistration slotDeleteScene("presets-slot-delete-question", slotDeleteQuestion);
 const ScreenSceneRegistration dataLockScene("presets-lock", dataLock);
 const ScreenSceneRegistration unlockScene("presets-lock-unlock", unlockDialog);
+const ScreenSceneRegistration lockUnlinkedScene("presets-lock-unlinked", lockUnlinked);
 const ScreenSceneRegistration sourcePresetsScene("presets-source-presets", sourcePresets);
+const ScreenSceneRegistration transferBusyScene("presets-transfer-busy", transferBusy);
 const ScreenSceneRegistration transferCutOffScene("presets-transfer-cut-off", transferCutOff);
 
 } // namespace
