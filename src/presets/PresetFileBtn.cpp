@@ -104,6 +104,13 @@ void PresetFileBtn::SetTransfer(PresetTransfer &transfer)
 {
     Q_ASSERT(!m_pTransfer);
     m_pTransfer = &transfer;
+    // The device entries reach the device only through the transfer, so
+    // they are connected with it: a button without one cannot start a transfer.
+    connect(m_pActLoadMCU, &QAction::triggered, this, &PresetFileBtn::OnLoadMCUPreset);
+    connect(m_pActSaveMCU, &QAction::triggered, this, &PresetFileBtn::OnSaveMCUPreset);
+    connect(m_pActOpenAll, &QAction::triggered, this, &PresetFileBtn::OnOpenAllPreset);
+    connect(m_pActSaveAll, &QAction::triggered, this, &PresetFileBtn::OnSaveAllPreset);
+    setUSBActionsEnabled(m_bUSBActionsEnabled);
     // A chosen complete file whose transfer is over (its link ended) is not loaded later.
     connect(&transfer, &PresetTransfer::transferEnded, m_pTimer, &QTimer::stop);
     connect(&transfer, &PresetTransfer::storedGroupsRead, this, &PresetFileBtn::SaveAllPresetFile);
@@ -112,20 +119,22 @@ void PresetFileBtn::SetTransfer(PresetTransfer &transfer)
 void PresetFileBtn::BuildMenu()
 {
     m_pMenu = new QMenu(this);
+    // The device entries are connected with the transfer (SetTransfer).
     const auto add = [this](void (PresetFileBtn::*slot)()) {
         auto *action = new QAction(this);
-        connect(action, &QAction::triggered, this, slot);
+        if (slot)
+            connect(action, &QAction::triggered, this, slot);
         m_pMenu->addAction(action);
         return action;
     };
-    m_pActLoadMCU = add(&PresetFileBtn::OnLoadMCUPreset);
-    m_pActSaveMCU = add(&PresetFileBtn::OnSaveMCUPreset);
+    m_pActLoadMCU = add(nullptr);
+    m_pActSaveMCU = add(nullptr);
     m_pMenu->addSeparator();
     m_pActOpenSingle = add(&PresetFileBtn::OnOpenSiglePreset);
     m_pActSaveSingle = add(&PresetFileBtn::OnSaveSiglePreset);
     m_pMenu->addSeparator();
-    m_pActOpenAll = add(&PresetFileBtn::OnOpenAllPreset);
-    m_pActSaveAll = add(&PresetFileBtn::OnSaveAllPreset);
+    m_pActOpenAll = add(nullptr);
+    m_pActSaveAll = add(nullptr);
     connect(this, &QPushButton::clicked, this, &PresetFileBtn::popupmenu);
 }
 
@@ -139,10 +148,12 @@ void PresetFileBtn::UpdateLanguage()
     m_pActSaveAll->setText(tr("保存整机场景"));
 }
 
+// Without a transfer the device entries do nothing, so they never look live.
 void PresetFileBtn::setUSBActionsEnabled(bool enabled)
 {
+    m_bUSBActionsEnabled = enabled;
     for (QAction *action : {m_pActLoadMCU, m_pActSaveMCU, m_pActOpenAll, m_pActSaveAll})
-        action->setEnabled(enabled);
+        action->setEnabled(enabled && m_pTransfer);
 }
 
 void PresetFileBtn::popupmenu()
@@ -190,10 +201,12 @@ void PresetFileBtn::OnOpenSiglePreset()
     const QString path = ChooseFile(false, tr("加载电脑上场景文件"), false);
     if (path.isEmpty())
         return;
-    // With a device the scan only polls the status until the download request follows.
-    const bool connected = m_pTransfer->Begin(PresetTransfer::FILE_SINGLE);
+    // With a device the scan only polls the status until the download
+    // request follows. Without a transfer the file is loaded as without a device.
+    const bool connected = m_pTransfer && m_pTransfer->Begin(PresetTransfer::FILE_SINGLE);
     if (!m_Document.LoadPresetFile(path, true)) {
-        m_pTransfer->Abandon();
+        if (m_pTransfer)
+            m_pTransfer->Abandon();
         return;
     }
     if (connected)
@@ -285,7 +298,7 @@ bool PresetFileBtn::LoadFactoryDefaults()
     QString path = FactoryDefaultPresetPath();
     if (path.isEmpty())
         path = FactoryDefaultPresetPath();
-    if (!IsFileExist(path))
+    if (!IsFileExist(path) || !m_pTransfer)
         return false;
     LinkStateNotifier::Reset();
     m_pTransfer->Begin(PresetTransfer::FILE_COMPLETE, kFactoryLoadHoldMs);
@@ -335,6 +348,8 @@ void PresetFileBtn::OnDelMCUPreset()
 
 void PresetFileBtn::RunSlotDialog(int mode)
 {
+    if (!m_pTransfer)
+        return;
     MCUPreset_Load_Save_Dlg dialog(*m_pTransfer);
     dialog.SetDlgMode(mode);
     dialog.exec();

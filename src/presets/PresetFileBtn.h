@@ -63,7 +63,9 @@ public:
     ~PresetFileBtn() override;
 
     // The program's transfer, for every load, save and slot dialog; set
-    // once, before the menu is used.
+    // once, before the menu is used. Until then the button has no way to
+    // the device: its device entries are grey and do nothing, a single
+    // file is loaded as without a device, and the factory preset is not.
     void SetTransfer(PresetTransfer &transfer);
 
     void UpdateLanguage();
@@ -121,6 +123,8 @@ private:
     PresetDocument m_Document;
     QString m_strAllLoadPath;
     PresetTransfer *m_pTransfer = nullptr;
+    // What the main dialog last asked of the device entries.
+    bool m_bUSBActionsEnabled = true;
 
     static FileChooser s_chooser;
 };
