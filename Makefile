@@ -1,5 +1,6 @@
-# Front door: `make run`, `make test` (with the sanitizer and fuzz runs), `make fuzz` (the fuzzers,
-# longer), `make bench`, `make gallery` (sheets in zh/en/ja),
+# Front door: `make run`, `make test` (with the sanitizer and fuzz runs, and each benchmark once,
+# quickly), `make fuzz` (the fuzzers, longer), `make bench` (every benchmark's figures; fails
+# when a benchmark crashes or cannot take its figures), `make gallery` (sheets in zh/en/ja),
 # `make screens` (the main dialog's scenes under Xvfb in zh/en/ja; SCENES="word ..." picks some),
 # `make package` (the Debian package, built in build-package/ with Debian's hardening
 # flags and checked with lintian).
@@ -42,11 +43,7 @@ fuzz: deps
 bench: deps
 	@cmake -S . -B $(BENCH_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DZELK_BUILD_BENCH=ON -DZELK_BUILD_TESTS=OFF >/dev/null
 	@cmake --build $(BENCH_DIR) -j $(JOBS) > $(BENCH_DIR)/build.log 2>&1 || { tail -n 40 $(BENCH_DIR)/build.log; exit 1; }
-	@for b in $(BENCH_DIR)/benchmarks/bench_*; do \
-	    [ -x "$$b" ] || continue; \
-	    echo "== $$(basename $$b)"; \
-	    QT_QPA_PLATFORM=offscreen "$$b" || echo "($$(basename $$b) exited with $$?)"; \
-	done
+	@scripts/run-benchmarks $(BENCH_DIR)
 
 gallery: build
 	@cmake --build $(BUILD_DIR) -j $(JOBS) --target gallery

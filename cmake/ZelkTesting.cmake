@@ -73,13 +73,31 @@ endfunction()
 
 # zelk_add_bench(NAME bench_x SOURCES ... LIBS ...): a benchmark that prints
 # its figures; `make bench` runs each one in turn, so they never compete for
-# the processor. Its exit code never fails a build.
+# the processor, and fails when one crashes or cannot take its figures. A
+# tree with tests also runs each once as a test of its own (label "bench"),
+# in its quick mode (bench/device/BenchQuick.h: one short run of every
+# figure), so that a benchmark a change has broken fails the tests. A
+# figure that misses its aim fails neither: it is a figure. The tree's
+# benchmarks.txt lists every benchmark's program, one a line, for `make
+# bench` (scripts/run-benchmarks), so that a program left behind by a
+# benchmark that is gone never runs.
+set(ZELK_BENCH_MANIFEST ${CMAKE_BINARY_DIR}/benchmarks.txt)
+file(WRITE ${ZELK_BENCH_MANIFEST} "")
 function(zelk_add_bench)
     cmake_parse_arguments(B "" "NAME" "SOURCES;LIBS" ${ARGN})
     add_executable(${B_NAME} ${B_SOURCES})
     target_link_libraries(${B_NAME} PRIVATE ${B_LIBS})
+    target_include_directories(${B_NAME} PRIVATE ${CMAKE_SOURCE_DIR}/bench/device)
     target_compile_definitions(${B_NAME} PRIVATE ZELK_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
     set_property(TARGET ${B_NAME} PROPERTY RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/benchmarks)
+    file(APPEND ${ZELK_BENCH_MANIFEST} "${CMAKE_BINARY_DIR}/benchmarks/${B_NAME}\n")
+    if(ZELK_BUILD_TESTS)
+        add_test(NAME ${B_NAME} COMMAND ${B_NAME})
+        set(config_home ${CMAKE_BINARY_DIR}/test-config/${B_NAME})
+        file(MAKE_DIRECTORY ${config_home})
+        set_tests_properties(${B_NAME} PROPERTIES LABELS bench TIMEOUT ${ZELK_TEST_PROGRAM_LIMIT} ENVIRONMENT
+            "QT_QPA_PLATFORM=offscreen;XDG_CONFIG_HOME=${config_home};ZELK_BENCH_QUICK=1")
+    endif()
 endfunction()
 
 include(ZelkFuzz)

@@ -52,8 +52,22 @@ build_tree() {
         || { tail -n 40 "$dir/configure.log" >&2; echo "$what: configure failed" >&2; exit 1; }
     local target_args=()
     for t in "${targets[@]}"; do target_args+=(--target "$t"); done
-    cmake --build "$dir" -j "${JOBS:-$(nproc)}" "${target_args[@]}" >"$dir/build.log" 2>&1 \
-        || { grep -E "error|Error" "$dir/build.log" | head -n 30 >&2; echo "$what: build failed ($dir/build.log)" >&2; exit 1; }
+    # <tree>/build.log keeps the output of the tree's last build that had
+    # work to do: make test builds build-fuzz for its tests and then again
+    # for its fuzzers, and that second build, which finds everything built,
+    # leaves the first one's log alone.
+    local log=$dir/build.log new=$dir/build.log.new
+    if ! cmake --build "$dir" -j "${JOBS:-$(nproc)}" "${target_args[@]}" >"$new" 2>&1; then
+        mv "$new" "$log"
+        grep -E "error|Error" "$log" | head -n 30 >&2
+        echo "$what: build failed ($log)" >&2
+        exit 1
+    fi
+    if [ -s "$log" ] && [ "$(tail -n 1 "$new")" = "ninja: no work to do." ]; then
+        rm -f "$new"
+    else
+        mv "$new" "$log"
+    fi
 }
 
 build_fuzz_tree() {

@@ -238,6 +238,11 @@ QStringList RunChild(const QStringList &arguments, const QProcessEnvironment &en
         child.kill();
         child.waitForFinished();
         std::printf("note: a child run (%s) did not end in time\n", qPrintable(arguments.join(' ')));
+    } else if (child.exitStatus() == QProcess::CrashExit || child.exitCode() != 0) {
+        std::printf("note: a child run (%s) %s\n", qPrintable(arguments.join(' ')),
+                    child.exitStatus() == QProcess::CrashExit
+                        ? "crashed"
+                        : qPrintable(QStringLiteral("exited with %1").arg(child.exitCode())));
     }
     const QStringList lines = QString::fromLocal8Bit(child.readAllStandardOutput()).split('\n');
     for (const QString &line : lines) {
@@ -249,7 +254,7 @@ QStringList RunChild(const QStringList &arguments, const QProcessEnvironment &en
     return results;
 }
 
-void RunChildVerbatim(const QStringList &arguments, const QProcessEnvironment &environment, int timeoutMs)
+bool RunChildVerbatim(const QStringList &arguments, const QProcessEnvironment &environment, int timeoutMs)
 {
     QProcess child;
     child.setProcessEnvironment(environment);
@@ -260,8 +265,11 @@ void RunChildVerbatim(const QStringList &arguments, const QProcessEnvironment &e
         child.waitForFinished();
         std::printf("note: the run under %s did not end in time\n",
                     qPrintable(environment.value(QStringLiteral("QT_QPA_PLATFORM"))));
+        std::fflush(stdout);
+        return false;
     }
     std::fflush(stdout);
+    return child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0;
 }
 
 std::vector<double> ResultValues(const QString &line)

@@ -87,8 +87,9 @@ void CloseMainDialog(std::unique_ptr<Tovrin> &dialog);
 // environment; returns the lines it printed that start with "RESULT".
 QStringList RunChild(const QStringList &arguments, const QProcessEnvironment &environment, int timeoutMs = 60000);
 QProcessEnvironment ChildEnvironment();
-// Runs this program again and prints everything it prints.
-void RunChildVerbatim(const QStringList &arguments, const QProcessEnvironment &environment, int timeoutMs);
+// Runs this program again and prints everything it prints; false when it
+// did not end in time, crashed or failed.
+bool RunChildVerbatim(const QStringList &arguments, const QProcessEnvironment &environment, int timeoutMs);
 // The numbers after "RESULT <tag>" of one child line.
 std::vector<double> ResultValues(const QString &line);
 

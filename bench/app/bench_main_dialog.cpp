@@ -8,9 +8,11 @@
 // the store flushed to the platform; offscreen keeps the flushed image in
 // memory). Cold runs are the first of their kind in a fresh process (this
 // program again); warm runs repeat it in one process. The aims are on the
-// GUI thread's processor time. Prints figures only; never fails.
+// GUI thread's processor time. Prints figures; fails only when the main
+// dialog does not link or a run brings no figure.
 
 #include "BenchProbe.h"
+#include "BenchQuick.h"
 #include "QuietPlatformNotes.h"
 #include "MainDialogRig.h"
 
@@ -171,11 +173,13 @@ const Scenario *Find(const std::vector<Scenario> &all, const char *tag)
 }
 
 // One fresh process: the scenario's first run, then (warm) its repeats.
-int RunInProcess(const Scenario &scenario, bool warm)
+// False when the main dialog did not link.
+bool RunInProcess(const Scenario &scenario, bool warm)
 {
     std::unique_ptr<Tovrin> dialog = OpenLinkedMainDialog();
     if (!dialog)
-        return 0;
+        return false;
+    const int warmRuns = BenchRuns(scenario.warmRuns);
     PaintWatch watch(dialog.get());
     scenario.prepare(dialog.get(), watch);
     const Sample first = scenario.run(dialog.get(), watch, 0);
@@ -183,20 +187,20 @@ int RunInProcess(const Scenario &scenario, bool warm)
         std::printf("RESULT %s %.3f %.3f\n", scenario.tag, first.wallMs, first.cpuMs);
     } else {
         std::vector<Sample> samples;
-        for (int i = 1; i <= scenario.warmRuns; ++i) {
+        for (int i = 1; i <= warmRuns; ++i) {
             // A drag goes on under one press; the page switches start anew.
             if (std::strcmp(scenario.tag, "drag") != 0)
                 scenario.prepare(dialog.get(), watch);
             samples.push_back(scenario.run(dialog.get(), watch, i));
         }
         if (std::strcmp(scenario.tag, "drag") == 0)
-            Release(g_drag.graph, DragPoint(g_drag.handle, scenario.warmRuns));
+            Release(g_drag.graph, DragPoint(g_drag.handle, warmRuns));
         char label[96];
         std::snprintf(label, sizeof label, "%s, warm", scenario.what);
         PrintSamples(label, samples, scenario.aimMs);
     }
     CloseMainDialog(dialog);
-    return 0;
+    return true;
 }
 
 // For a profile of the warm runs alone, without a device (a link would not
@@ -225,10 +229,12 @@ int RunProfile(const Scenario &scenario)
     return 0;
 }
 
-void RunCold(const Scenario &scenario)
+// False when a fresh process brought no figure.
+bool RunCold(const Scenario &scenario)
 {
     std::vector<Sample> samples;
-    for (int i = 0; i < kColdRuns; ++i) {
+    const int runs = BenchRuns(kColdRuns);
+    for (int i = 0; i < runs; ++i) {
         for (const QString &line : RunChild({QStringLiteral("--cold"), QLatin1String(scenario.tag)},
                                             ChildEnvironment())) {
             const std::vector<double> v = ResultValues(line);
@@ -239,6 +245,7 @@ void RunCold(const Scenario &scenario)
     char label[96];
     std::snprintf(label, sizeof label, "%s, cold", scenario.what);
     PrintSamples(label, samples, scenario.coldAimMs);
+    return int(samples.size()) == runs;
 }
 
 } // namespace
@@ -253,14 +260,14 @@ int main(int argc, char **argv)
     InitParamMemory();
     QApplication app(argc, argv);
     if (!PrepareApplication())
-        return 0;
+        return BenchFailed("bench_main_dialog", "the program's start failed");
     const std::vector<Scenario> all = Scenarios();
 
     if (argc >= 3 && std::strcmp(argv[1], "--cold") == 0) {
-        if (const Scenario *s = Find(all, argv[2]))
-            RunInProcess(*s, false);
+        const Scenario *s = Find(all, argv[2]);
+        const bool ran = s && RunInProcess(*s, false);
         std::fflush(stdout);
-        std::_Exit(0);
+        std::_Exit(ran ? EXIT_SUCCESS : EXIT_FAILURE);
     }
     if (argc >= 3 && std::strcmp(argv[1], "--profile") == 0) {
         if (const Scenario *s = Find(all, argv[2]))
@@ -269,27 +276,33 @@ int main(int argc, char **argv)
     }
     const bool nested = argc >= 2 && std::strcmp(argv[1], "--here") == 0;
     const char *only = argc >= 2 && !nested ? argv[1] : nullptr;
+    BenchNoteQuick();
     std::printf("Main dialog on the simulated device, platform %s; GUI-thread CPU and wall time from the\n"
                 "pointer event to the settled painted window; cold: first in a fresh process.\n",
                 qPrintable(QGuiApplication::platformName()));
+    QStringList failed;
     for (const Scenario &s : all) {
         if (only && std::strcmp(only, s.tag) != 0)
             continue;
-        RunCold(s);
-        RunInProcess(s, true);
+        const bool cold = RunCold(s);
+        if (!RunInProcess(s, true) || !cold)
+            failed << QLatin1String(s.tag);
     }
     // The same again on a real X server's platform, where flushing the
-    // backing store goes to the server.
-    if (!nested && !only && QGuiApplication::platformName() == QLatin1String("offscreen")) {
+    // backing store goes to the server; a quick run leaves it out.
+    if (!nested && !only && !BenchQuick() && QGuiApplication::platformName() == QLatin1String("offscreen")) {
         XServer xvfb;
         if (!xvfb.running()) {
             std::printf("note: no Xvfb; the xcb figures are left out\n");
-            return 0;
+        } else {
+            QProcessEnvironment env = ChildEnvironment();
+            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+            env.insert(QStringLiteral("DISPLAY"), xvfb.display());
+            if (!RunChildVerbatim({QStringLiteral("--here")}, env, 600000))
+                failed << QStringLiteral("xcb");
         }
-        QProcessEnvironment env = ChildEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        env.insert(QStringLiteral("DISPLAY"), xvfb.display());
-        RunChildVerbatim({QStringLiteral("--here")}, env, 600000);
     }
+    if (!failed.isEmpty())
+        return BenchFailed("bench_main_dialog", qPrintable(QStringLiteral("no figures from: ") + failed.join(' ')));
     return 0;
 }

@@ -7,9 +7,11 @@
 // pattern, with nothing selected and with a band selected on the graph (its
 // marker pulses for as long as it stays selected). Under offscreen, and
 // under an Xvfb server of its own (xcb, with and without Mesa's GL
-// integration) when Xvfb is installed. Prints figures only; never fails.
+// integration) when Xvfb is installed. Prints figures; fails only when a
+// run brings no figure.
 
 #include "BenchProbe.h"
+#include "BenchQuick.h"
 #include "QuietPlatformNotes.h"
 #include "ThreadCpu.h"
 
@@ -59,6 +61,7 @@ constexpr int kStartupRuns = 5;
 constexpr double kStartupAim = 1.3;
 constexpr int kIdleWindows = 7;
 constexpr int kIdleWindowMs = 1500;
+constexpr int kQuickIdleWindowMs = 300;
 constexpr double kIdleGuiAimPercent = 1.0;
 constexpr double kIdleSelectedGuiAimPercent = 0.3;
 constexpr int kSelectedBand = 17;   // 1 kHz, in the middle of the plot
@@ -288,7 +291,8 @@ int IdleChild(bool bandSelected)
         std::_Exit(0);
     }
     // Several windows: one figure of a shared machine is a draw.
-    for (int window = 0; window < kIdleWindows; ++window) {
+    const int windowMs = BenchSpanMs(kIdleWindowMs, kQuickIdleWindowMs);
+    for (int window = 0, windows = BenchRuns(kIdleWindows); window < windows; ++window) {
         const double wall0 = NowMs();
         const double gui0 = ThreadCpuMs();
         const double process0 = ProcessCpuMs();
@@ -297,7 +301,7 @@ int IdleChild(bool bandSelected)
         const int paints0 = watch.paints();
         pattern.beginCount();
         QEventLoop loop;
-        QTimer::singleShot(kIdleWindowMs, &loop, &QEventLoop::quit);
+        QTimer::singleShot(windowMs, &loop, &QEventLoop::quit);
         loop.exec();
         const double seconds = (NowMs() - wall0) / 1e3;
         const double gui = (ThreadCpuMs() - gui0) / (seconds * 10.0);
@@ -345,12 +349,14 @@ std::vector<double> StartupRun(const char *which, const QProcessEnvironment &env
     return lines.isEmpty() ? std::vector<double>() : ResultValues(lines.first());
 }
 
-void Startup(const Platform &platform)
+// False when a start brought no figure.
+bool Startup(const Platform &platform)
 {
     std::vector<Sample> program;
     std::vector<Sample> plain;
     std::vector<double> programProcessCpu;
-    for (int i = 0; i < kStartupRuns; ++i) {
+    const int runs = BenchRuns(kStartupRuns);
+    for (int i = 0; i < runs; ++i) {
         const std::vector<double> a = StartupRun("plain", platform.environment);
         const std::vector<double> b = StartupRun("program", platform.environment);
         if (a.size() >= 3)
@@ -378,6 +384,7 @@ void Startup(const Platform &platform)
                 Summarise(programProcessCpu).median);
     PrintAim("main dialog / plain window, GUI-thread CPU", cpuRatio, "x", kStartupAim, "<= 1.3 x");
     PrintAim("main dialog / plain window, wall", wallRatio, "x", kStartupAim, "<= 1.3 x");
+    return int(plain.size()) == runs && int(program.size()) == runs;
 }
 
 struct MemoryRun
@@ -409,12 +416,15 @@ void PrintLargest(const MemoryRun &run)
         std::printf("      %8.1f MB  %s\n", order.at(i).first / 1024.0, qPrintable(order.at(i).second));
 }
 
-void MemoryFigures(const std::vector<Platform> &platforms)
+// False when a platform's run brought no figure.
+bool MemoryFigures(const std::vector<Platform> &platforms)
 {
     std::printf("resident memory after visiting every page (VmRSS):\n");
     std::vector<MemoryRun> runs;
+    bool whole = true;
     for (const Platform &p : platforms) {
         runs.push_back(Memory(p.environment));
+        whole = whole && runs.back().rssKb > 0;
         std::printf("  %-46s %8.1f MB; largest resident mappings:\n", p.name, runs.back().rssKb / 1024.0);
         PrintLargest(runs.back());
     }
@@ -433,9 +443,11 @@ void MemoryFigures(const std::vector<Platform> &platforms)
                     runs[1].files.value(QStringLiteral("[anon]")) / 1024.0,
                     runs[2].files.value(QStringLiteral("[anon]")) / 1024.0);
     }
+    return whole;
 }
 
-void Idle(const QProcessEnvironment &env, bool bandSelected)
+// False when the run brought no figure.
+bool Idle(const QProcessEnvironment &env, bool bandSelected)
 {
     const QStringList lines = RunChild({QLatin1String(bandSelected ? "--idle-selected" : "--idle")}, env);
     std::vector<double> gui, worker, reference, ratio, process, rate, paints;
@@ -453,11 +465,12 @@ void Idle(const QProcessEnvironment &env, bool bandSelected)
     }
     if (gui.empty()) {
         std::printf("idle: no figures\n");
-        return;
+        return false;
     }
     std::printf("idle, linked, nothing changing, %s, %zu windows of %.1f s (status replies %.1f/s, paints %.0f);"
                 " median, worst:\n",
-                bandSelected ? "a band selected" : "nothing selected", gui.size(), kIdleWindowMs / 1e3,
+                bandSelected ? "a band selected" : "nothing selected", gui.size(),
+                BenchSpanMs(kIdleWindowMs, kQuickIdleWindowMs) / 1e3,
                 Summarise(rate).median, Summarise(paints).worst);
     const auto line = [](const char *what, const std::vector<double> &v, const char *unit) {
         const Summary s = Summarise(v);
@@ -473,6 +486,7 @@ void Idle(const QProcessEnvironment &env, bool bandSelected)
         PrintAim("GUI thread (median)", Summarise(gui).median, "%", kIdleGuiAimPercent, "< 1 %");
     PrintAim("worker / that thread (median of the windows)", Summarise(ratio).median, "x", kIdleWorkerAim,
              "<= 1.2 x");
+    return true;
 }
 
 } // namespace
@@ -497,23 +511,35 @@ int main(int argc, char **argv)
         return IdleChild(std::strcmp(argv[1], "--idle-selected") == 0);
     }
 
-    XServer xvfb;
+    BenchNoteQuick();
     std::vector<Platform> platforms{{"offscreen", Environment(QStringLiteral("offscreen"), QString(), true)}};
-    if (xvfb.running()) {
+    // A quick run leaves the X server's platforms out.
+    std::unique_ptr<XServer> xvfb;
+    if (!BenchQuick())
+        xvfb.reset(new XServer);
+    if (xvfb && xvfb->running()) {
         platforms.push_back({"xcb under Xvfb, GL integration left to Qt",
-                             Environment(QStringLiteral("xcb"), xvfb.display(), true)});
+                             Environment(QStringLiteral("xcb"), xvfb->display(), true)});
         platforms.push_back({"xcb under Xvfb, QT_XCB_GL_INTEGRATION=none",
-                             Environment(QStringLiteral("xcb"), xvfb.display(), false)});
+                             Environment(QStringLiteral("xcb"), xvfb->display(), false)});
         std::printf("note: left to Qt, xcb loads its GL integration (Mesa, LLVM) for a plain window; the\n"
                     "program's own start chooses none unless the environment names one. The memory\n"
                     "figures are taken without that choice, so they show both.\n");
-    } else {
+    } else if (xvfb) {
         std::printf("note: no Xvfb; the xcb figures are left out\n");
     }
-    for (const Platform &p : platforms)
-        Startup(p);
-    MemoryFigures(platforms);
-    Idle(platforms.front().environment, false);
-    Idle(platforms.front().environment, true);
+    QStringList failed;
+    for (const Platform &p : platforms) {
+        if (!Startup(p))
+            failed << QStringLiteral("start-up (%1)").arg(QLatin1String(p.name));
+    }
+    if (!MemoryFigures(platforms))
+        failed << QStringLiteral("memory");
+    if (!Idle(platforms.front().environment, false))
+        failed << QStringLiteral("idle");
+    if (!Idle(platforms.front().environment, true))
+        failed << QStringLiteral("idle, a band selected");
+    if (!failed.isEmpty())
+        return BenchFailed("bench_process", qPrintable(QStringLiteral("no figures from: ") + failed.join(", ")));
     return 0;
 }

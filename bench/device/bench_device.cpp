@@ -1,8 +1,10 @@
 // Speed of the device link against the simulated device at 1 ms per report,
 // each figure beside the floor the protocol's own timing allows: every send
 // cycle costs its OUT and IN reports plus the 5 ms sleep, every scan-only
-// cycle the 5 ms sleep. Prints a table; never fails.
+// cycle the 5 ms sleep. Prints a table; fails only when the connect or the
+// download never ends.
 #include "BenchLink.h"
+#include "BenchQuick.h"
 #include "BenchTable.h"
 #include "FrameGapPort.h"
 #include "ProtocolFloor.h"
@@ -34,8 +36,12 @@ namespace {
 
 using namespace ProtocolFloor;
 
-constexpr int kIdleSeconds = 3;
+constexpr int kIdleMs = 3000;
+constexpr int kQuickIdleMs = 200;
 constexpr int kScanRepeats = 2000000;
+constexpr int kConnectLimitMs = 10000;
+constexpr int kDownloadLimitMs = 20000;
+constexpr int kLastDownloadCode = 99;
 
 double connectFloorMs()
 {
@@ -71,13 +77,12 @@ int main(int argc, char **argv)
     QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));   // keep the table readable
     InitParamMemory();
     ClearRequestFlags();
+    BenchNoteQuick();
 
     SimPort port;
     HID_UsbTool tool;
-    if (!BenchOpenSimulatedDevice(port, tool)) {
-        std::printf("bench_device: the simulated device did not open\n");
-        return 0;
-    }
+    if (!BenchOpenSimulatedDevice(port, tool))
+        return BenchFailed("bench_device", "the simulated device did not open");
 
     // Every report passes the gap recorder on its way to the simulated port.
     FrameGapPort gaps(port);
@@ -92,7 +97,7 @@ int main(int argc, char **argv)
                      [&] { connectEndNs = clock.nsecsElapsed(); }, Qt::DirectConnection);
     QObject::connect(worker, &DataCommunication::submitPersent, worker, [&](int code) {
         lastCode = code;
-        if (code == 99)
+        if (code == kLastDownloadCode)
             downloadEndNs = clock.nsecsElapsed();
     }, Qt::DirectConnection);
 
@@ -104,7 +109,11 @@ int main(int argc, char **argv)
     const qint64 connectStartNs = clock.nsecsElapsed();
     gaps.record();
     worker->start();
-    BenchWaitFor([&] { return connectEndNs.load() != 0; }, 10000);
+    if (!BenchWaitFor([&] { return connectEndNs.load() != 0; }, kConnectLimitMs)) {
+        worker->stopThread();
+        delete worker;
+        return BenchFailed("bench_device", "the connect's read did not end");
+    }
     const double connectMs = (connectEndNs - connectStartNs) / 1e6;
     const std::vector<double> connectGaps = gaps.take();
 
@@ -116,7 +125,7 @@ int main(int argc, char **argv)
     const double cpu0 = NamedThreadCpuMs(worker->objectName());
     QElapsedTimer idle;
     idle.start();
-    BenchWaitFor([] { return false; }, kIdleSeconds * 1000);
+    BenchWaitFor([] { return false; }, BenchSpanMs(kIdleMs, kQuickIdleMs));
     const double idleSeconds = idle.nsecsElapsed() / 1e9;
     const double pollsPerSecond = (device->statusReads() - polls0) / idleSeconds;
     const double cpuShare = cpu0 >= 0 ? (NamedThreadCpuMs(worker->objectName()) - cpu0) / (idleSeconds * 10.0) : 0.0;
@@ -132,7 +141,7 @@ int main(int argc, char **argv)
         downloadStartNs = clock.nsecsElapsed();
         gaps.record();
     }
-    BenchWaitFor([&] { return downloadEndNs.load() != 0; }, 20000);
+    BenchWaitFor([&] { return downloadEndNs.load() != 0; }, kDownloadLimitMs);
     const double downloadMs = downloadEndNs ? (downloadEndNs - downloadStartNs) / 1e6 : 0.0;
     const std::vector<double> downloadGaps = gaps.take();
 
@@ -149,11 +158,12 @@ int main(int argc, char **argv)
         ClearRequestFlags();
         QElapsedTimer t;
         t.start();
-        for (int i = 0; i < kScanRepeats; ++i) {
+        const int repeats = BenchRuns(kScanRepeats);
+        for (int i = 0; i < repeats; ++i) {
             ScanRequests requests;
             scan.ScanImage(requests);
         }
-        const double ns = double(t.nsecsElapsed()) / kScanRepeats;
+        const double ns = double(t.nsecsElapsed()) / repeats;
         std::printf("%-44s %10s %-6s %10s %-6s %6s\n", "figure", "measured", "", "floor", "", "ratio");
         BenchRow("(a) connect, version read to last reply", connectMs, "ms", connectFloorMs(), kTransferAim);
         BenchRow("(b) complete preset download, 99 frames", downloadMs, "ms", downloadFloorMs(), kTransferAim);
@@ -166,7 +176,9 @@ int main(int argc, char **argv)
     std::printf("%s\n", kHowFloor);
     PrintFrameGaps("(a) connect", connectGaps, kSleepMs);
     PrintFrameGaps("(b) download", downloadGaps, kSleepMs);
-    if (lastCode != 99)
-        std::printf("note: the download ended at progress code %d\n", lastCode.load());
+    if (downloadEndNs == 0) {
+        std::printf("the download ended at progress code %d\n", lastCode.load());
+        return BenchFailed("bench_device", "the complete preset download did not end");
+    }
     return 0;
 }

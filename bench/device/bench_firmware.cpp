@@ -2,7 +2,9 @@
 // and a whole DSP and MCU upgrade of a 300,000-byte file against the
 // simulated device at 1 ms per report, in virtual time beside the floor the
 // protocol allows (the connect burst, the restart wait after the enter step,
-// one OUT and one IN report per step) and in wall time. Never fails.
+// one OUT and one IN report per step) and in wall time. Fails only when the
+// upgrade cannot run or the device does not keep every image.
+#include "BenchQuick.h"
 #include "BenchTable.h"
 
 #include "device/DataCommunication.h"
@@ -31,6 +33,8 @@ namespace {
 
 constexpr int kLarge = 0x40004;
 constexpr int kParseRepeats = 5;
+// Far more passes than the whole upgrade takes: an upgrade that never ends.
+constexpr int kPassLimit = 1000000;
 
 QByteArray filler(int size)
 {
@@ -54,7 +58,7 @@ QByteArray dspAndMcu(int size)
 double medianParseMs(const QByteArray &file)
 {
     QList<double> times;
-    for (int i = 0; i < kParseRepeats; ++i) {
+    for (int i = 0, runs = BenchRuns(kParseRepeats); i < runs; ++i) {
         FirmwareImages images;
         QElapsedTimer t;
         t.start();
@@ -84,6 +88,7 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
     InitParamMemory();
+    BenchNoteQuick();
 
     const QByteArray big = dspAndMcu(int(FirmwareFile::kMaxFileSize));
     const QByteArray file = dspAndMcu(300000);
@@ -93,10 +98,8 @@ int main(int argc, char **argv)
 
     // The whole upgrade of the 300,000-byte file, in virtual time.
     FirmwareImages images;
-    if (FirmwareFile::Parse(file, images) != FirmwareFile::Accepted) {
-        std::printf("bench_firmware: the file was refused\n");
-        return 0;
-    }
+    if (FirmwareFile::Parse(file, images) != FirmwareFile::Accepted)
+        return BenchFailed("bench_firmware", "the file was refused");
     VirtualDeviceClock clock;
     SimRegistry::instance().reset(1);
     SimRegistry::instance().setTimeSource([&clock] { return clock.nowMs(); }, [&clock](int ms) { clock.sleepMs(ms); });
@@ -104,10 +107,8 @@ int main(int argc, char **argv)
     g_pUsbPort = &port;
     HID_UsbTool tool;
     g_strUsbPath = SimRegistry::pathFor(0);
-    if (!tool.OpenUSB()) {
-        std::printf("bench_firmware: the simulated device did not open\n");
-        return 0;
-    }
+    if (!tool.OpenUSB())
+        return BenchFailed("bench_firmware", "the simulated device did not open");
     {
         std::lock_guard<std::mutex> lock(g_ImageMutex);
         FirmwareFile::ApplyToUpgrade(images);
@@ -124,7 +125,7 @@ int main(int argc, char **argv)
     const qint64 startMs = clock.nowMs();
     QElapsedTimer wall;
     wall.start();
-    while (!done) {
+    for (int pass = 0; !done && pass < kPassLimit; ++pass) {
         worker.RunPass();
         QCoreApplication::processEvents();
     }
@@ -134,9 +135,11 @@ int main(int argc, char **argv)
     const double floorS = (UpgradeCycle::kBurstMs + UpgradeCycle::kRestartWaitMs + stepsOf(images) * 2 * latency) / 1000.0;
     BenchRow("upgrade 300,000 B, DSP+MCU, virtual time", virtualS, "s", floorS);
     BenchRow("upgrade 300,000 B, DSP+MCU, wall time", wallMs, "ms", 0);
-    std::printf("(%d steps; the device kept %s)\n", stepsOf(images),
-                SimRegistry::instance().device(0)->firmware().ended ? "every image" : "NOT every image");
+    const bool kept = SimRegistry::instance().device(0)->firmware().ended;
+    std::printf("(%d steps; the device kept %s)\n", stepsOf(images), kept ? "every image" : "NOT every image");
     tool.CloseUSB();
     g_pUsbPort = nullptr;
+    if (!done || !kept)
+        return BenchFailed("bench_firmware", "the upgrade did not end with every image kept");
     return 0;
 }

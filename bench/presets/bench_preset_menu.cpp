@@ -3,9 +3,11 @@
 // allows: the save includes the 72 whole-record reads of the stored groups
 // and the file write; the load includes the direct mute, the file's load and
 // the 99-frame download. The 500 ms wait between choosing a file and loading
-// it is scaled away. Prints a table; never fails.
+// it is scaled away. Prints a table; fails only when a save or load never
+// ends.
 
 #include "BenchLink.h"
+#include "BenchQuick.h"
 #include "BenchTable.h"
 #include "FrameGapPort.h"
 #include "ProtocolFloor.h"
@@ -16,6 +18,7 @@
 #include "model/DeviceGlobals.h"
 #include "model/Model.h"
 #include "presets/PresetFileBtn.h"
+#include "presets/PresetTransfer.h"
 #include "sim/SimPort.h"
 #include "sim/SimRegistry.h"
 #include "widgets/MsgPresenter.h"
@@ -110,13 +113,12 @@ int main(int argc, char **argv)
     LoadThemeStyle(g_nThemeID);
     InitParamMemory();
     ClearRequestFlags();
+    BenchNoteQuick();
 
     SimPort port;
     HID_UsbTool tool;
-    if (!BenchOpenSimulatedDevice(port, tool)) {
-        std::printf("bench_preset_menu: the simulated device did not open\n");
-        return 0;
-    }
+    if (!BenchOpenSimulatedDevice(port, tool))
+        return BenchFailed("bench_preset_menu", "the simulated device did not open");
     FrameGapPort gaps(port);
     g_pUsbPort = &gaps;
     auto *worker = new DataCommunication;
@@ -134,18 +136,23 @@ int main(int argc, char **argv)
     SetMsgPresenter(&boxes);
     QTemporaryDir files;
     const QString path = files.filePath(QStringLiteral("bench.jsah"));
+    // As the main dialog hands the button the link's transfer.
+    PresetTransfer transfer;
     PresetFileBtn button;
+    button.SetTransfer(transfer);
     PresetFileBtn::SetFileChooser([&path](QWidget *, const PresetFileBtn::FileRequest &) { return path; });
-    QObject::connect(worker, &DataCommunication::readOutAllData, &button, &PresetFileBtn::SaveAllPresetFile);
     button.setUSBActionsEnabled(true);
 
     worker->ReadVersion();
     g_bConnected = true;
     worker->start();
     if (!waitFor([&] { return connected.load(); })) {
-        std::printf("bench_preset_menu: the initial read did not end\n");
-        return 0;
+        worker->stopThread();
+        delete worker;
+        return BenchFailed("bench_preset_menu", "the initial read did not end");
     }
+    // As the link hands its transfer the worker whose device it accepted.
+    transfer.WorkerAccepted(worker);
 
     std::vector<double> saves;
     std::vector<double> loads;
@@ -156,7 +163,8 @@ int main(int argc, char **argv)
     };
     QAction *saveAll = button.menu()->actions().at(PresetFileBtn::ENTRY_SAVE_ALL);
     QAction *openAll = button.menu()->actions().at(PresetFileBtn::ENTRY_OPEN_ALL);
-    for (int run = 0; run < kRuns; ++run) {
+    const int runs = BenchRuns(kRuns);
+    for (int run = 0; run < runs; ++run) {
         QFile::remove(path);
         boxes.shownAtNs = 0;
         const qint64 saveStartNs = clock.nsecsElapsed();
@@ -189,8 +197,10 @@ int main(int argc, char **argv)
     BenchHeader();
     BenchRow("(a) complete save, 72 reads and the file", median(saves), "ms", completeSaveFloorMs(), kTransferAim);
     BenchRow("(b) complete load, mute, file and 99 frames", median(loads), "ms", completeLoadFloorMs(), kTransferAim);
-    std::printf("median of %d runs each; the floor is the protocol's alone\n%s\n", kRuns, kHowFloor);
+    std::printf("median of %d runs each; the floor is the protocol's alone\n%s\n", runs, kHowFloor);
     PrintFrameGaps("(a) complete save", saveGaps, kSleepMs);
     PrintFrameGaps("(b) complete load", loadGaps, kSleepMs);
+    if (int(saves.size()) < runs || int(loads.size()) < runs)
+        return BenchFailed("bench_preset_menu", "a complete save or load did not end");
     return 0;
 }

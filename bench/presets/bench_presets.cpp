@@ -1,6 +1,8 @@
 // Preset file timings: load of a complete file, and a save split into
-// building the masked bytes and writing them. Prints figures, never fails.
+// building the masked bytes and writing them. Prints figures; fails only
+// when a load or a write fails.
 
+#include "BenchQuick.h"
 #include "PresetTestUtil.h"
 
 #include <QCoreApplication>
@@ -31,9 +33,10 @@ struct Figures
 Figures Measure(const std::function<void()> &run)
 {
     run();   // warm caches and codecs
+    const int runs = BenchRuns(kRuns);
     std::vector<double> ms;
-    ms.reserve(kRuns);
-    for (int i = 0; i < kRuns; ++i) {
+    ms.reserve(runs);
+    for (int i = 0; i < runs; ++i) {
         QElapsedTimer timer;
         timer.start();
         run();
@@ -74,6 +77,7 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
     SetTypicalImages();
+    BenchNoteQuick();
 
     PresetDocument doc;
     const QByteArray complete = doc.BuildPresetBytes(false);
@@ -106,6 +110,6 @@ int main(int argc, char **argv)
     Print("save: build single file", Measure([&] { built = doc.BuildPresetBytes(true); }), false);
 
     if (!loadsOk || !writesOk)
-        std::printf("note: a load or write failed during the run\n");
+        return BenchFailed("bench_presets", "a load or a write failed");
     return 0;
 }

@@ -3,6 +3,8 @@
 // Latin prose, at the box's text width and line limit, measured in the box's
 // own font. Prints figures, never fails.
 
+#include "BenchQuick.h"
+
 #include "app/Startup.h"
 #include "widgets/QMsgBox.h"
 #include "widgets/TextLineBreaker.h"
@@ -42,7 +44,7 @@ double MedianMs(const QString &text, int width, int maxLines, const QFontMetrics
 {
     const auto advance = [&metrics](const QString &line) { return metrics.horizontalAdvance(line); };
     std::vector<double> ms;
-    for (int i = 0; i < kRuns; ++i) {
+    for (int i = 0, runs = BenchRuns(kRuns); i < runs; ++i) {
         QElapsedTimer timer;
         timer.start();
         TextLineBreaker::BreakLines(text, width, maxLines, advance);
@@ -57,6 +59,7 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     ApplyProgramLook();
+    BenchNoteQuick();
     // The box's text label as the box lays it out: its font and its area.
     QMsgBox box(nullptr, QString(), MSG_INFO, MSG_BTN_OK, 0);
     const QLabel *content = box.findChild<QLabel *>(QStringLiteral("QMSG_content"));
@@ -64,7 +67,7 @@ int main(int argc, char **argv)
     const int width = content->contentsRect().width();
     const int maxLines = qMax(1, content->contentsRect().height() / metrics.lineSpacing());
 
-    std::printf("line breaker at %d px, at most %d lines (median of %d runs)\n", width, maxLines, kRuns);
+    std::printf("line breaker at %d px, at most %d lines (median of %d runs)\n", width, maxLines, BenchRuns(kRuns));
     for (int chars : {255, 1000, kAimChars}) {
         for (bool name : {true, false}) {
             const double ms = MedianMs(name ? FileName(chars) : Prose(chars), width, maxLines, metrics);

@@ -109,6 +109,13 @@ void PresetFileBtn::SetTransfer(PresetTransfer &transfer)
 {
     Q_ASSERT(!m_pTransfer);
     m_pTransfer = &transfer;
+    // The device entries reach the device only through the transfer, so
+    // they are connected with it: a button without one cannot start a transfer.
+    connect(m_pActLoadMCU, &QAction::triggered, this, &PresetFileBtn::OnLoadMCUPreset);
+    connect(m_pActSaveMCU, &QAction::triggered, this, &PresetFileBtn::OnSaveMCUPreset);
+    connect(m_pActOpenAll, &QAction::triggered, this, &PresetFileBtn::OnOpenAllPreset);
+    connect(m_pActSaveAll, &QAction::triggered, this, &PresetFileBtn::OnSaveAllPreset);
+    setUSBActionsEnabled(m_bUSBActionsEnabled);
     // A chosen complete file whose transfer is over (its link ended) is not loaded later.
     connect(&transfer, &PresetTransfer::transferEnded, m_pTimer, &QTimer::stop);
     connect(&transfer, &PresetTransfer::storedGroupsRead, this, &PresetFileBtn::SaveAllPresetFile);
@@ -117,20 +124,22 @@ void PresetFileBtn::SetTransfer(PresetTransfer &transfer)
 void PresetFileBtn::BuildMenu()
 {
     m_pMenu = new QMenu(this);
+    // The device entries are connected with the transfer (SetTransfer).
     const auto add = [this](void (PresetFileBtn::*slot)()) {
         auto *action = new QAction(this);
-        connect(action, &QAction::triggered, this, slot);
+        if (slot)
+            connect(action, &QAction::triggered, this, slot);
         m_pMenu->addAction(action);
         return action;
     };
-    m_pActLoadMCU = add(&PresetFileBtn::OnLoadMCUPreset);
-    m_pActSaveMCU = add(&PresetFileBtn::OnSaveMCUPreset);
+    m_pActLoadMCU = add(nullptr);
+    m_pActSaveMCU = add(nullptr);
     m_pMenu->addSeparator();
     m_pActOpenSingle = add(&PresetFileBtn::OnOpenSiglePreset);
     m_pActSaveSingle = add(&PresetFileBtn::OnSaveSiglePreset);
     m_pMenu->addSeparator();
-    m_pActOpenAll = add(&PresetFileBtn::OnOpenAllPreset);
-    m_pActSaveAll = add(&PresetFileBtn::OnSaveAllPreset);
+    m_pActOpenAll = add(nullptr);
+    m_pActSaveAll = add(nullptr);
     connect(this, &QPushButton::clicked, this, &PresetFileBtn::popupmenu);
 }
 
@@ -144,10 +153,12 @@ void PresetFileBtn::UpdateLanguage()
     m_pActSaveAll->setText(tr("保存整机场景"));
 }
 
+// Without a transfer the device entries do nothing, so they never look live.
 void PresetFileBtn::setUSBActionsEnabled(bool enabled)
 {
+    m_bUSBActionsEnabled = enabled;
     for (QAction *action : {m_pActLoadMCU, m_pActSaveMCU, m_pActOpenAll, m_pActSaveAll})
-        action->setEnabled(enabled);
+        action->setEnabled(enabled && m_pTransfer);
 }
 
 void PresetFileBtn::popupmenu()
@@ -196,9 +207,11 @@ void PresetFileBtn::OnOpenSiglePreset()
     if (path.isEmpty())
         return;
     // With a device the scan only polls the status until the download
-    // request follows; without one the file goes to the image alone. While
-    // another transfer is under way the file is not even read.
-    const PresetTransfer::Start start = m_pTransfer->Begin(PresetTransfer::FILE_SINGLE);
+    // request follows; without one (or without a transfer) the file goes to
+    // the image alone. While another transfer is under way the file is not
+    // even read.
+    const PresetTransfer::Start start =
+        m_pTransfer ? m_pTransfer->Begin(PresetTransfer::FILE_SINGLE) : PresetTransfer::Start::NO_LINK;
     if (start.Busy())
         return;
     const bool connected = bool(start);
@@ -298,7 +311,7 @@ bool PresetFileBtn::LoadFactoryDefaults()
     QString path = FactoryDefaultPresetPath();
     if (path.isEmpty())
         path = FactoryDefaultPresetPath();
-    if (!IsFileExist(path) || !m_pTransfer->Begin(PresetTransfer::FILE_COMPLETE, kFactoryLoadHoldMs))
+    if (!IsFileExist(path) || !m_pTransfer || !m_pTransfer->Begin(PresetTransfer::FILE_COMPLETE, kFactoryLoadHoldMs))
         return false;
     LinkStateNotifier::Reset();
     PresetDocument document;
@@ -347,6 +360,8 @@ void PresetFileBtn::OnDelMCUPreset()
 
 void PresetFileBtn::RunSlotDialog(int mode)
 {
+    if (!m_pTransfer)
+        return;
     MCUPreset_Load_Save_Dlg dialog(*m_pTransfer);
     dialog.SetDlgMode(mode);
     dialog.exec();

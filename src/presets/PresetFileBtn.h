@@ -63,7 +63,9 @@ public:
     ~PresetFileBtn() override;
 
     // The program's transfer, for every load, save and slot dialog; set
-    // once, before the menu is used.
+    // once, before the menu is used. Until then the button has no way to
+    // the device: its device entries are grey and do nothing, a single
+    // file is loaded as without a device, and the factory preset is not.
     void SetTransfer(PresetTransfer &transfer);
 
     void UpdateLanguage();
@@ -123,6 +125,8 @@ private:
     // The complete file chosen, as it was tested when it was chosen.
     PresetDocument::CheckedFilePtr m_pAllLoadFile;
     PresetTransfer *m_pTransfer = nullptr;
+    // What the main dialog last asked of the device entries.
+    bool m_bUSBActionsEnabled = true;
 
     static FileChooser s_chooser;
 };

@@ -149,7 +149,10 @@ private slots:
     void singleSaveNamesTheGroupAfterTheFile();
     void singleSaveWithoutDeviceKeepsTheName();
     void singleOpenDownloadsTheFile();
+    void singleOpenWithoutDeviceSendsNothing_data();
     void singleOpenWithoutDeviceSendsNothing();
+    void deviceEntriesWithoutTheTransferDoNothing_data();
+    void deviceEntriesWithoutTheTransferDoNothing();
     void rejectedSingleFileChangesNothing();
     void addedSuffixAsksBeforeReplacing_data();
     void addedSuffixAsksBeforeReplacing();
@@ -479,8 +482,19 @@ void TestPresetFileMenu::singleOpenDownloadsTheFile()
     QCOMPARE(int(quint8(device.sys[SimLayout::kSysMainOn])), 1);
 }
 
+void TestPresetFileMenu::singleOpenWithoutDeviceSendsNothing_data()
+{
+    QTest::addColumn<bool>("withTransfer");
+    QTest::newRow("the program's button") << true;
+    // A button nobody handed the transfer has no way to a device either.
+    QTest::newRow("a button without its transfer") << false;
+}
+
 void TestPresetFileMenu::singleOpenWithoutDeviceSendsNothing()
 {
+    QFETCH(bool, withTransfer);
+    if (!withTransfer)
+        m_btn.reset(new PresetFileBtn);
     const ImageSnapshot before = ImageSnapshot::Take();
     for (int ch = 0; ch < kOutputChannels; ++ch)
         PutOutput(g_CurGroup, ch, Pattern(ch, 3));
@@ -499,6 +513,54 @@ void TestPresetFileMenu::singleOpenWithoutDeviceSendsNothing()
     QVERIFY(!g_bReqDownPresetFile);
     QVERIFY(!g_bReqSendEffName);
     QVERIFY(m_rig->device()->hostFrames().isEmpty());
+}
+
+void TestPresetFileMenu::deviceEntriesWithoutTheTransferDoNothing_data()
+{
+    QTest::addColumn<int>("entry");
+    QTest::newRow("recall a slot") << int(PresetFileBtn::ENTRY_LOAD_MCU);
+    QTest::newRow("store a slot") << int(PresetFileBtn::ENTRY_SAVE_MCU);
+    QTest::newRow("open a complete file") << int(PresetFileBtn::ENTRY_OPEN_ALL);
+    QTest::newRow("save a complete file") << int(PresetFileBtn::ENTRY_SAVE_ALL);
+}
+
+// A button nobody handed the transfer, over a live link: its device entries
+// stay grey even when the link asks for them, and triggered anyway they
+// open nothing, ask for no file and send nothing.
+void TestPresetFileMenu::deviceEntriesWithoutTheTransferDoNothing()
+{
+    QFETCH(int, entry);
+    Connect();
+    m_btn.reset(new PresetFileBtn);
+    m_btn->setUSBActionsEnabled(true);
+    const QString path = PathOf(QStringLiteral("All.jsah"));
+    WriteFile(path, false);
+    m_files->answer(path);
+    const ImageSnapshot connected = ImageSnapshot::Take();
+    const SimState device = m_rig->device()->state();
+
+    QAction *action = m_btn->menu()->actions().at(entry);
+    QVERIFY(!action->isEnabled());
+    // A slot dialog that opens would wait for an answer: it is closed and noted.
+    bool dialogShown = false;
+    QObject context;
+    QTimer::singleShot(0, &context, [&dialogShown] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (qobject_cast<MCUPreset_Load_Save_Dlg *>(w) && w->isVisible()) {
+                dialogShown = true;
+                w->close();
+            }
+        }
+    });
+    action->trigger();
+    QCoreApplication::processEvents();
+    QVERIFY(m_rig->settle());
+
+    QVERIFY(!dialogShown);
+    QVERIFY(m_files->requests().isEmpty());
+    QVERIFY(m_boxes->requests().isEmpty());
+    ExpectNothingSent(connected, device);
+    QVERIFY(!g_bReqAllUserProgrom);
 }
 
 void TestPresetFileMenu::rejectedSingleFileChangesNothing()

@@ -1,7 +1,9 @@
 // The switch to the delay page in the main dialog: the page reloads its twelve
 // strips and the speaker view from the image, marks the current channel and its
-// group, and the key list is rebuilt; then the page paints. Prints figures,
-// never fails.
+// group, and the key list is rebuilt; then the page paints. Prints figures;
+// fails only when the main dialog does not show.
+
+#include "BenchQuick.h"
 
 #include "app/DeviceBackend.h"
 #include "app/Startup.h"
@@ -61,19 +63,18 @@ int main(int argc, char **argv)
     InitParamMemory();
     QApplication app(argc, argv);
     ApplyProgramLook();
+    BenchNoteQuick();
     SetTypicalImage();
     Tovrin dialog(DeviceBackend::Simulator());
     dialog.show();
-    if (!QTest::qWaitForWindowExposed(&dialog)) {
-        std::printf("bench_delay_page: the main dialog did not show\n");
-        return 0;
-    }
+    if (!QTest::qWaitForWindowExposed(&dialog))
+        return BenchFailed("bench_delay_page", "the main dialog did not show");
     auto *eq = dialog.findChild<myPushButton *>(QStringLiteral("QBtn_home_gui"));
     auto *delay = dialog.findChild<myPushButton *>(QStringLiteral("QBtn_delay_gui"));
 
     std::vector<double> switchMs;
     std::vector<double> paintedMs;
-    for (int run = 0; run <= kRuns; ++run) {
+    for (int run = 0, runs = BenchRuns(kRuns); run <= runs; ++run) {
         QTest::mouseClick(eq, Qt::LeftButton);
         QApplication::processEvents();
         QElapsedTimer timer;

@@ -3,6 +3,7 @@
 // the main dialog (re-align, reload, rebuild the keyboard list, paint).
 // Prints figures only; never fails.
 
+#include "BenchQuick.h"
 #include "QuietPlatformNotes.h"
 
 #include "app/DeviceBackend.h"
@@ -50,6 +51,7 @@ Figures Measure(int runs, const std::function<void()> &prepare, const std::funct
 {
     std::vector<double> ms;
     std::vector<double> cpu;
+    runs = BenchRuns(runs);
     for (int i = 0; i <= runs; ++i) {
         prepare();
         QElapsedTimer timer;
@@ -88,6 +90,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     InitParamMemory();
     LoadThemeStyle(g_nThemeID);
+    BenchNoteQuick();
 
     std::unique_ptr<MixerForm> page;
     const Figures firstShow = Measure(

@@ -4,8 +4,10 @@
 // one send cycle (reports and sleep) per changed band. The figure runs from
 // the edit to the end of the worker pass in which the device took the last
 // band; a status poll in flight when the edit lands comes first. Prints a
-// table; never fails.
+// table; fails only when the link does not come up or an edit never
+// reaches the device.
 
+#include "BenchQuick.h"
 #include "BenchTable.h"
 #include "ProtocolFloor.h"
 
@@ -63,7 +65,7 @@ double MedianLatencyMs(DataCommunication &worker, VirtualDeviceClock &clock, Out
                        const QList<int> &channels)
 {
     std::vector<double> latencies;
-    for (int i = 0; i < kEdits; ++i) {
+    for (int i = 0, edits = BenchRuns(kEdits); i < edits; ++i) {
         // The edit lands at a different point of the worker's cycle each time.
         for (int p = 0; p < i % 3; ++p)
             worker.RunPass();
@@ -91,6 +93,7 @@ int main(int argc, char **argv)
     QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
     InitParamMemory();
     g_strOutputPath = QStringLiteral(":/Theme/Default/Output/");
+    BenchNoteQuick();
 
     VirtualDeviceClock clock;
     SimRegistry::instance().reset(1);
@@ -98,10 +101,8 @@ int main(int argc, char **argv)
     SimPort port;
     g_pUsbPort = &port;
     HID_UsbTool tool;
-    if (!tool.LinkUSB()) {
-        std::printf("bench_eqedit: the simulated device did not open\n");
-        return 0;
-    }
+    if (!tool.LinkUSB())
+        return BenchFailed("bench_eqedit", "the simulated device did not open");
     DataCommunication worker;
     worker.setClock(&clock);
     bool read = false;
@@ -111,10 +112,8 @@ int main(int argc, char **argv)
         std::lock_guard<std::mutex> lock(g_ImageMutex);
         g_bConnected = true;
     }
-    if (!RunUntil(worker, [&read] { return read; })) {
-        std::printf("bench_eqedit: the initial read did not finish\n");
-        return 0;
-    }
+    if (!RunUntil(worker, [&read] { return read; }))
+        return BenchFailed("bench_eqedit", "the initial read did not finish");
     for (int i = 0; i < kSettlePasses; ++i)
         worker.RunPass();
 
@@ -141,8 +140,10 @@ int main(int argc, char **argv)
     BenchRow("band gain edit, linked pair (virtual)", pair, "ms", 2 * bandFloor);
     std::printf("median of %d edits each; the floor is a scan cycle and a send cycle per band write and per\n"
                 "name write (each band write renames the group \"Custom\" and sends the name after it)\n",
-                kEdits);
+                BenchRuns(kEdits));
     tool.CloseUSB();
     g_pUsbPort = nullptr;
+    if (single < 0 || pair < 0)
+        return BenchFailed("bench_eqedit", "an edit never reached the device");
     return 0;
 }

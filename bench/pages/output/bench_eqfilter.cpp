@@ -3,6 +3,8 @@
 // costs), single drag steps, and the same curves through scipy's sosfreqz
 // for comparison. Prints figures only; never fails.
 
+#include "BenchQuick.h"
+
 #include "model/Model.h"
 #include "pages/output/EQFilter.h"
 
@@ -24,6 +26,8 @@ namespace {
 const QRect kPlot(QPoint(40, 10), QPoint(1300, 330));
 constexpr int kBatches = 7;
 constexpr int kSteepestSlope = 7;
+// sosfreqz_bench.py's own default.
+constexpr int kScipyRuns = 20;
 
 using Clock = std::chrono::steady_clock;
 
@@ -31,7 +35,8 @@ using Clock = std::chrono::steady_clock;
 double timeMicros(int calls, const std::function<void()> &work)
 {
     double best = 1e300;
-    for (int b = 0; b < kBatches; ++b) {
+    calls = BenchRuns(calls);
+    for (int b = 0, batches = BenchRuns(kBatches); b < batches; ++b) {
         const auto t0 = Clock::now();
         for (int i = 0; i < calls; ++i)
             work();
@@ -117,7 +122,8 @@ ScipyFigures runSosfreqz()
     file.flush();
 
     QProcess p;
-    p.start(python, { QStringLiteral(ZELK_EQREF_DIR "/sosfreqz_bench.py"), file.fileName() });
+    p.start(python, { QStringLiteral(ZELK_EQREF_DIR "/sosfreqz_bench.py"), file.fileName(),
+                      QString::number(BenchRuns(kScipyRuns)) });
     if (!p.waitForFinished(120000) || p.exitCode() != 0) {
         fig.why = "sosfreqz run failed: " + QString::fromLocal8Bit(p.readAllStandardError()).trimmed();
         return fig;
@@ -145,6 +151,7 @@ ScipyFigures runSosfreqz()
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    BenchNoteQuick();
 
     loadWorstCase();
     auto filter = std::make_unique<EQFilter>();

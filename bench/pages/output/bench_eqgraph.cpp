@@ -3,6 +3,8 @@
 // step (pointer move → MoveBand → the linked channel → repaint) with twelve
 // curves and a linked pair. Prints figures only; never fails.
 
+#include "BenchQuick.h"
+
 #include "model/Model.h"
 #include "pages/output/CCFStatic.h"
 #include "pages/output/EQFilter.h"
@@ -29,16 +31,17 @@ using Clock = std::chrono::steady_clock;
 double timeMillis(const std::function<void()> &work, const std::function<void()> &before = {})
 {
     double best = 1e300;
-    for (int b = 0; b < kBatches; ++b) {
+    const int calls = BenchRuns(kCalls);
+    for (int b = 0, batches = BenchRuns(kBatches); b < batches; ++b) {
         double spent = 0;
-        for (int i = 0; i < kCalls; ++i) {
+        for (int i = 0; i < calls; ++i) {
             if (before)
                 before();
             const auto t0 = Clock::now();
             work();
             spent += std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
         }
-        best = std::min(best, spent / kCalls);
+        best = std::min(best, spent / calls);
     }
     return best;
 }
@@ -84,6 +87,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     loadBusyImage();
     g_strOutputPath = QStringLiteral(":/Theme/Default/Output/");
+    BenchNoteQuick();
 
     CCFStatic graph;
     graph.setMouseTracking(true);
@@ -96,7 +100,7 @@ int main(int argc, char **argv)
     };
 
     std::printf("Response graph, %dx%d (best mean of %d batches of %d)\n", kGraphSize.width(), kGraphSize.height(),
-                kBatches, kCalls);
+                BenchRuns(kBatches), BenchRuns(kCalls));
     showCurves(0);
     std::printf("  repaint, current curve only:            %7.3f ms\n", timeMillis(repaint));
     showCurves(kOutputChannels);

@@ -3,6 +3,7 @@
 // (Slot_RouteID_Changed until every strip, editor, panel and the graph are
 // reloaded). Prints figures only; never fails.
 
+#include "BenchQuick.h"
 #include "QuietPlatformNotes.h"
 
 #include "app/Startup.h"
@@ -55,11 +56,13 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     ApplyProgramLook();
+    BenchNoteQuick();
     shapeImage();
 
     std::vector<double> firstShows;
     QImage canvas(kPageSize, QImage::Format_ARGB32_Premultiplied);
-    for (int i = 0; i < kFirstShows; ++i) {
+    const int firstShowRuns = BenchRuns(kFirstShows);
+    for (int i = 0; i < firstShowRuns; ++i) {
         const auto t0 = Clock::now();
         EQForm page;
         page.resize(kPageSize);
@@ -79,7 +82,8 @@ int main(int argc, char **argv)
     page.InitEQData();
     page.UpdateEQMap();
     std::vector<double> switches;
-    for (int i = 0; i < kSwitches; ++i) {
+    const int switchRuns = BenchRuns(kSwitches);
+    for (int i = 0; i < switchRuns; ++i) {
         const auto t0 = Clock::now();
         page.Slot_RouteID_Changed((i + 1) % kOutputChannels);
         switches.push_back(millisSince(t0));
@@ -87,8 +91,8 @@ int main(int argc, char **argv)
 
     std::printf("Equaliser page, %dx%d, 12 curves shown\n", kPageSize.width(), kPageSize.height());
     std::printf("  first show (build, reload, paint): %7.2f ms median of %d (aim under 150 ms)\n", median(firstShows),
-                kFirstShows);
+                firstShowRuns);
     std::printf("  channel switch:                    %7.2f ms median of %d (aim under 20 ms)\n", median(switches),
-                kSwitches);
+                switchRuns);
     return 0;
 }

@@ -1,6 +1,8 @@
 #!/bin/sh
 # Runs the screens tool once per language, each time under a virtual display
-# of its own and with a fresh settings folder that holds only the language.
+# of its own, with a fresh settings folder that holds only the language and
+# in a made-up home folder, "tuner": the file choosers' side bar shows
+# it, not the home folder of whoever makes the screens.
 # Usage: run-screens.sh <zelk_screens binary> <output folder> [word ...]
 # LANGS (default "zh en ja") picks the languages; the words, or SCENES when
 # there are none, pick the scenes.
@@ -44,7 +46,8 @@ for lang in ${LANGS:-zh en ja}; do
 
     # A full run replaces the language's shots; a chosen few keep the rest.
     [ $# -gt 0 ] || rm -rf "${out:?}/$lang"
-    DISPLAY=":$(cat "$work/display")" ZELK_DSP_DEVICE=simulator QT_QPA_PLATFORM=xcb \
+    mkdir -p "$work/tuner"
+    HOME="$work/tuner" DISPLAY=":$(cat "$work/display")" ZELK_DSP_DEVICE=simulator QT_QPA_PLATFORM=xcb \
         "$tool" "$out/$lang" "$@" || status=1
     [ -z "$wm_pid" ] || kill "$wm_pid" 2>/dev/null
     kill "$xvfb_pid" 2>/dev/null

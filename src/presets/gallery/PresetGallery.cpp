@@ -85,7 +85,9 @@ QPixmap MenuBelowButton(bool connected)
     host.setAttribute(Qt::WA_StyledBackground);
     host.setStyleSheet(QStringLiteral("background:%1;").arg(kMainBand.name()));
     host.resize(300, 230);
+    PresetTransfer transfer;
     auto *button = new PresetFileBtn(&host);
+    button->SetTransfer(transfer);
     button->setObjectName(QStringLiteral("QB_File_Menu"));
     button->setText(QCoreApplication::translate("Tovrin", kFileCaption));
     button->setGeometry(10, 6, 60, 28);

@@ -21,6 +21,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -132,7 +133,8 @@ bool FileChooserOpen()
 
 // The program's choosers open in a folder of preset files of their own, as
 // an installer's folder of customers' tunings would be, not in the home
-// folder of whoever makes the screens.
+// folder of whoever makes the screens; the files carry one fixed date, so
+// that every shot of the folder is the same.
 void ChooseInPresetFolder()
 {
     static bool installed = false;
@@ -147,10 +149,15 @@ void ChooseInPresetFolder()
         int bytes;
     } files[] = {{"Golf 1.4 TSI.jssh", 48 * 1024}, {"Passat B8 front stage.jssh", 51 * 1024},
                  {"customer 0417, all presets.jsah", 337 * 1024}};
+    const QDateTime saved(QDate(2024, 3, 14), QTime(16, 20));
     for (const auto &f : files) {
         QFile file(folder + QLatin1Char('/') + QString::fromUtf8(f.name));
-        if (file.size() != f.bytes && file.open(QIODevice::WriteOnly))
+        if (file.size() != f.bytes && file.open(QIODevice::WriteOnly)) {
             file.write(QByteArray(f.bytes, '\0'));
+            file.close();
+        }
+        if (file.open(QIODevice::ReadWrite))
+            file.setFileTime(saved, QFileDevice::FileModificationTime);
     }
     auto program = std::make_shared<PresetFileBtn::FileChooser>();
     *program = PresetFileBtn::SetFileChooser([program, folder](QWidget *parent, const PresetFileBtn::FileRequest &request) {
@@ -294,12 +301,13 @@ void sourcePresets(SceneContext &scene)
     scene.readyWhen([] { return VisibleWindow<SourcePresetDialog>() != nullptr; });
 }
 
-// The file chooser answers with `path` until the event loop runs again, then
-// asks the user again.
+// The file chooser answers with `path` once; then the chooser in force
+// before, the preset folder's of a scene before included, is back.
 void ChooseOnce(const QString &path)
 {
-    PresetFileBtn::SetFileChooser([path](QWidget *, const PresetFileBtn::FileRequest &) {
-        QTimer::singleShot(0, [] { PresetFileBtn::SetFileChooser(nullptr); });
+    auto before = std::make_shared<PresetFileBtn::FileChooser>();
+    *before = PresetFileBtn::SetFileChooser([path, before](QWidget *, const PresetFileBtn::FileRequest &) {
+        QTimer::singleShot(0, [before] { PresetFileBtn::SetFileChooser(*before); });
         return path;
     });
 }
