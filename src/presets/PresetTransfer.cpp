@@ -49,18 +49,13 @@ bool PresetTransfer::LinkLive() const
     return !m_pLive.isNull();
 }
 
-PresetTransfer::Start PresetTransfer::Refusal()
+PresetTransfer::Start PresetTransfer::Admit()
 {
     if (UnderWay()) {
         emit refused();
         return Start::BUSY;
     }
     return LinkLive() ? Start::BEGUN : Start::NO_LINK;
-}
-
-PresetTransfer::Start PresetTransfer::Admit()
-{
-    return Refusal();
 }
 
 void PresetTransfer::Follow(DataCommunication *worker)
@@ -88,7 +83,7 @@ void PresetTransfer::Unfollow(DataCommunication *worker)
 
 PresetTransfer::Start PresetTransfer::MuteForLoad()
 {
-    const Start start = Refusal();
+    const Start start = Admit();
     if (!start)
         return start;
     DataCommunication *worker = m_pLive;
@@ -127,7 +122,7 @@ PresetTransfer::Start PresetTransfer::Begin(Kind kind, int holdMs)
 {
     const bool ownLoad = m_state == State::Armed && kind == FILE_COMPLETE && m_pWorker == m_pLive;
     if (!ownLoad) {
-        const Start start = Refusal();
+        const Start start = Admit();
         if (!start)
             return start;
         m_bMuted = false;
@@ -185,7 +180,7 @@ void PresetTransfer::Abandon()
 
 PresetTransfer::Start PresetTransfer::RequestStoredGroups()
 {
-    const Start start = Refusal();
+    const Start start = Admit();
     if (start.NoLink())
         emit cutOff(COMPLETE_SAVE);
     if (!start)

@@ -125,8 +125,6 @@ private:
     // may begin.
     enum class State { Idle, Muted, Armed, Loading, Requested, Sending, Reporting };
 
-    // Refused while another transfer is under way, or without a link.
-    Start Refusal();
     void Follow(DataCommunication *worker);
     void Unfollow(DataCommunication *worker);
     void OnTransferQueued(int batch);
