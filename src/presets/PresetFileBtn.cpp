@@ -52,6 +52,13 @@ QString FileSuffix(bool complete)
     return complete ? g_strAllExt : g_strSingleExt;
 }
 
+// A save that wrote nothing says so until it is read: the installer may be
+// leaving with a backup that does not exist.
+void ShowSaveError(const QString &error)
+{
+    ShowMsgBox(error, MSG_ERROR, MSG_BTN_OK, kMsgNoAutoClose);
+}
+
 // The user's copy of the factory preset, made from the program's own when
 // there is none; empty when it cannot be made.
 QString FactoryDefaultPresetPath()
@@ -209,7 +216,7 @@ void PresetFileBtn::OnSaveSiglePreset()
         return;
     RememberDirectoryOf(path);
     if (!m_Document.SavePresetFile(path, true)) {
-        ShowMsgBox(tr("另存为电脑上场景保存错误"), MSG_ERROR, MSG_BTN_NONE, kResultMsgMs);
+        ShowSaveError(tr("另存为电脑上场景保存错误"));
         return;
     }
     SetEffNameByFile(path, false);
@@ -278,7 +285,7 @@ void PresetFileBtn::OnSaveAllPreset()
 void PresetFileBtn::SaveAllPresetFile()
 {
     if (!m_Document.SavePresetFile(m_strAllSavePath, false)) {
-        ShowMsgBox(tr("保存整机场景错误"), MSG_ERROR, MSG_BTN_NONE, kResultMsgMs);
+        ShowSaveError(tr("保存整机场景错误"));
         return;
     }
     SetEffNameByFile(m_strAllSavePath, true);

@@ -571,6 +571,9 @@ void TestPresetFileMenu::saveFailureSaysSo_data()
     QTest::newRow("complete file") << int(PresetFileBtn::ENTRY_SAVE_ALL) << QStringLiteral("保存整机场景错误");
 }
 
+// Nothing was written: the box stays, far longer than the 2.2 s of a
+// notice, until the installer clicks its OK. The box is the program's own,
+// in its own event loop, at the windows' time scale.
 void TestPresetFileMenu::saveFailureSaysSo()
 {
     QFETCH(int, entry);
@@ -578,12 +581,15 @@ void TestPresetFileMenu::saveFailureSaysSo()
     Connect();
     const QByteArray name = NameBytes(g_CurGroup);
     const QString path = PathOf(QStringLiteral("no-such-folder/tune"));
+    m_boxes.reset();
+    ProgramBoxes boxes(10 * ScaledMs(kResultMs));
     m_files->answer(path);
     Trigger(entry);
     QVERIFY(m_rig->settle());
-    QCOMPARE(BoxTexts(*m_boxes), QStringList{message});
-    QCOMPARE(m_boxes->requests().first().icon, int(MSG_ERROR));
-    QCOMPARE(m_boxes->requests().first().ms, kResultMs);
+    QCOMPARE(boxes.texts(), QStringList{message});
+    QCOMPARE(boxes.answered(), QStringList{message});
+    QCOMPARE(boxes.requests().first().icon, int(MSG_ERROR));
+    QCOMPARE(boxes.requests().first().buttons, int(MSG_BTN_OK));
     QVERIFY(!QDir(PathOf(QStringLiteral("no-such-folder"))).exists());
     QCOMPARE(NameBytes(g_CurGroup), name);
 }
