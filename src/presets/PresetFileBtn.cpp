@@ -53,10 +53,12 @@ QString FileSuffix(bool complete)
 }
 
 // A save that wrote nothing says so until it is read: the installer may be
-// leaving with a backup that does not exist.
-void ShowSaveError(const QString &error)
+// leaving with a backup that does not exist. A value the load would refuse
+// follows on its own line, where and what.
+void ShowSaveError(const QString &error, const QString &refusal)
 {
-    ShowMsgBox(error, MSG_ERROR, MSG_BTN_OK, kMsgNoAutoClose);
+    const QString text = refusal.isEmpty() ? error : error + QLatin1Char('\n') + refusal;
+    ShowMsgBox(text, MSG_ERROR, MSG_BTN_OK, kMsgNoAutoClose);
 }
 
 // The user's copy of the factory preset, made from the program's own when
@@ -215,8 +217,9 @@ void PresetFileBtn::OnSaveSiglePreset()
     if (path.isEmpty())
         return;
     RememberDirectoryOf(path);
-    if (!m_Document.SavePresetFile(path, true)) {
-        ShowSaveError(tr("另存为电脑上场景保存错误"));
+    QString refusal;
+    if (!m_Document.SavePresetFile(path, true, &refusal)) {
+        ShowSaveError(tr("另存为电脑上场景保存错误"), refusal);
         return;
     }
     SetEffNameByFile(path, false);
@@ -284,8 +287,9 @@ void PresetFileBtn::OnSaveAllPreset()
 
 void PresetFileBtn::SaveAllPresetFile()
 {
-    if (!m_Document.SavePresetFile(m_strAllSavePath, false)) {
-        ShowSaveError(tr("保存整机场景错误"));
+    QString refusal;
+    if (!m_Document.SavePresetFile(m_strAllSavePath, false, &refusal)) {
+        ShowSaveError(tr("保存整机场景错误"), refusal);
         return;
     }
     SetEffNameByFile(m_strAllSavePath, true);
