@@ -154,9 +154,14 @@ const PresetMsg kMsgSetNoMusic = {"No input sound effect data (%1)",
                                   QT_TRANSLATE_NOOP("PresetDocument", "无输入音效数据（%1）")};
 const PresetMsg kMsgSetNoOutput = {"No output sound effect data (%1)",
                                    QT_TRANSLATE_NOOP("PresetDocument", "无输出音效数据（%1）")};
+// A refusal that says where and what (%1) ends by what became of the file:
+// a load refused it, or a save did not write what the load would refuse.
+const PresetMsg kMsgNotLoaded = {"%1. The file was not loaded.", QT_TRANSLATE_NOOP("PresetDocument", "%1，文件未加载")};
+const PresetMsg kMsgNotSaved = {"%1. The file would not load.",
+                                QT_TRANSLATE_NOOP("PresetDocument", "%1，文件将无法加载")};
 // An element that is no byte: %1 the element as the file writes it, %2 where.
-const PresetMsg kMsgNotAByte = {"%1 is not a whole number from 0 to 255 (%2). The file was not loaded.",
-                                QT_TRANSLATE_NOOP("PresetDocument", "%1不是0到255的整数（%2），文件未加载")};
+const PresetMsg kMsgNotAByte = {"%1 is not a whole number from 0 to 255 (%2)",
+                                QT_TRANSLATE_NOOP("PresetDocument", "%1不是0到255的整数（%2）")};
 // Where an element lies, by its position: %1 the set, %2 the part of it,
 // %3 the element's number.
 const PresetMsg kMsgPlaceInSet = {"%1, %2, element %3", QT_TRANSLATE_NOOP("PresetDocument", "%1，%2，第%3个值")};
@@ -170,8 +175,8 @@ const PresetMsg kPartInput = {"input", QT_TRANSLATE_NOOP("PresetDocument", "输�
 // A value the editors cannot hold: the field's name and the value as the
 // data-error question words them, then where the file holds it: %1 the
 // field, %2 the value, %3 the set, %4 the channel's number.
-const PresetMsg kMsgValueRefused = {"%1 data error: %2 (%3, CH%4). The file was not loaded.",
-                                    QT_TRANSLATE_NOOP("PresetDocument", "%1数据错误：%2（%3，CH%4），文件未加载")};
+const PresetMsg kMsgValueRefused = {"%1 data error: %2 (%3, CH%4)",
+                                    QT_TRANSLATE_NOOP("PresetDocument", "%1数据错误：%2（%3，CH%4）")};
 const PresetMsg kMsgCurrentSet = {"current preset", QT_TRANSLATE_NOOP("PresetDocument", "当前音效")};
 const PresetMsg kMsgStoredSet = {"Preset%1", QT_TRANSLATE_NOOP("PresetDocument", "预置%1")};
 const PresetMsg kFieldBandFreq = {"EQ frequency", QT_TRANSLATE_NOOP("PresetDocument", "EQ频率")};
@@ -183,8 +188,8 @@ const PresetMsg kFieldDelay = {"Delay", QT_TRANSLATE_NOOP("PresetDocument", "延
 // A value of the system block the device must not be sent: %1 the field,
 // %2 the value, %3 where (the system settings, whose field it is and the
 // element's number).
-const PresetMsg kMsgSystemValueRefused = {"%1 data error: %2 (%3). The file was not loaded.",
-                                          QT_TRANSLATE_NOOP("PresetDocument", "%1数据错误：%2（%3），文件未加载")};
+const PresetMsg kMsgSystemValueRefused = {"%1 data error: %2 (%3)",
+                                          QT_TRANSLATE_NOOP("PresetDocument", "%1数据错误：%2（%3）")};
 // The system block's fields by the names their editors show.
 const PresetMsg kFieldMainVolume = {"Master volume", QT_TRANSLATE_NOOP("PresetDocument", "主音量")};
 const PresetMsg kFieldMasterSwitch = {"Master output", QT_TRANSLATE_NOOP("PresetDocument", "主输出开关")};
@@ -530,9 +535,19 @@ QString PresetDocument::CurrentUploadTime()
     return QLocale::system().toString(QDateTime::currentDateTime(), kUploadTimeFormat);
 }
 
-bool PresetDocument::SavePresetFile(const QString &path, bool single)
+// A file the load would refuse is not written: the program loads every file
+// it saves, and a backup that cannot be restored is worse than none. The
+// old file, if any, stays as it was.
+bool PresetDocument::SavePresetFile(const QString &path, bool single, QString *refusal)
 {
-    const QByteArray bytes = BuildPresetBytes(single);
+    const std::unique_ptr<Images> images = ImagesToSave(single);
+    const QString refused = RefusedValue(*images);
+    if (!refused.isEmpty()) {
+        if (refusal)
+            *refusal = MsgText(kMsgNotSaved).arg(refused);
+        return false;
+    }
+    const QByteArray bytes = MaskedBytes(*images, single);
     // QSaveFile writes beside the target and renames on commit, so a failed
     // write leaves the previous file whole.
     QSaveFile file(path);
@@ -547,9 +562,30 @@ bool PresetDocument::SavePresetFile(const QString &path, bool single)
 
 QByteArray PresetDocument::BuildPresetBytes(bool single) const
 {
+    return MaskedBytes(*ImagesToSave(single), single);
+}
+
+// The live images as the load of the file written from them stages them:
+// every field of each group the file holds, and the system block's bytes.
+std::unique_ptr<PresetDocument::Images> PresetDocument::ImagesToSave(bool single)
+{
     auto images = std::make_unique<Images>();
     SnapshotImages(images->groups, images->sys);
-    QByteArray bytes = QJsonDocument(BuildRoot(*images, single)).toJson(QJsonDocument::Compact);
+    const int groups = single ? 1 : kFileGroups;
+    for (int k = 0; k < groups; ++k) {
+        GroupFields &fields = images->fields[k];
+        fields.read = true;
+        fields.name = kNameBytes;
+        fields.music = kMusicBytes;
+        std::fill(std::begin(fields.output), std::end(fields.output), kOutputBytes);
+    }
+    images->sysBytesRead = single ? 0 : kPresetSystemBytes;
+    return images;
+}
+
+QByteArray PresetDocument::MaskedBytes(const Images &images, bool single) const
+{
+    QByteArray bytes = QJsonDocument(BuildRoot(images, single)).toJson(QJsonDocument::Compact);
     PresetFileMask(bytes, m_nMaskBlockSize);
     return bytes;
 }
@@ -802,26 +838,31 @@ PresetDocument::GroupLack PresetDocument::CarriesWholeGroup(const GroupFields &f
 // the file's.
 bool PresetDocument::CheckValues(const Images &staging) const
 {
-    if (staging.fault.found()) {
-        ShowError(ElementFaultText(staging.fault));
-        return false;
-    }
+    const QString refused = staging.fault.found() ? ElementFaultText(staging.fault) : RefusedValue(staging);
+    if (refused.isEmpty())
+        return true;
+    ShowError(MsgText(kMsgNotLoaded).arg(refused));
+    return false;
+}
+
+// The one test of values, for a load of what a file carries and for a save
+// of what it is about to write, so that the two cannot part: the first
+// value refused, as where and what, or empty.
+QString PresetDocument::RefusedValue(const Images &images)
+{
     for (int k = 0; k < kFileGroups; ++k) {
-        if (!staging.fields[k].read)
+        if (!images.fields[k].read)
             continue;
-        const GroupData &group = staging.groups[k];
+        const GroupData &group = images.groups[k];
         RangeFault fault;
         if ((k > 0 && IsUnusedSlot(group)) || GroupFitsTheEditors(group, fault))
             continue;
-        ShowError(RangeFaultText(k, fault));
-        return false;
+        return RangeFaultText(k, fault);
     }
     SystemFault systemFault;
-    if (staging.sysBytesRead > 0 && !SystemHoldsDeviceValues(staging.sys, systemFault)) {
-        ShowError(SystemFaultText(systemFault));
-        return false;
-    }
-    return true;
+    if (images.sysBytesRead > 0 && !SystemHoldsDeviceValues(images.sys, systemFault))
+        return SystemFaultText(systemFault);
+    return QString();
 }
 
 void PresetDocument::Commit(const Images &staging, const RecordSet &records)

@@ -62,7 +62,8 @@ bool operator==(const DataInfo &a, const DataInfo &b);
 // their last-sent copies and the document's records exactly as they were,
 // and nothing of it is sent. An accepted file changes only the bytes it
 // carries, under the image lock, so a write made to the image while the
-// file was being read stands.
+// file was being read stands. A save runs the load's test of values on what
+// it is about to write and writes nothing the load would refuse.
 class PresetDocument
 {
 public:
@@ -93,7 +94,10 @@ public:
     void setUploadTimeFn(UploadTimeFn fn);
     void setStagedHook(StagedFn fn);
 
-    bool SavePresetFile(const QString &path, bool single);
+    // False when the file could not be written, or when the images hold a
+    // value the load of it would refuse: then nothing is written, and
+    // `refusal`, if given, says where and what, as the load's refusal does.
+    bool SavePresetFile(const QString &path, bool single, QString *refusal = nullptr);
     bool LoadPresetFile(const QString &path, bool single);
     // Every test of a load, with its messages, and nothing written; null
     // when the file is refused.
@@ -103,7 +107,8 @@ public:
     // for none.
     bool LoadCheckedFile(const CheckedFilePtr &file);
 
-    // The masked bytes a save writes, from the live images.
+    // The masked bytes of a file of the live images as they are, tested or
+    // not: what a save writes once the images pass.
     QByteArray BuildPresetBytes(bool single) const;
     // A load from the file's bytes as stored (still masked).
     bool LoadPresetBytes(const QByteArray &fileBytes, bool single);
@@ -132,6 +137,9 @@ private:
     bool ParseComplete(const QJsonObject &root, Images &staging) const;
     GroupLack CarriesWholeGroup(const GroupFields &fields) const;
     bool CheckValues(const Images &staging) const;
+    static QString RefusedValue(const Images &images);
+    static std::unique_ptr<Images> ImagesToSave(bool single);
+    QByteArray MaskedBytes(const Images &images, bool single) const;
     void Commit(const Images &staging, const RecordSet &records);
     void ShowError(const QString &text) const;
     void ShowNoValidData() const;

@@ -52,6 +52,15 @@ QString FileSuffix(bool complete)
     return complete ? g_strAllExt : g_strSingleExt;
 }
 
+// A save that wrote nothing says so until it is read: the installer may be
+// leaving with a backup that does not exist. A value the load would refuse
+// follows on its own line, where and what.
+void ShowSaveError(const QString &error, const QString &refusal)
+{
+    const QString text = refusal.isEmpty() ? error : error + QLatin1Char('\n') + refusal;
+    ShowMsgBox(text, MSG_ERROR, MSG_BTN_OK, kMsgNoAutoClose);
+}
+
 // The user's copy of the factory preset, made from the program's own when
 // there is none; empty when it cannot be made.
 QString FactoryDefaultPresetPath()
@@ -231,8 +240,9 @@ void PresetFileBtn::OnSaveSiglePreset()
     if (path.isEmpty())
         return;
     RememberDirectoryOf(path);
-    if (!m_Document.SavePresetFile(path, true)) {
-        ShowMsgBox(tr("另存为电脑上场景保存错误"), MSG_ERROR, MSG_BTN_NONE, kResultMsgMs);
+    QString refusal;
+    if (!m_Document.SavePresetFile(path, true, &refusal)) {
+        ShowSaveError(tr("另存为电脑上场景保存错误"), refusal);
         return;
     }
     SetEffNameByFile(path, false);
@@ -298,8 +308,9 @@ void PresetFileBtn::OnSaveAllPreset()
 
 void PresetFileBtn::SaveAllPresetFile()
 {
-    if (!m_Document.SavePresetFile(m_strAllSavePath, false)) {
-        ShowMsgBox(tr("保存整机场景错误"), MSG_ERROR, MSG_BTN_NONE, kResultMsgMs);
+    QString refusal;
+    if (!m_Document.SavePresetFile(m_strAllSavePath, false, &refusal)) {
+        ShowSaveError(tr("保存整机场景错误"), refusal);
         return;
     }
     SetEffNameByFile(m_strAllSavePath, true);

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMap>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -946,6 +947,8 @@ void TestPresetDocument::valuesTheEditorsCannotHoldRefuseTheFile_data()
     QTest::newRow("complete: master volume +6 dB") << false << "volume of code 5" << 0 << 66 << accepted;
     QTest::newRow("complete: master switch off") << false << "master switch" << 0 << 0 << accepted;
     QTest::newRow("complete: coaxial preset slot 6") << false << "coaxial preset" << 0 << 6 << accepted;
+    // A single file carries no system block: neither its save nor its load tests one.
+    QTest::newRow("single: master volume 200 of code 5") << true << "volume of code 5" << 0 << 200 << accepted;
     // What the device may hold, as each window shows it, passes as it is.
     QTest::newRow("complete: main source 5") << false << "main source" << 0 << 5 << accepted;
     QTest::newRow("complete: main source none") << false << "main source" << 0 << 255 << accepted;
@@ -974,7 +977,9 @@ void TestPresetDocument::valuesTheEditorsCannotHoldRefuseTheFile_data()
 }
 
 // Tested over every group the file writes, before anything is committed:
-// a refused file changes nothing, so nothing of it can be sent.
+// a refused file changes nothing, so nothing of it can be sent. A save of
+// the same images runs the same test: it writes only what loads back, and
+// says what the load would have refused in the load's words.
 void TestPresetDocument::valuesTheEditorsCannotHoldRefuseTheFile()
 {
     QFETCH(bool, single);
@@ -986,7 +991,18 @@ void TestPresetDocument::valuesTheEditorsCannotHoldRefuseTheFile()
     SetImages(kStateA);
     SetValue(field, group, 5, value);
     const QString path = m_dir.filePath(single ? "range.jssh" : "range.jsah");
-    QVERIFY(m_doc->SavePresetFile(path, single));
+    QFile::remove(path);
+    QString refusal;
+    QCOMPARE(m_doc->SavePresetFile(path, single, &refusal), messages.isEmpty());
+    QCOMPARE(QFile::exists(path), messages.isEmpty());
+    const QString notSaved = QStringList(messages).replaceInStrings(
+        QStringLiteral(". The file was not loaded."),
+        QStringLiteral(". The file would not load.")).join(QString());
+    QCOMPARE(refusal, notSaved);
+    QVERIFY(m_msgs.texts().isEmpty());
+    // The file as the device's values would have made it, to load.
+    if (!messages.isEmpty())
+        WriteFile(QFileInfo(path).fileName(), m_doc->BuildPresetBytes(single));
     const ImageSnapshot written = ImageSnapshot::Take();
 
     const ImageSnapshot before = StateSnapshot(kStateB);
@@ -1036,14 +1052,15 @@ void TestPresetDocument::refusalsSayWhereInEachLanguage()
 #endif
         QVERIFY(catalogue.load(QStringLiteral(":/Language/QT_Japanese.qm")));
         const auto tr = [&catalogue](const char *zh) { return catalogue.translate("PresetDocument", zh); };
+        const auto notLoaded = [&tr](const QString &refused) { return tr("%1，文件未加载").arg(refused); };
         const QString current = tr("当前音效");
         const QString slot2 = tr("预置%1").arg(2);
-        const auto range = [&tr](const QString &set) {
-            return tr("%1数据错误：%2（%3，CH%4），文件未加载").arg(tr("高低通频率"), QStringLiteral("65535"), set,
-                                                                     QStringLiteral("6"));
+        const auto range = [&](const QString &set) {
+            return notLoaded(tr("%1数据错误：%2（%3，CH%4）").arg(tr("高低通频率"), QStringLiteral("65535"), set,
+                                                                  QStringLiteral("6")));
         };
-        const auto element = [&tr](const QString &written, const QString &place) {
-            return tr("%1不是0到255的整数（%2），文件未加载").arg(written, place);
+        const auto element = [&](const QString &written, const QString &place) {
+            return notLoaded(tr("%1不是0到255的整数（%2）").arg(written, place));
         };
         const auto inSet = [&tr](const QString &set, const char *part, int number) {
             return tr("%1，%2，第%3个值").arg(set, tr(part), QString::number(number));
@@ -1054,9 +1071,9 @@ void TestPresetDocument::refusalsSayWhereInEachLanguage()
             {"element, slot 2 name", element(QStringLiteral("\"A\""), inSet(slot2, "音效名称", 4))},
             {"element, current input", element(QStringLiteral("2.5"), inSet(current, "输入", 7))},
             {"element, system", element(QStringLiteral("null"), tr("系统设置，第%1个值").arg(15))},
-            {"system value", tr("%1数据错误：%2（%3），文件未加载")
-                                 .arg(tr("主音量"), QStringLiteral("200"),
-                                      tr("系统设置，%1，第%2个值").arg(tr("光纤"), QStringLiteral("3")))},
+            {"system value", notLoaded(tr("%1数据错误：%2（%3）")
+                                           .arg(tr("主音量"), QStringLiteral("200"),
+                                                tr("系统设置，%1，第%2个值").arg(tr("光纤"), QStringLiteral("3"))))},
             {"current set cut off", tr("无输出音效数据（%1）").arg(current)},
         };
         message = japanese.value(fault);
@@ -1198,8 +1215,8 @@ void TestPresetDocument::checkTestsAndWritesNothing()
     SetImages(kStateA);
     if (!good)
         SetValue(QStringLiteral("gain"), 2, 0, 4696);
-    const QString path = m_dir.filePath(single ? "check.jssh" : "check.jsah");
-    QVERIFY(m_doc->SavePresetFile(path, single));
+    // Written as it is: the program's own save would not write the bad group.
+    const QString path = WriteFile(single ? "check.jssh" : "check.jsah", m_doc->BuildPresetBytes(single));
     const ImageSnapshot before = StateSnapshot(kStateB);
     const DataInfo info = m_doc->infoRecord();
 

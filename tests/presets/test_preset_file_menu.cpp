@@ -28,9 +28,11 @@
 #include <QFile>
 #include <QMenu>
 #include <QTemporaryDir>
+#include <QTranslator>
 #include <QtTest>
 
 #include <cstddef>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -175,6 +177,8 @@ private slots:
     void filesTheProgramWritesStillLoadExactly();
     void deviceHeldSystemValuesLoadBackExactly_data();
     void deviceHeldSystemValuesLoadBackExactly();
+    void saveOfWhatTheLoadRefusesWritesNothing_data();
+    void saveOfWhatTheLoadRefusesWritesNothing();
     void refusalStaysUntilItsOk_data();
     void refusalStaysUntilItsOk();
     void fileChangedWithinTheDelayLoadsWhatWasTested_data();
@@ -262,10 +266,14 @@ void TestPresetFileMenu::Trigger(int entry)
     action->trigger();
 }
 
+// The file the program's writer makes of the image as it is, also of values
+// its own save refuses to write: what a file from elsewhere may hold.
 void TestPresetFileMenu::WriteFile(const QString &path, bool single)
 {
-    PresetDocument writer;
-    QVERIFY(writer.SavePresetFile(path, single));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    const QByteArray bytes = PresetDocument().BuildPresetBytes(single);
+    QCOMPARE(file.write(bytes), qint64(bytes.size()));
 }
 
 void TestPresetFileMenu::WriteRoot(const QString &path, const QJsonObject &root)
@@ -635,6 +643,9 @@ void TestPresetFileMenu::saveFailureSaysSo_data()
     QTest::newRow("complete file") << int(PresetFileBtn::ENTRY_SAVE_ALL) << QStringLiteral("保存整机场景错误");
 }
 
+// Nothing was written: the box stays, far longer than the 2.2 s of a
+// notice, until the installer clicks its OK. The box is the program's own,
+// in its own event loop, at the windows' time scale.
 void TestPresetFileMenu::saveFailureSaysSo()
 {
     QFETCH(int, entry);
@@ -642,12 +653,15 @@ void TestPresetFileMenu::saveFailureSaysSo()
     Connect();
     const QByteArray name = NameBytes(g_CurGroup);
     const QString path = PathOf(QStringLiteral("no-such-folder/tune"));
+    m_boxes.reset();
+    ProgramBoxes boxes(10 * ScaledMs(kResultMs));
     m_files->answer(path);
     Trigger(entry);
     QVERIFY(m_rig->settle());
-    QCOMPARE(BoxTexts(*m_boxes), QStringList{message});
-    QCOMPARE(m_boxes->requests().first().icon, int(MSG_ERROR));
-    QCOMPARE(m_boxes->requests().first().ms, kResultMs);
+    QCOMPARE(boxes.texts(), QStringList{message});
+    QCOMPARE(boxes.answered(), QStringList{message});
+    QCOMPARE(boxes.requests().first().icon, int(MSG_ERROR));
+    QCOMPARE(boxes.requests().first().buttons, int(MSG_BTN_OK));
     QVERIFY(!QDir(PathOf(QStringLiteral("no-such-folder"))).exists());
     QCOMPARE(NameBytes(g_CurGroup), name);
 }
@@ -1143,60 +1157,45 @@ void TestPresetFileMenu::deviceHeldSystemValuesLoadBackExactly_data()
 {
     QTest::addColumn<int>("byte");
     QTest::addColumn<int>("value");
-    QTest::addColumn<QString>("message");   // empty: the file loads back
 
-    const QString back;
-    const auto row = [](const char *what, std::size_t byte, int value, const QString &message) {
-        QTest::newRow(what) << int(byte) << value << message;
+    const auto row = [](const char *what, std::size_t byte, int value) {
+        QTest::newRow(what) << int(byte) << value;
     };
     // What a device may hold, and each window shows as its own: the
     // program's save of it loads back.
-    row("main source 5", offsetof(SYSData, nMainSource), 5, back);
-    row("main source 9", offsetof(SYSData, nMainSource), 9, back);
-    row("mixer source 5", offsetof(SYSData, nMixerSource), 5, back);
-    row("mixer source 7", offsetof(SYSData, nMixerSource), 7, back);
-    row("speaker type 4 on CH1", offsetof(SYSData, nCHType), 4, back);
-    row("speaker type 10 on CH12", offsetof(SYSData, nCHType) + 11, 10, back);
-    row("speaker type 40 on CH6", offsetof(SYSData, nCHType) + 5, 40, back);
-    row("noise gate 40", offsetof(SYSData, nNoise), 40, back);
-    row("noise gate 50", offsetof(SYSData, nNoise), 50, back);
-    row("noise gate 60", offsetof(SYSData, nNoise), 60, back);
-    row("noise gate 255", offsetof(SYSData, nNoise), 255, back);
-    row("high-level inputs 2", offsetof(SYSData, nHiNum), 2, back);
-    row("amplifier 2", offsetof(SYSData, bDynBass), 2, back);
-    row("a third effect bit", offsetof(SYSData, nEffectFlag), 4, back);
-    row("every effect bit", offsetof(SYSData, nEffectFlag), 255, back);
-    row("source presets switch 2", offsetof(SYSData, bSourcePreset), 2, back);
-    row("start-up source 0", offsetof(SYSData, nBootSource), 0, back);
-    row("start-up source 3", offsetof(SYSData, nBootSource), 3, back);
-    row("reserved byte 9 of 200", offsetof(SYSData, reserved9), 200, back);
-    row("master volume +6 dB", offsetof(SYSData, nMainVol), kMainVolMax, back);
-    row("attenuation 100 %", offsetof(SYSData, nMainSourceDec), kMainSourceDecMax, back);
-    row("coaxial preset slot 6", offsetof(SYSData, nCoaPreset), kStoredGroups, back);
-    // A data error of the pages, or a setting the device has not got: the
-    // save writes it as the device holds it, and the load refuses it.
-    row("master volume 67 of optical", offsetof(SYSData, nMainVol), kMainVolMax + 1,
-        QStringLiteral("主音量数据错误：67（系统设置，光纤，第3个值），文件未加载"));
-    row("master volume 200 of code 5", offsetof(SYSData, nMainVol) + 5, 200,
-        QStringLiteral("主音量数据错误：200（系统设置，音源5，第8个值），文件未加载"));
-    row("attenuation 101", offsetof(SYSData, nMainSourceDec), kMainSourceDecMax + 1,
-        QStringLiteral("主音源衰减量数据错误：101（系统设置，第39个值），文件未加载"));
-    row("master switch 2", offsetof(SYSData, bMainOn), 2,
-        QStringLiteral("主输出开关数据错误：2（系统设置，第15个值），文件未加载"));
-    row("low-level preset slot 7", offsetof(SYSData, nAuxPreset), kStoredGroups + 1,
-        QStringLiteral("音源联动音效数据错误：7（系统设置，低电平，第45个值），文件未加载"));
+    row("main source 5", offsetof(SYSData, nMainSource), 5);
+    row("main source 9", offsetof(SYSData, nMainSource), 9);
+    row("mixer source 5", offsetof(SYSData, nMixerSource), 5);
+    row("mixer source 7", offsetof(SYSData, nMixerSource), 7);
+    row("speaker type 4 on CH1", offsetof(SYSData, nCHType), 4);
+    row("speaker type 10 on CH12", offsetof(SYSData, nCHType) + 11, 10);
+    row("speaker type 40 on CH6", offsetof(SYSData, nCHType) + 5, 40);
+    row("noise gate 40", offsetof(SYSData, nNoise), 40);
+    row("noise gate 50", offsetof(SYSData, nNoise), 50);
+    row("noise gate 60", offsetof(SYSData, nNoise), 60);
+    row("noise gate 255", offsetof(SYSData, nNoise), 255);
+    row("high-level inputs 2", offsetof(SYSData, nHiNum), 2);
+    row("amplifier 2", offsetof(SYSData, bDynBass), 2);
+    row("a third effect bit", offsetof(SYSData, nEffectFlag), 4);
+    row("every effect bit", offsetof(SYSData, nEffectFlag), 255);
+    row("source presets switch 2", offsetof(SYSData, bSourcePreset), 2);
+    row("start-up source 0", offsetof(SYSData, nBootSource), 0);
+    row("start-up source 3", offsetof(SYSData, nBootSource), 3);
+    row("reserved byte 9 of 200", offsetof(SYSData, reserved9), 200);
+    row("master volume +6 dB", offsetof(SYSData, nMainVol), kMainVolMax);
+    row("attenuation 100 %", offsetof(SYSData, nMainSourceDec), kMainSourceDecMax);
+    row("coaxial preset slot 6", offsetof(SYSData, nCoaPreset), kStoredGroups);
 }
 
 // The system block of a complete save is the device's own, as the initial
 // read and the status replies left it. Saved through the menu and loaded
 // back, it is accepted and the device ends exactly as it was saved, though
-// device and image had moved on meanwhile; the few values refused stay
-// refused, and nothing of such a file is sent.
+// device and image had moved on meanwhile. (The few values a load refuses
+// are never written: see saveOfWhatTheLoadRefusesWritesNothing.)
 void TestPresetFileMenu::deviceHeldSystemValuesLoadBackExactly()
 {
     QFETCH(int, byte);
     QFETCH(int, value);
-    QFETCH(QString, message);
     SimState state = m_rig->device()->state();
     const quint8 factory = quint8(state.sys[byte]);
     state.sys[byte] = char(value);
@@ -1224,18 +1223,11 @@ void TestPresetFileMenu::deviceHeldSystemValuesLoadBackExactly()
         bytesOf(g_SYSData)[byte] = other;
         bytesOf(g_SentSYSData)[byte] = other;
     }
-    const ImageSnapshot moved = ImageSnapshot::Take();
-    const SimState device = m_rig->device()->state();
     m_boxes->clear();
     m_main->calls.clear();
     m_rig->markFrames();
 
     OpenAndSettle(path, false);
-    if (!message.isEmpty()) {
-        QCOMPARE(BoxTexts(*m_boxes), QStringList{message});
-        ExpectNothingSent(moved, device);
-        return;
-    }
     QCOMPARE(BoxTexts(*m_boxes), QStringList());
     const SimState loaded = m_rig->device()->state();
     QCOMPARE(DeviceTest::ToHex(loaded.sys), DeviceTest::ToHex(saved.sys));
@@ -1244,6 +1236,154 @@ void TestPresetFileMenu::deviceHeldSystemValuesLoadBackExactly()
     QCOMPARE(int(bytesOf(g_SYSData)[byte]), value);
     QCOMPARE(QByteArray(reinterpret_cast<const char *>(&g_SYSData), kPresetSystemBytes),
              saved.sys.left(kPresetSystemBytes));
+}
+
+namespace {
+
+// Where a row puts a value the device reports: a byte of the system block,
+// or a 16-bit field of an output record of the current set or a slot.
+constexpr int kInSystem = -1;
+
+void PutDeviceValue(SimState &state, int group, int ch, std::size_t offset, int value)
+{
+    if (group == kInSystem) {
+        state.sys[int(offset)] = char(value);
+        return;
+    }
+    QByteArray record = SimOutput(state, group, ch);
+    const quint16 field = quint16(value);
+    std::memcpy(record.data() + offset, &field, sizeof(field));
+    PutSimOutput(state, group, ch, record);
+}
+
+// The catalogue of a language the rows are read in, installed while it lives.
+class Catalogue
+{
+public:
+    explicit Catalogue(int language)
+    {
+        const char *file = language == LANG_EN ? "QT_English" : language == LANG_JP ? "QT_Japanese" : nullptr;
+        if (file && m_translator.load(QStringLiteral(":/Language/%1.qm").arg(QLatin1String(file))))
+            QCoreApplication::installTranslator(&m_translator);
+        g_nLanguage = language;
+    }
+    ~Catalogue() { QCoreApplication::removeTranslator(&m_translator); }
+
+private:
+    QTranslator m_translator;
+};
+
+} // namespace
+
+void TestPresetFileMenu::saveOfWhatTheLoadRefusesWritesNothing_data()
+{
+    QTest::addColumn<bool>("single");
+    QTest::addColumn<int>("group");   // kInSystem, 0 the current set, k slot k
+    QTest::addColumn<int>("ch");
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<int>("value");
+    QTest::addColumn<bool>("earlier");   // a file of that name is there already
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("message");
+
+    const QString complete = QStringLiteral("保存整机场景错误\n");
+    const QString single = QStringLiteral("另存为电脑上场景保存错误\n");
+    const QString notSaved = QStringLiteral("，文件将无法加载");
+    const auto row = [](const char *what, bool single, int group, int ch, std::size_t offset, int value,
+                        bool earlier, int language, const QString &message) {
+        QTest::newRow(what) << single << group << ch << int(offset) << value << earlier << language << message;
+    };
+    const std::size_t gain = offsetof(OutputData, nGain);
+    const std::size_t delay = offsetof(OutputData, nDelay);
+    const std::size_t highPass = offsetof(OutputData, hlp) + offsetof(HLPData, nHiFreq);
+    // The system block a device reported: a data error of the pages, or a
+    // setting the device has not got.
+    row("complete: master volume 67 of optical", false, kInSystem, 0, offsetof(SYSData, nMainVol),
+        kMainVolMax + 1, false, LANG_CN,
+        complete + QStringLiteral("主音量数据错误：67（系统设置，光纤，第3个值）") + notSaved);
+    row("complete: master switch 2", false, kInSystem, 0, offsetof(SYSData, bMainOn), 2, true, LANG_CN,
+        complete + QStringLiteral("主输出开关数据错误：2（系统设置，第15个值）") + notSaved);
+    row("complete: low-level inputs' stored group 7", false, kInSystem, 0, offsetof(SYSData, nAuxPreset),
+        kStoredGroups + 1, false, LANG_CN,
+        complete + QStringLiteral("音源联动音效数据错误：7（系统设置，低电平，第45个值）") + notSaved);
+    row("complete: attenuation 101", false, kInSystem, 0, offsetof(SYSData, nMainSourceDec),
+        kMainSourceDecMax + 1, true, LANG_CN,
+        complete + QStringLiteral("主音源衰减量数据错误：101（系统设置，第39个值）") + notSaved);
+    // A record the device holds, outside its data-error range: the current
+    // set as the connect read it, a slot as the save itself read it.
+    row("complete: current set, CH5 delay past 20 ms", false, 0, 4, delay, kDelayMax + 1, false, LANG_CN,
+        complete + QStringLiteral("延时数据错误：1921（当前音效，CH5）") + notSaved);
+    row("complete: slot 3, CH2 high-pass 65535 Hz", false, 3, 1, highPass, 65535, true, LANG_CN,
+        complete + QStringLiteral("高低通频率数据错误：65535（预置3，CH2）") + notSaved);
+    row("single: current set, CH12 volume above 0 dB", true, 0, 11, gain, kChannelGainMax + 1, true, LANG_CN,
+        single + QStringLiteral("通道音量数据错误：601（当前音效，CH12）") + notSaved);
+    row("single: current set, CH1 delay past 20 ms", true, 0, 0, delay, kDelayMax + 1, false, LANG_CN,
+        single + QStringLiteral("延时数据错误：1921（当前音效，CH1）") + notSaved);
+    // The installer's language, for the save's words and the rule's.
+    row("English, complete: master volume 67 of optical", false, kInSystem, 0, offsetof(SYSData, nMainVol),
+        kMainVolMax + 1, true, LANG_EN,
+        QStringLiteral("The complete preset set was not saved\nMaster volume data error: 67 (system settings, "
+                       "Optical, element 3). The file would not load."));
+    row("English, single: CH12 volume above 0 dB", true, 0, 11, gain, kChannelGainMax + 1, false, LANG_EN,
+        QStringLiteral("The preset file could not be saved\nChannel volume data error: 601 (current preset, CH12). "
+                       "The file would not load."));
+    row("Japanese, complete: master volume 67 of optical", false, kInSystem, 0, offsetof(SYSData, nMainVol),
+        kMainVolMax + 1, false, LANG_JP,
+        QStringLiteral("全プリセットは保存されませんでした\nマスター音量データエラー：67（システム設定、光、3番目の要素）。"
+                       "読み込めないファイルになります"));
+    row("Japanese, single: CH12 volume above 0 dB", true, 0, 11, gain, kChannelGainMax + 1, true, LANG_JP,
+        QStringLiteral("プリセットファイルを保存できませんでした\nチャンネル音量データエラー：601（現在のプリセット、CH12）。"
+                       "読み込めないファイルになります"));
+}
+
+// A save writes what the device holds; a value the load of it would refuse
+// would leave the installer a backup that cannot be restored. So nothing is
+// written, an earlier file of that name stays as it was, the set is not
+// named after the file, and the box says why, where and what, until its OK.
+void TestPresetFileMenu::saveOfWhatTheLoadRefusesWritesNothing()
+{
+    QFETCH(bool, single);
+    QFETCH(int, group);
+    QFETCH(int, ch);
+    QFETCH(int, offset);
+    QFETCH(int, value);
+    QFETCH(bool, earlier);
+    QFETCH(int, language);
+    QFETCH(QString, message);
+    SimState state = m_rig->device()->state();
+    PutDeviceValue(state, group, ch, std::size_t(offset), value);
+    m_rig->device()->setState(state);
+    Connect();
+    const QByteArray name = NameBytes(g_CurGroup);
+    const QByteArray deviceName = m_rig->device()->state().groupName(0);
+    const QString file = single ? QStringLiteral("Backup.jssh") : QStringLiteral("Backup.jsah");
+    const QByteArray earlierBytes("an earlier customer's tuning");
+    if (earlier) {
+        QFile old(PathOf(file));
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write(earlierBytes);
+    }
+    const Catalogue catalogue(language);
+    m_boxes.reset();
+    ProgramBoxes boxes(10 * ScaledMs(kResultMs));
+
+    m_files->answer(PathOf(file));
+    Trigger(single ? PresetFileBtn::ENTRY_SAVE_SINGLE : PresetFileBtn::ENTRY_SAVE_ALL);
+    QVERIFY(m_rig->settle());
+    QCOMPARE(boxes.texts(), QStringList{message});
+    QCOMPARE(boxes.answered(), QStringList{message});
+    QCOMPARE(boxes.requests().first().icon, int(MSG_ERROR));
+    QCOMPARE(boxes.requests().first().buttons, int(MSG_BTN_OK));
+
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), earlier ? QStringList{file} : QStringList());
+    if (earlier) {
+        QFile old(PathOf(file));
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        QCOMPARE(old.readAll(), earlierBytes);
+    }
+    QCOMPARE(NameBytes(g_CurGroup), name);
+    QCOMPARE(m_rig->device()->state().groupName(0), deviceName);
+    QVERIFY(!m_transfer->UnderWay());
 }
 
 void TestPresetFileMenu::refusalStaysUntilItsOk_data()

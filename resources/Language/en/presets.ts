@@ -167,10 +167,6 @@
         <translation>Failed to read preset for group %1</translation>
     </message>
     <message>
-        <source>%1数据错误：%2（%3，CH%4），文件未加载</source>
-        <translation>%1 data error: %2 (%3, CH%4). The file was not loaded.</translation>
-    </message>
-    <message>
         <source>当前音效</source>
         <translation>current preset</translation>
     </message>
@@ -215,10 +211,6 @@
         <translation>No output sound effect data (%1)</translation>
     </message>
     <message>
-        <source>%1不是0到255的整数（%2），文件未加载</source>
-        <translation>%1 is not a whole number from 0 to 255 (%2). The file was not loaded.</translation>
-    </message>
-    <message>
         <source>%1，%2，第%3个值</source>
         <translation>%1, %2, element %3</translation>
     </message>
@@ -233,10 +225,6 @@
     <message>
         <source>输入</source>
         <translation>input</translation>
-    </message>
-    <message>
-        <source>%1数据错误：%2（%3），文件未加载</source>
-        <translation>%1 data error: %2 (%3). The file was not loaded.</translation>
     </message>
     <message>
         <source>主音量</source>
@@ -281,6 +269,26 @@
     <message>
         <source>音源%1</source>
         <translation>source %1</translation>
+    </message>
+    <message>
+        <source>%1，文件未加载</source>
+        <translation>%1. The file was not loaded.</translation>
+    </message>
+    <message>
+        <source>%1不是0到255的整数（%2）</source>
+        <translation>%1 is not a whole number from 0 to 255 (%2)</translation>
+    </message>
+    <message>
+        <source>%1数据错误：%2（%3，CH%4）</source>
+        <translation>%1 data error: %2 (%3, CH%4)</translation>
+    </message>
+    <message>
+        <source>%1数据错误：%2（%3）</source>
+        <translation>%1 data error: %2 (%3)</translation>
+    </message>
+    <message>
+        <source>%1，文件将无法加载</source>
+        <translation>%1. The file would not load.</translation>
     </message>
 </context>
 <context>

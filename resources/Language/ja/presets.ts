@@ -167,10 +167,6 @@
         <translation>グループ %1 のプリセットデータを読み込めませんでした</translation>
     </message>
     <message>
-        <source>%1数据错误：%2（%3，CH%4），文件未加载</source>
-        <translation>%1データエラー：%2（%3、CH%4）。ファイルは読み込まれませんでした</translation>
-    </message>
-    <message>
         <source>当前音效</source>
         <translation>現在のプリセット</translation>
     </message>
@@ -215,10 +211,6 @@
         <translation>出力のプリセットデータがありません（%1）</translation>
     </message>
     <message>
-        <source>%1不是0到255的整数（%2），文件未加载</source>
-        <translation>%1 は 0～255 の整数ではありません（%2）。ファイルは読み込まれませんでした</translation>
-    </message>
-    <message>
         <source>%1，%2，第%3个值</source>
         <translation>%1、%2、%3番目の要素</translation>
     </message>
@@ -233,10 +225,6 @@
     <message>
         <source>输入</source>
         <translation>入力</translation>
-    </message>
-    <message>
-        <source>%1数据错误：%2（%3），文件未加载</source>
-        <translation>%1データエラー：%2（%3）。ファイルは読み込まれませんでした</translation>
     </message>
     <message>
         <source>主音量</source>
@@ -281,6 +269,26 @@
     <message>
         <source>音源%1</source>
         <translation>ソース%1</translation>
+    </message>
+    <message>
+        <source>%1，文件未加载</source>
+        <translation>%1。ファイルは読み込まれませんでした</translation>
+    </message>
+    <message>
+        <source>%1不是0到255的整数（%2）</source>
+        <translation>%1 は 0～255 の整数ではありません（%2）</translation>
+    </message>
+    <message>
+        <source>%1数据错误：%2（%3，CH%4）</source>
+        <translation>%1データエラー：%2（%3、CH%4）</translation>
+    </message>
+    <message>
+        <source>%1数据错误：%2（%3）</source>
+        <translation>%1データエラー：%2（%3）</translation>
+    </message>
+    <message>
+        <source>%1，文件将无法加载</source>
+        <translation>%1。読み込めないファイルになります</translation>
     </message>
 </context>
 <context>

@@ -15,7 +15,10 @@
 #include "presets/SourcePresetDialog.h"
 #include "sim/SimDevice.h"
 #include "sim/SimFault.h"
+#include "sim/SimLayout.h"
 #include "sim/SimRegistry.h"
+#include "sim/SimState.h"
+#include "widgets/LoadDisplayDlg.h"
 #include "widgets/myPushButton.h"
 
 #include <QAbstractButton>
@@ -388,6 +391,70 @@ void refusedSystemValue(SceneContext &scene)
     scene.readyWhen(RefusalShown);
 }
 
+// The low-level inputs' master volume past +6 dB, as the device reports
+// it: the complete save would write a file its load refuses, so it writes
+// none and says why. Device and image get their own volume back once the
+// box has gone.
+void refusedSave(SceneContext &scene)
+{
+    SimDevice *device = SimRegistry::instance().device(0);
+    if (!device)
+        return scene.fail(QStringLiteral("no device to report the volume"));
+    const int byte = SimLayout::kSysMainVolume + SRC_LOWLEVEL;
+    SimState state = device->state();
+    const char held = state.sys[byte];
+    state.sys[byte] = char(kMainVolMax + 1);
+    device->setState(state);
+    {
+        std::lock_guard<std::mutex> lock(g_ImageMutex);
+        g_SYSData.nMainVol[SRC_LOWLEVEL] = kMainVolMax + 1;
+        g_SentSYSData.nMainVol[SRC_LOWLEVEL] = kMainVolMax + 1;
+    }
+    ChooseOnce(QDir::temp().filePath(QStringLiteral("zelk-screens-refused-save.jsah")));
+    TriggerLater(scene, PresetFileBtn::ENTRY_SAVE_ALL);
+    Once(scene, RefusalShown, [byte, held] {
+        QObject::connect(QApplication::activeModalWidget(), &QObject::destroyed, [byte, held] {
+            if (SimDevice *shown = SimRegistry::instance().device(0)) {
+                SimState back = shown->state();
+                back.sys[byte] = held;
+                shown->setState(back);
+            }
+            std::lock_guard<std::mutex> lock(g_ImageMutex);
+            g_SYSData.nMainVol[SRC_LOWLEVEL] = quint8(held);
+            g_SentSYSData.nMainVol[SRC_LOWLEVEL] = quint8(held);
+        });
+    });
+    scene.readyWhen(RefusalShown);
+    // The shade of the reads stays above every window until it has faded.
+    scene.readyWhen([] { return VisibleWindow<LoadDisplayDlg>() == nullptr; });
+}
+
+// CH12's high-pass at 65535 Hz in the current set, as the connect's read
+// of a device holding it leaves the image: the single save writes nothing
+// and says why. The image gets its own frequency back once the box has gone.
+void refusedSingleSave(SceneContext &scene)
+{
+    constexpr int kChannel = kOutputChannels - 1;
+    constexpr std::uint16_t kNoCrossover = 65535;
+    std::uint16_t held = 0;
+    {
+        std::lock_guard<std::mutex> lock(g_ImageMutex);
+        held = g_CurGroup.output[kChannel].hlp.nHiFreq;
+        g_CurGroup.output[kChannel].hlp.nHiFreq = kNoCrossover;
+        g_SentGroup.output[kChannel].hlp.nHiFreq = kNoCrossover;
+    }
+    ChooseOnce(QDir::temp().filePath(QStringLiteral("zelk-screens-refused-save.jssh")));
+    TriggerLater(scene, PresetFileBtn::ENTRY_SAVE_SINGLE);
+    Once(scene, RefusalShown, [held] {
+        QObject::connect(QApplication::activeModalWidget(), &QObject::destroyed, [held] {
+            std::lock_guard<std::mutex> lock(g_ImageMutex);
+            g_CurGroup.output[kChannel].hlp.nHiFreq = held;
+            g_SentGroup.output[kChannel].hlp.nHiFreq = held;
+        });
+    });
+    scene.readyWhen(RefusalShown);
+}
+
 bool BoxShown(QString text)
 {
     QWidget *modal = QApplication::activeModalWidget();
@@ -459,6 +526,8 @@ const ScreenSceneRegistration unlinkedFileMenuScene("presets-file-menu-unlinked"
 const ScreenSceneRegistration openChooserScene("presets-file-open-chooser", openFileChooser);
 const ScreenSceneRegistration refusedFileScene("presets-file-refused", refusedFile);
 const ScreenSceneRegistration refusedSystemScene("presets-file-refused-system", refusedSystemValue);
+const ScreenSceneRegistration refusedSaveScene("presets-file-save-refused", refusedSave);
+const ScreenSceneRegistration refusedSingleSaveScene("presets-file-save-refused-single", refusedSingleSave);
 const ScreenSceneRegistration saveCompleteChooserScene("presets-file-save-complete-chooser", saveCompleteChooser);
 const ScreenSceneRegistration slotRecallScene("presets-slots-recall", slotRecall);
 const ScreenSceneRegistration slotStoreScene("presets-slots-store", slotStore);
