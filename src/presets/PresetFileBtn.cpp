@@ -335,9 +335,11 @@ bool PresetFileBtn::LoadFactoryDefaults()
     return true;
 }
 
+// Only the accepted device's set is named: a device still being checked may
+// give way to the next, whose own name its read brings.
 void PresetFileBtn::SetEffNameByFile(const QString &path, bool complete)
 {
-    if (!PresetHooks::DeviceConnected())
+    if (!m_pTransfer || !m_pTransfer->LinkLive())
         return;
     QString name = QFileInfo(path).fileName();
     const QString suffix = FileSuffix(complete);

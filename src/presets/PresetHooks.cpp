@@ -6,12 +6,6 @@
 
 namespace PresetHooks {
 
-bool DeviceConnected()
-{
-    std::lock_guard<std::mutex> lock(g_ImageMutex);
-    return g_bConnected;
-}
-
 void SetFlag(bool &flag, bool value)
 {
     std::lock_guard<std::mutex> lock(g_ImageMutex);

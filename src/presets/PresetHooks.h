@@ -6,7 +6,6 @@
 // The live worker is the transfer's to know: the link's owner hands it.
 namespace PresetHooks {
 
-bool DeviceConnected();
 // Sets or clears a request flag of the change scan under the image lock.
 void SetFlag(bool &flag, bool value);
 

@@ -1229,6 +1229,11 @@ void TestPresetsMainDialog::deviceBeingCheckedTakesNoTransfer()
     m_pFiles->answer(path);
     actions.at(PresetFileBtn::ENTRY_OPEN_SINGLE)->trigger();
     QVERIFY(!m_pDlg->Link()->Transfer().UnderWay());
+    {
+        // Nor is the set named after the file for a device that may give way.
+        std::lock_guard<std::mutex> lock(g_ImageMutex);
+        QVERIFY(!g_bReqSendEffName);
+    }
     if (!anotherModel)
         Sim().device(0)->unplug();
 
