@@ -46,7 +46,6 @@ namespace {
 constexpr int kCenterDelayMs = 50;
 constexpr int kMismatchReportDelayMs = 1000;
 constexpr int kNoticeMs = 2000;
-constexpr int kUnlinkNoticeMs = 2200;
 constexpr int kWindowButtonSize = 20;
 constexpr int kNavTextLeftOffset = 12;
 
@@ -449,7 +448,7 @@ void Tovrin::on_QBtn_space3d_clicked()
 void Tovrin::on_QBtn_resettype_clicked()
 {
     if (g_bDataLocked) {
-        ShowMsgBox(tr("数据已加密!"), MSG_WARN, MSG_BTN_OK, kUnlinkNoticeMs);
+        ShowMsgBox(tr("数据已加密!"), MSG_WARN, MSG_BTN_OK, kMsgNoticeMs);
         return;
     }
     m_pEQForm->ResetOutputConfig();
@@ -641,7 +640,7 @@ void Tovrin::OnLinkDown(DeviceLink::LinkEnd end)
 void Tovrin::ShowUnlinkNotice()
 {
     const TransferView::WarningsHeld afterTheNotice(*m_pTransferView);
-    ShowMsgBox(tr("USB连接已断开"), MSG_USB_CLOSED, MSG_BTN_NONE, kUnlinkNoticeMs);
+    ShowMsgBox(tr("USB连接已断开"), MSG_USB_CLOSED, MSG_BTN_NONE, kMsgNoticeMs);
 }
 
 void Tovrin::ShowDeferredUnlinkNotice()
@@ -661,7 +660,7 @@ void Tovrin::Slot_Version_Mismatch(int mtype)
 {
     m_bUnlinkNoticePending = false;
     if (!g_strLauncherTitle.isEmpty()) {
-        ShowMsgBox(tr("设备更换，软件即将重新检测"), MSG_INFO, MSG_BTN_NONE, kUnlinkNoticeMs);
+        ShowMsgBox(tr("设备更换，软件即将重新检测"), MSG_INFO, MSG_BTN_NONE, kMsgNoticeMs);
         QTimer::singleShot(ScaledMs(kMismatchReportDelayMs), this, [this, mtype] { SLOT_CloseWindows(mtype); });
         return;
     }

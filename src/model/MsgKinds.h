@@ -28,6 +28,8 @@ enum MsgButtons {
 
 // The auto-close time of a box that stays until it is answered.
 constexpr int kMsgNoAutoClose = 0;
+// How long a notice (a box that only tells, and closes by itself) shows.
+constexpr int kMsgNoticeMs = 2200;
 
 // Choices of button kind 5.
 enum MsgChoice { MSG_CHOICE_CANCEL = 0, MSG_CHOICE_CUSTOM = 1, MSG_CHOICE_DEFAULT = 2 };

@@ -4,6 +4,7 @@
 
 #include "model/Model.h"
 #include "presets/PresetTransfer.h"
+#include "presets/TransferView.h"
 #include "widgets/DialogFrame.h"
 #include "widgets/QMsgBox.h"
 
@@ -15,7 +16,6 @@
 
 namespace {
 
-constexpr int kNoticeMs = 2200;
 constexpr int kFieldHeight = 26;
 
 void ResetOutputRecord(OutputData &record)
@@ -72,12 +72,12 @@ void EncryPwd_Dlg::on_QB_next_clicked()
 {
     const QString text = ui->QEdit_Encry->text();
     if (text.isEmpty()) {
-        ShowMsgBox(tr("密码不能为空"), MSG_INFO, MSG_BTN_NONE, kNoticeMs);
+        ShowMsgBox(tr("密码不能为空"), MSG_INFO, MSG_BTN_NONE, kMsgNoticeMs);
         return;
     }
     const QByteArray password = QStringToGBK(text);
     if (password.size() != kPasswordBytes) {
-        ShowMsgBox(tr("请输入六位密码"), MSG_INFO, MSG_BTN_NONE, kNoticeMs);
+        ShowMsgBox(tr("请输入六位密码"), MSG_INFO, MSG_BTN_NONE, kMsgNoticeMs);
         return;
     }
     if (!m_bLocked) {
@@ -90,7 +90,7 @@ void EncryPwd_Dlg::on_QB_next_clicked()
         accept();
         break;
     case WRONG_PASSWORD:
-        ShowMsgBox(tr("密码错误"), MSG_ERROR, MSG_BTN_NONE, kNoticeMs);
+        ShowMsgBox(tr("密码错误"), MSG_ERROR, MSG_BTN_NONE, kMsgNoticeMs);
         break;
     case NOT_CONNECTED:
         break;
@@ -157,10 +157,7 @@ void EncryPwd_Dlg::on_QB_skip_clicked()
 // under way nothing is cleared either: the transfer says so.
 bool EncryPwd_Dlg::ClearData()
 {
-    const PresetTransfer::Start start = m_transfer.Begin(PresetTransfer::CLEAR_DATA);
-    if (start.NoLink())
-        ShowNotConnected();
-    if (!start)
+    if (!TransferView::Admitted(m_transfer.Begin(PresetTransfer::CLEAR_DATA)))
         return false;
     {
         std::lock_guard<std::mutex> lock(g_ImageMutex);

@@ -4,6 +4,7 @@
 
 #include "model/Model.h"
 #include "presets/SaveDlg.h"
+#include "presets/TransferView.h"
 #include "widgets/DialogFrame.h"
 #include "widgets/QMsgBox.h"
 #include "widgets/myPushButton.h"
@@ -15,7 +16,6 @@
 
 namespace {
 
-constexpr int kNoticeMs = 2200;
 constexpr int kNameBytes = int(sizeof(GroupData::szName));
 
 // The names the program gives a slot in Chinese, shown in English when the
@@ -135,10 +135,7 @@ void MCUPreset_Load_Save_Dlg::OnClickPresetBtn()
 
 bool MCUPreset_Load_Save_Dlg::BeginTransfer(PresetTransfer::Kind kind)
 {
-    const PresetTransfer::Start start = m_transfer.Begin(kind);
-    if (start.NoLink())
-        ShowNotConnected();
-    return bool(start);
+    return TransferView::Admitted(m_transfer.Begin(kind));
 }
 
 void MCUPreset_Load_Save_Dlg::LoadPreset(int index)
@@ -167,10 +164,7 @@ void MCUPreset_Load_Save_Dlg::SavePreset(int slot)
     if (!stored)
         return;
     // No name is asked for what cannot be stored.
-    const PresetTransfer::Start admitted = m_transfer.Admit();
-    if (admitted.NoLink())
-        ShowNotConnected();
-    if (!admitted)
+    if (!TransferView::Admitted(m_transfer.Admit()))
         return;
     SaveDlg names(nullptr);
     names.SetPresetIndex(slot);
@@ -216,7 +210,7 @@ void MCUPreset_Load_Save_Dlg::DelPreset(int slot)
         return;
     // A device still being checked may give way to another.
     if (!m_transfer.LinkLive()) {
-        ShowMsgBox(tr("未找到设备！"), MSG_WARN, MSG_BTN_OK, kNoticeMs);
+        ShowMsgBox(tr("未找到设备！"), MSG_WARN, MSG_BTN_OK, kMsgNoticeMs);
         return;
     }
     {

@@ -28,7 +28,10 @@ void PresetTransfer::WorkerAccepted(DataCommunication *worker)
     if (m_pLive && m_pLive != worker)
         WorkerGone(m_pLive);
     m_pLive = worker;
-    // The backstop: a stop the owner did not tell of.
+    // The backstop: a stop the owner did not tell of. Direct: the link's end
+    // stops the worker before it shows its notice, which runs an event loop
+    // of its own; whatever fires inside it (the complete load's timer, a
+    // late batch) must find the transfer over.
     if (worker)
         connect(worker, &DataCommunication::stopped, this, &PresetTransfer::OnLiveWorkerStopped, Qt::UniqueConnection);
 }
@@ -66,11 +69,6 @@ void PresetTransfer::Follow(DataCommunication *worker)
     connect(worker, &DataCommunication::transferQueued, this, &PresetTransfer::OnTransferQueued,
             Qt::UniqueConnection);
     connect(worker, &DataCommunication::transferSent, this, &PresetTransfer::OnTransferSent, Qt::UniqueConnection);
-    // Direct: the link's end stops the worker before it shows its notice,
-    // which runs an event loop of its own; whatever fires inside it (the
-    // complete load's timer, a late batch) must find the transfer over.
-    connect(worker, &DataCommunication::stopped, this, &PresetTransfer::OnWorkerStopped,
-            Qt::UniqueConnection);
 }
 
 // What the transfer heard of its worker; the live link's record stays.
@@ -78,7 +76,6 @@ void PresetTransfer::Unfollow(DataCommunication *worker)
 {
     disconnect(worker, &DataCommunication::transferQueued, this, &PresetTransfer::OnTransferQueued);
     disconnect(worker, &DataCommunication::transferSent, this, &PresetTransfer::OnTransferSent);
-    disconnect(worker, &DataCommunication::stopped, this, &PresetTransfer::OnWorkerStopped);
 }
 
 PresetTransfer::Start PresetTransfer::MuteForLoad()
@@ -191,11 +188,6 @@ PresetTransfer::Start PresetTransfer::RequestStoredGroups()
     m_state = State::Requested;
     PresetHooks::SetFlag(g_bReqAllUserProgrom, true);
     return start;
-}
-
-void PresetTransfer::OnWorkerStopped()
-{
-    OnWorkerEnded(qobject_cast<DataCommunication *>(sender()));
 }
 
 void PresetTransfer::OnLiveWorkerStopped()

@@ -50,7 +50,6 @@ public:
         enum Outcome { BEGUN, NO_LINK, BUSY };
         Start(Outcome outcome) : m_outcome(outcome) {}
         explicit operator bool() const { return m_outcome == BEGUN; }
-        Outcome outcome() const { return m_outcome; }
         bool NoLink() const { return m_outcome == NO_LINK; }
         bool Busy() const { return m_outcome == BUSY; }
 
@@ -130,8 +129,8 @@ private:
     void OnTransferQueued(int batch);
     void OnTransferSent(int batch);
     void OnStoredGroupsSent();
-    // The worker the transfer runs on has been stopped, or is being ended.
-    void OnWorkerStopped();
+    // The worker the transfer runs on is being ended, or has been stopped:
+    // every transfer runs on the live worker, whose stop is heard once.
     void OnWorkerEnded(DataCommunication *worker);
     void OnLiveWorkerStopped();
     void CutOff();

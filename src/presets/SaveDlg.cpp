@@ -11,10 +11,6 @@
 
 #include <mutex>
 
-namespace {
-constexpr int kNoticeMs = 2200;
-}
-
 SaveDlg::SaveDlg(QWidget *parent)
     : QDialog(parent)
     , ui(new Ui::SaveDlg)
@@ -59,12 +55,12 @@ void SaveDlg::on_QB_next_clicked()
 {
     m_strName = ui->QEdit_Name->text().trimmed();
     if (m_strName.isEmpty()) {
-        ShowMsgBox(tr("名称不能为空！"), MSG_WARN, MSG_BTN_OK, kNoticeMs);
+        ShowMsgBox(tr("名称不能为空！"), MSG_WARN, MSG_BTN_OK, kMsgNoticeMs);
         return;
     }
     // Typed names are cut already; a stored name longer than the field is not.
     if (!QStringToBytes(g_szSaveName, kNameFieldWrite, m_strName)) {
-        ShowMsgBox(tr("字符长度错误！"), MSG_ERROR, MSG_BTN_OK, kNoticeMs);
+        ShowMsgBox(tr("字符长度错误！"), MSG_ERROR, MSG_BTN_OK, kMsgNoticeMs);
         return;
     }
     accept();

@@ -7,11 +7,6 @@
 
 #include <utility>
 
-namespace {
-// A refusal is a notice, as the program's "未连接设备" is.
-constexpr int kRefusalMs = 2200;
-} // namespace
-
 TransferView::TransferView(PresetTransfer &transfer, QObject *parent)
     : QObject(parent)
     , m_transfer(transfer)
@@ -32,6 +27,13 @@ void TransferView::WhenSettled(std::function<void()> then)
         return;
     m_fnSettled = std::move(then);
     RunIfSettled();
+}
+
+bool TransferView::Admitted(PresetTransfer::Start start)
+{
+    if (start.NoLink())
+        ShowNotConnected();
+    return bool(start);
 }
 
 // Counted at once, so that the transfer's end, which follows, finds the
@@ -82,7 +84,7 @@ void TransferView::ShowCutOff(PresetTransfer::Kind kind)
 // must have left everything as it was before then.
 void TransferView::OnRefused()
 {
-    QMetaObject::invokeMethod(this, [] { ShowMsgBox(PresetTransfer::BusyText(), MSG_INFO, MSG_BTN_NONE, kRefusalMs); },
+    QMetaObject::invokeMethod(this, [] { ShowMsgBox(PresetTransfer::BusyText(), MSG_INFO, MSG_BTN_NONE, kMsgNoticeMs); },
                               Qt::QueuedConnection);
 }
 

@@ -9,8 +9,8 @@
 
 // The window's side of the program's preset transfer: it shows the
 // installer what the transfer tells (a transfer cut off, in a box that
-// waits for OK; one refused while another is under way), and lets the close wait until the transfer is over and
-// its last message answered. A program that quit from inside that box's
+// waits for OK; one refused while another is under way), and lets the
+// close wait until the transfer is over and its last message answered. A program that quit from inside that box's
 // own event loop would take the box with it, and leave the device muted
 // and part-loaded without a word.
 class TransferView : public QObject
@@ -25,6 +25,11 @@ public:
     // Runs then from the event loop once settled (soon, when it is now);
     // a later call while one waits is not run.
     void WhenSettled(std::function<void()> then);
+
+    // What a window that asked for a transfer makes of the answer: true when
+    // it may go on. Without a link it says "未连接设备" itself; a refusal
+    // while another transfer is under way the view tells.
+    static bool Admitted(PresetTransfer::Start start);
 
     // While one lives (the link's notice that it has ended is up), a
     // cut-off warning waits, still to be answered, and shows once the

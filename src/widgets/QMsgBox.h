@@ -55,7 +55,7 @@ int ShowMsgBox(const QString &text, int icon, int buttons, int ms);
 int ShowMsgBoxEliding(const QString &text, const QString &name, int icon, int buttons, int ms);
 
 // How long the notice below stays unless told otherwise.
-constexpr int kNotConnectedMs = 2200;
+constexpr int kNotConnectedMs = kMsgNoticeMs;
 // The notice that what was asked needs a connected device: "未连接设备",
 // gone by itself after ms.
 void ShowNotConnected(int ms = kNotConnectedMs);
